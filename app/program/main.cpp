@@ -1,0 +1,12 @@
+// trovim: program entry.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle("Trovimapper");
+    window.show();
+    return app.exec();
+}

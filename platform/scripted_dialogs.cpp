@@ -1,0 +1,67 @@
+// Queue-driven dialog service for tests.
+#include "platform/scripted_dialogs.h"
+
+namespace platform {
+
+ScriptedDialogs::ScriptedDialogs() { InstallDialogs(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { InstallDialogs(nullptr); }
+
+void ScriptedDialogs::AcceptFile(const std::string& name, int filterIndex)
+{
+    fileAnswers.push_back(FileDialogAnswer{true, {name}, filterIndex});
+}
+
+void ScriptedDialogs::CancelFile() { fileAnswers.push_back(FileDialogAnswer{}); }
+
+std::vector<std::string> ScriptedDialogs::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& a : asked) texts.push_back(a.text);
+    return texts;
+}
+
+ModalResult ScriptedDialogs::MessageDlg(const std::string& text, MsgDlgType, unsigned buttons,
+                                        const std::string&)
+{
+    asked.push_back({"message", text});
+    if (!messageAnswers.empty()) {
+        ModalResult r = messageAnswers.front();
+        messageAnswers.pop_front();
+        return r;
+    }
+    if (buttons & mbCancel) return ModalResult::Cancel;
+    if (buttons & mbNo) return ModalResult::No;
+    return ModalResult::Ok;
+}
+
+void ScriptedDialogs::ShowMessage(const std::string& text) { asked.push_back({"show", text}); }
+
+FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
+{
+    asked.push_back({"file", dialog.Title});
+    if (fileAnswers.empty()) return FileDialogAnswer{false, {}, dialog.FilterIndex};
+    FileDialogAnswer a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedDialogs::SelectFolder(const std::string& title, std::string& folder)
+{
+    asked.push_back({"folder", title});
+    if (folderAnswers.empty()) return false;
+    folder = folderAnswers.front();
+    folderAnswers.pop_front();
+    return true;
+}
+
+bool ScriptedDialogs::InputQuery(const std::string&, const std::string& prompt, std::string& value)
+{
+    asked.push_back({"input", prompt});
+    if (inputAnswers.empty()) return false;
+    value = inputAnswers.front();
+    inputAnswers.pop_front();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// A dialog service for tests: answers come from queues, and every question asked is
+// recorded so a test can check the texts and their order.
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ScriptedDialogs final : public DialogService {
+public:
+    struct Asked {
+        std::string kind;  // "message", "show", "file", "folder", "input"
+        std::string text;  // message text, dialog title or prompt
+    };
+
+    // Installs itself for the lifetime of the object.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    std::deque<ModalResult> messageAnswers;      // empty: the default of MessageDlg
+    std::deque<FileDialogAnswer> fileAnswers;    // empty: cancelled
+    std::deque<std::string> folderAnswers;       // empty: cancelled
+    std::deque<std::string> inputAnswers;        // empty: cancelled
+    std::vector<Asked> asked;
+
+    // Convenience: queue a file dialog that accepts the given names.
+    void AcceptFile(const std::string& name, int filterIndex = 1);
+    void CancelFile();
+    // All texts shown, of every kind, in order.
+    std::vector<std::string> Texts() const;
+
+    ModalResult MessageDlg(const std::string& text, MsgDlgType type, unsigned buttons,
+                           const std::string& caption) override;
+    void ShowMessage(const std::string& text) override;
+    FileDialogAnswer RunFileDialog(const FileDialog& dialog) override;
+    bool SelectFolder(const std::string& title, std::string& folder) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+};
+
+}  // namespace platform
