@@ -3,7 +3,23 @@
 set(TROVIM_ENGINE_LIBS "")
 set(TROVIM_UI_LIBS "")
 
+# TROVIM_SUBSYSTEMS limits the build to some folders (for example "platform;app/core;geodesy")
+# so that work on one subsystem is not held up by another; empty builds everything.
+set(TROVIM_SUBSYSTEMS "" CACHE STRING "Folders to build (empty: all)")
+
+function(trovim_wanted folder out)
+  if(NOT TROVIM_SUBSYSTEMS OR folder IN_LIST TROVIM_SUBSYSTEMS)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(trovim_add_library name folder)
+  trovim_wanted(${folder} wanted)
+  if(NOT wanted)
+    return()
+  endif()
   file(GLOB engine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB ui_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/ui/*.h
