@@ -1,0 +1,27 @@
+// Datum conversion of latitude/longitude in place: a three-parameter shift through WGS 84
+// on earth-centred coordinates of the surface point (height zero, closed form, no
+// iteration); the user datum 0 moves by constant arc-second offsets instead.
+// Agrees with a full three-parameter transformation with heights to about 0.2 m,
+// the difference coming from taking the shifted point back onto the surface.
+#pragma once
+
+namespace geodesy {
+
+// Converts from datum source to datum target. Unchanged for the empty position (0, 0),
+// for datum 1000 on either side, for source == target and beyond 85 degrees of latitude.
+// Datum 0 uses the global AutoShiftLatSeconds / AutoShiftLonSeconds.
+void ConvertDatum(int source, int target, double& lat, double& lon);
+inline void ConvertDatumAlt(int source, int target, double& lat, double& lon) {
+    ConvertDatum(source, target, lat, lon);
+}
+
+// As ConvertDatum, but datum 0 on either side uses the arc-second shifts given, and
+// only the empty position, datum 1000 and source == target are left unchanged.
+void ConvertDatumWithShift(int source, int target, double& lat, double sourceLatSeconds,
+                           double sourceLonSeconds, double targetLatSeconds,
+                           double targetLonSeconds, double& lon);
+
+// One step between datum and WGS 84 (toWgs84 true: datum -> WGS 84).
+void ShiftDatumGeocentric(bool toWgs84, double& lat, double& lon, int datum);
+
+}  // namespace geodesy
