@@ -1,0 +1,120 @@
+// String, number and file helpers shared by every unit: blank trimming and fixed-width
+// fields, field readers for comma/tab/blank separated lines, number reading and writing,
+// the data-file field encodings, line readers, folder names, file copy and a wait that
+// keeps the user interface alive. Text is Windows-1252 bytes; "blank" is the space only.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace app {
+
+// The conversion error of the strict integer reads: "'%s' is not a valid integer value".
+struct ConversionError : std::runtime_error {
+    explicit ConversionError(const std::string& text);
+};
+
+// The system decimal separator ('.' or ','), taken from the user's numeric locale by
+// InitDecimalSeparator at start-up; FormatFixed/FormatGeneral write it.
+extern char DecimalSeparatorChar;
+void InitDecimalSeparator();
+
+// ---- text
+std::string UpperCaseText(const std::string& text);  // 'a'..'z' only
+std::string TrimLeadingBlanks(const std::string& text);
+std::string TrimTrailingBlanks(const std::string& text);
+std::string TrimBlanks(const std::string& text);
+bool IsBlank(const std::string& text);
+std::string PadLeftZeros(const std::string& text, int width);
+std::string PadLeftSpaces(const std::string& text, int width);
+std::string PadRightSpaces(const std::string& text, int width);  // padded and cut to width
+// Trailing zeros of the decimal part only: "12.500" -> "12.5", "3.000" -> "3.0", "100" -> "100".
+std::string StripTrailingZeros(const std::string& text);
+std::string UnquoteText(const std::string& text);
+
+inline std::string TrimLeadingSpaces(const std::string& t) { return TrimLeadingBlanks(t); }
+inline std::string TrimTrailingSpaces(const std::string& t) { return TrimTrailingBlanks(t); }
+inline std::string TrimSpaces(const std::string& t) { return TrimBlanks(t); }
+inline bool IsBlankText(const std::string& t) { return IsBlank(t); }
+inline std::string PadWithSpaces(const std::string& t, int width) { return PadRightSpaces(t, width); }
+
+// Keeps at most maxChars characters (the fixed-capacity texts of the settings).
+std::string Truncated(const std::string& text, std::size_t maxChars);
+
+// ---- fields of a line (n counts from 1; the default for a missing or empty field)
+std::string GetCommaFieldRaw(const std::string& line, int n, const std::string& def);
+std::string GetCommaField(const std::string& line, int n, const std::string& def);
+double GetCommaFloat(const std::string& line, int n, double def);
+int GetCommaInt(const std::string& line, int n, int def);
+std::string GetTabFieldRaw(const std::string& line, int n, const std::string& def);
+std::string GetTabField(const std::string& line, int n, const std::string& def);
+double GetTabFloat(const std::string& line, int n, double def);
+int GetTabInt(const std::string& line, int n, int def);
+// code: word n (1..100), rest of line from word n (100 + n), or w * 1000 + code for
+// exactly w characters starting right after the (n-1)th separator.
+std::string GetWordField(const std::string& line, int code, const std::string& def);
+
+// ---- numbers
+// Lenient reader: trimmed, ',' read as '.', the longest number at the start; 0 when
+// there is none or it overflows. Never throws.
+double TextToFloat(const std::string& text);
+// As TextToFloat, but false (value untouched) when the number overflows.
+bool TryTextToFloat(const std::string& text, double& value);
+// Strict integer conversion: optional leading blanks, sign, decimal digits or "$"/"0x"
+// hexadecimal; nothing may follow. False when the text is no integer or out of range.
+bool TryStrToInt(const std::string& text, int& value);
+int StrToIntDef(const std::string& text, int def);
+// Throws ConversionError "'%s' is not a valid integer value".
+int StrToInt(const std::string& text);
+
+std::string FormatFixed(double value, int precision, int digits);
+std::string FormatGeneral(double value, int precision, int digits);
+double RoundToStep(double value, double step);
+std::string CommaToPoint(const std::string& text);
+std::string PointToDecimalSeparator(const std::string& text);
+bool SegmentIntersection(int& x, int& y, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                         int y4);
+
+// ---- field encodings of the data files
+std::string EncodeLineBreaks(const std::string& text);  // CR -> 213, LF -> 210
+std::string DecodeLineBreaks(const std::string& text);
+std::string EncodeCommas(const std::string& text);  // ',' -> 209
+std::string DecodeCommas(const std::string& text);
+
+// ---- files and folders (paths are '/'-separated; '\' is accepted on input)
+std::string GetProgramFolder();  // folder of the executable, no trailing separator
+inline std::string GetExeFolder() { return GetProgramFolder(); }
+// No Windows folder here: the user's configuration folder stands in for it.
+std::string GetWindowsFolder();
+std::string GetTempFolder();
+std::string RemoveTrailingBackslash(const std::string& folder);  // one '\' or '/'
+std::string AddTrailingBackslash(const std::string& folder);     // appends '/'
+// Mount point of the first mounted optical medium (iso9660/udf); empty when none.
+std::string FindCDROMDrive();
+// Copies a file, expanding it when it is compressed in the LZ ("SZDD") format.
+// Throws std::runtime_error "Error while copying file <source>" on failure.
+void CopyFileLZ(const std::string& source, const std::string& destination);
+// Appends one line (CR LF) to the file in ProgramFolder; throws std::runtime_error.
+void AppendLineToProgramFile(const std::string& fileName, const std::string& line);
+// Reads one line ending in LF, CR LF, CR CR or CR at end of file; a lone CR inside a
+// line is dropped. False (line empty) at end of file.
+bool ReadTextLine(std::istream& file, std::string& line);
+// The same; answers the bytes consumed, line end included (0 at end of file).
+int ReadTextLineCounted(std::istream& file, std::string& line);
+// File-name part of a path with '/' or '\' separators.
+std::string ExtractFileName(const std::string& path);
+// Folder part without the trailing separator.
+std::string ExtractFileDir(const std::string& path);
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// ---- timing
+// Waits the given milliseconds while the user interface stays alive. The Qt side installs
+// a hook that processes events for at most the given time; the default hook sleeps.
+void WaitMilliseconds(int milliseconds);
+inline void DelayWithMessages(int milliseconds) { WaitMilliseconds(milliseconds); }
+void SetWaitHook(std::function<void(int milliseconds)> hook);  // empty restores the default
+
+}  // namespace app
