@@ -1,0 +1,77 @@
+// The readers' bitmap type: creation with a size limit, the grey and colour bitmaps and
+// the overlay colour table.
+#include "images/bitmap.h"
+
+#include "platform/dialogs.h"
+
+#include <cerrno>
+#include <new>
+#include <string>
+
+namespace images {
+
+std::int64_t StrideFor(std::int64_t width, int bitsPerPixel)
+{
+    return ((width * bitsPerPixel + 31) / 32) * 4;
+}
+
+bool Bitmap::Create(int w, int h, int bpp)
+{
+    Clear();
+    if (w <= 0 || h <= 0 || (bpp != 8 && bpp != 24))
+        return false;
+    const std::int64_t rowBytes = StrideFor(w, bpp);
+    if (rowBytes * h > kMaxBitmapBytes) {
+        errno = ENOMEM;
+        return false;
+    }
+    try {
+        pixels.assign(std::size_t(rowBytes * h), 0);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    width = w;
+    height = h;
+    bitsPerPixel = bpp;
+    stride = int(rowBytes);
+    return true;
+}
+
+Bitmap CreateGreyDib(int width, int height)
+{
+    Bitmap bitmap;
+    if (bitmap.Create(width, height, 8))
+        for (int i = 0; i < 256; ++i)
+            bitmap.palette[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+    return bitmap;
+}
+
+Bitmap CreateRgbDib(int width, int height)
+{
+    Bitmap bitmap;
+    bitmap.Create(width, height, 24);
+    return bitmap;
+}
+
+const std::array<Rgb, 41> ImageOverlayColours = {{
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {128, 128, 128}, {192, 192, 192}, {255, 0, 0},
+    {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},
+    {192, 192, 192}, {128, 128, 128}, {255, 255, 255}, {255, 128, 64},  {255, 128, 128},
+    {231, 193, 44},  {43, 133, 200},  {191, 218, 247}, {88, 158, 235},  {27, 114, 209},
+    {17, 72, 134},   {251, 176, 191}, {248, 109, 137}, {244, 43, 83},   {187, 9, 45},
+    {32, 32, 32},    {64, 62, 64},    {96, 96, 96},    {128, 128, 128}, {144, 144, 144},
+    {160, 160, 160}, {176, 176, 176}, {192, 192, 192}, {208, 208, 208}, {224, 224, 224},
+    {240, 240, 240},
+}};
+
+void ShowBitmapFailed(bool withErrorNumber)
+{
+    std::string text = kBitmapFailedText;
+    if (withErrorNumber)
+        text = "Win32 Error # " + std::to_string(errno ? errno : ENOMEM) + " - " + text;
+    platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
+}
+
+}  // namespace images

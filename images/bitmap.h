@@ -1,0 +1,63 @@
+// The bitmap every image reader fills: 8-bit paletted or 24-bit, top-down rows padded to
+// 4 bytes. The windows wrap the pixel buffer in a QImage without copying:
+//   8 bits:  QImage(pixels, width, height, stride, QImage::Format_Indexed8) + colour table
+//   24 bits: QImage(pixels, width, height, stride, QImage::Format_BGR888)
+// 24-bit pixels are stored blue, green, red (the byte order of the map's colour lines).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace images {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+using Palette = std::array<Rgb, 256>;
+
+// Largest bitmap a reader creates: far beyond any screen or print strip, small enough
+// that a size read from a damaged file cannot ask for unbounded memory.
+constexpr std::int64_t kMaxBitmapBytes = std::int64_t(1) << 31;
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 8;  // 8 or 24
+    int stride = 0;        // bytes per row, a multiple of 4
+    Palette palette{};     // 8-bit bitmaps only
+    std::vector<std::uint8_t> pixels;  // height rows of stride bytes, top row first
+
+    bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+    std::uint8_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(stride); }
+    const std::uint8_t* Row(int y) const
+    {
+        return pixels.data() + std::size_t(y) * std::size_t(stride);
+    }
+    // Sizes the bitmap and clears it to zero; false (bitmap left empty) when the size is
+    // not positive, too large or the memory cannot be had.
+    bool Create(int w, int h, int bpp);
+    void Clear() { *this = Bitmap{}; }
+};
+
+// Row length in bytes of a bitmap of that width and depth, padded to 4.
+std::int64_t StrideFor(std::int64_t width, int bitsPerPixel);
+
+// An 8-bit bitmap whose palette entry i is grey (i, i, i); empty on failure.
+Bitmap CreateGreyDib(int width, int height);
+// A 24-bit bitmap; empty on failure.
+Bitmap CreateRgbDib(int width, int height);
+
+// The 41 colours the whole-image readers of 8-bit images put after the image's own
+// colours, so that overlays drawn into the image find their colours in the palette.
+extern const std::array<Rgb, 41> ImageOverlayColours;
+
+// The message shown when a bitmap cannot be made.
+constexpr const char* kBitmapFailedText =
+    "Bitmap Handle could not be Assigned - Possibly insufficient virtual memory";
+// "Win32 Error # <errno> - Bitmap Handle ..." as the whole-image readers report it.
+void ShowBitmapFailed(bool withErrorNumber);
+
+}  // namespace images
