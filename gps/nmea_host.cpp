@@ -1,0 +1,21 @@
+// The installed NMEA input host.
+#include "gps/nmea_host.h"
+
+#include <atomic>
+
+namespace gps {
+
+namespace {
+NmeaInputHost idleHost;
+std::atomic<NmeaInputHost*> installed{nullptr};
+}  // namespace
+
+void InstallNmeaInputHost(NmeaInputHost* host) { installed = host; }
+
+NmeaInputHost& NmeaHost()
+{
+    NmeaInputHost* h = installed.load();
+    return h ? *h : idleHost;
+}
+
+}  // namespace gps

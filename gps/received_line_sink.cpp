@@ -1,0 +1,39 @@
+// The posting of assembled lines, with the optional traffic log.
+#include "gps/received_line_sink.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace gps {
+
+namespace {
+std::atomic<ReceivedLineSink*> installedSink{nullptr};
+std::mutex logLock;
+}  // namespace
+
+void InstallReceivedLineSink(ReceivedLineSink* sink) { installedSink = sink; }
+
+bool PostReceivedLine(std::string line)
+{
+    if (app::LogNmea) {
+        // One text line per received line: its own line end is not logged twice.
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        try {
+            std::lock_guard<std::mutex> guard(logLock);
+            app::AppendLineToProgramFile("nmea.log", text);
+        } catch (const std::exception&) {
+            // A log that cannot be written must not stop the receiver.
+        }
+    }
+    if (line.empty()) return false;
+    ReceivedLineSink* sink = installedSink.load();
+    if (!sink) return false;
+    sink->LineReceived(std::move(line));
+    return true;
+}
+
+}  // namespace gps

@@ -1,0 +1,338 @@
+// Both serial drivers behind the operations the receiver protocols call, the receive
+// thread of driver 1 and the byte feed of driver 2 into the shared line assembly.
+#include "gps/serial_link.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "gps/comm_port.h"
+#include "gps/line_assembler.h"
+#include "gps/nmea_host.h"
+#include "gps/received_line_sink.h"
+#include "gps/ui_thread.h"
+#include "platform/com_ports.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace gps {
+
+TOwnPortSettings OwnPortSettings;
+
+namespace {
+
+// Linux has no 56000 rate: the table entry of 57600 opens at 57600.
+constexpr int kOwnBaudTable[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200, 256000};
+
+struct OwnDriver {
+    std::unique_ptr<platform::SerialPort> gps = platform::CreateSerialPort();
+    std::unique_ptr<platform::SerialPort> autopilot = platform::CreateSerialPort();
+    bool autopilotSharesGps = false;  // the autopilot writes through the GPS port (either driver)
+    std::atomic<int> readTimeoutMs{0};
+};
+
+OwnDriver& Own()
+{
+    static OwnDriver own;
+    return own;
+}
+
+LineAssembler receiveAssembler;
+std::atomic<bool> readThreadStop{true};
+std::thread readThread;
+std::atomic<int> framing{static_cast<int>(LineFraming::Nmea)};
+
+LineFraming CurrentFraming()
+{
+    return app::GpsMake == "garmin" && app::UsePvt ? LineFraming::Garmin : LineFraming::Nmea;
+}
+
+void PostLine(std::string line) { PostReceivedLine(std::move(line)); }
+
+bool SameDevice(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
+
+std::string OwnDevice(int portIndex) { return platform::ComPortDevicePath(portIndex + 1); }
+
+platform::SerialSettings OwnSettings()
+{
+    platform::SerialSettings s;
+    s.baud = OwnBaudRate(OwnPortSettings.BaudIndex);
+    s.dataBits = 4 + OwnPortSettings.DataBitsIndex;
+    s.parity = OwnPortSettings.Parity == 1 ? platform::SerialParity::Odd
+             : OwnPortSettings.Parity == 2 ? platform::SerialParity::Even
+                                           : platform::SerialParity::None;
+    s.stopBits = OwnPortSettings.StopBits == 1 ? platform::SerialStopBits::OneAndHalf
+               : OwnPortSettings.StopBits == 2 ? platform::SerialStopBits::Two
+                                               : platform::SerialStopBits::One;
+    return s;
+}
+
+// Driver 1's open of the GPS or the autopilot port.
+bool OpenOwnPort(bool forAutopilot)
+{
+    OwnDriver& own = Own();
+    platform::SerialPort& port = forAutopilot ? *own.autopilot : *own.gps;
+    if (port.IsOpen() || (forAutopilot && own.autopilotSharesGps)) {
+        platform::ShowMessage(app::ResourceString("This comm port is already open"));
+        return false;
+    }
+    const std::string device = OwnDevice(OwnPortSettings.PortIndex);
+    if (forAutopilot && own.gps->IsOpen() && SameDevice(own.gps->Device(), device)) {
+        // One device cannot be opened twice: the autopilot output shares the GPS port.
+        own.autopilotSharesGps = true;
+        return true;
+    }
+    if (!platform::IsSupportedBaudRate(OwnSettings().baud)) {
+        platform::ShowMessage("CommState DCB could not be set : Error 87  Flags 4113");
+        return false;
+    }
+    if (!port.Open(device, OwnSettings())) {
+        platform::ShowMessage(app::ResourceString("Error opening com port"));
+        return false;
+    }
+    app::WaitMilliseconds(150);
+    return true;
+}
+
+void ReadLoop()
+{
+    unsigned char chunk[256];
+    platform::SerialPort& port = *Own().gps;
+    while (!readThreadStop) {
+        const int n = port.Read(chunk, static_cast<int>(sizeof chunk), 100);
+        if (readThreadStop) break;
+        if (n <= 0) continue;
+        receiveAssembler.AddBytes(chunk, static_cast<std::size_t>(n), static_cast<LineFraming>(framing.load()),
+                                  PostLine);
+    }
+}
+
+void JoinReadThread()
+{
+    readThreadStop = true;
+    if (readThread.joinable() && readThread.get_id() != std::this_thread::get_id()) readThread.join();
+}
+
+cpTBaudRate ComponentRate(int baud, cpTBaudRate current)
+{
+    switch (baud) {
+    case 1200: return br1200;
+    case 2400: return br2400;
+    case 4800: return br4800;
+    case 9600: return br9600;
+    case 19200: return br19200;
+    case 38400: return br38400;
+    case 57600: return br57600;
+    case 115200: return br115200;
+    default: return current;
+    }
+}
+
+// Driver 1's open settings from the caller's codes (parity 0 none, 1 even, 2 odd; stop
+// 0 one, 1 two, 2 one and a half); values outside the tables keep the stored ones.
+void StoreOwnSettings(int port, int baud, int parity, int stop)
+{
+    if (port >= 1 && port <= 9) OwnPortSettings.PortIndex = port - 1;
+    switch (baud) {
+    case 1200: OwnPortSettings.BaudIndex = 3; break;
+    case 2400: OwnPortSettings.BaudIndex = 4; break;
+    case 4800: OwnPortSettings.BaudIndex = 5; break;
+    case 9600: OwnPortSettings.BaudIndex = 6; break;
+    case 19200: OwnPortSettings.BaudIndex = 8; break;
+    case 38400: OwnPortSettings.BaudIndex = 9; break;
+    case 57600: OwnPortSettings.BaudIndex = 10; break;
+    case 115200: OwnPortSettings.BaudIndex = 11; break;
+    default: break;
+    }
+    OwnPortSettings.DataBitsIndex = 4;
+    if (parity >= 0 && parity <= 2) OwnPortSettings.Parity = parity == 1 ? 2 : parity == 2 ? 1 : 0;
+    if (stop >= 0 && stop <= 2) OwnPortSettings.StopBits = stop == 1 ? 2 : stop == 2 ? 1 : 0;
+}
+
+void StoreComponentSettings(TCommPort& cp, int port, int baud, int parity, int stop)
+{
+    if (port >= 1 && port <= 9) cp.ComNumber = static_cast<cpTComNumber>(port - 1);
+    cp.SetBaudRate(ComponentRate(baud, cp.BaudRate()));
+    cp.SetDataBits(db8);
+    if (parity >= 0 && parity <= 2) cp.SetParity(parity == 0 ? paNone : parity == 1 ? paEven : paOdd);
+    if (stop >= 0 && stop <= 2) cp.SetStopBits(stop == 0 ? sb1_0 : stop == 1 ? sb2_0 : sb1_5);
+}
+
+bool OpenWithStoredSettings()
+{
+    const bool ok = OpenGpsSerial();
+    app::WaitMilliseconds(200);
+    return ok;
+}
+
+}  // namespace
+
+int OwnBaudRate(int baudIndex)
+{
+    if (baudIndex < 0 || baudIndex >= static_cast<int>(std::size(kOwnBaudTable))) return 9600;
+    return kOwnBaudTable[baudIndex];
+}
+
+TCommPort& Cp2()
+{
+    static TCommPort& cp2 = [] () -> TCommPort& {
+        static TCommPort cp;
+        cp.SetBaudRate(br9600);
+        cp.ComNumber = cnCOM1;
+        cp.OnDataAvail = Cp2DataAvail;
+        return cp;
+    }();
+    return cp2;
+}
+
+TCommPort& ApCp2()
+{
+    static TCommPort& apCp2 = [] () -> TCommPort& {
+        static TCommPort cp;
+        cp.SetBaudRate(br4800);
+        cp.ComNumber = cnCOM1;
+        return cp;
+    }();
+    return apCp2;
+}
+
+int CommMode() { return app::SerialDriver == 1 ? 1 : 2; }
+
+bool OpenSerialPort(int port, int baud, int parity, int stop)
+{
+    if (CommMode() == 1)
+        StoreOwnSettings(port, baud, parity, stop);
+    else
+        StoreComponentSettings(Cp2(), port, baud, parity, stop);
+    return OpenWithStoredSettings();
+}
+
+bool OpenGpsPort(bool useNmeaBaud)
+{
+    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
+    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    receiveAssembler.Reset();
+    if (CommMode() == 1 && useNmeaBaud) StartReadThread();
+    return true;
+}
+
+void CloseGpsPort() { CloseGpsSerial(); }
+
+bool OpenGpsSerial()
+{
+    if (CommMode() == 1) return OpenOwnPort(false);
+    return Cp2().Open();
+}
+
+void CloseGpsSerial()
+{
+    if (CommMode() == 1) {
+        OwnDriver& own = Own();
+        if (!own.gps->IsOpen()) return;
+        // The thread is waited for (at most one 100 ms read) before the port goes away.
+        JoinReadThread();
+        own.readTimeoutMs = 0;
+        own.autopilotSharesGps = false;
+        own.gps->Close();
+    } else {
+        readThreadStop = true;
+        Own().autopilotSharesGps = false;
+        Cp2().Close();
+    }
+}
+
+bool GpsPortIsOpen() { return CommMode() == 1 ? Own().gps->IsOpen() : Cp2().Connected(); }
+
+void StoreAutopilotPortSettings(int port, int baud, int parity, int stop)
+{
+    if (CommMode() == 1)
+        StoreOwnSettings(port, baud, parity, stop);
+    else
+        StoreComponentSettings(ApCp2(), port, baud, parity, stop);
+}
+
+bool OpenAutopilotPort()
+{
+    if (CommMode() == 1) return OpenOwnPort(true);
+    TCommPort& ap = ApCp2();
+    if (Cp2().Connected() && platform::ComPortDevicePath(ap.ComNumber + 1) ==
+                                 platform::ComPortDevicePath(Cp2().ComNumber + 1)) {
+        // One device cannot be opened twice: the autopilot output shares the GPS port.
+        Own().autopilotSharesGps = true;
+        return true;
+    }
+    return ap.Open();
+}
+
+void CloseAutopilotPort()
+{
+    if (CommMode() == 1) {
+        Own().autopilotSharesGps = false;
+        Own().autopilot->Close();
+    } else {
+        Own().autopilotSharesGps = false;
+        ApCp2().Close();
+    }
+}
+
+void WriteGpsPort(const std::string& bytes)
+{
+    if (CommMode() == 1) {
+        if (Own().gps->Write(bytes.substr(0, 65535)) <= 0 && !bytes.empty())
+            platform::ShowMessage("vssCom - no bytes written");
+    } else {
+        Cp2().SendString(bytes);
+    }
+}
+
+void WriteAutopilotPort(const std::string& bytes)
+{
+    if (CommMode() == 1) {
+        OwnDriver& own = Own();
+        (own.autopilotSharesGps ? *own.gps : *own.autopilot).Write(bytes);
+    } else {
+        (Own().autopilotSharesGps ? Cp2() : ApCp2()).SendString(bytes);
+    }
+}
+
+std::int16_t ReadGpsByte()
+{
+    if (CommMode() == 1) return static_cast<std::int16_t>(Own().gps->ReadByte(Own().readTimeoutMs));
+    return static_cast<std::int16_t>(Cp2().ReadByte());
+}
+
+bool GpsBytesWaiting()
+{
+    if (CommMode() == 1) return Own().gps->BytesWaiting() > 0;
+    return Cp2().HasData();
+}
+
+void StartReadThread()
+{
+    JoinReadThread();
+    framing = static_cast<int>(CurrentFraming());
+    Own().readTimeoutMs = 100;
+    readThreadStop = false;
+    readThread = std::thread(ReadLoop);
+}
+
+void StopReadThread()
+{
+    JoinReadThread();
+    Own().readTimeoutMs = 0;
+}
+
+void AddReceivedByte(unsigned char b) { receiveAssembler.AddByte(b, CurrentFraming(), PostLine); }
+
+void Cp2DataAvail(int count)
+{
+    if (count <= 0) return;
+    if (app::GpsMake != "nmea" && !NmeaHost().MovingMapOn()) return;
+    unsigned char buffer[4096];
+    const int n = Cp2().ReadData(buffer, std::min(count, static_cast<int>(sizeof buffer)));
+    for (int i = 0; i < n; ++i) AddReceivedByte(buffer[i]);
+}
+
+}  // namespace gps

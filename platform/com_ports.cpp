@@ -1,0 +1,111 @@
+// Port-number mapping: configured table first, then the devices the kernel lists.
+#include "platform/com_ports.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex tableLock;
+std::array<std::string, 10> configured;  // index = port number
+
+std::string ExpandDevice(const std::string& device)
+{
+    if (device.empty() || device[0] == '/') return device;
+    return "/dev/" + device;
+}
+
+// "ttyUSB10" -> ("ttyUSB", 10) so that ttyUSB2 sorts before ttyUSB10.
+bool NumberedName(const std::string& name, const std::string& prefix, long& number)
+{
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    number = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    return true;
+}
+
+// A built-in UART node has a port behind it when the kernel reports a known port type.
+bool UartPresent(const std::string& name)
+{
+    std::ifstream type("/sys/class/tty/" + name + "/type");
+    int code = 0;
+    return type >> code && code != 0;
+}
+
+}  // namespace
+
+std::string ComPortKey(int port) { return "COM" + std::to_string(port); }
+
+void SetComPortDevice(int port, const std::string& device)
+{
+    if (port < 1 || port > 9) return;
+    std::lock_guard<std::mutex> guard(tableLock);
+    configured[port] = ExpandDevice(device);
+}
+
+void ClearComPortDevices()
+{
+    std::lock_guard<std::mutex> guard(tableLock);
+    for (auto& entry : configured) entry.clear();
+}
+
+std::vector<std::string> ListSerialDevices()
+{
+    std::vector<std::string> result;
+    for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
+        std::vector<std::pair<long, std::string>> found;
+        if (DIR* dir = opendir("/dev")) {
+            while (const dirent* entry = readdir(dir)) {
+                long number = 0;
+                const std::string name = entry->d_name;
+                if (!NumberedName(name, prefix, number)) continue;
+                if (std::string(prefix) == "ttyS" && !UartPresent(name)) continue;
+                found.emplace_back(number, name);
+            }
+            closedir(dir);
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& f : found) result.push_back("/dev/" + f.second);
+    }
+    return result;
+}
+
+std::string ComPortDevicePath(int port)
+{
+    if (port < 1 || port > 9) return {};
+    {
+        std::lock_guard<std::mutex> guard(tableLock);
+        if (!configured[port].empty()) return configured[port];
+    }
+    const std::vector<std::string> present = ListSerialDevices();
+    if (static_cast<std::size_t>(port) <= present.size()) return present[port - 1];
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+std::string ResolveComPortText(const std::string& text)
+{
+    std::string t = text;
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (t.empty()) return {};
+    if (t[0] == '/') return t;
+    std::string digits = t;
+    if (t.size() > 3 && (t[0] == 'C' || t[0] == 'c') && (t[1] == 'O' || t[1] == 'o') &&
+        (t[2] == 'M' || t[2] == 'm'))
+        digits = t.substr(3);
+    if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') return ComPortDevicePath(digits[0] - '0');
+    if (std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }) &&
+        !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return ExpandDevice(t);
+    return {};
+}
+
+}  // namespace platform
