@@ -1,0 +1,220 @@
+// The route table routines and the blank map refit.
+#include "app/blank_map_refit.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/map_object_control.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "mapmaking/calibration_state.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+namespace {
+
+BlankMapHooks noBlankMapHooks;
+BlankMapHooks* blankMapHooks = nullptr;
+BlankMapHooks& Hooks() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
+
+int FindByName(const std::string& name, int lastSlot, int notFound)
+{
+    if (IsBlank(name)) return notFound;
+    const std::string wanted = TrimTrailingBlanks(name);
+    for (int n = 1; n <= lastSlot; ++n)
+        if (TrimTrailingBlanks(data::WaypointTable[n].Name) == wanted) return n;
+    return notFound;
+}
+
+struct Box {
+    double minLat = 1000.0, maxLat = -1000.0, minLon = 1000.0, maxLon = -1000.0;
+    void Add(double lat, double lon)
+    {
+        if (!data::IsUsedPosition(lat, lon)) return;
+        minLat = std::min(minLat, lat);
+        maxLat = std::max(maxLat, lat);
+        minLon = std::min(minLon, lon);
+        maxLon = std::max(maxLon, lon);
+    }
+};
+
+// A span below half a degree becomes half a degree about its middle.
+void WidenSpan(double& min, double& max)
+{
+    if (max - min < 0.5) {
+        min = (max + min) * 0.5 - 0.25;
+        max = min + 0.5;
+    }
+}
+
+void SetCalibrationPoint(int n, int x, int y, double lat, double lon)
+{
+    auto degrees = [](double v) { return TrimBlanks(FormatGeneral(std::fabs(std::trunc(v)), 4, 0)); };
+    auto minutes = [](double v) { return TrimBlanks(FormatGeneral(std::fabs(v - std::trunc(v)) * 60.0, 9, 6)); };
+    mapmaking::TCalPoint& p = mapmaking::CalPoints[static_cast<std::size_t>(n)];
+    p.x = std::to_string(x);
+    p.y = std::to_string(y);
+    p.latdeg = degrees(lat);
+    p.latmin = minutes(lat);
+    p.latns = lat >= 0 ? "N" : "S";
+    p.longdeg = degrees(lon);
+    p.longmin = minutes(lon);
+    p.longew = lon >= 0 ? "E" : "W";
+}
+
+void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHeight, bool topLeft)
+{
+    if (!c) return;
+    int x = 0, y = 0;
+    if (!Hooks().LatLonToMapPixel(lat, lon, x, y)) return;
+    const int h = Hooks().ScrollHorizontal();
+    const int v = Hooks().ScrollVertical();
+    if (topLeft)
+        c->SetPosition(x - h, y - v);
+    else
+        c->SetPosition(x - c->Width() / 2 - h, y - halfHeight - v);
+}
+
+}  // namespace
+
+void InstallBlankMapHooks(BlankMapHooks* hooks) { blankMapHooks = hooks; }
+
+// ---- routes
+
+void ClearRoutes()
+{
+    StoreHooks().ConfirmSaveRouteFile();
+    RouteFileName.clear();
+    UpdateRouteFileButton(true);
+    ActiveRouteNumber = -1;
+    ActiveRouteLeg = -1;
+    NavTargetWaypoint = -1;
+    NavigationMode = -1;
+    data::ClearRouteTable(platform::GetClock().Now());
+    StoreHooks().RefreshRouteList(false, 0);
+}
+
+int FindWaypointSlotByName(const std::string& name) { return FindByName(name, data::WaypointSlots, -1); }
+
+int FindWaypointByName(const std::string& name)
+{
+    return FindByName(name, std::clamp(WaypointCapacity, 0, data::WaypointSlots), 0);
+}
+
+void SetRoutePoint(int waypoint, int route, int point)
+{
+    if (waypoint < 1 || waypoint > 999 || route < 0 || route > 99 || point < 1 || point > data::RoutePointSlots)
+        return;
+    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
+    data::RouteWpRecord& p = data::RouteTable[static_cast<std::size_t>(route)].Wprr[static_cast<std::size_t>(point)];
+    p.WaypointNumber = waypoint;
+    p.Name = w.Name;
+    p.State = w.State;
+    p.Symbol = w.Symbol;
+    p.Lon = w.Lon;
+    p.Lat = w.Lat;
+    p.Date = w.Date;
+    p.DisplayFormat = w.DisplayFormat;
+    p.PointerDirection = w.PointerDirection;
+    p.GarminDisplayFormat = w.GarminDisplayFormat;
+    p.ForeColor = w.ForeColor;
+    p.BackColor = w.BackColor;
+    p.Description = w.Description;
+}
+
+void LinkRoutePointsByName()
+{
+    const bool fromZero = GpsMake == "garmin" || GpsMake == "mlr";
+    const int first = fromZero ? 0 : 1;
+    const int last = std::min(fromZero ? NumRoutes - 1 : NumRoutes, data::MaxRouteNumber);
+    const int points = std::min(NumRouteWaypoints, data::RoutePointSlots);
+    for (int r = first; r <= last; ++r) {
+        for (int p = 1; p <= points; ++p) {
+            const data::RouteWpRecord& point = data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)];
+            const int w = IsBlank(point.Name) ? point.WaypointNumber : FindWaypointByName(point.Name);
+            if (w > 0) SetRoutePoint(w, r, p);
+        }
+    }
+}
+
+// ---- blank map
+
+bool ComputeBlankMapFit(BlankMapFit& fit)
+{
+    Box box;
+    for (int n = 1; n <= std::clamp(WaypointCapacity, 0, data::WaypointSlots); ++n)
+        box.Add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
+    for (int n = 1; n <= std::clamp(EventCapacity, 0, data::EventSlots); ++n)
+        box.Add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
+    for (int t = 1; t <= data::TrackCount; ++t)
+        for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
+            box.Add(p->Lat, p->Lon);
+    if (box.minLat == 1000.0) return false;
+
+    WidenSpan(box.minLat, box.maxLat);
+    WidenSpan(box.minLon, box.maxLon);
+    double latPerPixel = (box.minLat - box.maxLat) / 1255.5;
+    double lonPerPixel = (box.maxLon - box.minLon) / 2250.0;
+    // One pixel row spans 1/1.116 of the longitude step of one column.
+    const double s = std::max(std::fabs(lonPerPixel), std::fabs(latPerPixel * 1.116));
+    latPerPixel = std::copysign(s / 1.116, latPerPixel);
+    lonPerPixel = std::copysign(s, lonPerPixel);
+    fit.LatitudePerPixel = latPerPixel;
+    fit.LongitudePerPixel = lonPerPixel;
+    fit.MapTopLatitude = box.maxLat - latPerPixel * 69.75;
+    fit.MapLeftLongitude = box.minLon - lonPerPixel * 125.0;
+
+    const double g = std::max((box.maxLat - box.minLat) / 14.0, (box.maxLon - box.minLon) / 14.0);
+    fit.GridIntervalIndex = 0;
+    if (g != 0.0)
+        for (int i = 1; i <= 18 && fit.GridIntervalIndex == 0; ++i)
+            if (GridIntervalDegrees[static_cast<std::size_t>(i)] >= g) fit.GridIntervalIndex = i;
+    return true;
+}
+
+void RefitBlankMapToData()
+{
+    if (!BlankMapShown) return;
+    if (IsBlank(MapImageFileName) && Hooks().MapNoScroll()) {
+        Hooks().ScaleBlankMapToData();
+        return;
+    }
+    BlankMapFit fit;
+    if (!ComputeBlankMapFit(fit)) return;
+
+    if (fit.GridIntervalIndex > 0) {
+        const auto i = static_cast<std::size_t>(fit.GridIntervalIndex);
+        LatLonGridSettings.LineInterval = LatLonGridSettings.LabelInterval = GridIntervalDegrees[i];
+        LatLonGridSettings.LineIntervalText = LatLonGridSettings.LabelIntervalText = GridIntervalNames[i];
+    }
+    SetCalibrationPoint(1, 0, 0, fit.MapTopLatitude, fit.MapLeftLongitude);
+    SetCalibrationPoint(2, BlankMapImageWidth, BlankMapImageHeight,
+                        fit.MapTopLatitude + fit.LatitudePerPixel * BlankMapImageHeight,
+                        fit.MapLeftLongitude + fit.LongitudePerPixel * BlankMapImageWidth);
+    data::ResetTrackPixelCache();
+    Hooks().ApplyBlankMapFit(fit);
+
+    for (int n = 1; n <= data::MapFeatureSlots; ++n) {
+        const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(n)];
+        if (f.Control) CentreControl(f.Control, f.Lat, f.Lon, f.Control->Height() / 2, false);
+    }
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
+        if (e.Control) CentreControl(e.Control, e.Lat, e.Lon, e.Control->Height() / 2, false);
+    }
+    for (int n = 1; n <= data::MapCommentSlots; ++n) {
+        const data::MapComments& c = data::MapCommentTable[static_cast<std::size_t>(n)];
+        CentreControl(c.Control, c.Lat, c.Lon, 0, true);
+    }
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+        if (!w.Control) continue;
+        CentreControl(w.Control, w.Lat, w.Lon, w.SymbolSize / 2, false);
+        w.Control->RefreshCaption();
+    }
+}
+
+}  // namespace app

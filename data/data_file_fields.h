@@ -1,0 +1,43 @@
+// Field writing and header handling shared by the program's own data files: numbers in
+// the fixed widths of the files (always with a point), the 23-character real form, the
+// datum line with its "RESERVED" rule, and whole-file reading.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace data {
+
+// An integer right-aligned in width characters (never cut): FormatIntField(7, 4) = "   7".
+std::string FormatIntField(long long value, int width);
+// Fixed notation with the given decimals, right-aligned in width characters (never cut);
+// halves round away from zero: FormatRealField(-33.5, 11, 6) = " -33.500000".
+std::string FormatRealField(double value, int width, int decimals);
+// The 23-character scientific form: sign or blank, digit, point, 14 digits, "E", sign,
+// 4 exponent digits: " 1.00000000000000E+0001".
+std::string FormatScientificField(double value);
+
+// Datum index of a data file's datum line: the working datum when the line holds
+// "RESERVED" in any case, else the datum of that name ("WGS 84" when unknown).
+int DataFileDatumFromLine(const std::string& line);
+// Name of a datum index as written on line 2.
+std::string DatumNameOf(int datumIndex);
+
+// Line 1 (kind and version) and line 2 (datum) of a data file; lines 3 and 4 are skipped.
+struct DataFileHeader {
+    std::string FirstLine;
+    int Datum = 0;
+};
+DataFileHeader ReadDataFileHeader(std::istream& file);
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace data
+
+namespace data {
+// The end of every data-file command: the program folder becomes the current folder.
+void MakeProgramFolderCurrent();
+// Reports a file that could not be read or written.
+void ShowFileError(const std::string& message);
+}  // namespace data

@@ -1,0 +1,216 @@
+// The event file: layout, reading into the table and writing it out.
+#include "data/event_file.h"
+
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_object_control.h"
+#include "data/object_tables.h"
+#include "geodesy/datum_conversion.h"
+#include "platform/dialogs.h"
+
+#include <sstream>
+
+namespace data {
+namespace {
+
+struct BusyScope {
+    BusyScope()
+    {
+        app::StoreHooks().SetBusyCursor(true);
+        app::StoreHooks().ProcessMessages();
+    }
+    ~BusyScope() { app::StoreHooks().SetBusyCursor(false); }
+};
+
+void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults& defaults, int n)
+{
+    TEventRec& e = EventTable[n];
+    FreeControl(e.Control);  // a slot named twice gets a new control
+    ParseEventFields(line, defaults, e);
+    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, e.Lat, e.Lon);
+    if (IsUsedSlot(e)) app::StoreHooks().CreateEventControl(n);
+    app::StoreHooks().PlotEventOnOverview(n);
+    app::StoreHooks().SimGpsPlotEvent(n);
+}
+
+void ShowProgress(int number)
+{
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(number));
+    app::StoreHooks().ProcessMessages();
+}
+
+std::string ChooseFile(platform::FileDialog& dialog)
+{
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
+    return dialog.FileName;
+}
+
+}  // namespace
+
+EventFieldDefaults EventFieldDefaults::FromSettings()
+{
+    EventFieldDefaults d;
+    d.Symbol = app::DefaultEventSymbol < 0 ? 0 : app::DefaultEventSymbol;
+    d.ForeColor = app::EventForeColor;
+    d.BackColor = app::EventBackColor;
+    d.SymbolSize = app::DefaultEventSymbolSize < 4 ? 17 : app::DefaultEventSymbolSize;
+    return d;
+}
+
+std::string EventFileHeader(const std::string& datumName)
+{
+    return "Trovimapper Event File Version 1.0\r\n" + datumName + "\r\nReserved 2\r\nReserved 3\r\n";
+}
+
+std::string FormatEventLine(int number, const TEventRec& e, double lat, double lon)
+{
+    return FormatIntField(number, 4) + ',' + FormatRealField(lat, 11, 6) + ',' + FormatRealField(lon, 11, 6) + ',' +
+           FormatIntField(e.Symbol, 2) + ',' + FormatIntField(e.Code, 2) + ',' + FormatIntField(e.ForeColor, 10) +
+           ',' + FormatIntField(e.BackColor, 10) + ',' + std::to_string(e.SymbolSize);
+}
+
+void ParseEventFields(const std::string& line, const EventFieldDefaults& d, TEventRec& e)
+{
+    e.Lat = app::GetCommaFloat(line, 2, 0.0);
+    e.Lon = app::GetCommaFloat(line, 3, 0.0);
+    e.Symbol = static_cast<std::int16_t>(app::GetCommaInt(line, 4, d.Symbol));
+    e.Code = app::GetCommaInt(line, 5, 0);
+    e.ForeColor = app::GetCommaInt(line, 6, d.ForeColor);
+    e.BackColor = app::GetCommaInt(line, 7, d.BackColor);
+    e.SymbolSize = app::GetCommaInt(line, 8, d.SymbolSize);
+}
+
+int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaults)
+{
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    int count = 0;
+    std::string line;
+    while (app::ReadTextLine(file, line)) {
+        const int n = app::GetCommaInt(line, 1, 0);
+        // Negative numbers are skipped as well: event numbers are slot numbers.
+        if (n < 1 || n > EventSlots) continue;
+        StoreLine(line, header.Datum, defaults, n);
+        if (++count % 5 == 0) ShowProgress(count);
+    }
+    return count;
+}
+
+void WriteEventFile(bool noDialog, bool selectedOnly)
+{
+    if (!app::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = app::CreateDm1().SaveEvFile;
+    dialog.FileName.clear();
+    std::string oldFolder;
+    if (!selectedOnly) {
+        dialog.FileName = app::EventFileName;
+        oldFolder = app::ExtractFileDir(app::EventFileName);
+    }
+    if (!noDialog && !dialog.Execute()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    const std::string path = noDialog ? app::EventFileName : dialog.FileName;
+    BusyScope busy;
+    try {
+        AtomicFileWriter file(path);
+        file.Write(EventFileHeader(DatumNameOf(app::DataFileDatumIndex)));
+        for (int n = 1; n <= std::min(app::EventCapacity, EventSlots); ++n) {
+            const TEventRec& e = EventTable[n];
+            if (!IsUsedSlot(e) || (selectedOnly && e.Marked == 0)) continue;
+            double lat = e.Lat, lon = e.Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            file.WriteLine(FormatEventLine(n, e, lat, lon));
+        }
+        file.Commit();
+    } catch (const FileWriteError& error) {
+        ShowFileError(error.what());
+        return;
+    }
+    if (!noDialog) {
+        app::EventFileName = path;
+        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+    }
+    app::ShowEventCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Saved"));
+    if (!selectedOnly) app::UpdateEventFileButton(true);
+    MakeProgramFolderCurrent();
+}
+
+void ReadEventFile(const std::string& fileName)
+{
+    if (!app::CheckMapLoaded()) return;
+    if (!app::EventsSaved &&
+        platform::MessageDlg(app::ResourceString("The Events Loaded have changes which have not been Saved") + "\r\n" +
+                                 app::ResourceString("Continue to Load New Event File"),
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    std::string path = fileName;
+    if (path.empty()) path = ChooseFile(app::CreateDm1().LoadEvFile);
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    BusyScope busy;
+    std::string text;
+    if (!ReadWholeFile(path, text)) {  // the loaded events stay as they are
+        ShowFileError("Cannot open file " + path);
+        return;
+    }
+    app::EventsSaved = true;
+    app::ClearEvents();
+    app::EventFileName = path;
+    StoreEventFileText(text, EventFieldDefaults::FromSettings());
+    app::ShowEventCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Loaded"));
+    app::UpdateEventFileButton(true);
+    app::StoreHooks().RedrawMapObjects();
+    MakeProgramFolderCurrent();
+}
+
+void AppendEventsFromFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    const std::string path = ChooseFile(app::CreateDm1().LoadEvFile);
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    BusyScope busy;
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        ShowFileError("Cannot open file " + path);
+        return;
+    }
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    EventFieldDefaults defaults = EventFieldDefaults::FromSettings();
+    defaults.Symbol = 3;
+    int count = 0;
+    std::string line;
+    while (file.peek() != std::char_traits<char>::eof()) {
+        const int n = app::FindFreeEventSlot();
+        if (n == -1) {
+            app::StoreHooks().Beep();
+            platform::MessageDlg(app::ResourceString("There are no more free Events to Allocate"),
+                                 platform::MsgDlgType::Error, platform::mbOK);
+            break;
+        }
+        app::ReadTextLine(file, line);
+        StoreLine(line, header.Datum, defaults, n);
+        if (IsUsedSlot(EventTable[n]) && ++count % 5 == 0) ShowProgress(n);
+    }
+    app::ShowEventCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Appended"));
+    app::UpdateEventFileButton(false);
+    app::StoreHooks().RedrawMapObjects();
+    MakeProgramFolderCurrent();
+}
+
+}  // namespace data

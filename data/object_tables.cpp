@@ -1,0 +1,95 @@
+// The object tables and the values of their emptied slots.
+#include "data/object_tables.h"
+
+#include "app/core/globals.h"
+#include "platform/dialogs.h"
+
+namespace data {
+
+std::array<WayPoints, WaypointSlots + 1> WaypointTable;
+std::array<TEventRec, EventSlots + 1> EventTable;
+std::array<RouteRecord, MaxRouteNumber + 1> RouteTable;
+std::array<int, MaxRouteNumber + 1> RouteColor;
+std::array<int, MaxRouteNumber + 1> RouteShown;
+std::array<MapFeatures, MapFeatureSlots + 1> MapFeatureTable;
+std::array<MapComments, MapCommentSlots + 1> MapCommentTable;
+
+WayPoints ClearedWaypoint() { return WayPoints{}; }
+
+TEventRec ClearedEvent() { return TEventRec{}; }
+
+RouteWpRecord ClearedRoutePoint(double now)
+{
+    RouteWpRecord p;
+    p.Date = now;
+    return p;
+}
+
+MapFeatures ClearedMapFeature() { return MapFeatures{}; }
+
+void ClearMapCommentSlot(MapComments& comment)
+{
+    const int width = comment.Width;
+    const int height = comment.Height;
+    comment = MapComments{};
+    comment.Width = width;
+    comment.Height = height;
+}
+
+int DefaultRouteColor(int route)
+{
+    static constexpr int colours[7] = {0x0000FF, 0xFF0000, 0x00FF00, 0x008000,
+                                       0xFF00FF, 0x000000, 0x800080};
+    return colours[((route % 7) + 7) % 7];
+}
+
+void ClearRouteTable(double now)
+{
+    RouteRecord& first = RouteTable[0];
+    for (int p = 1; p <= RoutePointSlots; ++p) first.Wprr[p] = ClearedRoutePoint(now);
+    for (int r = 0; r <= MaxRouteNumber; ++r) {
+        RouteRecord& route = RouteTable[r];
+        RouteColor[r] = DefaultRouteColor(r);
+        RouteShown[r] = 1;
+        route.Name = "R" + std::to_string(r);
+        route.Description.clear();
+        route.RoutePointCount = 0;
+        if (r > 0) route.Wprr = first.Wprr;
+    }
+}
+
+bool IsReservedWaypointNumber(int n)
+{
+    const auto& range = app::ReservedWaypointRange;
+    return range.First <= n && n <= range.Last;
+}
+
+bool EnforceCapacityLimits()
+{
+    struct Limit {
+        int* value;
+        int limit;
+        const char* message;
+    };
+    const Limit limits[] = {
+        {&app::WaypointCapacity, MaxWaypointCapacity,
+         "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced."},
+        {&app::EventCapacity, MaxEventCapacity,
+         "The Number of Events specified for the GPS exceeded the capacity of the Software and has been reduced."},
+        {&app::NumRoutes, MaxRouteCapacity,
+         "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced."},
+        {&app::NumRouteWaypoints, MaxRoutePointCapacity,
+         "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been reduced."},
+    };
+    bool cut = false;
+    for (const Limit& l : limits) {
+        if (*l.value > l.limit) {
+            *l.value = l.limit;
+            platform::MessageDlg(app::ResourceString(l.message), platform::MsgDlgType::Warning, platform::mbOK);
+            cut = true;
+        }
+    }
+    return cut;
+}
+
+}  // namespace data

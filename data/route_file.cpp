@@ -1,0 +1,195 @@
+// The route file: layout, reading into the route table and writing it out.
+#include "data/route_file.h"
+
+#include "app/blank_map_refit.h"
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/object_tables.h"
+#include "geodesy/datum_conversion.h"
+#include "platform/dialogs.h"
+
+#include <sstream>
+
+namespace data {
+namespace {
+
+constexpr int kRouteNameWidth = 16;
+
+struct BusyScope {
+    BusyScope()
+    {
+        app::StoreHooks().ProcessMessages();
+        app::StoreHooks().SetBusyCursor(true);
+    }
+    ~BusyScope() { app::StoreHooks().SetBusyCursor(false); }
+};
+
+bool ValidRoute(int r) { return r >= 0 && r <= MaxRouteNumber; }
+
+// A W line of either layout into the point; fields the layout lacks keep their values.
+void ParsePoint(const std::string& line, bool oldLayout, int fileDatum, RouteWpRecord& p)
+{
+    using app::GetCommaField;
+    using app::GetCommaFloat;
+    using app::GetCommaInt;
+    p.WaypointNumber = GetCommaInt(line, 4, 0);
+    p.Name = app::DecodeCommas(GetCommaField(line, 5, ""));
+    p.Lat = GetCommaFloat(line, 6, 0.0);
+    p.Lon = GetCommaFloat(line, 7, 0.0);
+    p.Date = GetCommaFloat(line, 8, ClearedDate);
+    p.Symbol = static_cast<std::int16_t>(GetCommaInt(line, 9, 0));
+    if (oldLayout) {
+        p.Description = app::DecodeCommas(GetCommaField(line, 10, ""));
+        p.GarminDisplayFormat = GetCommaInt(line, 11, app::GarminDisplayFormat);
+        p.Altitude = static_cast<float>(GetCommaFloat(line, 12, NoAltitude));
+    } else {
+        p.State = static_cast<std::int16_t>(GetCommaInt(line, 10, 0));
+        p.DisplayFormat = GetCommaInt(line, 11, app::WaypointDisplayFormat);
+        p.ForeColor = GetCommaInt(line, 12, app::WaypointForeColor);
+        p.BackColor = GetCommaInt(line, 13, app::WaypointBackColor);
+        p.Description = app::DecodeCommas(GetCommaField(line, 14, ""));
+        p.PointerDirection = GetCommaInt(line, 15, 0);
+        p.GarminDisplayFormat = GetCommaInt(line, 16, app::GarminDisplayFormat);
+    }
+    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, p.Lat, p.Lon);
+}
+
+}  // namespace
+
+std::string RouteFileHeader(const std::string& datumName)
+{
+    return "Trovimapper Route File Version 1.0\r\n" + datumName + "\r\nReserved 1\r\nReserved 2\r\n";
+}
+
+std::string FormatRouteLine(int route)
+{
+    const RouteRecord& r = RouteTable[route];
+    return "R," + FormatIntField(route, 3) + ',' + app::PadRightSpaces(app::EncodeCommas(r.Name), kRouteNameWidth) +
+           ',' + app::EncodeCommas(r.Description) + ',' + std::to_string(RouteColor[route]);
+}
+
+std::string FormatRoutePointLine(int route, int point, const RouteWpRecord& p, double lat, double lon)
+{
+    return "W," + FormatIntField(route, 3) + ',' + FormatIntField(point, 3) + ',' +
+           FormatIntField(p.WaypointNumber, 3) + ',' +
+           app::PadRightSpaces(app::EncodeCommas(p.Name), kRouteNameWidth) + ',' + FormatRealField(lat, 11, 6) + ',' +
+           FormatRealField(lon, 11, 6) + ',' + FormatRealField(p.Date, 13, 7) + ',' + FormatIntField(p.Symbol, 2) +
+           ',' + FormatIntField(p.State, 2) + ',' + FormatIntField(p.DisplayFormat, 2) + ',' +
+           FormatIntField(p.ForeColor, 10) + ',' + FormatIntField(p.BackColor, 10) + ',' +
+           app::EncodeCommas(p.Description) + ',' + FormatIntField(p.PointerDirection, 2) + ',' +
+           FormatIntField(p.GarminDisplayFormat, 2);
+}
+
+int StoreRouteFileText(const std::string& text)
+{
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    const bool oldLayout = header.FirstLine.find("2.0") != std::string::npos;
+    int pointCounter = 0;
+    int stored = 0;
+    std::string line;
+    while (app::ReadTextLine(file, line)) {
+        const std::string kind = app::GetCommaField(line, 1, "");
+        const int r = app::GetCommaInt(line, 2, -1);
+        if (!ValidRoute(r)) continue;
+        if (kind == "R") {
+            RouteRecord& route = RouteTable[r];
+            route.Name = app::TrimBlanks(app::DecodeCommas(app::GetCommaField(line, 3, "")));
+            route.Description = app::DecodeCommas(app::GetCommaField(line, 4, ""));
+            const int colour = app::GetCommaInt(line, 5, 777);
+            if (colour != 777) RouteColor[r] = colour;
+            pointCounter = 0;
+        } else if (kind == "W") {
+            if (++pointCounter > RoutePointSlots) continue;
+            ParsePoint(line, oldLayout, header.Datum, RouteTable[r].Wprr[pointCounter]);
+            ++stored;
+        }
+    }
+    return stored;
+}
+
+void WriteRouteFile(bool noDialog)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SaveRouteFile;
+    std::string oldFolder;
+    if (!noDialog) {
+        dialog.FileName = app::RouteFileName;
+        oldFolder = app::ExtractFileDir(app::RouteFileName);
+        if (!dialog.Execute()) {
+            MakeProgramFolderCurrent();
+            return;
+        }
+    }
+    BusyScope busy;
+    if (noDialog) dialog.FileName = app::RouteFileName;
+    const std::string path = dialog.FileName;
+    try {
+        AtomicFileWriter file(path);
+        file.Write(RouteFileHeader(DatumNameOf(app::DataFileDatumIndex)));
+        for (int r = 0; r <= MaxRouteNumber; ++r) {
+            file.WriteLine(FormatRouteLine(r));
+            for (int p = 1; p <= RoutePointSlots; ++p) {
+                const RouteWpRecord& point = RouteTable[r].Wprr[p];
+                if (point.WaypointNumber == 0) continue;
+                double lat = point.Lat, lon = point.Lon;
+                geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+                file.WriteLine(FormatRoutePointLine(r, p, point, lat, lon));
+            }
+        }
+        file.Commit();
+    } catch (const FileWriteError& error) {
+        ShowFileError(error.what());
+        return;
+    }
+    if (!noDialog) {
+        app::RouteFileName = path;
+        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+    }
+    app::UpdateRouteFileButton(true);
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Routes Saved"));
+    MakeProgramFolderCurrent();
+}
+
+void ReadRouteFile(const std::string& fileName)
+{
+    if (!app::RoutesSaved &&
+        platform::MessageDlg(app::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
+                                 app::ResourceString("Continue to Load New Route File"),
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    std::string path = fileName;
+    platform::FileDialog& loadDialog = app::CreateDm1().LoadRouteFile;
+    if (path.empty()) {
+        loadDialog.FileName.clear();
+        if (!loadDialog.Execute()) {
+            MakeProgramFolderCurrent();
+            return;
+        }
+        path = loadDialog.FileName;
+        app::SetDataFileFolder(app::ExtractFileDir(path));
+    }
+    BusyScope busy;
+    std::string text;
+    if (!ReadWholeFile(path, text)) {  // the loaded routes stay as they are
+        ShowFileError("Cannot open file " + path);
+        return;
+    }
+    app::CreateDm1().SaveRouteFile.FileName = path;
+    app::RoutesSaved = true;
+    app::ClearRoutes();
+    app::RouteFileName = path;
+    StoreRouteFileText(text);
+    app::UpdateRouteFileButton(true);
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Routes Loaded"));
+    app::StoreHooks().RefreshRouteList(true, 0);
+    app::StoreHooks().ShowRoutesOnMap();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().UpdateGuideBox();
+    MakeProgramFolderCurrent();
+}
+
+}  // namespace data

@@ -1,0 +1,368 @@
+// The waypoint file: layout, reading into the table and writing it out.
+#include "data/waypoint_file.h"
+
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_object_control.h"
+#include "data/object_tables.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/dialogs.h"
+
+#include <sstream>
+
+namespace data {
+
+bool WaypointsLoading = false;
+
+namespace {
+
+const char* const kNoFreeWaypoints = "There are no more free Waypoints to Allocate";
+
+// Restores the loading flag and the cursor however a read ends.
+struct LoadingScope {
+    LoadingScope()
+    {
+        WaypointsLoading = true;
+        app::StoreHooks().SetBusyCursor(true);
+        app::StoreHooks().ProcessMessages();
+    }
+    ~LoadingScope()
+    {
+        WaypointsLoading = false;
+        app::StoreHooks().SetBusyCursor(false);
+    }
+};
+
+void StoreFields(const std::string& line, int fileDatum, const WaypointFieldDefaults& defaults, WayPoints& w)
+{
+    MapObjectControl* control = w.Control;
+    ParseWaypointFields(line, defaults, w);
+    w.Control = control;
+    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, w.Lat, w.Lon);
+}
+
+// A slot named twice in a file gets a new control in place of the old one.
+void PlaceOnMap(int n)
+{
+    FreeControl(WaypointTable[n].Control);
+    if (IsUsedSlot(WaypointTable[n])) app::StoreHooks().CreateWaypointControl(n);
+}
+
+void FinishLoad(const char* doneText)
+{
+    app::RefreshMapFeatureControls();
+    WaypointsLoading = false;
+    app::StoreHooks().SimGpsRefresh();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+    app::ShowWaypointCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString(doneText));
+}
+
+void ReportTableFull()
+{
+    app::StoreHooks().Beep();
+    platform::MessageDlg(app::ResourceString(kNoFreeWaypoints), platform::MsgDlgType::Error, platform::mbOK);
+}
+
+std::string ChooseFile(platform::FileDialog& dialog)
+{
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
+    return dialog.FileName;
+}
+
+std::string CannotOpen(const std::string& path) { return "Cannot open file " + path; }
+
+}  // namespace
+
+WaypointFieldDefaults WaypointFieldDefaults::FromSettings()
+{
+    WaypointFieldDefaults d;
+    d.Symbol = app::DefaultWaypointSymbol;
+    d.DisplayFormat = app::WaypointDisplayFormat;
+    d.ForeColor = app::WaypointForeColor;
+    d.BackColor = app::WaypointBackColor;
+    d.PointerDirection = app::WaypointPointerDirection;
+    d.GarminDisplayFormat = app::GarminDisplayFormat;
+    d.FontSize = app::DefaultWaypointFontSize;
+    d.FontStyle = app::DefaultWaypointFontStyle;
+    d.SymbolSize = app::DefaultWaypointSymbolSize;
+    return d;
+}
+
+std::string WaypointFileHeader(const std::string& datumName, const std::string& symbolSet)
+{
+    return "Trovimapper Waypoint File Version 1.1\r\n" + datumName + "\r\nReserved 2\r\n" + symbolSet + "\r\n";
+}
+
+std::string FormatWaypointLine(int number, const WayPoints& w, double lat, double lon, bool appendForm)
+{
+    std::string line;
+    line.reserve(200);
+    auto add = [&line](const std::string& field) {
+        line += field;
+        line += ',';
+    };
+    add(FormatIntField(appendForm ? -1 : number, 4));
+    add(app::EncodeCommas(w.Name));
+    add(FormatRealField(lat, 11, 6));
+    add(FormatRealField(lon, 11, 6));
+    add(FormatRealField(w.Date, 13, 7));
+    add(FormatIntField(w.Symbol, 3));
+    add(FormatIntField(w.State, 2));
+    add(FormatIntField(w.DisplayFormat, 2));
+    add(FormatIntField(w.ForeColor, 10));
+    add(FormatIntField(w.BackColor, 10));
+    add(app::EncodeCommas(w.Description));
+    add(FormatIntField(w.PointerDirection, 2));
+    add(FormatIntField(w.GarminDisplayFormat, 2));
+    add(FormatIntField(w.ProximityDistance, 5));
+    add(FormatRealField(w.Altitude, 7, 0));
+    add(FormatIntField(w.FontSize, 2));
+    add(FormatIntField(w.FontStyle, 2));
+    add(std::to_string(w.SymbolSize));
+    add(std::to_string(w.ProximitySymbolPosition));
+    add(appendForm ? FormatScientificField(w.ProximityTime)
+                   : app::CommaToPoint(app::FormatFixed(w.ProximityTime, 10, 1)));
+    add(std::to_string(w.ProximityMode));
+    add(app::EncodeCommas(w.AttachmentFile));
+    add(app::EncodeCommas(w.ProximityFile));
+    line += app::EncodeCommas(w.ProximitySymbolFile);
+    return line;
+}
+
+void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d, WayPoints& w)
+{
+    using app::GetCommaField;
+    using app::GetCommaFloat;
+    using app::GetCommaInt;
+    w.Name = app::DecodeCommas(GetCommaField(line, 2, ""));
+    w.Lat = GetCommaFloat(line, 3, 0.0);
+    w.Lon = GetCommaFloat(line, 4, 0.0);
+    w.Date = GetCommaFloat(line, 5, ClearedDate);
+    w.Symbol = static_cast<std::int16_t>(GetCommaInt(line, 6, d.Symbol));
+    w.State = static_cast<std::int16_t>(GetCommaInt(line, 7, 0));
+    w.DisplayFormat = GetCommaInt(line, 8, d.DisplayFormat);
+    w.ForeColor = GetCommaInt(line, 9, d.ForeColor);
+    w.BackColor = GetCommaInt(line, 10, d.BackColor);
+    w.Description = app::DecodeCommas(GetCommaField(line, 11, ""));
+    w.PointerDirection = GetCommaInt(line, 12, d.PointerDirection);
+    w.GarminDisplayFormat = GetCommaInt(line, 13, d.GarminDisplayFormat);
+    w.ProximityDistance = GetCommaInt(line, 14, 0);
+    w.Altitude = static_cast<float>(GetCommaFloat(line, 15, NoAltitude));
+    w.FontSize = GetCommaInt(line, 16, d.FontSize);
+    w.FontStyle = GetCommaInt(line, 17, d.FontStyle);
+    w.SymbolSize = GetCommaInt(line, 18, d.SymbolSize);
+    w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
+    w.ProximityTime = static_cast<float>(GetCommaFloat(line, 20, 10.0));
+    w.ProximityMode = GetCommaInt(line, 21, 2);
+    w.AttachmentFile = app::DecodeCommas(GetCommaField(line, 22, ""));
+    w.ProximityFile = app::DecodeCommas(GetCommaField(line, 23, ""));
+    w.ProximitySymbolFile = app::DecodeCommas(GetCommaField(line, 24, ""));
+}
+
+int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)
+{
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    tableFull = false;
+    int count = 0;
+    std::string line;
+    while (app::ReadTextLine(file, line)) {
+        int n = app::GetCommaInt(line, 1, 0);
+        if (n > WaypointSlots || n == 0) continue;
+        if (n < 1) {
+            n = app::FindFreeWaypointSlot();
+            if (n == -1) {
+                tableFull = true;
+                break;
+            }
+        }
+        StoreFields(line, header.Datum, defaults, WaypointTable[n]);
+        PlaceOnMap(n);
+        if (++count % 5 == 0)
+            app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(count));
+    }
+    return count;
+}
+
+void WriteWaypointFile(bool noDialog, bool selectedOnly)
+{
+    if (!app::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = app::CreateDm1().SaveWpFile;
+    dialog.FileName.clear();
+    std::string oldFolder;
+    if (!selectedOnly) {
+        dialog.FileName = app::WaypointFileName;
+        oldFolder = app::ExtractFileDir(app::WaypointFileName);
+    }
+    if (!noDialog && !dialog.Execute()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    const std::string path = noDialog ? app::WaypointFileName : dialog.FileName;
+    app::StoreHooks().SetBusyCursor(true);
+    try {
+        AtomicFileWriter file(path);
+        file.Write(WaypointFileHeader(DatumNameOf(app::DataFileDatumIndex), app::SymbolSetName));
+        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+            const WayPoints& w = WaypointTable[n];
+            if (!IsUsedSlot(w) || (selectedOnly && w.Selected == 0)) continue;
+            double lat = w.Lat, lon = w.Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            file.WriteLine(FormatWaypointLine(n, w, lat, lon, false));
+        }
+        file.Commit();
+    } catch (const FileWriteError& error) {
+        app::StoreHooks().SetBusyCursor(false);
+        ShowFileError(error.what());
+        return;
+    }
+    if (!noDialog) {
+        app::WaypointFileName = path;
+        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+    }
+    app::ShowWaypointCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Saved"));
+    if (!selectedOnly) app::UpdateWaypointFileButton(true);
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+}
+
+void ReadWaypointFile(const std::string& fileName)
+{
+    if (!app::CheckMapLoaded()) return;
+    if (!app::WaypointsSaved &&
+        platform::MessageDlg(app::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
+                                 "\r\n" + app::ResourceString("Continue to Load New Waypoint File"),
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    std::string path = fileName;
+    if (path.empty()) path = ChooseFile(app::CreateDm1().LoadWpFile);
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    LoadingScope loading;
+    // The whole file is read before the table is touched: a file that cannot be read
+    // leaves the loaded waypoints as they are.
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        ShowFileError(CannotOpen(path));
+        return;
+    }
+    app::WaypointsSaved = true;
+    app::ClearWaypoints(true);
+    app::WaypointFileName = path;
+    bool tableFull = false;
+    StoreWaypointFileText(text, WaypointFieldDefaults::FromSettings(), tableFull);
+    if (tableFull) ReportTableFull();
+    FinishLoad("Waypoints Loaded");
+    app::UpdateWaypointFileButton(true);
+    app::StoreHooks().RedrawMapObjects();
+    MakeProgramFolderCurrent();
+}
+
+void AppendWaypointsFromFile(bool visibleOnly)
+{
+    if (!app::CheckMapLoaded()) return;
+    const std::string path = ChooseFile(app::CreateDm1().LoadWpFile);
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    LoadingScope loading;
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        ShowFileError(CannotOpen(path));
+        return;
+    }
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
+    defaults.Symbol = 0;
+    const double shownWidth = app::MapImageWidth * app::ZoomPercent / 100.0;
+    const double shownHeight = app::MapImageHeight * app::ZoomPercent / 100.0;
+    int count = 0;
+    std::string line;
+    while (file.peek() != std::char_traits<char>::eof()) {
+        const int n = app::FindFreeWaypointSlot();
+        if (n == -1) {
+            ReportTableFull();
+            break;
+        }
+        app::ReadTextLine(file, line);
+        WayPoints w = WaypointTable[n];
+        StoreFields(line, header.Datum, defaults, w);
+        // A line that is no waypoint line leaves its slot free.
+        if (!IsUsedSlot(w)) continue;
+        if (visibleOnly) {
+            int x = 0, y = 0;
+            if (!app::StoreHooks().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
+                y > shownHeight)
+                continue;
+        }
+        WaypointTable[n] = std::move(w);
+        PlaceOnMap(n);
+        if (++count % 5 == 0) {
+            app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
+            app::StoreHooks().ProcessMessages();
+        }
+    }
+    FinishLoad("Waypoints Appended");
+    app::UpdateWaypointFileButton(false);
+    app::StoreHooks().RedrawMapObjects();
+    MakeProgramFolderCurrent();
+}
+
+void AppendWaypointsToFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
+    const std::string title = dialog.Title;
+    dialog.Title = app::ResourceString("Append to Waypoint File");
+    const std::string path = ChooseFile(dialog);
+    dialog.Title = title;
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        ShowFileError(CannotOpen(path));
+        return;
+    }
+    std::istringstream file(text);
+    std::string line;
+    app::ReadTextLine(file, line);
+    app::ReadTextLine(file, line);
+    const int datum = geodesy::FindDatumIndex(line);
+    try {
+        AtomicFileWriter out(path);
+        out.Write(text);
+        // A last line without its line end would be joined to the first new line.
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.Write("\r\n");
+        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+            const WayPoints& w = WaypointTable[n];
+            if (!IsUsedSlot(w)) continue;
+            double lat = w.Lat, lon = w.Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+            out.WriteLine(FormatWaypointLine(n, w, lat, lon, true));
+        }
+        out.Commit();
+    } catch (const FileWriteError& error) {
+        ShowFileError(error.what());
+        return;
+    }
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Appended"));
+    MakeProgramFolderCurrent();
+}
+
+}  // namespace data

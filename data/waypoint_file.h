@@ -1,0 +1,48 @@
+// The waypoint file (".wpt"): four header lines, then one comma-separated line of 24
+// fields per waypoint. Saving the table (all or the selected waypoints), replacing it by
+// a file, appending a file's waypoints to it and appending it to an existing file.
+#pragma once
+
+#include <string>
+
+namespace data {
+
+struct WayPoints;
+
+// Set while a file is read into the table; the map window skips drawing objects then.
+extern bool WaypointsLoading;
+
+// Values stored for fields that a line lacks (the [Waypoints] defaults).
+struct WaypointFieldDefaults {
+    int Symbol = 0;
+    int DisplayFormat = 3;
+    int ForeColor = 0;
+    int BackColor = 0x00FFFF;
+    int PointerDirection = 0;
+    int GarminDisplayFormat = 0;
+    int FontSize = 6;
+    int FontStyle = 0;
+    int SymbolSize = 17;
+    static WaypointFieldDefaults FromSettings();
+};
+
+// The four header lines, each ended by CR LF.
+std::string WaypointFileHeader(const std::string& datumName, const std::string& symbolSet);
+// One waypoint line without its line end; lat and lon already in the file's datum.
+// appendForm writes "  -1" as the number and the 23-character proximity time.
+std::string FormatWaypointLine(int number, const WayPoints& w, double lat, double lon, bool appendForm);
+// Fields 2..24 of a line into the record (position as in the file, unconverted).
+void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& defaults, WayPoints& w);
+
+// Reads a whole waypoint file's text into the table as ReadWaypointFile does (the table
+// is not emptied first): numbers 1..1000 name their slot, numbers below 1 take the first
+// free slot, 0 and numbers above 1000 are skipped; positions go from the file's datum to
+// the working datum. Answers the number stored; tableFull tells that a line found no slot.
+int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull);
+
+void WriteWaypointFile(bool noDialog, bool selectedOnly);
+void ReadWaypointFile(const std::string& fileName);
+void AppendWaypointsFromFile(bool visibleOnly);
+void AppendWaypointsToFile();
+
+}  // namespace data
