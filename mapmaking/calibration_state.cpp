@@ -38,6 +38,8 @@ TCalPolynomial CalPolyForwardY;
 TCalPolynomial CalPolyReverseE;
 TCalPolynomial CalPolyReverseN;
 
+TMagVariationText MapMagVariationText;
+
 void ClearCalibrationPoints(int count) {
   count = std::clamp(count, 0, MaxCalPoints);
   for (int i = 1; i <= count; ++i) CalPoints[i] = TCalPoint{};

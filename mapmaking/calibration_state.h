@@ -75,6 +75,14 @@ extern TCalPolynomial CalPolyForwardY;
 extern TCalPolynomial CalPolyReverseE;
 extern TCalPolynomial CalPolyReverseN;
 
+// Magnetic variation entered by hand for the map (at most 10 characters each);
+// both number texts blank = none entered.
+struct TMagVariationText {
+  std::string degrees, minutes;
+  std::string hemisphere;  // the language's "W" or "E"
+};
+extern TMagVariationText MapMagVariationText;
+
 // Empties the texts of points 1..count and marks them included again.
 void ClearCalibrationPoints(int count);
 
