@@ -374,26 +374,31 @@ Bitmap KvfOpenForDisplay(const std::string& fileName, int, KvfHandle& handle, in
     return bitmap;
 }
 
+Bitmap KvfLoadLevel(TKvfImage& image, int level)
+{
+    if (!image.Tiled() || !KvfSelectLevel(image, level))
+        return {};
+    Bitmap bitmap;
+    if (!bitmap.Create(image.levelWidth, image.levelHeight, 8)) {
+        ShowBitmapFailed(true);
+        return {};
+    }
+    bitmap.palette = image.colours;
+    if (!CopyTiles(image, bitmap, 0, image.levelHeight - 1, 0, image.levelWidth - 1, 0)) {
+        SetImageError("A tile of the file is damaged");
+        return {};
+    }
+    return bitmap;
+}
+
 Bitmap KvfLoadWhole(const std::string& fileName, int reductionFactor, int level)
 {
     KvfHandle image = KvfOpenFile(fileName);
     if (!image)
         return {};
+    if (image->Tiled())
+        return KvfLoadLevel(*image, level);
     Bitmap bitmap;
-    if (image->Tiled()) {
-        if (!KvfSelectLevel(*image, level))
-            return {};
-        if (!bitmap.Create(image->levelWidth, image->levelHeight, 8)) {
-            ShowBitmapFailed(true);
-            return {};
-        }
-        bitmap.palette = image->colours;
-        if (!CopyTiles(*image, bitmap, 0, image->levelHeight - 1, 0, image->levelWidth - 1, 0)) {
-            SetImageError("A tile of the file is damaged");
-            return {};
-        }
-        return bitmap;
-    }
     const int f = std::max(1, reductionFactor);
     if (!bitmap.Create(image->width / f, image->height / f, 8)) {
         if (image->width / f > 0 && image->height / f > 0)

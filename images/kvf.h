@@ -86,6 +86,8 @@ bool KvfReadExpandedRow(TKvfImage& image, int row, std::uint8_t* buffer);
 void KvfCopyTileToRegion(const std::uint8_t* tile, Bitmap& destination, int firstRow,
                          int lastRow, int firstColumn, int lastColumn, int tileRow,
                          int tileColumn, int columnOrigin);
+// A whole level of a tiled file (-1 the overview level) as a bitmap; empty on failure.
+Bitmap KvfLoadLevel(TKvfImage& image, int level);
 // Rounds a percent to a multiple of 0.1 and gives it in tenths.
 int PercentTenths(double percent);
 
