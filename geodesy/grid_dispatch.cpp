@@ -1,0 +1,369 @@
+// Tables of the grid codes and projection keys with the routines behind each.
+#include "geodesy/grid_dispatch.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "geodesy/maidenhead.h"
+#include "geodesy/mgrs.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/projection_binding.h"
+#include "geodesy/transverse_mercator.h"
+#include "mapmaking/calibration_state.h"
+
+namespace geodesy {
+
+namespace {
+
+// What a grid may need beyond the position: the datum and the user grid / Lambert
+// parameters (from the settings, or from the caller of LatLonToGridWithParams).
+struct GridParams {
+    int datum;
+    double originLat, centralMeridian, stdParallel1, stdParallel2, scaleFactor, falseEasting,
+        falseNorthing;
+};
+
+using GridForward = bool (*)(const GridParams&, std::string& zone, double& e, double& n,
+                             double lat, double lon);
+
+struct GridEntry {
+    const char* code;
+    const char* name;  // nullptr: no display name
+    bool withParamsOnly;
+    GridForward forward;
+};
+
+// Grids that give easting and northing only.
+template <bool (*Grid)(double&, double&, int, double, double)>
+bool Plain(const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
+    return Grid(e, n, p.datum, lat, lon);
+}
+
+bool SwedishForward(double& e, double& n, int datum, double lat, double lon) {
+    LatLonToSwedishGrid(e, n, datum, lat, lon);
+    return true;
+}
+
+// Lambert grids of the parameter form: a failed projection gives the false origin.
+bool WithFalseOrigin(bool ok, double x, double y, const GridParams& p, double& e, double& n) {
+    if (!ok) x = y = 0;
+    e = x + p.falseEasting;
+    n = y + p.falseNorthing;
+    return ok;
+}
+
+const GridEntry GridTable[] = {
+    {"utm", "UTM", false,
+     [](const GridParams& p, std::string& z, double& e, double& n, double lat, double lon) {
+         LatLonToUtm(z, e, n, lat, lon, p.datum);
+         return true;
+     }},
+    {"bng", "BNG", false,
+     [](const GridParams& p, std::string& z, double& e, double& n, double lat, double lon) {
+         return LatLonToBng(z, e, n, lat, lon, p.datum);
+     }},
+    {"ig", "Irish", false,
+     [](const GridParams& p, std::string& z, double& e, double& n, double lat, double lon) {
+         return LatLonToIrishGrid(z, e, n, lat, lon, p.datum);
+     }},
+    {"nzg", "NZG", false,
+     [](const GridParams&, std::string&, double& e, double& n, double lat, double lon) {
+         return LatLonToNzmg(e, n, lat, lon);
+     }},
+    {"sg", "Swedish", false, Plain<SwedishForward>},
+    {"sw", "Swiss", false, Plain<LatLonToSwissGrid>},
+    {"user", "User Grid", false,
+     [](const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
+         return LatLonToUserTm(e, n, p.datum, p.originLat, p.centralMeridian, p.scaleFactor,
+                               p.falseEasting, p.falseNorthing, lat, lon);
+     }},
+    {"f1", "France I", false, Plain<LatLonToFrenchLambertI>},
+    {"f2", "France II", false, Plain<LatLonToFrenchLambertII>},
+    {"f3", "France III", false, Plain<LatLonToFrenchLambertIII>},
+    {"f4", "France IV", false, Plain<LatLonToFrenchLambertIV>},
+    {"mgrs", "MGRS", false,
+     [](const GridParams& p, std::string& z, double& e, double& n, double lat, double lon) {
+         return LatLonToMgrs(z, e, n, lat, lon, p.datum);
+     }},
+    {"mh", "MH", false,
+     [](const GridParams& p, std::string& z, double& e, double& n, double lat, double lon) {
+         return LatLonToMaidenhead(z, e, n, lat, lon, p.datum);
+     }},
+    {"mtsp2500", "Montana", false, Plain<LatLonToMontanaSp>},
+    {"italy1", "Italy 1", false, Plain<LatLonToItaly1>},
+    {"italy2", "Italy 2", false, Plain<LatLonToItaly2>},
+    {"vicmap", "Vicmap", false, Plain<LatLonToVicmap>},
+    {"vicgrid", "Vicgrid", false, Plain<LatLonToVicgrid>},
+    {"laee", nullptr, true,
+     [](const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
+         double x = 0, y = 0;
+         const bool ok = LatLonToLaea(x, y, p.datum, p.originLat, p.centralMeridian, lat, lon);
+         return WithFalseOrigin(ok, x, y, p, e, n);
+     }},
+    {"lamcc", nullptr, true,
+     [](const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
+         double x = 0, y = 0;
+         const bool ok = LatLonToLamcc(x, y, p.datum, p.stdParallel1, p.stdParallel2,
+                                       p.centralMeridian, 0.0, lat, lon);
+         return WithFalseOrigin(ok, x, y, p, e, n);
+     }},
+};
+
+bool RunGrid(const std::string& code, bool withParams, const GridParams& p, std::string& zone,
+             double& easting, double lat, double lon, double& northing) {
+    for (const GridEntry& entry : GridTable)
+        if (code == entry.code && (withParams || !entry.withParamsOnly))
+            return entry.forward(p, zone, easting, northing, lat, lon);
+    return false;
+}
+
+// ---- projections by key
+
+namespace cal = mapmaking;
+
+using ProjForward = bool (*)(double& x, double& y, double lat, double lon, int datum);
+using ProjInverse = bool (*)(double& lat, double& lon, double x, double y, int datum);
+
+struct ProjectionEntry {
+    const char* key;
+    ProjForward forward;
+    ProjInverse inverse;
+};
+
+// The "(UTM)" plane needs the map's zone meridian; without one it cannot place anything.
+bool UtmMeridianSet() { return cal::MapUtmCentralMeridian != cal::UtmCentralMeridianUnset; }
+
+bool Failed(double& a, double& b) {
+    a = b = 0;
+    return false;
+}
+
+template <bool (*Grid)(double&, double&, int, double, double)>
+bool GridForwardOf(double& x, double& y, double lat, double lon, int datum) {
+    return Grid(x, y, datum, lat, lon);
+}
+template <bool (*Grid)(double&, double&, int, double, double)>
+bool GridInverseOf(double& lat, double& lon, double x, double y, int datum) {
+    return Grid(lat, lon, datum, x, y);
+}
+
+void SwedishInverse(double& lat, double& lon, int datum, double e, double n) {
+    SwedishGridToLatLon(lat, lon, datum, e, n);
+}
+
+const ProjectionEntry ProjectionTable[] = {
+    {"Latit",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonProjForward(x, y, datum, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return LatLonProjInverse(lat, lon, datum, x, y);
+     }},
+    {"Trans",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToUserTm(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian,
+                               cal::ProjScaleFactor, cal::ProjFalseEasting,
+                               cal::ProjFalseNorthing, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return UserTmToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian,
+                               cal::ProjScaleFactor, cal::ProjFalseEasting,
+                               cal::ProjFalseNorthing, x, y);
+     }},
+    {"(UTM)",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         if (!UtmMeridianSet()) return Failed(x, y);
+         return LatLonToTmByCode("utm", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         if (!UtmMeridianSet()) return Failed(lat, lon);
+         return TmByCodeToLatLon("utm", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+     }},
+    {"(BNG)",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToTmByCode("bng", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return TmByCodeToLatLon("bng", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+     }},
+    {"(IG)",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToTmByCode("ig", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return TmByCodeToLatLon("ig", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+     }},
+    {"(NZG)",
+     [](double& x, double& y, double lat, double lon, int) { return LatLonToNzmg(x, y, lat, lon); },
+     [](double& lat, double& lon, double x, double y, int) { return NzmgToLatLon(lat, lon, x, y); }},
+    {"(SG)", GridForwardOf<SwedishForward>,
+     [](double& lat, double& lon, double x, double y, int datum) {
+         SwedishInverse(lat, lon, datum, x, y);
+         return true;
+     }},
+    {"(SUI)", GridForwardOf<LatLonToSwissGrid>, GridInverseOf<SwissGridToLatLon>},
+    {"Verti",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToVnsp(x, y, datum, cal::ProjHeight, cal::ProjOriginLat,
+                             cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return VnspToLatLon(lat, lon, datum, cal::ProjHeight, cal::ProjOriginLat,
+                             cal::ProjCentralMeridian, x, y);
+     }},
+    {"Space",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToSom(x, y, datum, cal::ProjSatellite, cal::ProjPath, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return SomToLatLon(lat, lon, datum, cal::ProjSatellite, cal::ProjPath, x, y);
+     }},
+    {"(A)La",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToLaea(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return LaeaToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Bonne",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToBonne(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return BonneToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Van D",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToVanDerGrinten(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return VanDerGrintenToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+     }},
+    {"(WIV)",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToWagnerIV(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return WagnerIVToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Lambe",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToLamcc(x, y, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
+                              cal::ProjCentralMeridian, 0.0, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return LamccToLatLon(lat, lon, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
+                              cal::ProjCentralMeridian, 0.0, x, y);
+     }},
+    {"(EQC)",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToEquidistantConic(x, y, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
+                                         cal::ProjCentralMeridian, 0.0, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return EquidistantConicToLatLon(lat, lon, datum, cal::ProjStdParallel1,
+                                         cal::ProjStdParallel2, cal::ProjCentralMeridian, 0.0, x, y);
+     }},
+    {"Alber",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToAlbers(x, y, datum, cal::ProjOriginLat, cal::ProjStdParallel1,
+                               cal::ProjStdParallel2, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return AlbersToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjStdParallel1,
+                               cal::ProjStdParallel2, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Polyc",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToPolyconic(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return PolyconicToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Sinus",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToSinusoidal(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return SinusoidalToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Robin",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToRobinson(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return RobinsonToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+     }},
+    {"Merca",
+     [](double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToMercator(x, y, datum, lat, lon);
+     },
+     [](double& lat, double& lon, double x, double y, int datum) {
+         return MercatorToLatLon(lat, lon, datum, x, y);
+     }},
+    {"(I) F", GridForwardOf<LatLonToFrenchLambertI>, GridInverseOf<FrenchLambertIToLatLon>},
+    {"(II)", GridForwardOf<LatLonToFrenchLambertII>, GridInverseOf<FrenchLambertIIToLatLon>},
+    {"(III)", GridForwardOf<LatLonToFrenchLambertIII>, GridInverseOf<FrenchLambertIIIToLatLon>},
+    {"(IV)", GridForwardOf<LatLonToFrenchLambertIV>, GridInverseOf<FrenchLambertIVToLatLon>},
+    {"(MT0)", GridForwardOf<LatLonToMontanaSp>, GridInverseOf<MontanaSpToLatLon>},
+    {"(ITA1", GridForwardOf<LatLonToItaly1>, GridInverseOf<Italy1ToLatLon>},
+    {"(ITA2", GridForwardOf<LatLonToItaly2>, GridInverseOf<Italy2ToLatLon>},
+    {"(VICM", GridForwardOf<LatLonToVicmap>, GridInverseOf<VicmapToLatLon>},
+    {"(VICG", GridForwardOf<LatLonToVicgrid>, GridInverseOf<VicgridToLatLon>},
+};
+
+const ProjectionEntry* FindProjection(const std::string& key) {
+    for (const ProjectionEntry& entry : ProjectionTable)
+        if (key == entry.key) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, double lat,
+                  double lon, double& northing, int datum) {
+    const GridParams p{datum,          app::UserGridLat0, app::UserGridLon0, 777.0, 777.0,
+                       app::UserGridK0, app::UserGridX0,  app::UserGridY0};
+    return RunGrid(code, false, p, zone, easting, lat, lon, northing);
+}
+
+bool LatLonToGridWithParams(const std::string& code, std::string& zone, double& easting,
+                            double lat, double lon, double& northing, int datum,
+                            double originLat, double centralMeridian, double stdParallel1,
+                            double stdParallel2, double scaleFactor, double falseEasting,
+                            double falseNorthing) {
+    const GridParams p{datum,        originLat,   centralMeridian, stdParallel1,
+                       stdParallel2, scaleFactor, falseEasting,    falseNorthing};
+    return RunGrid(code, true, p, zone, easting, lat, lon, northing);
+}
+
+bool ProjectionForward(const std::string& key, double& x, double& y, double lat, double lon,
+                       int datum) {
+    const ProjectionEntry* entry = FindProjection(key);
+    return entry && entry->forward(x, y, lat, lon, datum);
+}
+
+bool ProjectionInverse(const std::string& key, double& lat, double& lon, double x, double y,
+                       int datum) {
+    const ProjectionEntry* entry = FindProjection(key);
+    return entry && entry->inverse(lat, lon, x, y, datum);
+}
+
+std::string ProjectionKey(const std::string& projectionName) {
+    return app::TrimBlanks(projectionName.substr(0, 5));
+}
+
+std::string GridCodeToName(const std::string& code) {
+    for (const GridEntry& entry : GridTable)
+        if (entry.name && code == entry.code) return entry.name;
+    return "???";
+}
+
+std::string GridCodeToMenuCaption(const std::string& code) {
+    std::string name;
+    for (const GridEntry& entry : GridTable)
+        if (entry.name && code == entry.code) name = entry.name;
+    return app::ResourceString("Display Position in the") + " " + name + " " +
+           app::ResourceString("Grid");
+}
+
+}  // namespace geodesy
