@@ -1,0 +1,59 @@
+// Single-value access to the settings file, window places kept between runs, and the
+// lookup of stored file names that have moved, read-only guards and the data-file folder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// ProgramFolder + "/" + IniFileName (an existing file of another letter case is used).
+std::string SettingsFilePath();
+
+// Each call opens the settings file, does its one operation and closes it again.
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& def);
+// Throws platform::ProfileWriteError ("Unable to write to %s") when the write fails.
+void WriteIniString(const std::string& section, const std::string& key, const std::string& value);
+int ReadIniInteger(const std::string& section, const std::string& key, int def);
+void WriteIniInteger(const std::string& section, const std::string& key, int value);
+bool ReadIniBool(const std::string& section, const std::string& key, bool def);
+void WriteIniBool(const std::string& section, const std::string& key, bool value);
+
+// A window's place; the Qt side reads it from and applies it to the widget.
+struct FormBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+// The screen size the placement rules test against; the Qt side sets it at start-up.
+void SetScreenSize(int width, int height);
+int ScreenWidth();
+int ScreenHeight();
+
+void SaveFormBounds(const FormBounds& bounds, const std::string& section);
+// Keys "Left", "Top", "Width", "Height"; off-screen or negative values are pulled back,
+// a stored text that is no integer gives that key's default.
+FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int defaultHeight);
+void SaveFormPosition(const FormBounds& bounds, const std::string& section);
+// Left and top only; the size of current is kept.
+FormBounds RestoreFormPosition(const FormBounds& current, const std::string& section, int defaultLeft,
+                               int defaultTop);
+
+// size x ScreenScaleFactor, rounded (halves to even).
+int ScaleToScreen(int size);
+
+// A stored file that has moved, looked for by its name part beside the reference file,
+// the program, DataFilePath and MapFilePath; name unchanged when found nowhere.
+std::string LocateFile(const std::string& name, const std::string& reference);
+// A program resource file (symbol bitmap, sound) looked for in the program's folders;
+// "$$$" when not found.
+std::string ResolveProgramFilePath(const std::string& name);
+// Asks before saving over a read-only file; true when the save must not go ahead.
+bool CheckFileWritable(const std::string& name);
+// Remembers the data-file folder and makes it the start folder of the data-file dialogs.
+void SetDataFileFolder(const std::string& folder);
+// The advanced calibration window installs this to get the folder too.
+void SetDataFileFolderHook(std::function<void(const std::string&)> hook);
+
+}  // namespace app
