@@ -1,0 +1,152 @@
+// Profile file semantics checked against files written by hand in the INI format.
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ProfileDocument;
+using platform::ProfileFile;
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "profileXXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        path = folder + "/trovim.ini";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void Put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string Get() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string folder, path;
+};
+
+TEST_F(ProfileFileTest, ReadsLikeThePrivateProfileCalls)
+{
+    Put("[System]\r\n"
+        "Load Last Map = 1\r\n"
+        "  Map Scroll Increment=0x1F\r\n"
+        "Hex Dollar=$10\r\n"
+        "Bad Number=12abc\r\n"
+        "Bool Two=2\r\n"
+        "Bool Word=yes\r\n"
+        "Quoted=\"  C:\\Maps  \"\r\n"
+        "load last map=0\r\n"
+        "Degree=12\xb0" "30\xb4\r\n"
+        "[ system ]\r\n"
+        "Other=second section\r\n"
+        "[Map Images]\n"
+        "Check Drives=DC\n");
+    const ProfileFile file(path);
+    // Keys with blanks, any case, the first match of section and key.
+    EXPECT_EQ(file.ReadString("SYSTEM", "load LAST map", "x"), "1");
+    EXPECT_EQ(file.ReadString("System", "Other", "absent"), "absent");
+    EXPECT_EQ(file.ReadInteger("System", "Map Scroll Increment", 0), 31);
+    EXPECT_EQ(file.ReadInteger("System", "Hex Dollar", 0), 16);
+    EXPECT_EQ(file.ReadInteger("System", "Bad Number", 77), 77);
+    EXPECT_TRUE(file.ReadBool("System", "Bool Two", false));
+    EXPECT_FALSE(file.ReadBool("System", "Bool Word", false));
+    EXPECT_TRUE(file.ReadBool("System", "Bool Word", true));
+    EXPECT_EQ(file.ReadString("System", "Quoted", ""), "  C:\\Maps  ");
+    EXPECT_EQ(file.ReadString("System", "Degree", ""), "12\xb0" "30\xb4");
+    EXPECT_EQ(file.ReadString("Map Images", "Check Drives", ""), "DC");  // LF-only lines too
+    EXPECT_EQ(file.ReadString("Missing", "Key", "def"), "def");
+    EXPECT_EQ(ProfileFile(folder + "/none.ini").ReadInteger("A", "B", 5), 5);
+}
+
+TEST_F(ProfileFileTest, ValuesAreCutAt1023Characters)
+{
+    Put("[S]\r\nLong=" + std::string(2000, 'x') + "\r\n");
+    EXPECT_EQ(ProfileFile(path).ReadString("S", "Long", "").size(), 1023u);
+}
+
+TEST_F(ProfileFileTest, WritesKeepTheRestOfTheFile)
+{
+    ProfileFile file(path);
+    file.WriteString("System", "Load Last Map", "1");  // creates the file
+    file.WriteString("Map Images", "Check Drives", "C");
+    file.WriteInteger("SYSTEM", "Window Top", 40);       // joins the existing section
+    file.WriteBool("system", "LOAD LAST MAP", false);   // replaces, keeps the stored spelling
+    EXPECT_EQ(Get(),
+              "[System]\r\n"
+              "Load Last Map=0\r\n"
+              "Window Top=40\r\n"
+              "\r\n"
+              "[Map Images]\r\n"
+              "Check Drives=C\r\n");
+
+    Put("; hand edited\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    file.WriteString("A", "z", "3");
+    EXPECT_EQ(Get(), "; hand edited\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFileIsReportedAndLeftAsItWas)
+{
+    Put("[System]\r\nA=1\r\n");
+    chmod(path.c_str(), 0444);
+    ProfileFile file(path);
+    try {
+        file.WriteString("System", "A", "2");
+        FAIL() << "no error";
+    } catch (const platform::ProfileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    EXPECT_EQ(Get(), "[System]\r\nA=1\r\n");
+    EXPECT_TRUE(platform::IsReadOnlyFile(path));
+    ASSERT_TRUE(platform::ClearReadOnly(path));
+    file.WriteString("System", "A", "2");
+    EXPECT_EQ(file.ReadString("System", "A", ""), "2");
+    // A folder that does not exist cannot take the file either.
+    EXPECT_THROW(ProfileFile(folder + "/no/such.ini").WriteString("S", "K", "v"), platform::ProfileWriteError);
+}
+
+TEST_F(ProfileFileTest, DocumentSavesWholeAndListsSections)
+{
+    ProfileDocument doc;
+    doc.WriteString("Recent Files", "File1", "a.map");
+    doc.WriteString("Recent Files", "File2", "b.map");
+    doc.WriteString("Other", "K", "v");
+    doc.Save(path);
+    const ProfileDocument back = ProfileDocument::Load(path);
+    EXPECT_EQ(back.ReadSection("recent files"), (std::vector<std::string>{"File1", "File2"}));
+    EXPECT_TRUE(back.ValueExists("OTHER", "k"));
+    // No temporary file is left beside the settings.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(ParseInteger, StrictConversion)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {{"42", true, 42},   {"  -7", true, -7},        {"+5", true, 5},  {"0x1F", true, 31},
+                 {"$ff", true, 255}, {"$FFFFFFFF", true, -1},   {"12abc", false, 0}, {"", false, 0},
+                 {"1 2", false, 0},     {"2147483648", false, 0},     {"0x", false, 0},    {"7 ", false, 0}};
+    for (const auto& c : cases) {
+        int value = 0;
+        EXPECT_EQ(platform::TryParseInteger(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
