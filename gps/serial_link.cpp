@@ -3,6 +3,7 @@
 #include "gps/serial_link.h"
 
 #include "app/core/globals.h"
+#include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
 #include "gps/comm_port.h"
 #include "gps/line_assembler.h"
@@ -200,8 +201,17 @@ TCommPort& ApCp2()
 
 int CommMode() { return app::SerialDriver == 1 ? 1 : 2; }
 
+void LoadComPortTable()
+{
+    for (int port = 1; port <= 9; ++port) {
+        const std::string device = app::ReadIniString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
+        if (!device.empty()) platform::SetComPortDevice(port, device);
+    }
+}
+
 bool OpenSerialPort(int port, int baud, int parity, int stop)
 {
+    LoadComPortTable();
     if (CommMode() == 1)
         StoreOwnSettings(port, baud, parity, stop);
     else
@@ -247,6 +257,7 @@ bool GpsPortIsOpen() { return CommMode() == 1 ? Own().gps->IsOpen() : Cp2().Conn
 
 void StoreAutopilotPortSettings(int port, int baud, int parity, int stop)
 {
+    LoadComPortTable();
     if (CommMode() == 1)
         StoreOwnSettings(port, baud, parity, stop);
     else

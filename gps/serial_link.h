@@ -31,6 +31,10 @@ TCommPort& ApCp2();
 // The serial driver in use (the "Serial Driver" setting): 1 or 2.
 int CommMode();
 
+// Takes the device entries of the settings file's "Serial Ports" section ("COM1" ..
+// "COM9" = a device path or name) into the port table; the opens below do this first.
+void LoadComPortTable();
+
 // Stores the settings for the driver in use and opens the GPS port, then waits 200 ms.
 bool OpenSerialPort(int port, int baud, int parity, int stop);
 // Opens the GPS port with the NMEA or the transfer baud rate; with driver 1 and the NMEA

@@ -1,0 +1,44 @@
+// The engine side of the GPS windows: the NMEA traffic list with its input/output flags,
+// the GPS fix read-outs, and the abort requests of the stop-transfer button. The windows
+// install their views while they exist; the receiver code calls through these.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gps {
+
+// ---- NMEA traffic window
+class NmeaTrafficView {
+public:
+    virtual ~NmeaTrafficView() = default;
+    virtual int LineCount() = 0;
+    virtual void ClearLines() = 0;
+    virtual void AddLine(const std::string& text) = 0;
+};
+void InstallNmeaTrafficView(NmeaTrafficView* view);  // nullptr: no window
+extern bool NmeaWindowShowsInput;
+extern bool NmeaWindowShowsOutput;
+extern bool RmcInputOnly;  // "$GPRMC Input Only"
+// Adds one line to the list, clearing it first when it holds more than 100 lines.
+void AddNmeaTrafficLine(const std::string& text);
+// A received line as the decoder lists it (input on, the "$GPRMC Input Only" rule).
+void ListReceivedNmeaLine(const std::string& line);
+
+// ---- GPS fix window
+class FixStatusView {
+public:
+    virtual ~FixStatusView() = default;
+    virtual void ShowFixStatus(const std::string& quality, int satellites, const std::string& station, int dgpsAge,
+                               double hdop) = 0;
+};
+void InstallFixStatusView(FixStatusView* view);  // nullptr: the window is closed
+FixStatusView* CurrentFixStatusView();
+
+// ---- stop-transfer button: each receiver protocol registers its abort request under
+// its make keyword ("garmin", "lowrance", "magellan", "mlr", "silva").
+void SetTransferAbortRequest(const std::string& make, std::function<void()> request);
+// Requests the abort of the make's transfer; a make without one ("nmea") does nothing.
+void RequestTransferAbortOfMake(const std::string& make);
+
+}  // namespace gps

@@ -1,0 +1,408 @@
+// NMEA input: fix values of each sentence kind worked out from the sentence definitions,
+// the checksum rules, the RMC > GGA > GLL precedence, depth, the exchange file, and a
+// recorded log decoded by gpsd's decoder as an independent reference.
+#include "gps/nmea_input.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "gps/gps_window_links.h"
+#include "gps/nmea_host.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string Sentence(const std::string& body, bool lowerCase = false)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[4];
+    std::snprintf(sum, sizeof sum, lowerCase ? "%02x" : "%02X", x);
+    return "$" + body + "*" + sum;
+}
+
+struct Fix {
+    double lat, lon, course, time;
+    std::string timeText;
+};
+struct Nav {
+    double knots, course, magnetic;
+};
+
+class RecordingHost final : public gps::NmeaInputHost {
+public:
+    bool movingMap = true;
+    bool ignoreValid = false;
+    double variation = 11.0;
+    std::string panel;
+    std::vector<Fix> fixes;
+    std::vector<Nav> navs;
+    std::vector<std::string> readouts;
+    std::string caption;
+
+    bool MovingMapOn() override { return movingMap; }
+    bool IgnoreValidDataFlag() override { return ignoreValid; }
+    void ProcessMovingMapFix(double lat, double lon, double course, double t) override
+    {
+        fixes.push_back({lat, lon, course, t, gps::FixTimeText});
+    }
+    void UpdateNavigationDisplays(double k, double c, double m) override { navs.push_back({k, c, m}); }
+    double MagneticVariationAt(double, double) override { return variation; }
+    std::string StatusPanelText(int) override { return panel; }
+    void SetStatusPanelText(int, const std::string& t) override { panel = t; }
+    void ShowDepthCaption(const std::string& c) override { caption = c; }
+    void ShowAltitudeReadout(const std::string& t) override { readouts.push_back(t); }
+};
+
+class NmeaInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gps::InstallNmeaInputHost(&host);
+        platform::InstallClock(&clock);
+        clock.now = 45000.5;
+        clock.utcOffset = 0;
+        gps::ResetNmeaInput();
+        gps::DepthSeen = false;
+        gps::DecoderLastCourse = 0;
+        app::CheckNmeaChecksum = false;
+        app::UseDepthSentence = false;
+        app::GpsMake = "nmea";
+        app::AltitudeUnit = "Feet";
+    }
+    void TearDown() override
+    {
+        gps::InstallNmeaInputHost(nullptr);
+        platform::InstallClock(nullptr);
+        gps::InstallFixStatusView(nullptr);
+    }
+    RecordingHost host;
+    platform::FakeClock clock;
+};
+
+constexpr double kTol = 1e-9;
+
+TEST_F(NmeaInputTest, RmcFixValues)
+{
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") + "\r\n");
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].lat, 48 + 7.038 / 60, kTol);
+    EXPECT_NEAR(host.fixes[0].lon, 11 + 31.0 / 60, kTol);
+    EXPECT_DOUBLE_EQ(host.fixes[0].course, 84.4);
+    EXPECT_NEAR(host.fixes[0].time, 45000 + (12 * 3600 + 35 * 60 + 19) / 86400.0, 1e-9);
+    EXPECT_EQ(host.fixes[0].timeText, "123519");
+    EXPECT_DOUBLE_EQ(gps::MagVar, -3.1);  // west is negative
+    ASSERT_EQ(host.navs.size(), 1u);
+    EXPECT_DOUBLE_EQ(host.navs[0].knots, 22.4);
+    EXPECT_NEAR(host.navs[0].magnetic, 87.5, kTol);
+    EXPECT_EQ(host.panel, "<nmea> <$gprmc>");
+    EXPECT_EQ(gps::DataLampColour, app::clWhite);
+}
+
+TEST_F(NmeaInputTest, RmcSouthWestWithoutCourseAndVariation)
+{
+    gps::ProcessNmeaLine(Sentence("GPRMC,000001,A,3351.5000,S,15112.2500,W,0.0,,,,"));
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].lat, -(33 + 51.5 / 60), kTol);
+    EXPECT_NEAR(host.fixes[0].lon, -(151 + 12.25 / 60), kTol);
+    EXPECT_EQ(host.fixes[0].course, 777);
+    EXPECT_EQ(gps::MagVar, 11.0);  // from the variation model
+    EXPECT_EQ(host.navs[0].magnetic, 777);
+}
+
+TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
+{
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,0,0,230394,,"));
+    EXPECT_TRUE(host.fixes.empty());
+    EXPECT_EQ(host.panel, "<nmea> <$gprmc><no fix>");
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,,N,01131.000,E,0,0,230394,,"));
+    EXPECT_TRUE(host.fixes.empty());
+    gps::ProcessNmeaLine("$GPRMC,1,A,2");  // too few commas
+    EXPECT_TRUE(host.fixes.empty());
+
+    host.ignoreValid = true;
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,0,0,230394,,"));
+    EXPECT_EQ(host.fixes.size(), 1u);
+
+    gps::ResetNmeaInput();
+    host.ignoreValid = false;
+    host.fixes.clear();
+    gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,"));
+    EXPECT_TRUE(host.fixes.empty());
+    EXPECT_EQ(host.panel, "<nmea> <$gpgga><no fix>");
+    gps::ProcessNmeaLine(Sentence("GPGLL,0000.00,N,00000.00,E,225444,A"));
+    EXPECT_TRUE(host.fixes.empty());
+}
+
+TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
+{
+    struct View : gps::FixStatusView {
+        std::string text;
+        void ShowFixStatus(const std::string& q, int s, const std::string& st, int age, double h) override
+        {
+            std::ostringstream o;
+            o << q << "|" << s << "|" << st << "|" << age << "|" << h;
+            text = o.str();
+        }
+    } view;
+    gps::InstallFixStatusView(&view);
+    gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,W,2,08,0.9,545.4,M,46.9,M,3.4,0120"));
+    EXPECT_EQ(view.text, "DGPS Fix|8|0120|3|0.9");
+    EXPECT_EQ(gps::AltitudeFt, 1789.0f);  // 545.4 m x 3.2808 = 1789.35 ft
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].lon, -(11 + 31.0 / 60), kTol);
+    EXPECT_EQ(host.fixes[0].course, 777);
+    // No station: "----".
+    gps::ProcessNmeaLine(Sentence("GPGGA,123520,4807.038,N,01131.000,W,1,05,1.5,12.0,M,46.9,M,,"));
+    EXPECT_EQ(view.text, "GPS Fix|5|----|0|1.5");
+}
+
+TEST_F(NmeaInputTest, GllAndVtg)
+{
+    gps::ProcessNmeaLine(Sentence("GPGLL,4916.45,N,12311.12,W,225444,A"));
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].lat, 49 + 16.45 / 60, kTol);
+    EXPECT_NEAR(host.fixes[0].lon, -(123 + 11.12 / 60), kTol);
+    EXPECT_EQ(host.fixes[0].course, 777);
+
+    struct VtgCase {
+        const char* body;
+        double course, magnetic, variation;
+    } cases[] = {
+        {"GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", 54.7, 34.4, 20.3},
+        {"GPVTG,010.0,T,015.0,M,005.5,N,010.2,K", 10.0, 15.0, -5.0},  // west keeps its sign
+        {"GPVTG,350.0,T,010.0,M,005.5,N,010.2,K", 350.0, 10.0, -20.0},
+        {"GPVTG,100.0,T,,M,005.5,N,010.2,K", 100.0, 89.0, 11.0},      // variation from the model
+        {"GPVTG,,T,100.0,M,005.5,N,010.2,K", 111.0, 100.0, 11.0},
+    };
+    for (const VtgCase& c : cases) {
+        host.navs.clear();
+        gps::ProcessNmeaLine(Sentence(c.body));
+        ASSERT_EQ(host.navs.size(), 1u) << c.body;
+        EXPECT_NEAR(host.navs[0].course, c.course, kTol) << c.body;
+        EXPECT_NEAR(host.navs[0].magnetic, c.magnetic, kTol) << c.body;
+        EXPECT_NEAR(gps::MagVar, c.variation, kTol) << c.body;
+        EXPECT_DOUBLE_EQ(host.navs[0].knots, 5.5);
+        EXPECT_NEAR(gps::LastCourse, c.course, kTol);
+    }
+}
+
+TEST_F(NmeaInputTest, ChecksumRules)
+{
+    app::CheckNmeaChecksum = true;
+    const std::string rmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+    struct {
+        std::string line;
+        bool ok;
+    } cases[] = {
+        {Sentence(rmc), true},
+        {Sentence(rmc, true), true},  // lower-case hex digits
+        {"$" + rmc + "*6B", false},
+        {"$" + rmc, false},  // RMC must carry a checksum
+        {"$" + rmc + "*6", false},
+        {Sentence("GPGLL,4916.45,N,12311.12,W,225444,A"), true},
+        {"$GPGLL,4916.45,N,12311.12,W,225444,A*00", false},  // checked whatever the kind
+        {"$GPGLL,4916.45,N,12311.12,W,225444,A", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gps::NmeaChecksumOk(c.line), c.ok) << c.line;
+
+    gps::ProcessNmeaLine("$" + rmc + "*6B");
+    EXPECT_TRUE(host.fixes.empty());
+    EXPECT_EQ(host.panel, "<nmea> <$gprmc><CSum Error>");
+    gps::ProcessNmeaLine("$GPGLL,4916.45,N,12311.12,W,225444,A*00");
+    EXPECT_TRUE(host.fixes.empty());
+    app::CheckNmeaChecksum = false;
+    gps::ProcessNmeaLine("$" + rmc + "*6B");
+    EXPECT_EQ(host.fixes.size(), 1u);
+}
+
+TEST_F(NmeaInputTest, PrecedenceRmcOverGgaOverGll)
+{
+    const std::string gll = Sentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+    const std::string gga = Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::string rmc = Sentence("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    const std::string vtg = Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
+    gps::ProcessNmeaLine(gll);
+    EXPECT_EQ(host.fixes.size(), 1u);
+    gps::ProcessNmeaLine(gga);
+    gps::ProcessNmeaLine(gll);  // GGA seen: GLL no longer used
+    EXPECT_EQ(host.fixes.size(), 2u);
+    gps::ProcessNmeaLine(rmc);
+    EXPECT_EQ(host.fixes.size(), 3u);
+    gps::AltitudeFt = 0;
+    gps::ProcessNmeaLine(gga);  // RMC seen: GGA only refreshes the fix window and altitude
+    gps::ProcessNmeaLine(vtg);
+    EXPECT_EQ(host.fixes.size(), 3u);
+    EXPECT_EQ(host.navs.size(), 1u);
+    EXPECT_EQ(gps::AltitudeFt, 1789.0f);
+    EXPECT_EQ(gps::FixSatellites, 8);
+}
+
+TEST_F(NmeaInputTest, LineCleanupGarbageAndGluedSentences)
+{
+    const std::string gga = Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::string rmc = Sentence("GPRMC,123520,A,1000.000,S,02000.000,W,1.0,45.0,230394,,");
+    gps::ProcessNmeaLine("\x01\x02garbage" + gga + "\r\n");
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].lat, 48 + 7.038 / 60, kTol);
+    gps::ProcessNmeaLine("noise" + gga.substr(0, 20) + rmc + "\r\n");  // a torn GGA glued to an RMC
+    ASSERT_EQ(host.fixes.size(), 2u);
+    EXPECT_NEAR(host.fixes[1].lat, -10, kTol);
+    EXPECT_EQ(host.fixes[1].timeText, "123520");
+    gps::ProcessNmeaLine("$GPRM\r\n");  // 7 characters or fewer: ignored
+    gps::ProcessNmeaLine(rmc);
+    host.movingMap = false;
+    gps::ProcessNmeaLine(rmc);
+    EXPECT_EQ(host.fixes.size(), 3u);
+}
+
+TEST_F(NmeaInputTest, MagellanStandstillKeepsCourse)
+{
+    app::GpsMake = "magellan";
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,5.0,090.0,230394,,"));
+    gps::ProcessNmeaLine(Sentence("GPRMC,123520,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
+    ASSERT_EQ(host.fixes.size(), 2u);
+    EXPECT_EQ(host.fixes[1].course, 90.0);
+    app::GpsMake = "nmea";
+    gps::ProcessNmeaLine(Sentence("GPRMC,123521,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
+    EXPECT_EQ(host.fixes[2].course, 10.0);
+}
+
+TEST_F(NmeaInputTest, FixTimeUsesTheComputersUtcDateAtTheMomentOfUse)
+{
+    // Local 00:30 on day 45001 at UTC+1: UTC is 23:30 of day 45000; the sentence's date
+    // (the next day) is not used.
+    clock.now = 45001 + 30 / 1440.0;
+    clock.utcOffset = -60;
+    gps::ProcessNmeaLine(Sentence("GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,010124,,"));
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].time, 45000 + 86399 / 86400.0, 1e-9);
+    // Daylight saving changes during the run: the new offset applies at once.
+    clock.utcOffset = -120;
+    EXPECT_NEAR(gps::UtcNow(), 45001 + 30 / 1440.0 - 2 / 24.0, 1e-9);
+}
+
+TEST_F(NmeaInputTest, DepthSentences)
+{
+    gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
+    EXPECT_TRUE(host.readouts.empty());  // "Use Depth Sentence" off
+    app::UseDepthSentence = true;
+    gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
+    EXPECT_EQ(host.caption, "Depth");
+    EXPECT_NEAR(gps::AltitudeFt, 3.7 * 3.2808, 1e-4);
+    gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));  // feet only
+    EXPECT_NEAR(gps::AltitudeFt, 12.3, 1e-4);
+    EXPECT_EQ(host.readouts.back(), "12.3 ft");
+    app::AltitudeUnit = "Meters";
+    gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));
+    EXPECT_EQ(host.readouts.back(), "3.7 m");
+    gps::ProcessNmeaLine(Sentence("SDDPT,4.1,0.5"));
+    EXPECT_NEAR(gps::AltitudeFt, 4.1 * 3.2808, 1e-4);
+    gps::ProcessNmeaLine(Sentence("SDDPT,,0.5"));
+    EXPECT_EQ(host.readouts.back(), "???");
+    // Once depth is in use, GGA leaves the altitude alone.
+    gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_NE(gps::AltitudeFt, 1789.0f);
+}
+
+TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
+{
+    const std::string folder = ::testing::TempDir() + "/trovim-nmea-exchange";
+    std::filesystem::create_directories(folder);
+    const std::string saved = app::ProgramFolder;
+    app::ProgramFolder = folder;
+    {
+        std::ofstream dat(folder + "/mmfile.dat", std::ios::binary);
+        dat << "  " << Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") << "\r\n"
+            << Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K") << "\r\n"
+            << Sentence("GPGLL,4916.45,N,12311.12,W,225444,A") << "\r\n"
+            << Sentence("IIRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") << "\r\n";
+    }
+    gps::ReadPositionExchangeFile();
+    EXPECT_TRUE(host.fixes.empty());  // no flag file: nothing read
+    std::ofstream(folder + "/mmfile.flg") << "";
+    gps::ReadPositionExchangeFile();
+    // GGA moves the map; VTG counts as GGA seen, so the GLL is skipped; only $GP talkers.
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_EQ(host.navs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/mmfile.flg"));
+    app::ProgramFolder = saved;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(NmeaInputTest, ExternalSentencesAndPvt)
+{
+    gps::ProcessExternalNmeaSentence(" " + Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
+    ASSERT_EQ(host.fixes.size(), 1u);
+    gps::ProcessExternalNmeaSentence(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
+    EXPECT_EQ(host.caption, "");
+    host.variation = -5;
+    gps::ProcessPvtFix(10, 20, 100, 2, 123.6);
+    EXPECT_EQ(gps::AltitudeFt, 124.0f);
+    EXPECT_NEAR(host.navs.back().knots, 53.99568035, 1e-9);
+    EXPECT_NEAR(host.navs.back().magnetic, 7, kTol);
+    EXPECT_EQ(host.fixes.back().course, 2);
+}
+
+// ---- gpsd's decoder as the reference: positions, speeds and courses of a recorded log.
+std::map<std::string, std::map<std::string, double>> GpsdecodeFixes(const std::string& log)
+{
+    std::map<std::string, std::map<std::string, double>> byTime;
+    FILE* p = popen(("gpsdecode -j < '" + log + "' 2>/dev/null").c_str(), "r");
+    if (!p) return byTime;
+    char buf[2048];
+    while (fgets(buf, sizeof buf, p)) {
+        const std::string line = buf;
+        if (line.find("\"class\":\"TPV\"") == std::string::npos) continue;
+        auto number = [&](const std::string& key) {
+            const auto at = line.find("\"" + key + "\":");
+            return at == std::string::npos ? NAN : std::atof(line.c_str() + at + key.size() + 3);
+        };
+        const auto t = line.find("T", line.find("\"time\":\"") + 8);
+        const std::string hhmmss = line.substr(t + 1, 2) + line.substr(t + 4, 2) + line.substr(t + 7, 2);
+        byTime[hhmmss] = {{"lat", number("lat")}, {"lon", number("lon")}, {"speed", number("speed")},
+                          {"track", number("track")}};
+    }
+    pclose(p);
+    return byTime;
+}
+
+TEST_F(NmeaInputTest, RecordedLogAgreesWithGpsdecode)
+{
+    if (std::system("command -v gpsdecode >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsdecode not installed";
+    const std::string log = std::string(TROVIM_FIXTURES_DIR) + "/gps/track.nmea";
+    const auto reference = GpsdecodeFixes(log);
+    ASSERT_GT(reference.size(), 30u);
+    std::ifstream in(log, std::ios::binary);
+    std::string line;
+    std::map<std::string, Nav> navByTime;
+    while (std::getline(in, line)) {
+        const std::size_t before = host.navs.size();
+        gps::ProcessNmeaLine(line + "\n");
+        if (host.navs.size() > before && line.find("RMC") != std::string::npos) navByTime[gps::FixTimeText] = host.navs.back();
+    }
+    int compared = 0;
+    for (const Fix& f : host.fixes) {
+        const auto it = reference.find(f.timeText);
+        if (it == reference.end()) continue;
+        ++compared;
+        EXPECT_NEAR(f.lat, it->second.at("lat"), 1e-8) << f.timeText;
+        EXPECT_NEAR(f.lon, it->second.at("lon"), 1e-8) << f.timeText;
+        const Nav& nav = navByTime.at(f.timeText);
+        EXPECT_NEAR(nav.knots * 1852.0 / 3600.0, it->second.at("speed"), 1e-3) << f.timeText;
+        if (nav.knots > 0) {
+            EXPECT_NEAR(nav.course, it->second.at("track"), 1e-6) << f.timeText;
+        }
+    }
+    EXPECT_GT(compared, 30);
+}
+
+}  // namespace
