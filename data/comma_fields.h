@@ -1,0 +1,37 @@
+// Fast reading of the comma-separated lines of large data files (tracks, point sets):
+// lines and fields as views into the file's bytes, numbers read without allocation, with
+// the same results and defaults as the shared field readers (app::GetCommaFloat ...).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace data {
+
+// Walks the lines of a file's bytes; a line ends at LF, and CRs before it are dropped.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view bytes) : rest_(bytes) {}
+    // False at the end of the bytes (line empty then).
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view rest_;
+};
+
+// The first MaxFields fields of a line (counted from 1); fields beyond are not kept.
+struct CommaFields {
+    static constexpr int MaxFields = 10;
+    std::array<std::string_view, MaxFields> field{};
+    int count = 0;
+
+    void Split(std::string_view line);
+    std::string_view Raw(int n) const { return n >= 1 && n <= count ? field[n - 1] : std::string_view{}; }
+    // As app::GetCommaFloat / GetCommaInt / GetCommaField of the same line.
+    double Float(int n, double def) const;
+    int Int(int n, int def) const;
+    std::string Text(int n, const std::string& def) const;
+};
+
+}  // namespace data

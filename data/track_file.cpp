@@ -1,0 +1,446 @@
+// Track file reading and writing.
+#include "data/track_file.h"
+
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace data {
+
+int TrackFileTrailNumber = 1;
+
+namespace {
+
+constexpr int ProgressStep = 100;
+
+void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+
+void Progress(int count)
+{
+    if (count % ProgressStep != 0) return;
+    Status(app::ResourceString("Track Point") + " " + std::to_string(count));
+    app::StoreHooks().ProcessMessages();
+}
+
+// The current date-time in UTC, as the track points hold it.
+double UtcNow() { return platform::GetClock().Now() + app::TimeZoneOffset / 1440.0; }
+
+bool TwoDigits(const std::string& s, std::size_t at, int& value)
+{
+    if (at + 2 > s.size()) return false;
+    const char a = s[at], b = s[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+    value = (a - '0') * 10 + (b - '0');
+    return true;
+}
+
+int CenturyYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
+
+std::string FileNameOnly(const std::string& path) { return app::ExtractFileName(path); }
+
+void ShowTracksOnMap()
+{
+    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+}
+
+void RefreshAfterLoad(int track, bool redraw)
+{
+    if (redraw) {
+        app::StoreHooks().RepaintMap();
+        app::StoreHooks().RefreshOverview();
+        app::StoreHooks().RedrawMapObjects();
+    }
+    TrackTable[track].TrackLengthCache = TrackLength(track);
+    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
+}
+
+// The points that a writer puts out, walking track 1 or a slot.
+using PointFilter = std::function<bool(const TTrackPointRec&)>;
+
+bool WritePoints(const std::string& path, int track, const char* header, const PointFilter& take)
+{
+    const TTrackSlot& s = TrackTable[track];
+    int count = 0;
+    for (const TTrackPointRec* p = s.Head; p; p = p->Next)
+        if (!take || take(*p)) ++count;
+    try {
+        AtomicFileWriter out(path);
+        out.WriteLine(header);
+        out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
+        out.WriteLine("Altitude is in Feet");
+        out.WriteLine("Reserved 3");
+        out.WriteLine("0," + std::to_string(s.TrackWidth) + "," + std::to_string(s.TrackColor) + "," +
+                      app::PadRightSpaces(app::EncodeCommas(s.TrackName), TrackNameLength) + "," +
+                      std::to_string(s.PointInterval) + "," + std::to_string(s.TrackStyle) + "," +
+                      std::to_string(s.FillStyle) + "," + std::to_string(s.FillColor));
+        out.WriteLine(std::to_string(count));
+        for (const TTrackPointRec* p = s.Head; p; p = p->Next) {
+            if (take && !take(*p)) continue;
+            double lat = p->Lat, lon = p->Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            out.WriteLine(FormatTrackPointLine(lat, lon, p->NewSegment, p->Altitude, p->Date));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    return true;
+}
+
+// Runs the save dialog with an empty name; false when cancelled.
+bool AskSaveName(std::string& path)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SavePlotFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    path = dialog.FileName;
+    return true;
+}
+
+bool WriteSubset(const PointFilter& take)
+{
+    std::string path;
+    if (!AskSaveName(path)) return false;
+    app::StoreHooks().ProcessMessages();
+    app::SetDataFileFolder(app::ExtractFileDir(path));
+    const bool ok = WritePoints(path, 1, TrackFileHeader20, take);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+// The open dialog; the picked files (empty when cancelled).
+std::vector<std::string> AskLoadNames()
+{
+    platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    if (!dialog.ChosenFiles.empty()) return dialog.ChosenFiles;
+    return {dialog.FileName};
+}
+
+bool LoadBytes(const std::string& path, std::string& bytes)
+{
+    if (ReadWholeFile(path, bytes)) return true;
+    ShowFileError("Cannot open file \"" + path + "\".");
+    return false;
+}
+
+struct BusyCursor {
+    BusyCursor() { app::StoreHooks().SetBusyCursor(true); }
+    ~BusyCursor() { app::StoreHooks().SetBusyCursor(false); }
+};
+
+}  // namespace
+
+TrackFileAttributes ParseTrackAttributes(std::string_view line)
+{
+    CommaFields f;
+    f.Split(line);
+    TrackFileAttributes a;
+    a.TrailNumber = f.Int(1, 1);
+    a.Width = f.Int(2, 2);
+    a.Color = f.Int(3, app::TrackColor);
+    a.Name = app::TrimBlanks(app::DecodeCommas(f.Text(4, "")));
+    a.Interval = f.Int(5, 0);
+    a.Style = f.Int(6, 0);
+    a.FillStyle = f.Int(7, 2);
+    a.FillColor = f.Int(8, 0x808000);
+    return a;
+}
+
+std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date)
+{
+    std::string line = FormatRealField(lat, 11, 6);
+    line += ',';
+    line += FormatRealField(lon, 11, 6);
+    line += ',';
+    line += std::to_string(newSegment);
+    line += ',';
+    line += FormatRealField(altitude, 7, 0);
+    line += ',';
+    line += FormatRealField(date, 13, 7);
+    if (date != 0.0) {
+        // A fixed English form, whatever the user's locale, so that any reader parses it.
+        line += ", " + FormatTrackDate(date);
+        line += ", " + FormatTrackTime(date);
+    } else {
+        line += "    ";
+    }
+    return line;
+}
+
+bool CompactTrackDate(const std::string& dateField, const std::string& timeField, double& date)
+{
+    int day, month, yy, hour, minute;
+    if (dateField.size() != 6 || !TwoDigits(dateField, 0, day) || !TwoDigits(dateField, 2, month) ||
+        !TwoDigits(dateField, 4, yy))
+        return false;
+    if (!TwoDigits(timeField, 0, hour) || !TwoDigits(timeField, 2, minute)) return false;
+    double seconds = 0.0;
+    const std::string secondsText = timeField.substr(4);
+    if (!app::IsBlank(secondsText) && !app::TryTextToFloat(secondsText, seconds)) return false;
+    if (!(seconds >= 0.0 && seconds < 1000.0)) return false;
+    int second = static_cast<int>(std::nearbyint(seconds));  // ties to even
+    int dayCarry = 0;
+    if (second >= 60) second = 0, ++minute;
+    if (minute >= 60) minute = 0, ++hour;
+    if (hour >= 24) hour = 0, dayCarry = 1;
+    if (!EncodeDayNumber(CenturyYear(yy), month, day, hour, minute, second, date)) return false;
+    date += dayCarry;
+    return true;
+}
+
+bool WriteTrackFile(int track, const std::string& fileName)
+{
+    if (track < 1 || track > TrackCount) return false;
+    TTrackSlot& s = TrackTable[track];
+    std::string path = fileName;
+    bool chosen = false;
+    std::string previousFolder;
+    if (path.empty()) {
+        platform::FileDialog& dialog = app::CreateDm1().SavePlotFile;
+        dialog.FileName = s.TrackFile;
+        previousFolder = app::ExtractFileDir(s.TrackFile);
+        if (!dialog.Execute()) return false;
+        path = dialog.FileName;
+        chosen = true;
+    }
+    app::StoreHooks().ProcessMessages();
+    if (chosen && app::ExtractFileDir(path) != previousFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (!WritePoints(path, track, TrackFileHeader21, nullptr)) return false;
+    s.TrackFile = app::Truncated(path, TrackFileLength);
+    if (track == 1) UpdateTrackFileButton(true);
+    else s.TrackSaved = true;
+    return true;
+}
+
+bool WriteActiveTrackPointsFile()
+{
+    return WriteSubset([](const TTrackPointRec& p) { return p.Control != nullptr; });
+}
+
+bool WriteMarkedTrackPointsFile()
+{
+    return WriteSubset([](const TTrackPointRec& p) { return p.Marked == 1; });
+}
+
+bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
+{
+    if (track < 1 || track > TrackCount || !app::CheckMapLoaded()) return false;
+    if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    std::string path = fileName;
+    if (path.empty()) {
+        const auto files = AskLoadNames();
+        if (files.empty()) {
+            MakeProgramFolderCurrent();
+            return false;
+        }
+        path = files.front();
+    }
+    app::StoreHooks().ProcessMessages();
+    BusyCursor busy;
+    std::string bytes;
+    if (!LoadBytes(path, bytes)) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::SetDataFileFolder(app::ExtractFileDir(path));
+
+    LineCursor lines(bytes);
+    std::string_view line;
+    lines.Next(line);  // identification
+    lines.Next(line);
+    const int fileDatum = DataFileDatumFromLine(std::string(line));
+    lines.Next(line);
+    lines.Next(line);
+    lines.Next(line);
+    TrackFileAttributes attributes = ParseTrackAttributes(line);
+    if (attributes.Name.empty()) attributes.Name = app::Truncated(FileNameOnly(path), TrackNameLength);
+    lines.Next(line);  // point count: what is loaded counts
+
+    const double now = UtcNow();
+    TrackPointChain chain(1);
+    CommaFields f;
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        if (lat == 0.0 && lon == 0.0) continue;
+        double date = f.Float(5, now);
+        if (date == 0.0 && !CompactTrackDate(f.Text(6, "01"), f.Text(7, "010000"), date)) date = now;
+        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        if (!chain.Append(f.Int(3, 0), date, f.Float(4, -777.0), lon, lat)) break;
+        Progress(chain.Count());
+    }
+
+    // Only now does the slot change: offer to save what it holds, then replace it.
+    ClearTrack(track, false);
+    TTrackSlot& s = TrackTable[track];
+    chain.MoveToTrack(track);
+    s.TrackFile = app::Truncated(path, TrackFileLength);
+    s.TrackName = app::Truncated(attributes.Name, TrackNameLength);
+    s.TrackWidth = attributes.Width;
+    s.TrackColor = attributes.Color;
+    s.PointInterval = attributes.Interval;
+    s.TrackStyle = attributes.Style;
+    s.FillStyle = attributes.FillStyle;
+    s.FillColor = attributes.FillColor;
+    TrackFileTrailNumber = attributes.TrailNumber;
+    Status(app::ResourceString("Track Points Loaded"));
+    ShowTracksOnMap();
+    s.TrackShown = true;
+    if (track == 1) {
+        if (app::StoreHooks().MapCreationEditing()) {
+            if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+        } else {
+            UpdateTrackFileButton(true);
+        }
+    } else {
+        s.TrackSaved = true;
+    }
+    RefreshAfterLoad(track, redraw);
+    MakeProgramFolderCurrent();
+    return true;
+}
+
+void LoadTrackFiles()
+{
+    if (!app::CheckMapLoaded()) return;
+    const auto files = AskLoadNames();
+    for (std::size_t i = 0; i < files.size() && i < std::size_t(TrackCount); ++i)
+        ReadTrackFile(int(i) + 1, files[i], false);
+    MakeProgramFolderCurrent();
+}
+
+bool AppendTrackFromFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    if (TrackTable[1].Head &&
+        platform::MessageDlg(app::ResourceString("This will append a track to the currently loaded track"),
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+        return false;
+    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    const auto files = AskLoadNames();
+    if (files.empty()) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    const std::string& path = files.front();
+    app::StoreHooks().ProcessMessages();
+    BusyCursor busy;
+    std::string bytes;
+    if (!LoadBytes(path, bytes)) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::SetDataFileFolder(app::ExtractFileDir(path));
+
+    LineCursor lines(bytes);
+    std::string_view line;
+    lines.Next(line);
+    const bool compactDates = line.find(" CE ") != std::string_view::npos;
+    lines.Next(line);
+    const int fileDatum = DataFileDatumFromLine(std::string(line));
+    lines.Next(line);
+    lines.Next(line);
+    lines.Next(line);
+    CommaFields f;
+    f.Split(line);
+    TrackFileTrailNumber = f.Int(1, 1);
+    lines.Next(line);
+
+    TTrackSlot& s = TrackTable[1];
+    const double now = UtcNow();
+    TrackPointChain chain(s.RunningNumber + 1);
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        if (lat == 0.0 && lon == 0.0) continue;
+        // The appended track never joins the last point already there.
+        const int segment = chain.Count() == 0 ? 1 : f.Int(3, 0);
+        double date = now;
+        if (compactDates) {
+            const int ddmmyy = f.Int(6, 10100), hhmmss = f.Int(7, 10000);
+            const int day = ddmmyy / 10000, month = ddmmyy / 100 % 100, yy = ddmmyy % 100;
+            double day0 = 0.0;
+            if (!EncodeDayNumber(CenturyYear(yy), month, day, 0, 0, 0, day0)) {
+                day0 = std::floor(platform::GetClock().Now());
+                date = day0;
+            } else {
+                const int hh = hhmmss / 10000, mm = hhmmss / 100 % 100, ss = hhmmss % 100;
+                double time = 0.0;
+                date = EncodeDayNumber(1899, 12, 30, hh, mm, ss, time) ? day0 + time : now;
+            }
+        } else {
+            date = f.Float(5, now);
+        }
+        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        if (!chain.Append(segment, date, f.Int(4, -777), lon, lat)) break;
+        Progress(s.PointCount + chain.Count());
+    }
+    chain.MoveToTrack(1);
+    Status(app::ResourceString("Track Points Loaded"));
+    ShowTracksOnMap();
+    s.TrackShown = true;
+    MarkActiveTrackChanged();
+    RefreshAfterLoad(1, true);
+    MakeProgramFolderCurrent();
+    return true;
+}
+
+bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
+{
+    if (mapTrack < 1 || mapTrack > MapTrackCount || app::IsBlank(fileName)) return false;
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(fileName, error).string();
+    std::string bytes;
+    if (error || !ReadWholeFile(path, bytes)) return false;
+
+    LineCursor lines(bytes);
+    std::string_view line;
+    lines.Next(line);
+    lines.Next(line);
+    const int fileDatum = geodesy::FindDatumIndex(std::string(line));
+    lines.Next(line);
+    lines.Next(line);
+    lines.Next(line);
+    const TrackFileAttributes a = ParseTrackAttributes(line);
+    lines.Next(line);
+
+    const double now = platform::GetClock().Now();
+    TrackPointChain chain;
+    CommaFields f;
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        // Blank and 0,0 lines are no points, as for user tracks.
+        if (lat == 0.0 && lon == 0.0) continue;
+        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Float(4, -777.0), lon, lat)) break;
+    }
+    ClearMapTrack(mapTrack);
+    TMapTrackSlot& s = MapTrackTable[mapTrack];
+    s.TrackWidth = a.Width;
+    s.TrackColor = a.Color;
+    s.TrackStyle = a.Style;
+    s.FillStyle = a.FillStyle;
+    s.FillColor = a.FillColor;
+    chain.MoveToMapTrack(mapTrack);
+    return true;
+}
+
+}  // namespace data

@@ -1,0 +1,57 @@
+// The track file (".plt"): one track of the track store as text, a six-line header
+// (identification, datum, two fixed lines, the track's attributes and point count) and one
+// line per point. Writers go through a temporary file; a read that is cancelled or cannot
+// open its file leaves the track as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace data {
+
+inline constexpr const char* TrackFileHeader21 = "Trovimapper Track Point File Version 2.1";
+inline constexpr const char* TrackFileHeader20 = "Trovimapper Track Point File Version 2.0";
+
+// The receiver trail number read from field 1 of line 5 by the last user-track read,
+// offered by the receiver track transfer.
+extern int TrackFileTrailNumber;
+
+// Line 5 of a track file.
+struct TrackFileAttributes {
+    int TrailNumber = 1;
+    int Width = 2;
+    int Color = 255;
+    std::string Name;  // decoded and trimmed
+    int Interval = 0;
+    int Style = 0;
+    int FillStyle = 2;
+    int FillColor = 0x808000;
+};
+// Defaults as above, the colour taken from the settings' track colour.
+TrackFileAttributes ParseTrackAttributes(std::string_view line);
+
+// The point line of one point (datum conversion is the caller's).
+std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date);
+
+// The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus
+// seconds; false when they give no valid date and time (the caller then takes "now").
+bool CompactTrackDate(const std::string& dateField, const std::string& timeField, double& date);
+
+// Writes the slot; an empty name asks with the save dialog. False when cancelled or failed
+// (the failure is shown to the user).
+bool WriteTrackFile(int track, const std::string& fileName);
+// Points of track 1 that have an on-map control / that are marked, after the save dialog.
+bool WriteActiveTrackPointsFile();
+bool WriteMarkedTrackPointsFile();
+
+// Loads a file into the slot (an empty name asks with the open dialog); false when nothing
+// was loaded.
+bool ReadTrackFile(int track, const std::string& fileName, bool redraw);
+// Loads every picked file into slots 1, 2, ... (at most 75).
+void LoadTrackFiles();
+// Adds the points of a picked file to the end of track 1.
+bool AppendTrackFromFile();
+// Loads a file named by the map data file into map track slot (1..50); no dialog.
+bool ReadMapTrackFile(int mapTrack, const std::string& fileName);
+
+}  // namespace data

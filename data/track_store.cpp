@@ -1,0 +1,501 @@
+// Track store: the user and map track lists and their operations.
+#include "data/track_store.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/distance_bearing.h"
+#include "app/object_store_helpers.h"
+#include "data/map_object_control.h"
+#include "data/track_dates.h"
+#include "geodesy/datum_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+#include <utility>
+
+namespace data {
+
+std::array<TTrackSlot, TrackCount + 1> TrackTable;
+std::array<TMapTrackSlot, MapTrackCount + 1> MapTrackTable;
+
+static_assert(sizeof(TTrackPointRec) <= 72, "a track point must stay within 80 bytes of heap");
+
+namespace {
+
+bool IsUserTrack(int track) { return track >= 1 && track <= TrackCount; }
+bool IsMapTrack(int track) { return track >= 1 && track <= MapTrackCount; }
+
+void Status(int panel, const std::string& text) { app::StoreHooks().SetStatusText(panel, text); }
+void UpdateRow(int track)
+{
+    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
+}
+void RepaintMap() { app::StoreHooks().RepaintMap(); }
+
+TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lon, double lat)
+{
+    auto* p = new (std::nothrow) TTrackPointRec;
+    if (!p) return nullptr;
+    p->Lat = lat;
+    p->Lon = lon;
+    p->Date = date;
+    p->NewSegment = newSegment;
+    p->Altitude = static_cast<float>(altitude);
+    return p;
+}
+
+void Append(TTrackPointRec*& head, TTrackPointRec*& tail, TTrackPointRec* p)
+{
+    p->Prev = tail;
+    if (tail) tail->Next = p;
+    else head = p;
+    tail = p;
+}
+
+TTrackPointRec* AppendCopy(int track, const TTrackPointRec& from, int newSegment)
+{
+    TTrackPointRec* p = AddTrackPoint(track, newSegment, from.Date, from.Altitude, from.Lon, from.Lat);
+    if (p) ++TrackTable[track].PointCount;
+    return p;
+}
+
+void ResetSlot(int track)
+{
+    TTrackSlot& s = TrackTable[track];
+    FreeTrackPoints(s.Head, s.Tail);
+    s = TTrackSlot{};
+    if (track == 1) {
+        s.TrackWidth = std::max(1, app::TrackWidth);
+        s.TrackColor = app::TrackColor;
+        s.TrackShown = true;
+    }
+}
+
+// |b - b'|, taken across north when one bearing is above 270 and the other below 90.
+double BearingDifference(double b, double other)
+{
+    if (b > 270.0 && other < 90.0) return std::fabs(b - (other + 360.0));
+    if (other > 270.0 && b < 90.0) return std::fabs(b + 360.0 - other);
+    return std::fabs(b - other);
+}
+
+// The local date-time text of a point, as the split names its tracks.
+double LocalTime(double utcDate) { return utcDate - app::TimeZoneOffset / 1440.0; }
+
+constexpr double LowranceRadius = 6356752.3142;
+constexpr double DegToRad = std::numbers::pi / 180.0;
+
+void ToMercator(double lat, double lon, double& x, double& y)
+{
+    x = LowranceRadius * lon * DegToRad;
+    y = LowranceRadius * std::log(std::tan(std::numbers::pi / 4.0 + lat * DegToRad / 2.0));
+}
+
+void FromMercator(double x, double y, double& lat, double& lon)
+{
+    lon = x / LowranceRadius / DegToRad;
+    lat = (2.0 * std::atan(std::exp(y / LowranceRadius)) - std::numbers::pi / 2.0) / DegToRad;
+}
+
+}  // namespace
+
+TrackStoreHooks& TrackHooks()
+{
+    static TrackStoreHooks hooks;
+    return hooks;
+}
+
+int NewTrackColor(int track)
+{
+    static constexpr int colors[9] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF, 0x800080,
+                                      0x000080, 0x800000, 0x808000, 0x808080};
+    return colors[((track % 9) + 9) % 9];
+}
+
+void FreeTrackPoints(TTrackPointRec*& head, TTrackPointRec*& tail)
+{
+    for (TTrackPointRec* p = head; p;) {
+        TTrackPointRec* next = p->Next;
+        FreeControl(p->Control);
+        delete p;
+        p = next;
+    }
+    head = tail = nullptr;
+}
+
+TrackPointChain::~TrackPointChain() { FreeTrackPoints(head_, tail_); }
+
+TTrackPointRec* TrackPointChain::Append(int newSegment, double date, double altitude, double lon, double lat)
+{
+    TTrackPointRec* p = NewPoint(newSegment, date, altitude, lon, lat);
+    if (!p) return nullptr;
+    p->Number = nextNumber_++;
+    data::Append(head_, tail_, p);
+    ++count_;
+    return p;
+}
+
+namespace {
+void Splice(TTrackPointRec*& head, TTrackPointRec*& tail, TTrackPointRec*& chainHead, TTrackPointRec*& chainTail)
+{
+    if (!chainHead) return;
+    chainHead->Prev = tail;
+    if (tail) tail->Next = chainHead;
+    else head = chainHead;
+    tail = chainTail;
+    chainHead = chainTail = nullptr;
+}
+}  // namespace
+
+void TrackPointChain::MoveToTrack(int track)
+{
+    if (!IsUserTrack(track)) return;
+    TTrackSlot& s = TrackTable[track];
+    if (tail_) s.RunningNumber = std::max(s.RunningNumber, tail_->Number);
+    s.PointCount += count_;
+    Splice(s.Head, s.Tail, head_, tail_);
+    count_ = 0;
+}
+
+void TrackPointChain::MoveToMapTrack(int mapTrack)
+{
+    if (!IsMapTrack(mapTrack)) return;
+    TMapTrackSlot& s = MapTrackTable[mapTrack];
+    s.PointCount += count_;
+    Splice(s.Head, s.Tail, head_, tail_);
+    count_ = 0;
+}
+
+TTrackPointRec* AddTrackPoint(int track, int newSegment, double date, double altitude, double lon,
+                              double lat)
+{
+    if (!IsUserTrack(track)) return nullptr;
+    TTrackPointRec* p = NewPoint(newSegment, date, altitude, lon, lat);
+    if (!p) return nullptr;
+    TTrackSlot& s = TrackTable[track];
+    p->Number = ++s.RunningNumber;
+    Append(s.Head, s.Tail, p);
+    return p;
+}
+
+TTrackPointRec* AddMapTrackPoint(int mapTrack, int newSegment, double date, double altitude,
+                                 double lon, double lat)
+{
+    if (!IsMapTrack(mapTrack)) return nullptr;
+    TTrackPointRec* p = NewPoint(newSegment, date, altitude, lon, lat);
+    if (!p) return nullptr;
+    Append(MapTrackTable[mapTrack].Head, MapTrackTable[mapTrack].Tail, p);
+    return p;
+}
+
+TTrackPointRec* InsertTrackPointAfter(TTrackPointRec* node, int newSegment, double date,
+                                      double altitude, double lon, double lat)
+{
+    if (!node) return nullptr;
+    TTrackPointRec* p = NewPoint(newSegment, date, altitude, lon, lat);
+    if (!p) return nullptr;
+    TTrackSlot& s = TrackTable[1];
+    p->Number = s.RunningNumber + 1;
+    p->Prev = node;
+    p->Next = node->Next;
+    if (node->Next) node->Next->Prev = p;
+    else s.Tail = p;
+    node->Next = p;
+    return p;
+}
+
+TTrackPointRec* GetLastTrackPoint(int track)
+{
+    if (!IsUserTrack(track)) return nullptr;
+    TTrackPointRec* p = TrackTable[track].Head;
+    while (p && p->Next) p = p->Next;
+    return p;
+}
+
+void UpdateTrackFileButton(bool saved)
+{
+    TrackTable[1].TrackSaved = saved;
+    const std::string& file = TrackTable[1].TrackFile;
+    auto colour = saved ? app::FileButtonColour::Black : app::FileButtonColour::Red;
+    std::string hint = "1 - ";
+    if (app::IsBlank(file)) {
+        if (saved) colour = app::FileButtonColour::Gray;
+        hint += app::ResourceString("No File Loaded");
+    } else {
+        hint += file;
+    }
+    app::StoreHooks().ShowFileButton(app::DataFileKind::Track, colour, hint);
+}
+
+void MarkActiveTrackChanged()
+{
+    if (app::StoreHooks().MapCreationEditing()) {
+        if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+    } else {
+        UpdateTrackFileButton(false);
+    }
+}
+
+void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
+{
+    if (!IsUserTrack(track) || !node) return;
+    TTrackSlot& s = TrackTable[track];
+    if (node->Prev) node->Prev->Next = node->Next;
+    else s.Head = node->Next;
+    if (node->Next) node->Next->Prev = node->Prev;
+    else s.Tail = node->Prev;
+    if (markNextSegment && node->Next) node->Next->NewSegment = 1;
+    FreeControl(node->Control);
+    delete node;
+    --s.PointCount;
+    if (track == 1) MarkActiveTrackChanged();
+}
+
+void ClearTrack(int track, bool refresh)
+{
+    if (!IsUserTrack(track)) return;
+    if (TrackHooks().ConfirmReplaceTrack) TrackHooks().ConfirmReplaceTrack(track);
+    ResetSlot(track);
+    if (track == 1) UpdateTrackFileButton(true);
+    if (refresh) UpdateRow(track);
+}
+
+void ClearAllTracks(bool refresh)
+{
+    for (int t = 1; t <= TrackCount; ++t) ClearTrack(t, false);
+    if (refresh && TrackHooks().RefreshTrackList) TrackHooks().RefreshTrackList();
+}
+
+void ClearMapTrack(int mapTrack)
+{
+    if (!IsMapTrack(mapTrack)) return;
+    TMapTrackSlot& s = MapTrackTable[mapTrack];
+    FreeTrackPoints(s.Head, s.Tail);
+    s = TMapTrackSlot{};
+}
+
+void ClearAllMapTracks()
+{
+    for (int t = 1; t <= MapTrackCount; ++t) ClearMapTrack(t);
+}
+
+void InitTrackLists()
+{
+    for (auto& s : TrackTable) s.Head = s.Tail = nullptr;
+}
+
+void InitMapTrackLists()
+{
+    for (auto& s : MapTrackTable) s.Head = s.Tail = nullptr;
+}
+
+void InitTrackFlags()
+{
+    for (auto& s : TrackTable) s.TrackSaved = true;
+}
+
+double TrackLength(int track)
+{
+    if (!IsUserTrack(track)) return 0.0;
+    double length = 0.0;
+    for (const TTrackPointRec* p = TrackTable[track].Head; p && p->Next; p = p->Next) {
+        const TTrackPointRec* q = p->Next;
+        if (q->NewSegment == 1) continue;
+        length += app::DistanceInUnit("", p->Lat, p->Lon, q->Lat, q->Lon);
+    }
+    return length;
+}
+
+void ResetTrackPixelCache()
+{
+    for (int t = 1; t <= TrackCount; ++t)
+        for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = -777;
+}
+
+void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,
+                        double toLatShift, double toLonShift)
+{
+    int n = 0;
+    for (int t = 1; t <= TrackCount; ++t) {
+        for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) {
+            geodesy::ConvertDatumWithShift(fromDatum, toDatum, p->Lat, fromLatShift, fromLonShift,
+                                           toLatShift, toLonShift, p->Lon);
+            p->PixelX = p->PixelY = -777;
+            if (++n % 100 == 0) Status(0, "ReDatum Track Point " + std::to_string(n) + " Processed");
+        }
+    }
+}
+
+void CopyTrack(int source, int target)
+{
+    // Copying a track onto itself would clear the source first.
+    if (!IsUserTrack(source) || !IsUserTrack(target) || source == target) return;
+    ClearTrack(target, false);
+    for (const TTrackPointRec* p = TrackTable[source].Head; p; p = p->Next)
+        if (!AppendCopy(target, *p, p->NewSegment)) break;
+    TrackTable[target].TrackShown = true;
+    RepaintMap();
+}
+
+void ReverseTrack(int source, int target)
+{
+    if (!IsUserTrack(source) || !IsUserTrack(target) || source == target) return;
+    ClearTrack(target, false);
+    const TTrackSlot& a = TrackTable[source];
+    TTrackSlot& b = TrackTable[target];
+    bool afterSegmentStart = true;  // the first written point starts a segment
+    for (const TTrackPointRec* p = a.Tail; p; p = p->Prev) {
+        if (!AppendCopy(target, *p, afterSegmentStart ? 1 : 0)) break;
+        afterSegmentStart = p->NewSegment == 1;
+    }
+    b.TrackName = (app::ResourceString("Reversed") + " - " + a.TrackName).substr(0, TrackNameLength);
+    b.TrackWidth = a.TrackWidth;
+    b.TrackColor = a.TrackColor;
+    b.TrackShown = a.TrackShown;
+    b.PointInterval = a.PointInterval;
+    b.TrackStyle = a.TrackStyle;
+    b.FillColor = a.FillColor;
+    b.FillStyle = a.FillStyle;
+}
+
+void FilterTrack(int source, int target, double maxDistance, double minDistance,
+                 double maxDeviation, double maxAngle)
+{
+    if (!IsUserTrack(source) || !IsUserTrack(target) || source == target) return;
+    if (!TrackTable[source].Head) return;
+    ClearTrack(target, false);
+    const TTrackPointRec* kept = nullptr;
+    double keptBearing = 777.0;    // bearing into the last kept point
+    double previousOut = 777.0;    // previous point's bearing to its next point
+    double out = 0.0;              // at the last point it keeps the previous value
+    int pendingSegment = 0;        // segment start of a dropped point, for the next kept one
+    for (const TTrackPointRec* p = TrackTable[source].Head; p; p = p->Next) {
+        double d1 = 0.0, b1 = 0.0;
+        if (kept) {
+            d1 = app::DistanceInUnit("meters", kept->Lat, kept->Lon, p->Lat, p->Lon);
+            b1 = app::BearingDegrees(kept->Lat, kept->Lon, p->Lat, p->Lon);
+        }
+        double d2 = 9999999.0;
+        if (p->Next) {
+            d2 = app::DistanceInUnit("meters", p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
+            out = app::BearingDegrees(p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
+        }
+        const double a1 = BearingDifference(b1, keptBearing);
+        const double a2 = BearingDifference(out, previousOut);
+        const double deviation = std::fabs(std::sin(a1 * std::numbers::pi / 180.0) * d1);
+        const bool keep = !kept || (d1 >= minDistance && (d1 >= maxDistance || d2 > maxDistance ||
+                                                          a2 > maxAngle || a1 > maxAngle ||
+                                                          deviation > maxDeviation));
+        if (keep) {
+            const int segment = p->NewSegment != 0 ? p->NewSegment : pendingSegment;
+            if (!AppendCopy(target, *p, segment)) break;
+            kept = p;
+            keptBearing = b1;
+            pendingSegment = 0;
+        } else if (p->NewSegment != 0) {
+            pendingSegment = p->NewSegment;
+        }
+        previousOut = out;
+    }
+    TTrackSlot& b = TrackTable[target];
+    b.TrackShown = true;
+    b.TrackColor = NewTrackColor(target);
+    b.TrackWidth = 2;
+    b.TrackName = (TrackTable[source].TrackName + "- filtered").substr(0, TrackNameLength);
+    b.TrackLengthCache = TrackLength(target);
+    UpdateRow(target);
+}
+
+void SplitTrackAtBreaks()
+{
+    int target = 1;  // none yet
+    auto close = [](int t) {
+        TTrackSlot& s = TrackTable[t];
+        if (s.Tail) s.TrackName = (s.TrackName + "-" + FormatTrackTime(LocalTime(s.Tail->Date))).substr(0, TrackNameLength);
+        UpdateRow(t);
+    };
+    int n = 0;
+    bool stopped = false;
+    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+        if (p == TrackTable[1].Head || p->NewSegment == 1) {
+            if (target == 1) {
+                target = 2;
+            } else if (TrackTable[target].PointCount > 1) {
+                close(target);
+                if (target == TrackCount) {
+                    stopped = true;
+                    break;
+                }
+                ++target;
+            }
+            ClearTrack(target, false);
+            TTrackSlot& s = TrackTable[target];
+            s.TrackShown = true;
+            s.TrackWidth = 2;
+            s.TrackColor = NewTrackColor(target);
+            const double local = LocalTime(p->Date);
+            s.TrackName = (FormatTrackDate(local) + " " + FormatTrackTime(local)).substr(0, TrackNameLength);
+        }
+        if (!AppendCopy(target, *p, p->NewSegment)) break;
+        if (++n % 100 == 0) Status(0, "Track Point " + std::to_string(n) + " Processed");
+    }
+    if (target > 1 && !stopped) close(target);
+}
+
+void SwapTracks(int a, int b)
+{
+    if (!IsUserTrack(a) || !IsUserTrack(b) || a == b) return;
+    std::swap(TrackTable[a], TrackTable[b]);
+    UpdateTrackFileButton(TrackTable[1].TrackSaved);
+}
+
+bool FindClosestTrackPoint(double& lat, double& lon, const TTrackPointRec* skip)
+{
+    const TTrackPointRec* best = nullptr;
+    double bestDistance = 0.0;
+    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+        if (p == skip) continue;
+        const double d = app::DistanceInUnit("", lat, lon, p->Lat, p->Lon);
+        if (!best || d < bestDistance) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    if (!best || bestDistance >= 999.0) return false;
+    lat = best->Lat;
+    lon = best->Lon;
+    return true;
+}
+
+bool FindClosestTrackLine(double& lat, double& lon, const TTrackPointRec* skip)
+{
+    double px, py;
+    ToMercator(lat, lon, px, py);
+    double best = 9999999.0, footX = 0.0, footY = 0.0;
+    for (const TTrackPointRec* a = TrackTable[1].Head; a && a->Next; a = a->Next) {
+        const TTrackPointRec* b = a->Next;
+        if (b->NewSegment == 1 || a == skip || b == skip) continue;
+        double ax, ay, bx, by;
+        ToMercator(a->Lat, a->Lon, ax, ay);
+        ToMercator(b->Lat, b->Lon, bx, by);
+        const double dx = bx - ax, dy = by - ay;
+        const double len2 = dx * dx + dy * dy;
+        if (len2 == 0.0) continue;
+        const double t = ((px - ax) * dx + (py - ay) * dy) / len2;
+        if (t < 0.0 || t > 1.0) continue;
+        const double fx = ax + t * dx, fy = ay + t * dy;
+        const double d = std::hypot(px - fx, py - fy);
+        if (d < best) {
+            best = d;
+            footX = fx;
+            footY = fy;
+        }
+    }
+    if (best >= 9999.0) return false;
+    FromMercator(footX, footY, lat, lon);
+    return true;
+}
+
+}  // namespace data

@@ -1,0 +1,164 @@
+// The track store: 75 user tracks (track 1 the active one) and 50 tracks attached to the
+// loaded map, each a doubly linked list of points, with the list operations, the derived
+// tracks (copy, reverse, filter, split), datum conversion and the nearest-point searches.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace data {
+
+class MapObjectControl;
+
+// One point of a track. 72 bytes: fields are grouped by size so that a node costs at most
+// 80 bytes of heap with the allocator's header.
+struct TTrackPointRec {
+    double Lat = 0.0;  // degrees, working datum
+    double Lon = 0.0;
+    double Date = 0.0;  // day number, UTC
+    MapObjectControl* Control = nullptr;  // on-map marker of the point; owned by the point
+    TTrackPointRec* Next = nullptr;
+    TTrackPointRec* Prev = nullptr;
+    int PixelX = -777;  // cached map pixel; -777 = not computed
+    int PixelY = -777;
+    int NewSegment = 0;  // 1 = starts a new segment
+    float Altitude = -777.0f;  // feet; -777 = none
+    int Marked = 0;
+    int Number = 0;  // running number within a user track
+};
+
+inline constexpr int TrackCount = 75;
+inline constexpr int MapTrackCount = 50;
+inline constexpr int TrackNameLength = 35;
+inline constexpr int TrackFileLength = 128;
+inline constexpr int DefaultTrackFillColor = 0x808000;
+inline constexpr int DefaultTrackFillStyle = 2;
+
+struct TTrackSlot {
+    TTrackPointRec* Head = nullptr;
+    TTrackPointRec* Tail = nullptr;
+    int PointCount = 0;
+    std::string TrackName;  // at most 35 characters
+    std::string TrackFile;  // at most 128 characters
+    int TrackWidth = 2;
+    int TrackColor = 0xFF0000;
+    bool TrackShown = false;
+    double TrackLengthCache = 0.0;
+    int PointInterval = 0;  // every N-th point drawn; 0 and 1 = all
+    int TrackStyle = 0;     // 0 line, 1 dots, 10 or 20 filled polygons
+    int FillColor = DefaultTrackFillColor;
+    int FillStyle = DefaultTrackFillStyle;
+    int RunningNumber = 0;
+    bool TrackSaved = true;
+};
+
+struct TMapTrackSlot {
+    TTrackPointRec* Head = nullptr;
+    TTrackPointRec* Tail = nullptr;
+    int PointCount = 0;
+    int TrackWidth = 2;
+    int TrackColor = 0xFFFFFF;
+    int TrackStyle = 0;
+    int FillColor = DefaultTrackFillColor;
+    int FillStyle = DefaultTrackFillStyle;
+};
+
+// Entries 1..75 and 1..50; entry 0 is not used.
+extern std::array<TTrackSlot, TrackCount + 1> TrackTable;
+extern std::array<TMapTrackSlot, MapTrackCount + 1> MapTrackTable;
+
+// What the store asks of the track windows; each hook is empty until a window installs it.
+// Status texts, repaints, the busy cursor and the map-creation state go through the shared
+// object-store hooks (app::StoreHooks).
+struct TrackStoreHooks {
+    std::function<void(int track)> UpdateTrackRow;    // Track Control row of one track
+    std::function<void()> RefreshTrackList;           // the whole Track Control list
+    std::function<void(int track)> ConfirmReplaceTrack;   // offers to save unsaved points
+    std::function<void()> ShowTracksOnMap;  // menu item checked, show-track buttons down
+    std::function<void()> TurnOffActiveTrackPoints;
+    std::function<void()> MapCreateTrackChanged;  // track 1 of map creation changed
+};
+TrackStoreHooks& TrackHooks();
+
+// The nine colours of new tracks, by track number modulo 9.
+int NewTrackColor(int track);
+
+// ---- list operations (user tracks 1..75; other numbers do nothing / give nullptr)
+// Appends a point; nullptr when memory cannot be had. PointCount is the caller's to raise.
+TTrackPointRec* AddTrackPoint(int track, int newSegment, double date, double altitude,
+                              double lon, double lat);
+TTrackPointRec* AddMapTrackPoint(int mapTrack, int newSegment, double date, double altitude,
+                                 double lon, double lat);
+// A new unmarked point of track 1 directly after the given one; it takes the number that
+// follows the track's running number without raising PointCount.
+TTrackPointRec* InsertTrackPointAfter(TTrackPointRec* node, int newSegment, double date,
+                                      double altitude, double lon, double lat);
+TTrackPointRec* GetLastTrackPoint(int track);
+// Unlinks and frees the point; with markNextSegment the following point starts a segment.
+void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment);
+void ClearTrack(int track, bool refresh);
+void ClearAllTracks(bool refresh);
+void ClearMapTrack(int mapTrack);
+void ClearAllMapTracks();
+void InitTrackLists();
+void InitMapTrackLists();
+void InitTrackFlags();
+inline int ActiveTrackForInsert() { return 1; }
+// Sets track 1's saved flag and shows it on the track file button.
+void UpdateTrackFileButton(bool saved);
+// Marks track 1 changed, or the map-creation data while that window edits it.
+void MarkActiveTrackChanged();
+
+// Sum of the legs in the settings' distance unit, skipping the step into each segment start.
+double TrackLength(int track);
+void ResetTrackPixelCache();
+void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,
+                        double toLatShift, double toLonShift);
+
+// ---- derived tracks (the target is cleared first, with its save prompt)
+void CopyTrack(int source, int target);
+void ReverseTrack(int source, int target);
+// Keeps the first point and each later point at least minDistance from the last kept one
+// where a distance, turn or deviation limit is exceeded (distances in metres, angle in
+// degrees). A segment start among dropped points passes to the next kept point.
+void FilterTrack(int source, int target, double maxDistance, double minDistance,
+                 double maxDeviation, double maxAngle);
+void SplitTrackAtBreaks();
+void SwapTracks(int a, int b);
+
+// ---- nearest point and line of track 1
+// Replaces the position by the nearest point other than skip when it lies within 999 units
+// of the settings' distance unit; true when it did.
+bool FindClosestTrackPoint(double& lat, double& lon, const TTrackPointRec* skip);
+// Replaces the position by its foot on the nearest leg (see the .cpp); true when it did.
+bool FindClosestTrackLine(double& lat, double& lon, const TTrackPointRec* skip);
+
+// Points gathered apart from the store (a file being read) and handed over once complete,
+// so that a failed read leaves the track as it was. Frees what it still holds.
+class TrackPointChain {
+public:
+    explicit TrackPointChain(int firstNumber = 1) : nextNumber_(firstNumber) {}
+    ~TrackPointChain();
+    TrackPointChain(const TrackPointChain&) = delete;
+    TrackPointChain& operator=(const TrackPointChain&) = delete;
+    // nullptr when memory cannot be had.
+    TTrackPointRec* Append(int newSegment, double date, double altitude, double lon, double lat);
+    int Count() const { return count_; }
+    TTrackPointRec* Head() const { return head_; }
+    // Links the points after the track's tail and adds them to its count; the chain is
+    // empty afterwards.
+    void MoveToTrack(int track);
+    void MoveToMapTrack(int mapTrack);
+
+private:
+    TTrackPointRec* head_ = nullptr;
+    TTrackPointRec* tail_ = nullptr;
+    int count_ = 0;
+    int nextNumber_;
+};
+
+// Frees every point of a list and its controls.
+void FreeTrackPoints(TTrackPointRec*& head, TTrackPointRec*& tail);
+
+}  // namespace data

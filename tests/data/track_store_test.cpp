@@ -1,0 +1,280 @@
+// Track store: list operations, derived tracks (reverse, filter, split), nearest searches.
+#include "data/track_store.h"
+
+#include "app/core/globals.h"
+#include "geodesy/datums.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using data::TrackTable;
+
+// On the sphere of the distance routines one minute of arc is 1852 m.
+constexpr double MetresPerDegree = 1852.0 * 60.0;
+
+class TrackStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::SphericalDistances = true;
+        app::DistanceUnit = "Kilometers";
+        app::SourceDatumIndex = app::DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TimeZoneOffset = 0;
+        data::ClearAllTracks(false);
+    }
+    void TearDown() override { data::ClearAllTracks(false); }
+
+    // Appends a point east along the equator, x metres from 0 E, y metres north.
+    static void Add(int track, double xMetres, double yMetres = 0, int segment = 0, double date = 0)
+    {
+        ASSERT_NE(data::AddTrackPoint(track, segment, date, 100, xMetres / MetresPerDegree,
+                                      yMetres / MetresPerDegree),
+                  nullptr);
+        ++TrackTable[track].PointCount;
+    }
+
+    struct P {
+        double x, y;
+        int segment;
+    };
+    static std::vector<P> Points(int track)
+    {
+        std::vector<P> out;
+        for (auto* p = TrackTable[track].Head; p; p = p->Next)
+            out.push_back({p->Lon * MetresPerDegree, p->Lat * MetresPerDegree, p->NewSegment});
+        return out;
+    }
+    static std::vector<int> Segments(int track)
+    {
+        std::vector<int> out;
+        for (const P& p : Points(track)) out.push_back(p.segment);
+        return out;
+    }
+    static std::vector<double> Xs(int track)
+    {
+        std::vector<double> out;
+        for (const P& p : Points(track)) out.push_back(std::round(p.x));
+        return out;
+    }
+};
+
+TEST_F(TrackStoreTest, AppendDeleteAndLinks)
+{
+    Add(2, 0);
+    Add(2, 1000);
+    Add(2, 2000);
+    data::TTrackSlot& t = TrackTable[2];
+    EXPECT_EQ(t.PointCount, 3);
+    EXPECT_EQ(t.Head->Number, 1);
+    EXPECT_EQ(t.Tail->Number, 3);
+    EXPECT_EQ(t.Tail->PixelX, -777);
+    EXPECT_EQ(data::GetLastTrackPoint(2), t.Tail);
+
+    // Deleting the middle point with the flag makes the next one start a segment.
+    data::DeleteTrackPoint(2, t.Head->Next, true);
+    EXPECT_EQ(t.PointCount, 2);
+    EXPECT_EQ(t.Head->Next, t.Tail);
+    EXPECT_EQ(t.Tail->Prev, t.Head);
+    EXPECT_EQ(t.Tail->NewSegment, 1);
+    data::DeleteTrackPoint(2, t.Tail, false);
+    data::DeleteTrackPoint(2, t.Head, false);
+    EXPECT_EQ(t.Head, nullptr);
+    EXPECT_EQ(t.Tail, nullptr);
+
+    EXPECT_EQ(data::AddTrackPoint(76, 0, 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(data::AddMapTrackPoint(51, 0, 0, 0, 1, 1), nullptr);
+}
+
+TEST_F(TrackStoreTest, InsertAfterTailBecomesTail)
+{
+    Add(1, 0);
+    auto* p = data::InsertTrackPointAfter(TrackTable[1].Tail, 0, 0, -777, 0.01, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TrackTable[1].Tail, p);
+    EXPECT_EQ(TrackTable[1].Head->Next, p);
+}
+
+TEST_F(TrackStoreTest, ClearGivesTrackOneTheSettings)
+{
+    app::TrackColor = 0x00FF00;
+    app::TrackWidth = 0;
+    Add(1, 0);
+    TrackTable[1].TrackName = "x";
+    data::ClearTrack(1, false);
+    EXPECT_EQ(TrackTable[1].Head, nullptr);
+    EXPECT_EQ(TrackTable[1].TrackColor, 0x00FF00);
+    EXPECT_EQ(TrackTable[1].TrackWidth, 1);  // below 1 read as 1
+    EXPECT_TRUE(TrackTable[1].TrackShown);
+    EXPECT_TRUE(TrackTable[1].TrackName.empty());
+    data::ClearTrack(4, false);
+    EXPECT_EQ(TrackTable[4].TrackColor, 0xFF0000);
+    EXPECT_FALSE(TrackTable[4].TrackShown);
+}
+
+TEST_F(TrackStoreTest, LengthSkipsStepsIntoSegmentStarts)
+{
+    Add(3, 0);
+    EXPECT_EQ(data::TrackLength(3), 0.0);
+    Add(3, 1852);
+    Add(3, 10000, 0, 1);  // not counted
+    Add(3, 10000, 1852);
+    EXPECT_NEAR(data::TrackLength(3), 2 * 1.852, 1e-6);
+    EXPECT_EQ(data::TrackLength(9), 0.0);
+}
+
+TEST_F(TrackStoreTest, ReverseKeepsSegments)
+{
+    // Segments [0, 1000] [2000, 3000, 4000].
+    Add(2, 0, 0, 1);
+    Add(2, 1000);
+    Add(2, 2000, 0, 1);
+    Add(2, 3000);
+    Add(2, 4000);
+    TrackTable[2].TrackName = "Walk";
+    TrackTable[2].TrackColor = 0x123456;
+    data::ReverseTrack(2, 5);
+    EXPECT_EQ(Xs(5), (std::vector<double>{4000, 3000, 2000, 1000, 0}));
+    EXPECT_EQ(Segments(5), (std::vector<int>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(TrackTable[5].PointCount, 5);
+    EXPECT_EQ(TrackTable[5].TrackName, "Reversed - Walk");
+    EXPECT_EQ(TrackTable[5].TrackColor, 0x123456);
+}
+
+TEST_F(TrackStoreTest, CopyAndSwap)
+{
+    Add(2, 0);
+    Add(2, 500, 0, 1);
+    data::CopyTrack(2, 3);
+    EXPECT_EQ(Xs(3), (std::vector<double>{0, 500}));
+    EXPECT_EQ(Segments(3), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(TrackTable[3].TrackShown);
+    data::CopyTrack(3, 3);  // onto itself: nothing lost
+    EXPECT_EQ(TrackTable[3].PointCount, 2);
+
+    TrackTable[2].TrackName = "two";
+    TrackTable[4].TrackName = "four";
+    data::SwapTracks(2, 4);
+    EXPECT_EQ(TrackTable[4].TrackName, "two");
+    EXPECT_EQ(TrackTable[4].PointCount, 2);
+    EXPECT_EQ(TrackTable[2].Head, nullptr);
+}
+
+struct FilterCase {
+    const char* name;
+    std::vector<std::vector<double>> points;  // x, y, segment
+    double maxDistance, minDistance, maxDeviation, maxAngle;
+    std::vector<double> keptX;
+    std::vector<int> keptSegments;
+};
+
+TEST_F(TrackStoreTest, FilterCases)
+{
+    // Points run east along the equator from 10 km east of 0,0. After the first point the
+    // stored leg bearing is 0, so the second point (bearing 90) always passes the angle test.
+    const FilterCase cases[] = {
+        {"straight line keeps first, second and last",
+         {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}},
+         10000, 10, 50, 30, {0, 100, 400}, {0, 0, 0}},
+        {"maximum distance forces a point",
+         {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}, {500, 0, 0}, {600, 0, 0}},
+         250, 10, 50, 30, {0, 100, 400, 600}, {0, 0, 0, 0}},
+        {"a right-angle corner is kept, before and after the turn",
+         {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {200, 100, 0}, {200, 200, 0}},
+         10000, 10, 1000, 30, {0, 100, 200, 200, 200}, {0, 0, 0, 0, 0}},
+        {"points nearer than the minimum are dropped",
+         {{0, 0, 0}, {5, 0, 0}, {10, 50, 0}, {400, 0, 0}},
+         10000, 100, 1, 1, {0, 400}, {0, 0}},
+        {"a dropped segment start passes to the next kept point",
+         {{0, 0, 0}, {100, 0, 0}, {200, 0, 1}, {300, 0, 0}, {400, 0, 0}, {500, 0, 0}},
+         250, 10, 50, 30, {0, 100, 400, 500}, {0, 0, 1, 0}},
+    };
+    for (const FilterCase& c : cases) {
+        data::ClearTrack(2, false);
+        for (const auto& p : c.points) Add(2, p[0] + 10000, p[1], int(p[2]));
+        TrackTable[2].TrackName = "Morning";
+        data::FilterTrack(2, 7, c.maxDistance, c.minDistance, c.maxDeviation, c.maxAngle);
+        std::vector<double> xs;
+        for (double x : Xs(7)) xs.push_back(x - 10000);
+        EXPECT_EQ(xs, c.keptX) << c.name;
+        EXPECT_EQ(Segments(7), c.keptSegments) << c.name;
+        EXPECT_EQ(TrackTable[7].PointCount, int(c.keptX.size())) << c.name;
+    }
+    EXPECT_EQ(TrackTable[7].TrackName, "Morning- filtered");
+    EXPECT_EQ(TrackTable[7].TrackColor, 0x808000);  // entry 7 of the nine colours
+    EXPECT_EQ(TrackTable[7].TrackWidth, 2);
+    EXPECT_NEAR(TrackTable[7].TrackLengthCache, 0.2, 1e-6);  // km, the step into 400 not counted
+}
+
+TEST_F(TrackStoreTest, FilterOfEmptySourceLeavesTargetAlone)
+{
+    Add(7, 0);
+    data::FilterTrack(2, 7, 100, 1, 1, 1);
+    EXPECT_EQ(TrackTable[7].PointCount, 1);
+}
+
+TEST_F(TrackStoreTest, SplitAtBreaksDropsSinglePointSegments)
+{
+    // 13 Jan 2024 08:00:00 and on, a minute per point: day number 45304 + 8/24.
+    const double start = 45304.0 + 8.0 / 24.0, minute = 1.0 / 1440.0;
+    const int segments[] = {0, 0, 1, 1, 0, 0};  // [a b] [c] [d e f]
+    for (int i = 0; i < 6; ++i) Add(1, i * 100.0, 0, segments[i], start + i * minute);
+    data::SplitTrackAtBreaks();
+    EXPECT_EQ(TrackTable[2].PointCount, 2);
+    EXPECT_EQ(TrackTable[2].TrackName, "13-Jan-24 08:00:00-08:01:00");
+    EXPECT_EQ(TrackTable[3].PointCount, 3);  // the single point c vanished
+    EXPECT_EQ(Xs(3), (std::vector<double>{300, 400, 500}));
+    EXPECT_EQ(TrackTable[3].TrackName, "13-Jan-24 08:03:00-08:05:00");
+    EXPECT_EQ(TrackTable[3].TrackColor, data::NewTrackColor(3));
+    EXPECT_EQ(TrackTable[4].PointCount, 0);
+}
+
+TEST_F(TrackStoreTest, SplitStopsAtTrack75)
+{
+    for (int s = 0; s < 80; ++s) {
+        Add(1, s * 1000.0, 0, 1, 45000);
+        Add(1, s * 1000.0 + 10, 0, 0, 45000);
+    }
+    data::SplitTrackAtBreaks();
+    EXPECT_EQ(TrackTable[2].PointCount, 2);
+    EXPECT_EQ(TrackTable[75].PointCount, 2);
+    EXPECT_EQ(std::round(TrackTable[75].Head->Lon * MetresPerDegree), 73000);
+}
+
+TEST_F(TrackStoreTest, NearestPointAndLine)
+{
+    Add(1, 10000);
+    Add(1, 11000);
+    Add(1, 12000, 0, 1);
+    Add(1, 12000, 1000);
+    auto set = [](double& lat, double& lon, double x, double y) {
+        lat = y / MetresPerDegree;
+        lon = x / MetresPerDegree;
+    };
+    double lat, lon;
+    set(lat, lon, 10900, 300);
+    ASSERT_TRUE(data::FindClosestTrackPoint(lat, lon, nullptr));
+    EXPECT_NEAR(lon * MetresPerDegree, 11000, 1e-6);
+    set(lat, lon, 10900, 300);
+    ASSERT_TRUE(data::FindClosestTrackPoint(lat, lon, TrackTable[1].Head->Next));
+    EXPECT_NEAR(lon * MetresPerDegree, 10000, 1e-6);
+    lat = 20, lon = 0;  // 999 km or more away: unchanged
+    EXPECT_FALSE(data::FindClosestTrackPoint(lat, lon, nullptr));
+    EXPECT_EQ(lat, 20);
+
+    set(lat, lon, 10400, 30);
+    ASSERT_TRUE(data::FindClosestTrackLine(lat, lon, nullptr));
+    EXPECT_NEAR(lon * MetresPerDegree, 10400, 1e-3);
+    EXPECT_NEAR(lat * MetresPerDegree, 0, 1e-3);
+    // Beside the leg into the segment start, which does not count: the foot lies on the last leg.
+    set(lat, lon, 11500, 200);
+    ASSERT_TRUE(data::FindClosestTrackLine(lat, lon, nullptr));
+    EXPECT_NEAR(lon * MetresPerDegree, 12000, 1e-3);
+    EXPECT_NEAR(lat * MetresPerDegree, 200, 1e-3);
+}
+
+}  // namespace
