@@ -1,12 +1,4 @@
 // trovim: program entry.
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ui/startup.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Trovimapper");
-    window.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return app::RunProgram(argc, argv); }

@@ -1,0 +1,99 @@
+// The list of created windows and the classes registered by form name.
+#include "app/ui/form_registry.h"
+
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "platform/ui/qt_text.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// Registered classes by upper-cased form name.
+std::map<std::string, FormFactory>& Factories()
+{
+    static std::map<std::string, FormFactory> factories;
+    return factories;
+}
+
+// Created windows in creation order; a freed window drops out by itself.
+std::vector<QPointer<QWidget>>& CreatedForms()
+{
+    static std::vector<QPointer<QWidget>> forms;
+    return forms;
+}
+
+class PlaceholderForm final : public QWidget {
+public:
+    explicit PlaceholderForm(const std::string& caption) : QWidget(nullptr, Qt::Window)
+    {
+        setWindowTitle(platform::ToQString(caption));
+        resize(240, 160);
+    }
+};
+
+}  // namespace
+
+void RegisterFormClass(const std::string& name, FormFactory factory)
+{
+    Factories()[UpperCaseText(name)] = std::move(factory);
+}
+
+void RegisterPlaceholderForm(const std::string& name, const std::string& caption)
+{
+    RegisterFormClass(name, [caption] { return static_cast<QWidget*>(new PlaceholderForm(caption)); });
+}
+
+bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
+
+QWidget* FindForm(const std::string& name)
+{
+    const std::string wanted = UpperCaseText(name);
+    for (const QPointer<QWidget>& form : CreatedForms())
+        if (form && UpperCaseText(platform::FromQString(form->objectName())) == wanted) return form;
+    return nullptr;
+}
+
+bool FormExists(const std::string& name) { return FindForm(name) != nullptr; }
+
+void AddForm(QWidget* form)
+{
+    auto& forms = CreatedForms();
+    std::erase_if(forms, [](const QPointer<QWidget>& f) { return f.isNull(); });
+    forms.emplace_back(form);
+}
+
+QWidget* CreateForm(const std::string& name)
+{
+    auto it = Factories().find(UpperCaseText(name));
+    if (it == Factories().end()) return nullptr;
+    RecordCall("CreateForm(" + name + ")");
+    QWidget* form = it->second();
+    form->setObjectName(platform::ToQString(name));
+    AddForm(form);
+    return form;
+}
+
+QWidget* GetForm(const std::string& name)
+{
+    if (QWidget* form = FindForm(name)) return form;
+    return CreateForm(name);
+}
+
+void FreeAllForms()
+{
+    auto& forms = CreatedForms();
+    while (!forms.empty()) {
+        QPointer<QWidget> form = forms.back();
+        forms.pop_back();
+        delete form.data();
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,400 @@
+// The main window frame.
+#include "app/ui/main_form.h"
+
+#include "app/core/globals.h"
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "app/ui/cursors.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/map_scroll_box.h"
+#include "app/core/settings_store.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace app {
+
+TfmMainForm* fmMainForm = nullptr;
+
+namespace {
+const char* const kCrLf = "\r\n";
+constexpr int kWheelNotch = 120;
+}  // namespace
+
+TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("fmMainForm");
+    setWindowTitle(" Trovimapper ");
+    if (!fmMainForm) fmMainForm = this;
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ScrollBox1 = new TScrollBox1(central);
+    ScrollBox1->setObjectName("ScrollBox1");
+    layout->addWidget(ScrollBox1, 1);
+    RightPanel = new QWidget(central);
+    RightPanel->setObjectName("RightPanel");
+    layout->addWidget(RightPanel);
+    setCentralWidget(central);
+
+    // The paint boxes stacked over the map area; the map window draws into them.
+    for (auto [box, name] : {std::pair{&map1, "map1"}, std::pair{&map2a, "map2a"}, std::pair{&Map3, "Map3"}}) {
+        *box = new QWidget(ScrollBox1->viewport());
+        (*box)->setObjectName(name);
+        ScrollBox1->AddClientAligned(*box);
+    }
+    Map3->setMouseTracking(true);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName("StatusBar");
+    setStatusBar(StatusBar);
+
+    dpnPanel1 = addToolBar("dpnPanel1");
+    dpnPanel1->setObjectName("dpnPanel1");
+    ZoomCombo = new QComboBox(dpnPanel1);
+    ZoomCombo->setObjectName("ZoomCombo");
+    ZoomCombo->setEditable(true);
+    ZoomCombo->setEditText("100");
+    dpnPanel1->addWidget(ZoomCombo);
+
+    FileMenu = menuBar()->addMenu(tr("&File"));
+    FileMenu->setObjectName("FileMenu");
+    LoadMenu = new QMenu(tr("Load"), this);
+    LoadMenu->setObjectName("LoadMenu");
+    SaveMenu = new QMenu(tr("Save"), this);
+    SaveMenu->setObjectName("SaveMenu");
+    FileMenu->addAction(tr("&Load"))->setObjectName("LoadItem");
+    FileMenu->addAction(tr("&Save"))->setObjectName("SaveItem");
+    FileMenu->addSeparator();
+    ExitItem = FileMenu->addAction(tr("Quit"));
+    ExitItem->setObjectName("ExitItem");
+    connect(ExitItem, &QAction::triggered, this, [this] { ExitItemClick(); });
+
+    ScrollBox1->OnMouseWheel = [this](QWheelEvent* e) {
+        MouseWheel(e->angleDelta().y(), e->angleDelta().x(), (e->buttons() & Qt::MiddleButton) != 0);
+    };
+    // The session ends: restore a minimized window, then close as the user would.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (isMinimized()) showNormal();
+        close();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
+
+    FormCreate();
+}
+
+TfmMainForm::~TfmMainForm()
+{
+    if (fmMainForm == this) fmMainForm = nullptr;
+}
+
+void TfmMainForm::FormCreate()
+{
+    const int dpi = logicalDpiX();
+    ScreenScaleFactor = dpi / 96.0;
+    RegisteredMessageId = 0xC000;  // the program interface's own message code
+    MapButtonDown = false;
+    ScrollBox1->setEraseBackground(true);
+    RightPanel->setFixedWidth(2);
+    ScreenPixelsPerInch = dpi;
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ScreenBitsPerPixel = screen ? screen->depth() : 24;
+    ScreenPlanes = 1;
+    ScreenColourBits = ScreenBitsPerPixel * ScreenPlanes;
+    TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
+
+    EventsEnabled = true;
+    WaypointCapacity = 250;
+    EventCapacity = 500;
+    TrackPointCapacity = 1999;
+    GpsTrackCount = 1;
+    ReservedWaypointRange = {1, 20};
+    CursorImageX = CursorImageY = 0;
+    MapToolMode = 0;
+
+    LoadProgramCursors();
+    ImageLoaded = false;
+    MapImageFileName.clear();
+    CurrentMapFile.clear();
+
+    // The moving map's exchange flag left over from an earlier run.
+    const std::string flag = platform::FindFileNoCase(ProgramFolder, "mmfile.flg");
+    if (!flag.empty()) std::remove(flag.c_str());
+
+    CALL_SERVICE(BuildUserToolbar);
+    ScrollBox1->SetLineStep(MapScrollIncrement);
+}
+
+void TfmMainForm::SetMap3Cursor(int number)
+{
+    map3Cursor_ = number;
+    Map3->setCursor(CursorByNumber(number));
+}
+
+void TfmMainForm::SetControlVisible(const std::string& name, bool visible)
+{
+    wantedVisible_[name] = visible ? 1 : 0;
+    const QString qname = platform::ToQString(name);
+    if (auto* widget = findChild<QWidget*>(qname)) widget->setVisible(visible);
+    if (auto* action = findChild<QAction*>(qname)) action->setVisible(visible);
+}
+
+int TfmMainForm::ControlWanted(const std::string& name) const
+{
+    auto it = wantedVisible_.find(name);
+    return it == wantedVisible_.end() ? -1 : it->second;
+}
+
+void TfmMainForm::SetControlTag(const std::string& name, int tag) { tags_[name] = tag; }
+
+int TfmMainForm::ControlTag(const std::string& name) const
+{
+    auto it = tags_.find(name);
+    return it == tags_.end() ? 0 : it->second;
+}
+
+void TfmMainForm::ExitItemClick() { close(); }
+
+void TfmMainForm::WptFileButtonClick()
+{
+    if (!IsBlank(WaypointFileName))
+        CALL_SERVICE(WriteWaypointFile, true, false);
+    else if (!WaypointsSaved)
+        CALL_SERVICE(WriteWaypointFile, false, false);
+}
+
+void TfmMainForm::EventFileButtonClick()
+{
+    if (!IsBlank(EventFileName))
+        CALL_SERVICE(WriteEventFile, true, false);
+    else if (!EventsSaved)
+        CALL_SERVICE(WriteEventFile, false, false);
+}
+
+void TfmMainForm::RouteFileButtonClick()
+{
+    if (!IsBlank(RouteFileName))
+        CALL_SERVICE(WriteRouteFile, true);
+    else if (!RoutesSaved)
+        CALL_SERVICE(WriteRouteFile, false);
+}
+
+void TfmMainForm::TrackFileButtonClick()
+{
+    const std::string name = ASK_SERVICE(TrackFileName, "", 1);
+    if (!IsBlank(name))
+        CALL_SERVICE(WriteTrackFile, 1, name);
+    else if (!ASK_SERVICE(TrackSaved, true, 1))
+        CALL_SERVICE(WriteTrackFile, 1, std::string());
+}
+
+void TfmMainForm::MapFileButtonClick()
+{
+    if (IsBlank(MapFileName)) return;
+    CurrentMapFile = MapFileName;
+    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+}
+
+void TfmMainForm::InstallLoadSubmenu()
+{
+    const QList<QAction*> items = FileMenu->actions();
+    if (items.size() < 2) return;
+    items[0]->setMenu(LoadMenu);
+    items[1]->setMenu(SaveMenu);
+}
+
+void TfmMainForm::ActiveFormChanged()
+{
+    if (UpdatesSuspended || closing_) return;
+    DrawCursorLine('r', 1, 1, 1, 1);
+    const QWindow* active = QGuiApplication::focusWindow();
+    const bool mainActive = active && active == windowHandle();
+    if (ScreenColourBits <= 8 || (CursorLineMode && mainActive)) map1->update();
+}
+
+void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2)
+{
+    if (UpdatesSuspended || closing_) return;
+    if (!CursorLineMode || !KeysReleased) return;
+    if (mode == 'e') {
+        CursorLine = {};
+        return;
+    }
+    if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0)) return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const auto& toPixel = Services().LatLonToMapPixel;
+    if (toPixel && toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) CursorLineUpward = y2 < y1;
+    // The map window paints the remembered line over the map; erasing is forgetting it.
+    if (mode == 'r')
+        CursorLine = {};
+    else if (mode == 'd')
+        CursorLine = {lat1, lon1, lat2, lon2};
+    map1->update();
+}
+
+void TfmMainForm::MouseWheel(int deltaY, int deltaX, bool middleButtonHeld)
+{
+    // Deltas add up so that fine-grained wheels and touchpads scroll too: one step per
+    // whole notch of 120 units, the rest kept for the next event.
+    if (middleButtonHeld) {
+        wheelRestX_ += deltaY;
+        deltaY = 0;
+    }
+    wheelRestY_ += deltaY;
+    wheelRestX_ += deltaX;
+    while (wheelRestY_ <= -kWheelNotch || wheelRestY_ >= kWheelNotch) {
+        const bool towardUser = wheelRestY_ < 0;
+        wheelRestY_ += towardUser ? kWheelNotch : -kWheelNotch;
+        WheelStep(Qt::Vertical, towardUser);
+    }
+    while (wheelRestX_ <= -kWheelNotch || wheelRestX_ >= kWheelNotch) {
+        const bool towardUser = wheelRestX_ < 0;
+        wheelRestX_ += towardUser ? kWheelNotch : -kWheelNotch;
+        WheelStep(Qt::Horizontal, towardUser);
+    }
+}
+
+void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
+{
+    const int step = MapScrollIncrement;
+    const TScrollCode code = forward ? scLineDown : scLineUp;
+    if (axis == Qt::Vertical) {
+        if (forward && static_cast<int>(MapImageHeight / ZoomScale) <= ScrollBox1->ClientHeight()) return;
+        int pos = ScrollBox1->vPosition();
+        if (ScrollBox1->OnVScroll) ScrollBox1->OnVScroll(ScrollBox1, code, pos);
+        ScrollBox1->setVPosition(ScrollBox1->vPosition() + (forward ? step : -step));
+    } else {
+        int pos = ScrollBox1->hPosition();
+        if (ScrollBox1->OnHScroll) ScrollBox1->OnHScroll(ScrollBox1, code, pos);
+        ScrollBox1->setHPosition(ScrollBox1->hPosition() + (forward ? step : -step));
+        Map3->update();
+    }
+    CALL_SERVICE(UpdateGuideBox);
+}
+
+bool TfmMainForm::FormClose()
+{
+    using platform::MessageDlg;
+    using platform::ModalResult;
+    using platform::MsgDlgType;
+    if (AskBeforeQuitting
+        && MessageDlg(ResourceString("Do you really want to Quit") + kCrLf, MsgDlgType::Confirmation,
+                      platform::mbYesNo) != ModalResult::Yes)
+        return false;
+
+    if (CursorLineMode) {
+        CursorLineMode = false;
+        if (auto* bLine = findChild<QAbstractButton*>("bLine")) bLine->setChecked(false);
+        map1->update();
+    }
+    if (ASK_SERVICE(CalibratePanelVisible, false)) CALL_SERVICE(EndMapCalibration);
+
+    const std::string discard =
+        std::string(kCrLf) + kCrLf + ResourceString("Are you sure you want to Discard the Changes?");
+    auto keep = [&](const std::string& text) {
+        return MessageDlg(text + discard, MsgDlgType::Warning, platform::mbYesNo) != ModalResult::Yes;
+    };
+    if (!IsBlank(MapFileName) && !MapFileSaved
+        && keep(ResourceString("The current Map File has changes which have not been Saved")))
+        return false;
+    if (!WaypointsSaved && keep(ResourceString("The Waypoints Loaded have changes which have not been Saved")))
+        return false;
+    if (!EventsSaved && keep(ResourceString("The Events Loaded have changes which have not been Saved")))
+        return false;
+    for (int track = 1; track <= 75; ++track)
+        if (!ASK_SERVICE(TrackSaved, true, track)
+            && keep(ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " "
+                    + ResourceString("has changes which have not been Saved")))
+            return false;
+    if (!PointsSaved && keep(ResourceString("The Points Loaded have changes which have not been Saved")))
+        return false;
+    if (ASK_SERVICE(MapCreateFeatureUnsaved, false)
+        && keep(ResourceString("The MapCreate Feature being Edited has changes which have not been Saved")))
+        return false;
+    if (!RoutesSaved && keep(ResourceString("The Routes Loaded have changes which have not been Saved")))
+        return false;
+
+    ShutDown();
+    return true;
+}
+
+void TfmMainForm::ShutDown()
+{
+    closing_ = true;
+    UpdatesSuspended = true;
+    CursorLineMode = false;
+    CALL_SERVICE(StopMovingMap);
+    CALL_SERVICE(InitTrackFlags);
+    CALL_SERVICE(ClearAllTracks, false);
+    PointsSaved = true;
+    CALL_SERVICE(ClearAllPointSets, false);
+    if (QWidget* overview = FindForm("fmMapView")) overview->close();
+    CALL_SERVICE(CloseMapImageReaders);
+    CALL_SERVICE(EndRikObject);
+    WriteShutdownSettings();
+    CALL_SERVICE(GarminClosePort);
+    QCoreApplication::processEvents();
+    if (NightVisionRed || NightVisionBlue) CALL_SERVICE(RestoreNormalColours);
+    CALL_SERVICE(FreeMapObjectLists);
+    CALL_SERVICE(StopMultiTrack);
+    CALL_SERVICE(FreeImageLibraries);
+    RecordCall("FreeWaypointPickerRecords()");
+    FreeWaypointPickerRecords();
+    CALL_SERVICE(CloseAllHtmlHelp);
+    CALL_SERVICE(FreeMapImageBitmap);
+}
+
+void TfmMainForm::WriteShutdownSettings()
+{
+    const std::string path = SettingsFilePath();
+    RecordCall("WriteSettings(" + path + ")");
+    try {
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
+        ini.WriteString("System", "Last Map File", CurrentMapFile);
+        ini.WriteString("System", "Last Map Zoom", platform::FromQString(ZoomCombo->currentText()));
+        ini.WriteInteger("System", "Last Map X", ScrollBox1->hPosition());
+        ini.WriteInteger("System", "Last Map Y", ScrollBox1->vPosition());
+        ini.WriteString("System", "MapView Size", MapViewSize);
+        ini.WriteString("System", "Last Map File Path", MapFileFolder);
+        ini.WriteString("System", "Last Data File Path", DataFileFolder);
+        ini.WriteString("System", "Last Image File Path", ImageFileFolder);
+        MRUManager1.SaveToIni(ini);
+        ini.Save(path);
+    } catch (const platform::ProfileWriteError& e) {
+        // Shut-down goes on: the receivers and files still have to be closed.
+        platform::ShowMessage(e.what());
+    }
+}
+
+void TfmMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!closing_ && !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Closing the main window ends the program even while other windows are open.
+    QCoreApplication::quit();
+}
+
+}  // namespace app

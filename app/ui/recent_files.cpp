@@ -1,0 +1,56 @@
+// Recent map files list.
+#include "app/ui/recent_files.h"
+
+#include "app/core/string_helpers.h"
+#include "platform/profile_file.h"
+
+#include <algorithm>
+
+namespace app {
+
+void TMRUManager::Add(const std::string& fileName)
+{
+    if (IsBlank(fileName)) return;
+    Remove(fileName);
+    strings_.insert(strings_.begin(), fileName);
+    if (static_cast<int>(strings_.size()) > capacity_) strings_.resize(capacity_);
+}
+
+void TMRUManager::Remove(const std::string& fileName)
+{
+    const std::string key = UpperCaseText(fileName);
+    std::erase_if(strings_, [&](const std::string& s) { return UpperCaseText(s) == key; });
+}
+
+void TMRUManager::LoadFromIni(const platform::ProfileDocument& ini, const std::string& section)
+{
+    strings_.clear();
+    const int count = std::min(ini.ReadInteger(section, "Count", 0), capacity_);
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = ini.ReadString(section, "File" + std::to_string(i), "");
+        if (!IsBlank(name) && std::find(strings_.begin(), strings_.end(), name) == strings_.end())
+            strings_.push_back(name);
+    }
+}
+
+void TMRUManager::SaveToIni(platform::ProfileDocument& ini, const std::string& section) const
+{
+    ini.EraseSection(section);
+    ini.WriteInteger(section, "Count", static_cast<int>(strings_.size()));
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+        ini.WriteString(section, "File" + std::to_string(i + 1), strings_[i]);
+}
+
+void TMRUManager::LoadFromIni(const std::string& iniPath, const std::string& section)
+{
+    LoadFromIni(platform::ProfileDocument::Load(iniPath), section);
+}
+
+void TMRUManager::SaveToIni(const std::string& iniPath, const std::string& section) const
+{
+    platform::ProfileDocument ini = platform::ProfileDocument::Load(iniPath);
+    SaveToIni(ini, section);
+    ini.Save(iniPath);
+}
+
+}  // namespace app

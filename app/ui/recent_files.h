@@ -1,0 +1,38 @@
+// The main window's list of recently used map files: newest first, at most 20 names,
+// one entry per file. Kept in the settings file's "Recent Files" section.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class ProfileDocument;
+}
+
+namespace app {
+
+class TMRUManager {
+public:
+    explicit TMRUManager(int capacity = 20) : capacity_(capacity) {}
+
+    // Puts the name first; an entry of the same name (without regard to case) moves.
+    void Add(const std::string& fileName);
+    void Remove(const std::string& fileName);
+    void Clear() { strings_.clear(); }
+    const std::vector<std::string>& Strings() const { return strings_; }
+    int Capacity() const { return capacity_; }
+
+    // "Recent Files": "Count" and the names under "File1" ... in list order.
+    void LoadFromIni(const platform::ProfileDocument& ini, const std::string& section = "Recent Files");
+    // Replaces the section as a whole.
+    void SaveToIni(platform::ProfileDocument& ini, const std::string& section = "Recent Files") const;
+    // The same on the file itself; saving throws platform::ProfileWriteError on failure.
+    void LoadFromIni(const std::string& iniPath, const std::string& section = "Recent Files");
+    void SaveToIni(const std::string& iniPath, const std::string& section = "Recent Files") const;
+
+private:
+    int capacity_;
+    std::vector<std::string> strings_;
+};
+
+}  // namespace app

@@ -1,0 +1,442 @@
+// The program's entry sequence and the shut-down after the message loop.
+#include "app/ui/startup.h"
+
+#include "app/core/configuration.h"
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "app/ui/map_scroll_box.h"
+#include "app/ui/splash_form.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/ui/language.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFont>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+std::string startFolder;
+
+void SetVisible(const std::vector<const char*>& names, bool visible)
+{
+    if (!fmMainForm) return;
+    for (const char* name : names) fmMainForm->SetControlVisible(name, visible);
+}
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && (path[0] == '/' || path[0] == '\\'); }
+
+// A file named on the command line: as given (from the start folder, then the program
+// folder), else its name part in the configured folder; empty with a message when found
+// nowhere.
+std::string ResolveParameterFile(const std::string& param, const std::string& folder)
+{
+    if (!IsAbsolute(param) && !startFolder.empty() && FileExists(startFolder + "/" + param))
+        return startFolder + "/" + param;
+    if (FileExists(param)) return param;
+    const std::string inFolder = folder + "/" + ExtractFileName(param);
+    if (FileExists(inFolder)) return inFolder;
+    platform::ShowMessage("Parameter -  " + param + "  -  not found");
+    return "";
+}
+
+// The first parameter whose upper-cased text contains the marker, or nullptr.
+const std::string* FindParameter(const std::vector<std::string>& params, const std::string& marker)
+{
+    for (const std::string& p : params)
+        if (UpperCaseText(p).find(marker) != std::string::npos) return &p;
+    return nullptr;
+}
+
+void ShowFormByName(const char* name)
+{
+    if (QWidget* form = GetForm(name)) form->show();
+}
+
+// Tool-bar fonts of languages whose captions are long.
+void ApplyLanguageToolbarFonts()
+{
+    struct FontChange {
+        const char* language;
+        std::vector<const char*> narrow;      // "Arial Narrow"
+        std::vector<const char*> smallFont;   // font size 7
+        std::vector<const char*> noCaption;   // caption emptied
+    };
+    static const FontChange kChanges[] = {
+        {"ESP", {"bQuit", "bSave", "bLoad", "bDragMap", "bInfo", "bIndexMap", "bNameSearch"}, {}, {}},
+        {"NOR", {"bQuit", "bDragMap"}, {}, {}},
+        {"DUT", {"bSave", "bLoad"}, {}, {}},
+        {"SWE", {"bSave", "bLoad", "bQuit", "EventFileButton"}, {"EventFileButton"}, {}},
+        {"SLO", {"bQuit", "bDragMap"}, {}, {}},
+        {"SVK", {"bQuit", "bSave", "bLoad", "bDragMap"}, {}, {}},
+        {"ITA", {"bQuit"}, {}, {"bDragMap"}},
+        {"FIN",
+         {"bQuit", "bSave", "bLoad", "bInfo", "bIndexMap", "bNameSearch", "TrackFileButton", "RouteFileButton"},
+         {"bIndexMap", "TrackFileButton", "RouteFileButton"},
+         {"bDragMap"}},
+    };
+    if (!fmMainForm) return;
+    for (const FontChange& change : kChanges) {
+        if (LanguageCode != change.language) continue;
+        for (const char* name : change.narrow)
+            if (auto* w = fmMainForm->findChild<QWidget*>(name)) {
+                QFont f = w->font();
+                f.setFamily("Arial Narrow");
+                w->setFont(f);
+            }
+        for (const char* name : change.smallFont)
+            if (auto* w = fmMainForm->findChild<QWidget*>(name)) {
+                QFont f = w->font();
+                f.setPointSize(7);
+                w->setFont(f);
+            }
+        for (const char* name : change.noCaption)
+            if (auto* b = fmMainForm->findChild<QAbstractButton*>(name)) b->setText(QString());
+    }
+}
+
+void InstallFrameHooks()
+{
+    // Until the zoom list exists, the zoom box at least shows the zoom read back, so that
+    // shut-down writes it again unchanged.
+    if (!Services().SelectZoomText)
+        Services().SelectZoomText = [](const std::string& zoom) {
+            if (fmMainForm) fmMainForm->ZoomCombo->setEditText(platform::ToQString(zoom));
+        };
+    SetResourceStringHook([](const std::string& english) {
+        return platform::FromQString(
+            QCoreApplication::translate("Resources", platform::ToQString(english).toUtf8().constData()));
+    });
+    // Waits keep the windows alive and never spin the processor.
+    SetWaitHook([](int milliseconds) {
+        QDeadlineTimer deadline(milliseconds);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
+                                            static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+    });
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("Small Fonts", "Liberation Sans");
+}
+
+}  // namespace
+
+void SetStartFolder(const std::string& folder) { startFolder = folder; }
+
+bool ProgramFileExists(const std::string& name)
+{
+    return platform::FileExistsNoCase(platform::ExecutableFolder(), name);
+}
+
+bool CompanionProgramExists(const std::string& exeName)
+{
+    if (ProgramFileExists(exeName)) return true;
+    const std::string upper = UpperCaseText(exeName);
+    return upper.size() > 4 && upper.ends_with(".EXE") && ProgramFileExists(exeName.substr(0, exeName.size() - 4));
+}
+
+TfmMainForm* CreatePermanentWindows()
+{
+    auto* main = static_cast<TfmMainForm*>(CreateForm("fmMainForm"));
+    for (const char* name : {"fmMapView", "fmZoom", "fmMapAdv", "fmDistanceDisplay", "fmTrackReplay", "fmNMEAout",
+                             "fmPointControl", "fmTrackControl", "fmIcons"})
+        CreateForm(name);
+    RecordCall("CreateForm(Dm1)");
+    CreateDm1();
+    // The configuration window reads every setting when it is created and is freed at
+    // once; its pages come with the window itself.
+    RecordCall("CreateForm(fmConfig)");
+    {
+        Configuration config;
+        config.hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
+        config.hooks.PlaceMainWindow = [main](bool maximized) {
+            if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
+        };
+        config.hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) {
+            main->MRUManager1.LoadFromIni(settings);
+        };
+        config.ReadSettings();
+    }
+    for (const char* name : {"fmRoutes", "fmGPSstop"}) CreateForm(name);
+    return main;
+}
+
+std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
+{
+    EffectiveScreenWidth = static_cast<int>(std::trunc(96.0 / pixelsPerInch * screenWidth));
+    std::vector<std::string> hidden;
+    if (EffectiveScreenWidth < 688) hidden.insert(hidden.end(), {"bIndexMap", "d12"});
+    if (EffectiveScreenWidth < 730) hidden.insert(hidden.end(), {"bNameSearch", "d15"});
+    if (EffectiveScreenWidth < 770) hidden.insert(hidden.end(), {"bKivMC", "d14"});
+    if (fmMainForm)
+        for (const std::string& name : hidden) {
+            fmMainForm->SetControlVisible(name, false);
+            fmMainForm->SetControlTag(name, 23);
+        }
+    return hidden;
+}
+
+void InitialiseObjectStores()
+{
+    CALL_SERVICE(ClearWaypoints, true);
+    CALL_SERVICE(ClearEvents);
+    CALL_SERVICE(ClearRoutes);
+    CALL_SERVICE(InitTrackLists);
+    CALL_SERVICE(InitTrackFlags);
+    CALL_SERVICE(ClearAllTracks, true);
+    CALL_SERVICE(InitMapTrackLists);
+    CALL_SERVICE(ClearAllMapTracks);
+    CALL_SERVICE(InitPointSetLists);
+    CALL_SERVICE(ClearAllPointSets, true);
+    CALL_SERVICE(InitMapPointSetLists);
+    CALL_SERVICE(ClearAllMapPointSets);
+}
+
+void ApplyMarkerFiles()
+{
+    struct Marker {
+        const char* file;
+        bool* flag;                       // set to whether the file is there (when present)
+        std::vector<const char*> items;   // made visible when the file is there
+    };
+    const Marker kMarkers[] = {
+        {"IndexHatchPolygon.dat", &HatchIndexPolygons, {}},
+        {"apLog.dat", &LogAutopilotOutput, {}},
+        {"movemapcal.dat", nullptr, {"N45", "MoveMapCalibration1"}},
+        {"dshift.dat", nullptr, {"N45", "DatumShift1"}},
+        {"usemsiplanet.dat", &UseMsiPlanet, {}},
+        {"img2kvf.exe", nullptr, {"N38", "RunImg2Kvfprogram1"}},
+        {"showcornermarkers.dat", &ShowCornerMarkers, {}},
+        {"showcalcornermarkers.dat", &ShowCalCornerMarkers, {}},
+        {"lognmea.dat", &LogNmea, {}},
+        {"mmscrollmap.dat", &MmScrollMap, {}},
+        {"showcalpoints.dat", &ShowCalPoints, {}},
+        {"multitrack.dat", nullptr, {"MultiTrack1"}},
+        {"showMFT.dat", nullptr, {"TrovimapperNZTMapFiles1"}},
+        {"showECW.dat", nullptr, {"ECWMaps1"}},
+        {"auslig.dll", &AusligTiff, {}},
+        {"ecwfull.dat", &EcwFullLoad, {}},
+        {"sidfull.dat", &SidFullLoad, {}},
+        {"sidscrollbar.dat", &SidScrollBar, {}},
+        {"tiffull.dat", &TiffFullLoad, {}},
+        {"bsbfull.dat", &BsbFullLoad, {}},
+        {"tripmate.dat", &TripmateWakeUp, {}},
+        {"showmm.dat", &ShowMmInfo, {}},
+        {"showxy.dat", &ShowXyInfo, {}},
+        {"duz.dat", &DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
+        {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
+    };
+    for (const Marker& m : kMarkers) {
+        const bool present = UpperCaseText(m.file).ends_with(".EXE") ? CompanionProgramExists(m.file)
+                                                                     : ProgramFileExists(m.file);
+        if (!present) continue;
+        if (m.flag) *m.flag = true;
+        SetVisible(m.items, true);
+    }
+    // These three are set either way.
+    PaletteTechnique1 = ProgramFileExists("tech1.dat");
+    SelectMapPalette = !ProgramFileExists("tech3.dat");
+    Jpeg64 = ProgramFileExists("jpg64.dat");
+}
+
+void ReadCommandLineSwitches(const std::vector<std::string>& params)
+{
+    MmStartSwitch = MmControlSwitch = NavControlSwitch = GpsFixSwitch = false;
+    if (params.empty() || IsBlank(params[0])) return;
+    for (const std::string& p : params) {
+        const std::string s = UpperCaseText(p);
+        if (s == "/MMSTART") MmStartSwitch = true;
+        if (s == "/MMCONTROL") MmControlSwitch = true;
+        if (s == "/NAVCONTROL") NavControlSwitch = true;
+        if (s == "/GPSFIX") GpsFixSwitch = true;
+    }
+}
+
+void OpenStartupMap(const std::vector<std::string>& params)
+{
+    if (const std::string* param = FindParameter(params, ".MAP")) {
+        try {
+            const std::string path = ResolveParameterFile(*param, MapFilePath);
+            if (IsBlank(path))
+                CALL_SERVICE(NewBlankMap, true);
+            else
+                ASK_SERVICE(OpenMap, 0, path);
+        } catch (...) {
+            ASK_SERVICE(OpenMap, 0, std::string());
+        }
+        return;
+    }
+    if (LoadLastMap) {
+        QCoreApplication::processEvents();
+        const platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
+        const std::string file = ini.ReadString("System", "Last Map File", "");
+        std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
+        int x = ini.ReadInteger("System", "Last Map X", 0);
+        int y = ini.ReadInteger("System", "Last Map Y", 0);
+        try {
+            if (IsBlank(file))
+                CALL_SERVICE(NewBlankMap, true);
+            else
+                ASK_SERVICE(OpenMap, 0, file);
+            if (LoadLastZoom) {
+                if (zoom != "100") {
+                    const double z = StrToInt(zoom);  // a bad text ends in the blank map below
+                    if (z * MapImageWidth * 0.01 > 32767 || z * MapImageHeight * 0.01 > 32767) {
+                        zoom = "100";
+                        x = y = 0;
+                    }
+                    CALL_SERVICE(SelectZoomText, zoom);
+                    CALL_SERVICE(ZoomComboChange);
+                }
+                if (x != 0 || y != 0) CALL_SERVICE(ScrollMapTo, x, y);
+            }
+        } catch (...) {
+            CALL_SERVICE(NewBlankMap, true);
+        }
+        return;
+    }
+    if (ProgramFileExists("loadblankmap.dat")) CALL_SERVICE(NewBlankMap, true);
+}
+
+void LoadCommandLineDataFile(const std::string& kind, const std::vector<std::string>& params)
+{
+    const std::string* param = FindParameter(params, "." + kind);
+    if (!param) return;
+    const std::string path = ResolveParameterFile(*param, DataFilePath);
+    if (IsBlank(path)) return;
+    if (kind == "WPT") CALL_SERVICE(ReadWaypointFile, path);
+    else if (kind == "EVT") CALL_SERVICE(ReadEventFile, path);
+    else if (kind == "RTE") CALL_SERVICE(ReadRouteFile, path);
+    else if (kind == "PLT") CALL_SERVICE(ReadTrackFile, 1, path, true);
+    else if (kind == "PNT") CALL_SERVICE(ReadPointFile, 1, path, true);
+}
+
+void RunSwitchActions()
+{
+    if (MmStartSwitch) CALL_SERVICE(StartMovingMap, true, 0);
+    if (MmControlSwitch) ShowFormByName("fmMovingMapControl");
+    if (NavControlSwitch) ShowFormByName("fmNavControl");
+    if (GpsFixSwitch) ShowFormByName("fmGPSfix");
+}
+
+int RunProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::QtDialogs dialogs;
+    platform::InstallDialogs(&dialogs);
+    InstallFrameHooks();
+
+    std::vector<std::string> params;
+    for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
+    StartingUp = true;
+
+    // The program folder, and the user's configuration folder that stands in for it
+    // when it cannot be written.
+    SetStartFolder(platform::FromQString(QDir::currentPath()));
+    platform::SetExecutablePath(argc > 0 ? argv[0] : "");
+    platform::SetUserConfigFolder(
+        platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    InitProgramFolders();
+    if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return 1;
+
+    platform::LanguageLibrary language;
+    const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
+    if (!code.empty()) {
+        LanguageCode = UpperCaseText(code);
+        IniFileName = "trovim_" + code + ".ini";
+        HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
+    }
+    DeveloperMode = ProgramFileExists("1.dev");
+    LoadLocalizedDefaults();
+
+    auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
+    splash->show();
+    QCoreApplication::processEvents();
+    QApplication::setApplicationDisplayName("Trovimapper");
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SetScreenSize(screen->geometry().width(), screen->geometry().height());
+    RegisterProgramForms();
+    TfmMainForm* main = CreatePermanentWindows();
+    if (ShowZoomWindow)
+        if (auto* b = main->findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
+
+    KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
+    if (KivMCPresent) {
+        main->SetControlTag("bKivMC", 0);
+        main->SetControlTag("d14", 0);
+    }
+    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, KivMCPresent);
+
+    if (const QScreen* screen = main->screen())
+        FitToolbar(screen->geometry().width(), static_cast<int>(main->logicalDpiX()));
+
+    if (MainWindowMaximized)
+        main->showMaximized();
+    else
+        main->show();
+    InitialiseObjectStores();
+
+    if (ProgramFileExists("startup.html")) {
+        splash->hide();
+        CALL_SERVICE(ShowHelpTopic, std::string("startup"), std::string("startup.html"), std::string(), false);
+        main->SetControlVisible("StartupDetails1", true);
+    }
+    ApplyLanguageToolbarFonts();
+
+    const std::string settings = SettingsFilePath();
+    if (platform::IsReadOnlyFile(settings)) platform::ClearReadOnly(settings);
+    if (CompanionProgramExists("Trovimapper3D.exe")) {
+        CALL_SERVICE(MarkKeyCommandsAvailable, std::vector<int>{71, 72, 73, 78});
+        main->SetControlVisible("N3D1", true);
+    }
+    CALL_SERVICE(PruneMapFolderIndex);
+    NtfFranceDatumIndex = ASK_SERVICE(FindDatumIndex, 118, std::string("NTF France"));
+    DuzMode = TiffFullLoad = BsbFullLoad = false;
+    ApplyMarkerFiles();
+    if (ASK_SERVICE(LoadRikEngine, false)) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
+
+    if (!ToolbarVisible) CALL_SERVICE(bHideBarClick);
+    if (UserToolbarVisible)
+        CALL_SERVICE(ShowUserToolbar);
+    else
+        CALL_SERVICE(HideUserToolbar);
+    QCoreApplication::processEvents();
+
+    ReadCommandLineSwitches(params);
+    OpenStartupMap(params);
+    splash.reset();
+
+    CALL_SERVICE(ShowHelpTopic, std::string("start"), std::string("conduse.html"), std::string(), false);
+    CALL_SERVICE(ShowHelpTopic, std::string("getstart"), std::string("getstart.html"), std::string(), false);
+    for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) LoadCommandLineDataFile(kind, params);
+    RunSwitchActions();
+    main->InstallLoadSubmenu();
+
+    StartingUp = false;
+    const int result = QApplication::exec();
+    FreeAllForms();
+    FreeDm1();
+    platform::InstallDialogs(nullptr);
+    return result;
+}
+
+}  // namespace app

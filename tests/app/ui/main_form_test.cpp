@@ -1,0 +1,164 @@
+// The main window frame: the wheel over the map, the close questions in their order with
+// scripted answers, and what shut-down stops and writes.
+#include "app/ui/main_form.h"
+
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/cursors.h"
+#include "app/ui/map_scroll_box.h"
+#include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::ModalResult;
+
+namespace {
+
+struct MainFormFixture : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<app::TfmMainForm> form;
+    platform::ScriptedDialogs dialogs;
+
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::MapScrollIncrement = 100;
+        form = std::make_unique<app::TfmMainForm>();
+        form->resize(800, 600);
+        form->show();
+        form->ScrollBox1->setVRange(10000);
+        form->ScrollBox1->setHRange(10000);
+        app::MapImageHeight = app::MapImageWidth = 10000;
+        app::ZoomScale = 1.0;
+    }
+    void TearDown() override
+    {
+        app::StopRecordingCalls();
+        app::ResetServices();
+        form.reset();
+        app::InitGlobals();
+    }
+};
+
+const std::string kDiscard = "\r\n\r\nAre you sure you want to Discard the Changes?";
+
+}  // namespace
+
+TEST_F(MainFormFixture, WheelStepsOncePerWholeNotch)
+{
+    app::TScrollBox1& box = *form->ScrollBox1;
+    form->MouseWheel(-120, 0, false);
+    EXPECT_EQ(box.vPosition(), 100);
+    form->MouseWheel(-240, 0, false);  // two notches in one event
+    EXPECT_EQ(box.vPosition(), 300);
+    for (int i = 0; i < 2; ++i) form->MouseWheel(-40, 0, false);  // a fine-grained wheel
+    EXPECT_EQ(box.vPosition(), 300);
+    form->MouseWheel(-40, 0, false);
+    EXPECT_EQ(box.vPosition(), 400);
+    form->MouseWheel(120, 0, false);
+    EXPECT_EQ(box.vPosition(), 300);
+    form->MouseWheel(-120, 0, true);  // middle button held: sideways
+    EXPECT_EQ(box.hPosition(), 100);
+    EXPECT_EQ(box.vPosition(), 300);
+}
+
+TEST_F(MainFormFixture, WheelDownDoesNothingWhileTheMapFitsTheWindow)
+{
+    app::MapImageHeight = 300;
+    form->MouseWheel(-120, 0, false);
+    EXPECT_EQ(form->ScrollBox1->vPosition(), 0);
+}
+
+TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
+{
+    app::AskBeforeQuitting = true;
+    dialogs.messageAnswers = {ModalResult::No};
+    app::StartRecordingCalls();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Do you really want to Quit\r\n"});
+    for (const std::string& call : app::RecordedCalls()) EXPECT_NE(call, "StopMovingMap()");
+    EXPECT_FALSE(QFile::exists(dir.filePath("trovim.ini")));
+}
+
+TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
+{
+    app::WaypointsSaved = app::EventsSaved = app::PointsSaved = app::RoutesSaved = false;
+    app::Services().TrackSaved = [](int track) { return track != 30; };
+    dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::No};
+    EXPECT_FALSE(form->FormClose());
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
+                                   "The Waypoints Loaded have changes which have not been Saved" + kDiscard,
+                                   "The Events Loaded have changes which have not been Saved" + kDiscard,
+                                   "The Track Loaded into Track 30 has changes which have not been Saved" + kDiscard,
+                               }));
+
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::Yes, ModalResult::Yes,
+                              ModalResult::No};
+    EXPECT_FALSE(form->FormClose());
+    ASSERT_EQ(dialogs.asked.size(), 5u);
+    EXPECT_EQ(dialogs.asked[3].text, "The Points Loaded have changes which have not been Saved" + kDiscard);
+    EXPECT_EQ(dialogs.asked[4].text, "The Routes Loaded have changes which have not been Saved" + kDiscard);
+}
+
+TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
+{
+    app::CurrentMapFile = "/maps/harbour.map";
+    app::MapFileFolder = "/maps";
+    app::DataFileFolder = "/data";
+    app::ImageFileFolder = "/images";
+    form->ZoomCombo->setEditText("200");
+    form->ScrollBox1->setHPosition(300);
+    form->ScrollBox1->setVPosition(450);
+    form->MRUManager1.Add("/maps/old.map");
+    form->MRUManager1.Add("/maps/harbour.map");
+    app::NightVisionRed = true;
+
+    app::StartRecordingCalls();
+    EXPECT_TRUE(form->close());
+    const std::vector<std::string> expected{
+        "CalibratePanelVisible()", "StopMovingMap()", "InitTrackFlags()", "ClearAllTracks(0)",
+        "ClearAllPointSets(0)", "CloseMapImageReaders()", "EndRikObject()", "WriteSettings(" + app::SettingsFilePath() + ")",
+        "GarminClosePort()", "RestoreNormalColours()", "FreeMapObjectLists()", "StopMultiTrack()",
+        "FreeImageLibraries()", "FreeWaypointPickerRecords()", "CloseAllHtmlHelp()", "FreeMapImageBitmap()"};
+    std::vector<std::string> calls = app::RecordedCalls();
+    std::erase_if(calls, [](const std::string& c) { return c.starts_with("TrackSaved") || c.starts_with("MapCreate"); });
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    const auto ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), "/maps/harbour.map");
+    EXPECT_EQ(ini.ReadString("System", "Last Map Zoom", "?"), "200");
+    EXPECT_EQ(ini.ReadInteger("System", "Last Map X", -1), 300);
+    EXPECT_EQ(ini.ReadInteger("System", "Last Map Y", -1), 450);
+    EXPECT_EQ(ini.ReadString("System", "MapView Size", "?"), "normal");
+    EXPECT_EQ(ini.ReadString("System", "Last Map File Path", "?"), "/maps");
+    EXPECT_EQ(ini.ReadString("System", "Last Data File Path", "?"), "/data");
+    EXPECT_EQ(ini.ReadString("System", "Last Image File Path", "?"), "/images");
+    app::TMRUManager back;
+    back.LoadFromIni(ini);
+    EXPECT_EQ(back.Strings(), (std::vector<std::string>{"/maps/harbour.map", "/maps/old.map"}));
+}
+
+TEST_F(MainFormFixture, BusyCursorHasOneSlot)
+{
+    app::SavedMapCursor = app::crDefault;
+    form->SetMap3Cursor(72);
+    app::SetBusyCursor();
+    EXPECT_EQ(form->Map3Cursor(), app::crHourGlass);
+    app::RestoreMapCursor();
+    EXPECT_EQ(form->Map3Cursor(), 72);
+    app::SetBusyCursor();
+    app::SetBusyCursor();  // saves the hourglass itself
+    app::RestoreMapCursor();
+    EXPECT_EQ(form->Map3Cursor(), app::crHourGlass);
+    EXPECT_TRUE(app::ProgramCursorLoaded(72));
+}

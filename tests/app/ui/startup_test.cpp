@@ -1,0 +1,205 @@
+// Start-up: the command-line switches and files, the last map with its zoom, the tool-bar
+// fit, the order of the store initialisers and of the permanent windows, marker files.
+#include "app/ui/startup.h"
+
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StartupFixture : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::string folder;
+
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        folder = dir.path().toStdString();
+        app::ProgramFolder = folder;
+        app::IniFileName = "trovim.ini";
+        app::DataFilePath = app::MapFilePath = folder + "/configured";
+        app::SetStartFolder(folder);
+        platform::SetExecutableFolder(folder);
+        app::StartRecordingCalls();
+    }
+    void TearDown() override
+    {
+        app::StopRecordingCalls();
+        app::ResetServices();
+        app::SetStartFolder("");
+        app::InitGlobals();
+    }
+    std::string Touch(const std::string& name)
+    {
+        QFile f(dir.filePath(QString::fromStdString(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName().toStdString();
+    }
+    void LoadDataFiles(const std::vector<std::string>& params)
+    {
+        for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) app::LoadCommandLineDataFile(kind, params);
+    }
+    void WriteLastMap(const std::string& zoom)
+    {
+        platform::ProfileDocument ini;
+        ini.WriteString("System", "Last Map File", "/maps/a.map");
+        ini.WriteString("System", "Last Map Zoom", zoom);
+        ini.WriteInteger("System", "Last Map X", 10);
+        ini.WriteInteger("System", "Last Map Y", 20);
+        ini.Save(app::SettingsFilePath());
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupFixture, SwitchesAreWholeParametersWithoutRegardToCase)
+{
+    struct Case {
+        std::vector<std::string> params;
+        bool mmStart, mmControl, navControl, gpsFix;
+    };
+    const Case cases[] = {
+        {{"/mmstart", "/GPSFIX"}, true, false, false, true},
+        {{"x.map", "/MMControl", "/NAVCONTROL"}, false, true, true, false},
+        {{"/MMSTARTX", "MMSTART"}, false, false, false, false},
+        {{"", "/MMSTART"}, false, false, false, false},  // a blank first parameter: no switches
+    };
+    for (const Case& c : cases) {
+        app::ReadCommandLineSwitches(c.params);
+        EXPECT_EQ(app::MmStartSwitch, c.mmStart);
+        EXPECT_EQ(app::MmControlSwitch, c.mmControl);
+        EXPECT_EQ(app::NavControlSwitch, c.navControl);
+        EXPECT_EQ(app::GpsFixSwitch, c.gpsFix);
+    }
+}
+
+TEST_F(StartupFixture, CommandLineFilesLoadFirstOfEachKind)
+{
+    const std::string both = Touch("MY.MAP.WPT");
+    const std::string x = Touch("x.plt");
+    Touch("y.plt");
+    const std::vector<std::string> params{"", "/MMSTART", "MY.MAP.WPT", "x.plt", "y.plt"};
+    app::ReadCommandLineSwitches(params);
+    app::OpenStartupMap(params);
+    LoadDataFiles(params);
+    EXPECT_FALSE(app::MmStartSwitch);
+    EXPECT_EQ(app::RecordedCalls(), (std::vector<std::string>{"OpenMap(" + both + ")", "ReadWaypointFile(" + both + ")",
+                                                              "ReadTrackFile(1," + x + ",1)"}));
+}
+
+TEST_F(StartupFixture, FileFoundByNameInTheConfiguredFolderOrReported)
+{
+    QDir().mkpath(QString::fromStdString(app::DataFilePath));
+    QFile(QString::fromStdString(app::DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
+    LoadDataFiles({"/elsewhere/route.rte", "gone.evt"});
+    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"ReadRouteFile(" + app::DataFilePath + "/route.rte)"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  gone.evt  -  not found"});
+}
+
+TEST_F(StartupFixture, MissingCommandLineMapGivesTheBlankMap)
+{
+    app::OpenStartupMap({"lost.map"});
+    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"NewBlankMap(1)"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  lost.map  -  not found"});
+}
+
+TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
+{
+    struct Case {
+        std::string zoom;
+        int imageWidth;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"200", 1000, {"OpenMap(/maps/a.map)", "SelectZoomText(200)", "ZoomComboChange()", "ScrollMapTo(10,20)"}},
+        // 400 % of 10000 pixels exceeds what a scroll position can hold: 100 %, no scroll.
+        {"400", 10000, {"OpenMap(/maps/a.map)", "SelectZoomText(100)", "ZoomComboChange()"}},
+        {"abc", 1000, {"OpenMap(/maps/a.map)", "NewBlankMap(1)"}},
+        {"100", 1000, {"OpenMap(/maps/a.map)", "ScrollMapTo(10,20)"}},
+    };
+    app::LoadLastMap = app::LoadLastZoom = true;
+    for (const Case& c : cases) {
+        WriteLastMap(c.zoom);
+        app::MapImageWidth = c.imageWidth;
+        app::StartRecordingCalls();
+        app::OpenStartupMap({});
+        EXPECT_EQ(app::RecordedCalls(), c.calls) << c.zoom;
+    }
+}
+
+TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
+{
+    app::LoadLastMap = false;
+    app::OpenStartupMap({});
+    EXPECT_TRUE(app::RecordedCalls().empty());
+    Touch("LoadBlankMap.dat");
+    app::OpenStartupMap({});
+    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"NewBlankMap(1)"});
+}
+
+TEST_F(StartupFixture, ToolbarFitHidesByEffectiveWidth)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(app::FitToolbar(700, 96), (V{"bNameSearch", "d15", "bKivMC", "d14"}));
+    EXPECT_EQ(app::FitToolbar(680, 96), (V{"bIndexMap", "d12", "bNameSearch", "d15", "bKivMC", "d14"}));
+    EXPECT_EQ(app::FitToolbar(960, 120), (V{"bKivMC", "d14"}));
+    EXPECT_EQ(app::EffectiveScreenWidth, 768);
+    EXPECT_TRUE(app::FitToolbar(1024, 96).empty());
+}
+
+TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
+{
+    app::RegisterProgramForms();
+    app::TfmMainForm* main = app::CreatePermanentWindows();
+    app::InitialiseObjectStores();
+    EXPECT_EQ(app::RecordedCalls(),
+              (std::vector<std::string>{
+                  "CreateForm(fmMainForm)", "BuildUserToolbar()", "CreateForm(fmMapView)", "CreateForm(fmZoom)",
+                  "CreateForm(fmMapAdv)", "CreateForm(fmDistanceDisplay)", "CreateForm(fmTrackReplay)",
+                  "CreateForm(fmNMEAout)", "CreateForm(fmPointControl)", "CreateForm(fmTrackControl)",
+                  "CreateForm(fmIcons)", "CreateForm(Dm1)", "CreateForm(fmConfig)", "CreateForm(fmRoutes)",
+                  "CreateForm(fmGPSstop)", "ClearWaypoints(1)", "ClearEvents()", "ClearRoutes()",
+                  "InitTrackLists()", "InitTrackFlags()", "ClearAllTracks(1)", "InitMapTrackLists()",
+                  "ClearAllMapTracks()", "InitPointSetLists()", "ClearAllPointSets(1)", "InitMapPointSetLists()",
+                  "ClearAllMapPointSets()"}));
+    EXPECT_EQ(main, app::fmMainForm);
+    EXPECT_TRUE(app::FormExists("FMGPSSTOP"));
+
+    app::ReadCommandLineSwitches({"/MMCONTROL"});
+    app::RunSwitchActions();
+    ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
+    EXPECT_TRUE(app::FindForm("fmMovingMapControl")->isVisible());
+    app::FreeAllForms();
+    EXPECT_EQ(app::fmMainForm, nullptr);
+}
+
+TEST_F(StartupFixture, MarkerFilesSwitchOptionsOn)
+{
+    app::TfmMainForm main;
+    Touch("TIFFULL.DAT");
+    Touch("tech3.dat");
+    Touch("duz.dat");
+    Touch("img2kvf");  // a companion program without the Windows extension
+    app::ApplyMarkerFiles();
+    EXPECT_TRUE(app::TiffFullLoad);
+    EXPECT_TRUE(app::DuzMode);
+    EXPECT_FALSE(app::BsbFullLoad);
+    EXPECT_FALSE(app::SelectMapPalette);
+    EXPECT_FALSE(app::PaletteTechnique1);
+    EXPECT_FALSE(app::Jpeg64);
+    EXPECT_EQ(main.ControlWanted("N81"), 1);
+    EXPECT_EQ(main.ControlWanted("RunImg2Kvfprogram1"), 1);
+    EXPECT_EQ(main.ControlWanted("MultiTrack1"), -1);
+}
