@@ -1,0 +1,33 @@
+// Symbol numbers <-> positions in the symbol icon list (which depends on the symbol set),
+// and the display defaults of a new waypoint.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace app {
+
+// The part of a Garmin symbol table record these routines read: shown flag (1 = in the
+// icon list) and symbol number. The symbol icon window owns the table and installs it.
+struct TGarminSymbolShown {
+  std::uint8_t Shown = 0;
+  std::int16_t Symbol = 0;
+};
+void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
+// Number of icons in the symbol icon list; negative = not known (no check is made).
+void SetSymbolIconCount(int count);
+
+// "garmin16": numbers above 15 become 0; "garmin": position among the shown records
+// (the number itself when absent); any other set: the number itself.
+int SymbolToIconIndex(int symbol);
+// "garmin": symbol number of the shown record at that list position (the position
+// itself when there are fewer); otherwise the position itself.
+int SymbolListIndexToCode(int index);
+// "garmin": position of the number among the shown records (the number when absent).
+int SymbolCodeToListIndex(int symbol);
+
+// Gives waypoint slot n the display defaults of a new waypoint (name, position and
+// on-map control are left alone).
+void InitWaypointDisplay(int slot);
+
+}  // namespace app
