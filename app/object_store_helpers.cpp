@@ -3,14 +3,19 @@
 #include "app/object_store_helpers.h"
 
 #include "app/core/file_dialog_module.h"
+#include "app/distance_bearing.h"
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace app {
 namespace {
@@ -42,6 +47,11 @@ void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, b
 }
 
 }  // namespace
+
+std::string ObjectStoreHooks::PositionText(double lat, double lon)
+{
+    return FormatFixed(lat, 15, 6) + " " + FormatFixed(lon, 15, 6);
+}
 
 ObjectStoreHooks& StoreHooks() { return installedHooks ? *installedHooks : noHooks; }
 void InstallObjectStoreHooks(ObjectStoreHooks* hooks) { installedHooks = hooks; }
@@ -346,6 +356,118 @@ void SetDataFileFolder(const std::string& folder)
 {
     DataFileFolder = folder;
     SetDataDialogsFolder(folder);
+}
+
+// ---- hints
+
+namespace {
+
+// Altitude part of a hint ("1235ft" or "376m"); empty when there is no altitude.
+std::string AltitudeText(double feet)
+{
+    if (feet == -777.0) return {};
+    if (AltitudeUnit == ResourceString("Meters")) return std::to_string(std::lround(feet * 0.3048)) + "m";
+    return std::to_string(std::lround(feet)) + "ft";
+}
+
+std::string OneDecimal(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+std::string DateTimeText(double dayNumber)
+{
+    const data::CalendarTime t = data::DecodeDayNumber(dayNumber);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+std::string TrackPointHint(const data::TTrackPointRec& p)
+{
+    const std::string position = TrimLeadingBlanks(StoreHooks().PositionText(p.Lat, p.Lon));
+    std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
+    std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
+                                     : DateTimeText(p.Date - TimeZoneOffset / 1440.0);
+    hint += Truncated(date, 40);
+    const std::string altitude = AltitudeText(p.Altitude);
+    if (!altitude.empty()) hint += " " + Truncated("  Alt : " + altitude, 20);
+    if (const data::TTrackPointRec* q = p.Prev) {
+        const double metres = DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
+        const double shown = DistanceUnit == ResourceString("Kilometers") ? metres : metres * 3.280839895;
+        hint += Truncated("   " + ResourceString("Dist") + " : " + OneDecimal(shown), 20);
+        const double hours = (p.Date - q->Date) * 24.0;
+        if (hours < 2e-5) {
+            hint += Truncated("  " + ResourceString("Speed") + " : --- ", 20);
+        } else {
+            double speed = metres / 1000.0 / hours;
+            if (SpeedUnit == ResourceString("MPH")) speed *= 0.6213711922;
+            else if (SpeedUnit == ResourceString("Knots")) speed *= 0.5399568035;
+            hint += Truncated("   " + ResourceString("Speed") + " : " + OneDecimal(speed), 20);
+        }
+        hint += Truncated("   " + ResourceString("Heading") + " : " + OneDecimal(BearingDegrees(q->Lat, q->Lon, p.Lat, p.Lon)), 20);
+    }
+    return hint;
+}
+
+}  // namespace
+
+void BuildMapObjectHint(data::MapObjectControl& control)
+{
+    const int n = control.Tag();
+    switch (control.Kind()) {
+    case data::MapObjectKind::Waypoint: {
+        if (n < 1 || n > data::WaypointSlots) return;
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+        std::string hint = "Wpt:" + std::to_string(n) + "  " + TrimTrailingBlanks(w.Name) + "  " +
+                           TrimTrailingBlanks(w.Description) + "  " + StoreHooks().PositionText(w.Lat, w.Lon);
+        const std::string altitude = AltitudeText(w.Altitude);
+        if (!altitude.empty()) hint += "  " + altitude;
+        control.SetHint(hint);
+        return;
+    }
+    case data::MapObjectKind::Event: {
+        if (n < 1 || n > data::EventSlots) return;
+        const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
+        control.SetHint("Event:" + std::to_string(n) + "  " + StoreHooks().PositionText(e.Lat, e.Lon));
+        return;
+    }
+    case data::MapObjectKind::MapFeature: {
+        if (n < 1 || n > data::MapFeatureSlots) return;
+        const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(n)];
+        // The feature's kind is its last numeric field: 1 an information feature, 0 a
+        // plain one; other kinds keep their hint.
+        if (f.Locked == 1) {
+            control.SetHint(f.Comment + "\r\n" + ResourceString("Double Click for more information"));
+        } else if (f.Locked == 0) {
+            const std::string number = f.WaypointNumber == -1 ? "***" : Truncated(std::to_string(f.WaypointNumber), 5);
+            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + StoreHooks().PositionText(f.Lat, f.Lon) +
+                            "  Waypoint = " + number);
+        }
+        return;
+    }
+    case data::MapObjectKind::TrackPoint:
+        if (const data::TTrackPointRec* p = control.TrackPoint()) control.SetHint(TrackPointHint(*p));
+        return;
+    default:
+        return;
+    }
+}
+
+void RefreshAllObjectHints()
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (auto* c = data::WaypointTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::EventSlots; ++n)
+        if (auto* c = data::EventTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::MapFeatureSlots; ++n)
+        if (auto* c = data::MapFeatureTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::MapCommentSlots; ++n)
+        if (auto* c = data::MapCommentTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    StoreHooks().RepaintMap();
 }
 
 }  // namespace app

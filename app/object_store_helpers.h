@@ -42,6 +42,9 @@ public:
     virtual void CreateEventControl(int /*event*/) {}
     // Pixel of a position on the map at the current zoom; false when it cannot be placed.
     virtual bool LatLonToMapPixel(double /*lat*/, double /*lon*/, int& /*x*/, int& /*y*/) { return false; }
+    // Position text of the hints in the user's position format and display datum; without
+    // a window side, decimal degrees.
+    virtual std::string PositionText(double lat, double lon);
     virtual void ProcessMessages() {}
     virtual void Beep() {}
     virtual void SetBusyCursor(bool /*busy*/) {}

@@ -1,0 +1,67 @@
+// Test support for the object stores.
+#include "tests/support/object_store_fixture.h"
+
+#include "app/core/globals.h"
+#include "data/object_tables.h"
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testsupport {
+
+void ResetObjectTables()
+{
+    for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+    for (auto& e : data::EventTable) e = data::ClearedEvent();
+    for (auto& f : data::MapFeatureTable) f = data::ClearedMapFeature();
+    for (auto& c : data::MapCommentTable) c = data::MapComments{};
+    data::ClearRouteTable(platform::GetClock().Now());
+}
+
+void ObjectStoreTest::SetUp()
+{
+    platform::InstallClock(&clock);
+    app::InitGlobals();
+    app::MapLoaded = app::ImageLoaded = true;
+    app::ReservedWaypointRange = {0, 0};
+    app::SymbolSetName = "garmin";
+    ResetObjectTables();
+    app::InstallObjectStoreHooks(&hooks);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             ("objects_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    savedCurrentFolder = std::filesystem::current_path();
+}
+
+void ObjectStoreTest::TearDown()
+{
+    ResetObjectTables();
+    app::InstallObjectStoreHooks(nullptr);
+    platform::InstallClock(nullptr);
+    std::filesystem::current_path(savedCurrentFolder);
+    std::filesystem::remove_all(folder);
+}
+
+std::string ObjectStoreTest::ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ObjectStoreTest::WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ObjectStoreTest::Fixture(const std::string& name)
+{
+    return ReadFile(std::string(TROVIM_FIXTURES_DIR) + "/data/" + name);
+}
+
+}  // namespace testsupport
