@@ -1,0 +1,287 @@
+// The track file: byte-exact writing, reading of current and older files, the date rules,
+// appending, map tracks, and what cancelled or failed reads and writes leave behind.
+#include "data/track_file.h"
+
+#include "app/core/globals.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using data::TrackTable;
+using testsupport::ObjectStoreTest;
+
+constexpr double Second = 1.0 / 86400.0;
+
+class TrackFileTest : public ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::SourceDatumIndex = app::DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TimeZoneOffset = 60;  // UTC is local time plus an hour
+        data::ClearAllTracks(false);
+        data::ClearAllMapTracks();
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        data::ClearAllMapTracks();
+        ObjectStoreTest::TearDown();
+    }
+    static void Add(int track, double lat, double lon, int segment, double alt, double date)
+    {
+        ASSERT_NE(data::AddTrackPoint(track, segment, date, alt, lon, lat), nullptr);
+        ++TrackTable[track].PointCount;
+    }
+    void FillGoldenTrack(int track)
+    {
+        data::TTrackSlot& t = TrackTable[track];
+        t.TrackName = "Ridge, walk";
+        t.TrackWidth = 3;
+        t.TrackColor = 255;
+        t.TrackStyle = 10;
+        t.FillStyle = 4;
+        t.FillColor = 65280;
+        t.TrackSaved = false;
+        Add(track, -33.5, 151.25, 1, 1234, 36351.0 + (12 * 3600 + 30 * 60) * Second);
+        Add(track, 45.1234567, -7.5, 0, -777, 0);
+    }
+    double UtcNow() const { return clock.now + 60.0 / 1440.0; }
+};
+
+TEST_F(TrackFileTest, WritesTheGoldenFileByteForByte)
+{
+    FillGoldenTrack(2);
+    const std::string path = TempPath("out.plt");
+    ASSERT_TRUE(data::WriteTrackFile(2, path));
+    EXPECT_EQ(ReadFile(path), Fixture("tracks/golden.plt"));
+    EXPECT_EQ(TrackTable[2].TrackFile, path);
+    EXPECT_TRUE(TrackTable[2].TrackSaved);
+}
+
+TEST_F(TrackFileTest, ReadsTheGoldenFileBack)
+{
+    const std::string path = TempPath("golden.plt");
+    WriteFile(path, Fixture("tracks/golden.plt"));
+    ASSERT_TRUE(data::ReadTrackFile(3, path, false));
+    const data::TTrackSlot& t = TrackTable[3];
+    EXPECT_EQ(t.TrackName, "Ridge, walk");
+    EXPECT_EQ(t.TrackWidth, 3);
+    EXPECT_EQ(t.TrackColor, 255);
+    EXPECT_EQ(t.TrackStyle, 10);
+    EXPECT_EQ(t.FillStyle, 4);
+    EXPECT_EQ(t.FillColor, 65280);
+    EXPECT_EQ(t.PointCount, 2);
+    EXPECT_TRUE(t.TrackShown);
+    EXPECT_EQ(t.TrackFile, path);
+    EXPECT_EQ(data::TrackFileTrailNumber, 0);
+    ASSERT_NE(t.Head, nullptr);
+    EXPECT_EQ(t.Head->Lat, -33.5);
+    EXPECT_EQ(t.Head->NewSegment, 1);
+    EXPECT_EQ(t.Head->Altitude, 1234.0f);
+    EXPECT_NEAR(t.Head->Date, 36351.5208333, 1e-9);
+    EXPECT_EQ(t.Tail->Lat, 45.123457);
+    EXPECT_EQ(t.Tail->Altitude, -777.0f);
+    // Date 0 and no compact date: the current time in UTC.
+    EXPECT_NEAR(t.Tail->Date, UtcNow(), 1e-9);
+    EXPECT_EQ(hooks.status[0], "Track Points Loaded");
+    EXPECT_GT(t.TrackLengthCache, 0.0);
+}
+
+TEST_F(TrackFileTest, RoundTripKeepsWhatTheFileCarries)
+{
+    FillGoldenTrack(1);
+    TrackTable[1].Tail->Date = 45123.4567891234;
+    TrackTable[1].Tail->Altitude = 10.4f;
+    const std::string path = TempPath("round.plt");
+    ASSERT_TRUE(data::WriteTrackFile(1, path));
+    EXPECT_TRUE(TrackTable[1].TrackSaved);
+    ASSERT_TRUE(data::ReadTrackFile(5, path, false));
+    const auto* p = TrackTable[5].Tail;
+    EXPECT_NEAR(p->Date, 45123.4567891, 1e-12);
+    EXPECT_EQ(p->Altitude, 10.0f);  // whole feet
+    EXPECT_EQ(p->Lat, 45.123457);   // six decimals
+}
+
+TEST_F(TrackFileTest, OlderFileWithCompactDatesShortAttributesAndEmptyLines)
+{
+    const std::string path = TempPath("compact_dates.plt");
+    WriteFile(path, Fixture("tracks/compact_dates.plt"));
+    ASSERT_TRUE(data::ReadTrackFile(2, path, false));
+    const data::TTrackSlot& t = TrackTable[2];
+    EXPECT_EQ(t.TrackName, "compact_dates.plt");
+    EXPECT_EQ(t.TrackWidth, 4);
+    EXPECT_EQ(t.TrackColor, 16711680);
+    EXPECT_EQ(t.FillStyle, 2);
+    EXPECT_EQ(t.FillColor, 0x808000);
+    ASSERT_EQ(t.PointCount, 4);  // the blank line and the 0,0 line are no points
+    const data::TTrackPointRec* p = t.Head;
+    double expected = 0;
+    ASSERT_TRUE(data::EncodeDayNumber(1999, 7, 10, 12, 31, 0, expected));  // 59.6 s carry
+    EXPECT_NEAR(p->Date, expected, 1e-9);
+    p = p->Next;
+    EXPECT_NEAR(p->Date, 36526.0, 1e-9);  // 23:59:59.7 on 31 Dec 99 carries into 2000
+    EXPECT_EQ(p->NewSegment, 1);
+    p = p->Next;
+    EXPECT_NEAR(p->Date, UtcNow(), 1e-9);  // "01" is no date
+    p = p->Next;
+    EXPECT_EQ(p->Altitude, -777.0f);
+    EXPECT_NEAR(p->Date, UtcNow(), 1e-9);
+}
+
+TEST_F(TrackFileTest, CompactDateRules)
+{
+    struct Case {
+        const char *date, *time;
+        bool valid;
+        int y, mo, d, h, mi, s;
+    } cases[] = {
+        {"100799", "123059.6", true, 1999, 7, 10, 12, 31, 0},
+        {"100799", "123058.5", true, 1999, 7, 10, 12, 30, 58},  // ties to even
+        {"010149", "0000", true, 2049, 1, 1, 0, 0, 0},
+        {"010150", "0000", true, 1950, 1, 1, 0, 0, 0},
+        {"100799", "127500", true, 1999, 7, 10, 13, 0, 0},      // 75 minutes carry an hour
+        {"100799", "235960", true, 1999, 7, 11, 0, 0, 0},       // and on into the next day
+        {"310699", "120000", false, 0, 0, 0, 0, 0, 0},  // 31 June
+        {"1x0799", "120000", false, 0, 0, 0, 0, 0, 0},
+        {"0107991", "120000", false, 0, 0, 0, 0, 0, 0},
+        {"100799", "12", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double date = 0;
+        EXPECT_EQ(data::CompactTrackDate(c.date, c.time, date), c.valid) << c.date << " " << c.time;
+        if (!c.valid) continue;
+        double expected = 0;
+        ASSERT_TRUE(data::EncodeDayNumber(c.y, c.mo, c.d, c.h, c.mi, c.s, expected));
+        EXPECT_NEAR(date, expected, 1e-9) << c.date << " " << c.time;
+    }
+}
+
+TEST_F(TrackFileTest, CancelledOrMissingFileLeavesTheTrackAlone)
+{
+    Add(2, 1, 2, 0, 0, 0);
+    TrackTable[2].TrackName = "kept";
+    dialogs.CancelFile();
+    EXPECT_FALSE(data::ReadTrackFile(2, "", false));
+    EXPECT_FALSE(data::ReadTrackFile(2, TempPath("missing.plt"), false));
+    EXPECT_EQ(TrackTable[2].PointCount, 1);
+    EXPECT_EQ(TrackTable[2].TrackName, "kept");
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().kind, "message");  // the failure was shown
+
+    app::MapLoaded = false;  // no map: nothing is read
+    EXPECT_FALSE(data::ReadTrackFile(2, TempPath("x.plt"), false));
+    EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
+}
+
+TEST_F(TrackFileTest, FailedWriteKeepsTheSavedStateAndFileName)
+{
+    FillGoldenTrack(1);
+    EXPECT_FALSE(data::WriteTrackFile(1, TempPath("no/such/folder/x.plt")));
+    EXPECT_FALSE(TrackTable[1].TrackSaved);
+    EXPECT_TRUE(TrackTable[1].TrackFile.empty());
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().kind, "message");
+}
+
+TEST_F(TrackFileTest, SubsetWritersCountOnlyTheirPoints)
+{
+    Add(1, 1, 1, 0, 0, 0);
+    Add(1, 2, 2, 0, 0, 0);
+    Add(1, 3, 3, 0, 0, 0);
+    TrackTable[1].Head->Next->Marked = 1;
+    dialogs.AcceptFile(TempPath("marked.plt"));
+    ASSERT_TRUE(data::WriteMarkedTrackPointsFile());
+    const std::string text = ReadFile(TempPath("marked.plt"));
+    EXPECT_EQ(text.rfind("Trovimapper Track Point File Version 2.0\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\n1\r\n   2.000000,   2.000000,0,"), std::string::npos);
+    EXPECT_EQ(text.find("   1.000000"), std::string::npos);
+    EXPECT_TRUE(TrackTable[1].TrackFile.empty());
+}
+
+TEST_F(TrackFileTest, AppendStartsANewSegmentAndMarksTheTrackChanged)
+{
+    for (int i = 1; i <= 10; ++i) Add(1, i, i, 0, 0, 40000);
+    TrackTable[1].TrackSaved = true;
+    const std::string path = TempPath("more.plt");
+    WriteFile(path, Fixture("tracks/golden.plt"));
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(data::AppendTrackFromFile());
+    EXPECT_EQ(dialogs.asked.front().text, "This will append a track to the currently loaded track");
+    EXPECT_EQ(TrackTable[1].PointCount, 12);
+    const data::TTrackPointRec* eleventh = TrackTable[1].Head;
+    for (int i = 1; i < 11; ++i) eleventh = eleventh->Next;
+    EXPECT_EQ(eleventh->NewSegment, 1);
+    EXPECT_EQ(eleventh->Number, 11);
+    EXPECT_EQ(eleventh->Next->NewSegment, 0);
+    EXPECT_FALSE(TrackTable[1].TrackSaved);
+
+    // Declining the question changes nothing.
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    EXPECT_FALSE(data::AppendTrackFromFile());
+    EXPECT_EQ(TrackTable[1].PointCount, 12);
+}
+
+TEST_F(TrackFileTest, AppendReadsCompactDatesOfCeFiles)
+{
+    const std::string path = TempPath("ce.plt");
+    WriteFile(path,
+              "Trovimapper Track Point File CE Version 2.0\r\nWGS 84\r\nx\r\nx\r\n7\r\n1\r\n"
+              "  10.000000,  20.000000,0,  100,0,100799,123045\r\n"
+              "  10.100000,  20.100000,0,  12.5,0,310699,123045\r\n");
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(data::AppendTrackFromFile());
+    EXPECT_EQ(data::TrackFileTrailNumber, 7);
+    double expected = 0;
+    ASSERT_TRUE(data::EncodeDayNumber(1999, 7, 10, 12, 30, 45, expected));
+    EXPECT_NEAR(TrackTable[1].Head->Date, expected, 1e-9);
+    EXPECT_EQ(TrackTable[1].Head->Altitude, 100.0f);
+    EXPECT_EQ(TrackTable[1].Tail->Altitude, -777.0f);  // decimals read as none
+    EXPECT_EQ(TrackTable[1].Tail->Date, std::floor(clock.now));  // invalid date: today
+}
+
+TEST_F(TrackFileTest, MapTrackSkipsBlankAndZeroLines)
+{
+    const std::string path = TempPath("map.plt");
+    WriteFile(path, Fixture("tracks/compact_dates.plt"));
+    ASSERT_TRUE(data::ReadMapTrackFile(4, path));
+    const data::TMapTrackSlot& t = data::MapTrackTable[4];
+    EXPECT_EQ(t.PointCount, 4);
+    EXPECT_EQ(t.TrackWidth, 4);
+    EXPECT_EQ(t.TrackColor, 16711680);
+    for (const data::TTrackPointRec* p = t.Head; p; p = p->Next) EXPECT_FALSE(p->Lat == 0 && p->Lon == 0);
+    EXPECT_FALSE(data::ReadMapTrackFile(51, path));
+    EXPECT_FALSE(data::ReadMapTrackFile(5, "  "));
+}
+
+TEST_F(TrackFileTest, LoadTrackFilesFillsAtMost75Slots)
+{
+    platform::FileDialogAnswer answer;
+    answer.accepted = true;
+    for (int i = 1; i <= 80; ++i) {
+        const std::string path = TempPath("t" + std::to_string(i) + ".plt");
+        WriteFile(path, "h\r\nWGS 84\r\nx\r\nx\r\n0,2,255,T" + std::to_string(i) + "\r\n1\r\n  1.0,  " +
+                            std::to_string(i) + ".0,0,0,40000\r\n");
+        answer.files.push_back(path);
+    }
+    dialogs.fileAnswers.push_back(answer);
+    data::LoadTrackFiles();
+    EXPECT_EQ(TrackTable[1].TrackName, "T1");
+    EXPECT_EQ(TrackTable[75].TrackName, "T75");
+    EXPECT_EQ(TrackTable[75].Head->Lon, 75.0);
+}
+
+TEST(TrackPointLine, DateTextIsFixedEnglish)
+{
+    EXPECT_EQ(data::FormatTrackPointLine(1, 2, 0, 3, 36526.75),
+              "   1.000000,   2.000000,0,      3,36526.7500000, 01-Jan-00, 18:00:00");
+}
+
+}  // namespace
