@@ -3,7 +3,7 @@
 #include "gps/comm_port.h"
 
 #include "app/core/globals.h"
-#include "gps/ui_thread.h"
+#include "gps/main_thread_dispatch.h"
 #include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"

@@ -9,7 +9,7 @@
 #include "gps/line_assembler.h"
 #include "gps/nmea_host.h"
 #include "gps/received_line_sink.h"
-#include "gps/ui_thread.h"
+#include "gps/main_thread_dispatch.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"

@@ -1,5 +1,5 @@
 // The installed user-interface dispatcher.
-#include "gps/ui_thread.h"
+#include "gps/main_thread_dispatch.h"
 
 #include <mutex>
 

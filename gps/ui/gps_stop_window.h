@@ -1,0 +1,32 @@
+// The stop-transfer window "fmGPSstop": a small always-on-top window with the button
+// "Stop Transfer" that every receiver transfer shows while it runs.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace gps::ui {
+
+class TfmGPSstop final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmGPSstop(QWidget* parent = nullptr);
+
+    // Screen positions of the main window's map area left edge and status bar top; the
+    // main window installs it. Without one the window keeps its place.
+    std::function<QPoint()> MapAreaLeftAndStatusTop;
+
+    QToolButton* bStop = nullptr;
+
+public slots:
+    // Requests the abort of the configured make's transfer.
+    void bStopClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace gps::ui

@@ -1,0 +1,171 @@
+// The GPS windows and the hand-over of received lines to the user-interface thread,
+// end to end from a simulated receiver on a pseudo-terminal to the fix window.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "gps/gps_window_links.h"
+#include "gps/nmea_host.h"
+#include "gps/nmea_input.h"
+#include "gps/serial_link.h"
+#include "gps/ui/gps_fix_window.h"
+#include "gps/ui/gps_stop_window.h"
+#include "gps/ui/nmea_traffic_window.h"
+#include "gps/ui/received_line_bridge.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/gps_pty.h"
+#include "ui_fmGPSfix.h"
+
+namespace {
+
+template <class Pred>
+bool ProcessUntil(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+std::string Sentence(const std::string& body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[4];
+    std::snprintf(sum, sizeof sum, "%02X", x);
+    return "$" + body + "*" + sum + "\r\n";
+}
+
+TEST(ReceivedLineBridge, LinesFromAThreadArriveWholeOnTheUserInterfaceThread)
+{
+    gps::ui::ReceivedLineBridge bridge;
+    std::vector<QByteArray> got;
+    bool onUiThread = true;
+    QObject::connect(&bridge, &gps::ui::ReceivedLineBridge::lineReceived, [&](const QByteArray& line) {
+        onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+        got.push_back(line);
+    });
+    const std::string frame("\x10\x33\x02\x00\x05\xC6\x10\x03", 8);
+    std::thread sender([&] {
+        gps::PostReceivedLine(frame);
+        gps::PostReceivedLine("");  // empty: dropped
+        gps::PostReceivedLine("$GPRMC\r\n");
+    });
+    sender.join();
+    ASSERT_TRUE(ProcessUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got[0], QByteArray(frame.data(), 8));
+    EXPECT_EQ(got[1], QByteArray("$GPRMC\r\n"));
+    EXPECT_TRUE(onUiThread);
+}
+
+struct FixHost : gps::NmeaInputHost {
+    bool MovingMapOn() override { return true; }
+    void ProcessMovingMapFix(double la, double lo, double c, double) override
+    {
+        lat = la;
+        lon = lo;
+        if (c != 777) course = c;
+    }
+    void UpdateNavigationDisplays(double k, double, double) override { knots = k; }
+    double lat = 0, lon = 0, course = 0, knots = 0;
+};
+
+TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
+{
+    testsupport::GpsPty pty;
+    platform::ScriptedDialogs dialogs;
+    app::SetWaitHook([](int) {});
+    app::SerialDriver = 2;
+    app::GpsMake = "nmea";
+    app::UsePvt = false;
+    app::GpsComPort = 3;
+    app::NmeaBaudRate = 4800;
+    platform::SetComPortDevice(3, pty.DevicePath());
+    FixHost host;
+    gps::InstallNmeaInputHost(&host);
+    gps::ResetNmeaInput();
+    gps::ui::ReceivedLineBridge bridge;
+    QObject::connect(&bridge, &gps::ui::ReceivedLineBridge::lineReceived,
+                     [](const QByteArray& l) { gps::ProcessNmeaLine(l.toStdString()); });
+    auto* fix = new gps::ui::TfmGPSfix;
+    fix->show();
+
+    ASSERT_TRUE(gps::OpenGpsPort(true));
+    pty.Send(Sentence("GPGGA,101500,5130.000,N,00007.500,W,1,07,1.2,35.0,M,47.0,M,,") +
+             Sentence("GPRMC,101500,A,5130.000,N,00007.500,W,12.5,271.3,010124,,"));
+    EXPECT_TRUE(ProcessUntil([&] { return host.knots > 0; }));
+    EXPECT_EQ(fix->ui->FixQuality->text(), "GPS Fix");
+    EXPECT_EQ(fix->ui->NumSats->text(), "7");
+    EXPECT_EQ(fix->ui->HDOP->text(), "1.2");
+    EXPECT_EQ(fix->ui->DGPSstation->text(), "----");
+    EXPECT_NEAR(host.lat, 51.5, 1e-9);
+    EXPECT_NEAR(host.lon, -0.125, 1e-9);
+    EXPECT_DOUBLE_EQ(host.knots, 12.5);
+    EXPECT_DOUBLE_EQ(host.course, 271.3);
+    gps::CloseGpsPort();
+    fix->close();  // frees itself
+    QApplication::processEvents();
+    EXPECT_EQ(gps::CurrentFixStatusView(), nullptr);
+    gps::InstallNmeaInputHost(nullptr);
+    platform::ClearComPortDevices();
+    app::SetWaitHook(nullptr);
+}
+
+TEST(GpsWindows, TrafficWindowListsByItsMenuChoice)
+{
+    gps::ui::TfmNMEAout window;
+    window.show();
+    EXPECT_TRUE(gps::NmeaWindowShowsInput);
+    const std::string rmc = "$GPRMC,1,A", gga = "$GPGGA,1,2";
+    gps::ListReceivedNmeaLine(rmc);
+    EXPECT_EQ(window.Memo1->toPlainText(), " In - *GPRMC,1,A");
+
+    window.OutputOnly1->trigger();
+    gps::ListReceivedNmeaLine(gga);
+    EXPECT_EQ(window.LineCount(), 1);
+
+    window.InputOutput1->trigger();
+    window.GPRMCInputOnly1->trigger();
+    gps::ListReceivedNmeaLine(gga);
+    gps::ListReceivedNmeaLine(rmc);
+    EXPECT_EQ(window.LineCount(), 2);
+    window.GPRMCInputOnly1->trigger();
+
+    for (int i = 0; i < 99; ++i) gps::ListReceivedNmeaLine(gga);
+    EXPECT_EQ(window.LineCount(), 101);
+    gps::ListReceivedNmeaLine(gga);  // the 102nd line starts a new list
+    EXPECT_EQ(window.LineCount(), 1);
+
+    window.close();
+    EXPECT_FALSE(gps::NmeaWindowShowsInput);
+    EXPECT_FALSE(gps::NmeaWindowShowsOutput);
+}
+
+TEST(GpsWindows, StopButtonRequestsTheAbortOfTheConfiguredMake)
+{
+    int garminAborts = 0;
+    gps::SetTransferAbortRequest("garmin", [&] { ++garminAborts; });
+    gps::ui::TfmGPSstop stop;
+    stop.MapAreaLeftAndStatusTop = [] { return QPoint(40, 700); };
+    stop.show();
+    EXPECT_EQ(stop.pos(), QPoint(45, 700 - 34 - 25));
+    app::GpsMake = "nmea";
+    stop.bStop->click();
+    EXPECT_EQ(garminAborts, 0);
+    app::GpsMake = "garmin";
+    stop.bStop->click();
+    EXPECT_EQ(garminAborts, 1);
+    gps::SetTransferAbortRequest("garmin", nullptr);
+}
+
+}  // namespace
