@@ -25,7 +25,9 @@
 #include <QFont>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <csignal>
 #include <cmath>
 #include <memory>
 
@@ -34,6 +36,24 @@ namespace app {
 namespace {
 
 std::string startFolder;
+volatile std::sig_atomic_t endSessionRequested = 0;
+
+void RequestEndSession(int) { endSessionRequested = 1; }
+
+// The session ends (log-out, kill): as on Windows, a minimized window is restored and
+// closed as the user would close it, questions about unsaved work included.
+void WatchForEndOfSession(TfmMainForm* main)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, RequestEndSession);
+    auto* timer = new QTimer(main);
+    QObject::connect(timer, &QTimer::timeout, main, [main] {
+        if (!endSessionRequested) return;
+        endSessionRequested = 0;
+        if (main->isMinimized()) main->showNormal();
+        main->close();
+    });
+    timer->start(200);
+}
 
 void SetVisible(const std::vector<const char*>& names, bool visible)
 {
@@ -296,6 +316,9 @@ void OpenStartupMap(const std::vector<std::string>& params)
                 CALL_SERVICE(NewBlankMap, true);
             else
                 ASK_SERVICE(OpenMap, 0, file);
+            // While no map opener is installed the name is kept, so that shut-down writes
+            // it back instead of forgetting the user's last map.
+            if (!Services().OpenMap) CurrentMapFile = file;
             if (LoadLastZoom) {
                 if (zoom != "100") {
                     const double z = StrToInt(zoom);  // a bad text ends in the blank map below
@@ -431,6 +454,7 @@ int RunProgram(int argc, char** argv)
     RunSwitchActions();
     main->InstallLoadSubmenu();
 
+    WatchForEndOfSession(main);
     StartingUp = false;
     const int result = QApplication::exec();
     FreeAllForms();

@@ -137,6 +137,8 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
         app::OpenStartupMap({});
         EXPECT_EQ(app::RecordedCalls(), c.calls) << c.zoom;
     }
+    // No map opener yet: the name survives for the next start.
+    EXPECT_EQ(app::CurrentMapFile, "/maps/a.map");
 }
 
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
