@@ -1,0 +1,281 @@
+// Point file reading and writing.
+#include "data/point_file.h"
+
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/point_sets.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/dialogs.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+
+void Progress(int count)
+{
+    if (count % 100 != 0) return;
+    Status(app::ResourceString("Point") + " " + std::to_string(count));
+    app::StoreHooks().ProcessMessages();
+}
+
+std::string Attributes(const TPointSet& s)
+{
+    return std::to_string(s.FontColor) + "," + std::to_string(s.FillColor) + "," +
+           std::to_string(s.SymbolSize) + "," + std::to_string(s.FontSize) + "," +
+           std::to_string(s.LabelMode) + "," + std::to_string(s.MarkerShape) + "," +
+           app::EncodeCommas(s.SetName);
+}
+
+bool WritePoints(const std::string& path, int set, const std::function<bool(const PointRecord&)>& take)
+{
+    const TPointSet& s = PointSetTable[set];
+    try {
+        AtomicFileWriter out(path);
+        out.WriteLine(PointFileHeader);
+        out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
+        out.WriteLine("Reserved 1");
+        out.WriteLine("Reserved 2");
+        out.WriteLine(Attributes(s));
+        for (const PointRecord* p = s.Head; p; p = p->Next) {
+            if (take && !take(*p)) continue;
+            double lat = p->Lat, lon = p->Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            out.WriteLine(FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," +
+                          FormatIntField(p->Rotation, 4) + "," + app::EncodeCommas(p->Name) + "," +
+                          app::EncodeCommas(p->Aux1) + "," + app::EncodeCommas(p->Aux2) + "," +
+                          app::EncodeCommas(p->Aux3) + "," +
+                          app::CommaToPoint(app::FormatFixed(p->Value, 20, 1)));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> AskLoadNames(platform::FileDialog& dialog)
+{
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    if (!dialog.ChosenFiles.empty()) return dialog.ChosenFiles;
+    return {dialog.FileName};
+}
+
+bool LoadBytes(const std::string& path, std::string& bytes)
+{
+    if (ReadWholeFile(path, bytes)) return true;
+    ShowFileError("Cannot open file \"" + path + "\".");
+    return false;
+}
+
+// The end of a user-set read: the set shown, its saved state, its row and the map.
+void FinishSetLoad(int set, bool redraw)
+{
+    Status(app::ResourceString("Points Loaded"));
+    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+    PointSetTable[set].SetShown = true;
+    if (set == 1) app::SetPointFileSaved(true);
+    if (redraw) {
+        app::StoreHooks().RepaintMap();
+        app::StoreHooks().RefreshOverview();
+        app::StoreHooks().RedrawMapObjects();
+    }
+    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
+}
+
+// Reads the file into a chain first; only a complete read replaces the set.
+bool ReadIntoSet(int set, const std::string& path, bool redraw, bool trackFile)
+{
+    std::string bytes;
+    if (!LoadBytes(path, bytes)) return false;
+    if (set == 1 || trackFile) app::SetDataFileFolder(app::ExtractFileDir(path));
+    LineCursor lines(bytes);
+    std::string_view line;
+    lines.Next(line);
+    lines.Next(line);
+    const int fileDatum = geodesy::FindDatumIndex(std::string(line));
+    lines.Next(line);
+    lines.Next(line);
+    lines.Next(line);
+    CommaFields f;
+    f.Split(line);
+    std::string name;
+    if (trackFile) {
+        name = app::TrimBlanks(app::DecodeCommas(f.Text(4, "")));
+        lines.Next(line);  // point count
+    } else {
+        name = app::DecodeCommas(f.Text(7, ""));
+    }
+    if (name.empty()) name = app::ExtractFileName(path);
+
+    PointChain chain;
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        if (lat == 0.0 && lon == 0.0) continue;
+        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        PointRecord* p =
+            trackFile ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Float(4, -777.0), "", "", lon, lat)
+                      : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
+                                     f.Int(3, 0), f.Float(8, -777.0), app::DecodeCommas(f.Text(7, "")),
+                                     app::DecodeCommas(f.Text(6, "")), lon, lat);
+        if (!p) break;
+        Progress(chain.Count());
+    }
+
+    ClearPointSet(set, true);
+    TPointSet& s = PointSetTable[set];
+    if (!trackFile) {
+        CommaFields header;
+        LineCursor again(bytes);
+        for (int i = 0; i < 5; ++i) again.Next(line);
+        header.Split(line);
+        s.FontColor = header.Int(1, 255);
+        s.FillColor = header.Int(2, 16777215);
+        s.SymbolSize = header.Int(3, 3);
+        s.FontSize = header.Int(4, 7);
+        s.LabelMode = header.Int(5, 0);
+        s.MarkerShape = header.Int(6, 0);
+    }
+    s.SetName = name;
+    s.SetFile = app::Truncated(path, PointSetFileLength);
+    chain.MoveToSet(set);
+    FinishSetLoad(set, redraw);
+    return true;
+}
+
+}  // namespace
+
+bool WritePointFile(int set, const std::string& fileName)
+{
+    if (set < 1 || set > PointSetCount) return false;
+    TPointSet& s = PointSetTable[set];
+    std::string path = fileName;
+    if (path.empty()) {
+        platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+        dialog.FileName = s.SetFile;
+        if (!dialog.Execute()) return false;
+        path = dialog.FileName;
+        dialog.SetInitialDir(app::ExtractFileDir(path));
+    }
+    app::StoreHooks().ProcessMessages();
+    if (!WritePoints(path, set, nullptr)) return false;
+    s.SetFile = app::Truncated(path, PointSetFileLength);
+    if (set == 1) app::SetPointFileSaved(true);
+    return true;
+}
+
+bool WriteActivePointsFile()
+{
+    platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    const bool ok = WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+bool ReadPointFile(int set, const std::string& fileName, bool redraw)
+{
+    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
+    std::string path = fileName;
+    if (path.empty()) {
+        const auto files = AskLoadNames(app::CreateDm1().LoadPointFile);
+        if (files.empty()) {
+            MakeProgramFolderCurrent();
+            return false;
+        }
+        path = files.front();
+        if (set == 1) app::CreateDm1().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
+    }
+    app::StoreHooks().ProcessMessages();
+    app::StoreHooks().SetBusyCursor(true);
+    const bool ok = ReadIntoSet(set, path, redraw, false);
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+void LoadPointFiles()
+{
+    if (!app::CheckMapLoaded()) return;
+    const auto files = AskLoadNames(app::CreateDm1().LoadPointFile);
+    for (std::size_t i = 0; i < files.size() && i < std::size_t(PointSetCount); ++i)
+        ReadPointFile(int(i) + 1, files[i], false);
+    if (!files.empty()) {
+        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+        app::StoreHooks().RepaintMap();
+        app::StoreHooks().RefreshOverview();
+        app::StoreHooks().RedrawMapObjects();
+    }
+    MakeProgramFolderCurrent();
+}
+
+bool ReadMapPointFile(int mapSet, const std::string& fileName)
+{
+    if (mapSet < 1 || mapSet > MapPointSetCount || app::IsBlank(fileName)) return false;
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes)) return false;
+    LineCursor lines(bytes);
+    std::string_view line;
+    lines.Next(line);
+    lines.Next(line);
+    const int fileDatum = geodesy::FindDatumIndex(std::string(line));
+    lines.Next(line);
+    lines.Next(line);
+    lines.Next(line);
+    CommaFields f;
+    f.Split(line);
+    ClearMapPointSet(mapSet);
+    TMapPointSet& s = MapPointSetTable[mapSet];
+    s.FontColor = f.Int(1, 255);
+    s.FillColor = f.Int(2, 16777215);
+    s.SymbolSize = f.Int(3, 3);
+    s.FontSize = f.Int(4, 7);
+    s.LabelMode = f.Int(5, 0);
+    s.MarkerShape = f.Int(6, 0);
+    PointChain chain;
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        if (lat == 0.0 && lon == 0.0) continue;
+        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        if (!chain.Append(app::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), -777.0, "", "", lon, lat)) break;
+    }
+    chain.MoveToMapSet(mapSet);
+    return true;
+}
+
+bool ReadTrackFileAsPoints(int set)
+{
+    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
+    const auto files = AskLoadNames(dialog);
+    if (files.empty()) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    dialog.SetInitialDir(app::ExtractFileDir(files.front()));
+    app::StoreHooks().ProcessMessages();
+    app::StoreHooks().SetBusyCursor(true);
+    const bool ok = ReadIntoSet(set, files.front(), true, true);
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+}  // namespace data

@@ -1,0 +1,26 @@
+// The point file (".pnt"): one point set as text, a five-line header (identification,
+// datum, two fixed lines, the set's attributes and name) and one line per point; and a
+// track file loaded as a point set. Writers go through a temporary file; a read that is
+// cancelled or cannot open its file leaves the set as it was.
+#pragma once
+
+#include <string>
+
+namespace data {
+
+inline constexpr const char* PointFileHeader = "Trovimapper Point File Version 1.0";
+
+// Writes the set; an empty name asks with the save dialog. False when cancelled or failed.
+bool WritePointFile(int set, const std::string& fileName);
+// The points of set 1 that have an on-map control, after the save dialog.
+bool WriteActivePointsFile();
+// Loads a file into the set (an empty name asks with the open dialog).
+bool ReadPointFile(int set, const std::string& fileName, bool redraw);
+// Loads every picked file into sets 1, 2, ... (at most 75).
+void LoadPointFiles();
+// Loads a file named by the map data file into map point set (1..50); no dialog.
+bool ReadMapPointFile(int mapSet, const std::string& fileName);
+// Loads a track file picked in the track open dialog as a point set, points named "1", "2" ...
+bool ReadTrackFileAsPoints(int set);
+
+}  // namespace data

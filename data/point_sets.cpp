@@ -1,0 +1,270 @@
+// Point sets: the user and map point lists and their operations.
+#include "data/point_sets.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/map_object_control.h"
+#include "geodesy/datum_conversion.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace data {
+
+std::array<TPointSet, PointSetCount + 1> PointSetTable;
+std::array<TMapPointSet, MapPointSetCount + 1> MapPointSetTable;
+
+namespace {
+
+bool IsUserSet(int set) { return set >= 1 && set <= PointSetCount; }
+bool IsMapSet(int set) { return set >= 1 && set <= MapPointSetCount; }
+
+void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+
+PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,
+                      const std::string& aux3, const std::string& aux2, double lon, double lat)
+{
+    try {
+        auto* p = new PointRecord;
+        p->Lat = lat;
+        p->Lon = lon;
+        p->Name = name;
+        p->Aux1 = aux1;
+        p->Aux2 = aux2;
+        p->Aux3 = aux3;
+        p->Value = static_cast<float>(value);
+        p->Rotation = rotation;
+        return p;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Link(PointRecord*& head, PointRecord*& tail, PointRecord* p)
+{
+    p->Prev = tail;
+    if (tail) tail->Next = p;
+    else head = p;
+    tail = p;
+}
+
+void FreePoints(PointRecord*& head, PointRecord*& tail)
+{
+    for (PointRecord* p = head; p;) {
+        PointRecord* next = p->Next;
+        FreeControl(p->Control);
+        delete p;
+        p = next;
+    }
+    head = tail = nullptr;
+}
+
+void Splice(PointRecord*& head, PointRecord*& tail, PointRecord*& chainHead, PointRecord*& chainTail)
+{
+    if (!chainHead) return;
+    chainHead->Prev = tail;
+    if (tail) tail->Next = chainHead;
+    else head = chainHead;
+    tail = chainTail;
+    chainHead = chainTail = nullptr;
+}
+
+// Appends every point of one set to another, counting them.
+void AppendPoints(int source, int target)
+{
+    for (const PointRecord* p = PointSetTable[source].Head; p; p = p->Next) {
+        if (!AddPoint(target, p->Name, p->Aux1, p->Rotation, p->Value, p->Aux3, p->Aux2, p->Lon, p->Lat)) break;
+        ++PointSetTable[target].PointCount;
+    }
+}
+
+}  // namespace
+
+PointSetHooks& PointHooks()
+{
+    static PointSetHooks hooks;
+    return hooks;
+}
+
+PointRecord* AddPoint(int set, const std::string& name, const std::string& aux1, int rotation,
+                      double value, const std::string& aux3, const std::string& aux2, double lon,
+                      double lat)
+{
+    if (!IsUserSet(set)) return nullptr;
+    PointRecord* p = NewPoint(name, aux1, rotation, value, aux3, aux2, lon, lat);
+    if (!p) return nullptr;
+    TPointSet& s = PointSetTable[set];
+    p->Number = ++s.RunningNumber;
+    Link(s.Head, s.Tail, p);
+    return p;
+}
+
+PointRecord* AddMapPoint(int mapSet, const std::string& name, int rotation, double value, double lon, double lat)
+{
+    if (!IsMapSet(mapSet)) return nullptr;
+    PointRecord* p = NewPoint(name, "", rotation, value, "", "", lon, lat);
+    if (!p) return nullptr;
+    Link(MapPointSetTable[mapSet].Head, MapPointSetTable[mapSet].Tail, p);
+    return p;
+}
+
+void DeletePointSetPoint(int set, PointRecord* node)
+{
+    if (!IsUserSet(set) || !node) return;
+    TPointSet& s = PointSetTable[set];
+    if (node->Prev) node->Prev->Next = node->Next;
+    else s.Head = node->Next;
+    if (node->Next) node->Next->Prev = node->Prev;
+    else s.Tail = node->Prev;
+    FreeControl(node->Control);
+    delete node;
+    --s.PointCount;
+}
+
+void ClearPointSet(int set, bool refresh)
+{
+    if (!IsUserSet(set)) return;
+    if (set == 1 && PointHooks().ConfirmSavePointFile) PointHooks().ConfirmSavePointFile();
+    TPointSet& s = PointSetTable[set];
+    FreePoints(s.Head, s.Tail);
+    s = TPointSet{};
+    if (refresh && PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
+}
+
+void ClearAllPointSets(bool refresh)
+{
+    for (int s = 1; s <= PointSetCount; ++s) ClearPointSet(s, false);
+    if (refresh && PointHooks().RefreshSetList) PointHooks().RefreshSetList();
+}
+
+void ClearMapPointSet(int mapSet)
+{
+    if (!IsMapSet(mapSet)) return;
+    TMapPointSet& s = MapPointSetTable[mapSet];
+    FreePoints(s.Head, s.Tail);
+    s = TMapPointSet{};
+}
+
+void ClearAllMapPointSets()
+{
+    for (int s = 1; s <= MapPointSetCount; ++s) ClearMapPointSet(s);
+}
+
+void InitPointSetLists()
+{
+    for (auto& s : PointSetTable) s.Head = s.Tail = nullptr;
+}
+
+void InitMapPointSetLists()
+{
+    for (auto& s : MapPointSetTable) s.Head = s.Tail = nullptr;
+}
+
+void ConvertPointSetsDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,
+                           double toLatShift, double toLonShift)
+{
+    for (int s = 1; s <= PointSetCount; ++s)
+        for (PointRecord* p = PointSetTable[s].Head; p; p = p->Next)
+            geodesy::ConvertDatumWithShift(fromDatum, toDatum, p->Lat, fromLatShift, fromLonShift,
+                                           toLatShift, toLonShift, p->Lon);
+}
+
+void CopyPointSet(int source, int target)
+{
+    if (!IsUserSet(source) || !IsUserSet(target) || source == target) return;
+    ClearPointSet(target, true);
+    PointSetTable[target].SetShown = true;
+    AppendPoints(source, target);
+}
+
+void AppendPointSet(int source, int target)
+{
+    if (!IsUserSet(source) || !IsUserSet(target) || source == target) return;
+    PointSetTable[target].SetShown = true;
+    AppendPoints(source, target);
+}
+
+void SwapPointSets(int a, int b)
+{
+    if (!IsUserSet(a) || !IsUserSet(b) || a == b) return;
+    std::swap(PointSetTable[a], PointSetTable[b]);
+}
+
+void SortPointSet()
+{
+    TPointSet& s = PointSetTable[1];
+    if (s.PointCount <= 1 || !s.Head) return;
+    app::StoreHooks().SetBusyCursor(true);
+    std::vector<PointRecord*> nodes;
+    for (PointRecord* p = s.Head; p; p = p->Next) nodes.push_back(p);
+    auto key = [](const PointRecord* p) { return std::string_view(p->Name).substr(0, 35); };
+    std::size_t steps = 0;
+    std::stable_sort(nodes.begin(), nodes.end(), [&](const PointRecord* a, const PointRecord* b) {
+        if (++steps % 100 == 0) Status(app::ResourceString("Sorting Points") + " " + std::to_string(steps));
+        return key(a) < key(b);
+    });
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->Prev = i ? nodes[i - 1] : nullptr;
+        nodes[i]->Next = i + 1 < nodes.size() ? nodes[i + 1] : nullptr;
+    }
+    s.Head = nodes.front();
+    s.Tail = nodes.back();
+    app::StoreHooks().SetBusyCursor(false);
+}
+
+void DeleteSelectedPoints()
+{
+    int n = 0;
+    // Restarting from the head after each deletion keeps the walk safe.
+    for (PointRecord* p = PointSetTable[1].Head; p;) {
+        if (p->Control) {
+            DeletePointSetPoint(1, p);
+            Status(app::ResourceString("Point") + " " + std::to_string(++n) + " " + app::ResourceString("Processed"));
+            p = PointSetTable[1].Head;
+        } else {
+            p = p->Next;
+        }
+    }
+    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+    app::SetPointFileSaved(false);
+}
+
+PointChain::~PointChain() { FreePoints(head_, tail_); }
+
+PointRecord* PointChain::Append(const std::string& name, const std::string& aux1, int rotation, double value,
+                                const std::string& aux3, const std::string& aux2, double lon, double lat)
+{
+    PointRecord* p = NewPoint(name, aux1, rotation, value, aux3, aux2, lon, lat);
+    if (!p) return nullptr;
+    Link(head_, tail_, p);
+    ++count_;
+    return p;
+}
+
+void PointChain::MoveToSet(int set)
+{
+    if (!IsUserSet(set)) return;
+    TPointSet& s = PointSetTable[set];
+    for (PointRecord* p = head_; p; p = p->Next) p->Number = ++s.RunningNumber;
+    s.PointCount += count_;
+    Splice(s.Head, s.Tail, head_, tail_);
+    count_ = 0;
+}
+
+void PointChain::MoveToMapSet(int mapSet)
+{
+    if (!IsMapSet(mapSet)) return;
+    TMapPointSet& s = MapPointSetTable[mapSet];
+    s.PointCount += count_;
+    Splice(s.Head, s.Tail, head_, tail_);
+    count_ = 0;
+}
+
+}  // namespace data
