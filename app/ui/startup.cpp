@@ -412,9 +412,11 @@ int RunProgram(int argc, char** argv)
     if (const QScreen* screen = main->screen())
         FitToolbar(screen->geometry().width(), static_cast<int>(main->logicalDpiX()));
 
-    if (MainWindowMaximized)
+    if (MainWindowMaximized) {
+        // Also sized to the screen for displays without a window manager.
+        if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
         main->showMaximized();
-    else
+    } else
         main->show();
     InitialiseObjectStores();
 
