@@ -21,7 +21,7 @@ bool IsChart() { return MapImageKind == "bsb"; }
 // Nearest integer, halves to even; false when the value is no usable pixel.
 bool RoundPixel(long double value, int& pixel) {
   if (!std::isfinite(value) || std::fabs(value) > 2.0e9L) return false;
-  pixel = static_cast<int>(std::nearbyint(value));  // default mode: to nearest, ties to even
+  pixel = static_cast<int>(std::rint(value));  // default mode: to nearest, ties to even
   return true;
 }
 
