@@ -41,6 +41,6 @@ inline images::Rgb Colour(const images::Bitmap& b, int x, int y)
 }
 
 // Runs a shell command; true when it exited with 0.
-inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 }  // namespace imagestest

@@ -1,0 +1,154 @@
+// The JPEG reader. libjpeg's fatal errors leave the decoder by longjmp to the one
+// setjmp of each decode, where the decompressor is destroyed and the load fails.
+#include "images/jpeg.h"
+
+#include "images/image_error.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace images {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(manager->jump, 1);
+}
+
+void QuietMessage(j_common_ptr, int) {}
+
+struct Decoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager error{};
+    std::FILE* file = nullptr;
+    bool created = false;
+
+    ~Decoder()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+enum class Mode { SizeOnly, Quantised, TrueColour };
+
+// Runs one decode; every libjpeg call sits below the setjmp, and this frame holds no
+// object with a destructor, so the longjmp skips nothing.
+bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& height)
+{
+    d.cinfo.err = jpeg_std_error(&d.error.pub);
+    d.error.pub.error_exit = ErrorExit;
+    d.error.pub.emit_message = QuietMessage;
+    if (setjmp(d.error.jump)) {
+        SetImageError("The JPEG data is damaged");
+        return false;
+    }
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_stdio_src(&d.cinfo, d.file);
+    jpeg_read_header(&d.cinfo, TRUE);
+    width = int(d.cinfo.image_width);
+    height = int(d.cinfo.image_height);
+    if (mode == Mode::SizeOnly)
+        return true;
+    if (std::int64_t(width) * height * 3 > kMaxBitmapBytes) {
+        SetImageError("The JPEG image is too large");
+        return false;
+    }
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = 1;
+    d.cinfo.dct_method = JDCT_IFAST;
+    if (mode == Mode::Quantised) {
+        d.cinfo.quantize_colors = TRUE;
+        d.cinfo.two_pass_quantize = TRUE;
+        d.cinfo.dither_mode = JDITHER_NONE;
+        d.cinfo.desired_number_of_colors = colours;
+    } else {
+        d.cinfo.out_color_space = JCS_EXT_BGR;
+    }
+    jpeg_start_decompress(&d.cinfo);
+    if (!out.Create(int(d.cinfo.output_width), int(d.cinfo.output_height), mode == Mode::Quantised ? 8 : 24)) {
+        ShowBitmapFailed(true);
+        jpeg_abort_decompress(&d.cinfo);
+        return false;
+    }
+    if (mode == Mode::Quantised) {
+        const bool grey = d.cinfo.out_color_components == 1;
+        for (int i = 0; i < d.cinfo.actual_number_of_colors && i < 256; ++i) {
+            const std::uint8_t r = d.cinfo.colormap[0][i];
+            out.palette[std::size_t(i)] =
+                grey ? Rgb{r, r, r} : Rgb{r, d.cinfo.colormap[1][i], d.cinfo.colormap[2][i]};
+        }
+        for (std::size_t i = 0; i < ImageOverlayColours.size() && colours + i < 256; ++i)
+            out.palette[colours + i] = ImageOverlayColours[i];
+    }
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = out.Row(int(d.cinfo.output_scanline));
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+bool Run(const std::string& fileName, Mode mode, int colours, Bitmap& out, int& width, int& height)
+{
+    ClearImageError();
+    Decoder d;
+    d.file = std::fopen(fileName.c_str(), "rb");
+    if (!d.file) {
+        SetImageError("The file cannot be opened");
+        return false;
+    }
+    const bool ok = Decode(d, mode, colours, out, width, height);
+    if (!ok)
+        out.Clear();
+    return ok;
+}
+
+}  // namespace
+
+Bitmap JpegLoadWhole(const std::string& fileName, int, bool sixtyFourColours)
+{
+    Bitmap bitmap;
+    int w = 0, h = 0;
+    Run(fileName, Mode::Quantised, sixtyFourColours ? 64 : 215, bitmap, w, h);
+    return bitmap;
+}
+
+bool JpegLoadIntoBitmap(Bitmap& bitmap, const std::string& fileName, bool sixtyFourColours,
+                        bool trueColour)
+{
+    Bitmap decoded;
+    int w = 0, h = 0;
+    if (!Run(fileName, trueColour ? Mode::TrueColour : Mode::Quantised,
+             sixtyFourColours ? 64 : 215, decoded, w, h))
+        return false;
+    bitmap = std::move(decoded);
+    return true;
+}
+
+bool JpegGetSize(const std::string& fileName, int& width, int& height)
+{
+    Bitmap unused;
+    return Run(fileName, Mode::SizeOnly, 0, unused, width, height);
+}
+
+void SwapRedBlue(std::uint8_t* pixels, int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::swap(pixels[3 * i], pixels[3 * i + 2]);
+}
+
+}  // namespace images

@@ -1,0 +1,54 @@
+// dlopen-backed run-time library loading.
+#include "platform/library_loader.h"
+
+#include "platform/program_folder.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+
+namespace {
+
+class DlLibrary final : public SharedLibrary {
+public:
+    explicit DlLibrary(void* handle) : handle_(handle) {}
+    ~DlLibrary() override { ::dlclose(handle_); }
+    void* Symbol(const std::string& name) override { return ::dlsym(handle_, name.c_str()); }
+
+private:
+    void* handle_;
+};
+
+std::unique_ptr<SharedLibrary> DlOpen(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    void* handle = nullptr;
+    if (name.find('/') == std::string::npos) {
+        const std::string folder = ExecutableFolder();
+        if (!folder.empty())
+            handle = ::dlopen((folder + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!handle)
+        handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    return std::make_unique<DlLibrary>(handle);
+}
+
+LibraryOpener& Opener()
+{
+    static LibraryOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+std::unique_ptr<SharedLibrary> LoadSharedLibrary(const std::string& name)
+{
+    return Opener() ? Opener()(name) : DlOpen(name);
+}
+
+void InstallLibraryOpener(LibraryOpener opener) { Opener() = std::move(opener); }
+
+}  // namespace platform

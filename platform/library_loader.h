@@ -1,0 +1,27 @@
+// Loading of optional run-time libraries by name (the image decoder libraries, import
+// plug-ins): dlopen of a shared library from the program folder or the system's search
+// path. Tests install an opener that hands out fake libraries.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SharedLibrary {
+public:
+    virtual ~SharedLibrary() = default;
+    // The address of an exported symbol; null when it is not exported.
+    virtual void* Symbol(const std::string& name) = 0;
+};
+
+// Opens the library: a name with a '/' as it stands; otherwise the executable's folder
+// first, then the system search path. Null when it is missing or cannot be loaded.
+std::unique_ptr<SharedLibrary> LoadSharedLibrary(const std::string& name);
+
+using LibraryOpener = std::function<std::unique_ptr<SharedLibrary>(const std::string& name)>;
+// Replaces how libraries are opened (tests); an empty opener restores dlopen.
+void InstallLibraryOpener(LibraryOpener opener);
+
+}  // namespace platform

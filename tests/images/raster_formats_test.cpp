@@ -1,0 +1,342 @@
+// TIFF, JPEG, PNG and GIF readers against files made by other tools (ImageMagick,
+// libtiff's and libjpeg's command-line programs), compared pixel for pixel with those
+// tools' own decoding; damaged files of each kind fail without a crash.
+#include "images/gif.h"
+#include "images/image_error.h"
+#include "images/jpeg.h"
+#include "images/png.h"
+#include "images/screen.h"
+#include "images/tiff.h"
+#include "tests/images/images_test_util.h"
+#include "tests/support/kvf_test_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace images;
+using imagestest::Colour;
+using imagestest::Shell;
+
+namespace {
+
+struct Ppm {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
+};
+
+// Reads a binary PPM (P6) or PGM (P5) of maxval 255.
+Ppm ReadPnm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    Ppm p;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    const bool grey = magic == "P5";
+    p.pixels.resize(std::size_t(p.width * p.height));
+    for (Rgb& c : p.pixels) {
+        unsigned char b[3];
+        in.read(reinterpret_cast<char*>(b), grey ? 1 : 3);
+        c = grey ? Rgb{b[0], b[0], b[0]} : Rgb{b[0], b[1], b[2]};
+    }
+    return p;
+}
+
+void WritePpm(const std::string& path, int w, int h, bool grey)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << (grey ? "P5\n" : "P6\n") << w << " " << h << "\n255\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char c[3] = {std::uint8_t(x * 255 / (w - 1)), std::uint8_t(y * 255 / (h - 1)),
+                                        std::uint8_t((x * y) % 256)};
+            out.write(reinterpret_cast<const char*>(c), grey ? 1 : 3);
+        }
+}
+
+// Tolerance 1 for TIFF colour maps: 16-bit entries become bytes by a shift here
+// (v >> 8) and by scaling (v / 257) in ImageMagick.
+void ExpectSameColours(const Bitmap& b, const Ppm& reference, int dx = 0, int dy = 0, int tolerance = 0)
+{
+    ASSERT_FALSE(b.Empty()) << LastImageError();
+    for (int y = 0; y < b.height && y + dy < reference.height; ++y)
+        for (int x = 0; x < b.width && x + dx < reference.width; ++x) {
+            const Rgb ours = Colour(b, x, y), theirs = reference.At(x + dx, y + dy);
+            ASSERT_LE(std::abs(ours.r - theirs.r) + std::abs(ours.g - theirs.g) + std::abs(ours.b - theirs.b),
+                      3 * tolerance)
+                << "at " << x << "," << y;
+        }
+}
+
+class RasterFormats : public ::testing::Test {
+protected:
+    imagestest::ScratchDir dir;
+    std::string rgb = dir / "in.ppm";
+    std::string grey = dir / "in.pgm";
+    void SetUp() override
+    {
+        WritePpm(rgb, 45, 29, false);
+        WritePpm(grey, 45, 29, true);
+    }
+    // Decodes a file to PPM with ImageMagick.
+    Ppm Reference(const std::string& file)
+    {
+        const std::string out = file + ".ref.ppm";
+        EXPECT_TRUE(Shell("convert '" + file + "' -depth 8 '" + out + "'"));
+        return ReadPnm(out);
+    }
+};
+
+}  // namespace
+
+TEST_F(RasterFormats, TiffOneSampleImagesMatchImageMagick)
+{
+    const std::string pal8 = dir / "pal8.tif", pal4 = dir / "pal4.tif", grey2 = dir / "grey2.tif",
+                      grey4 = dir / "grey4.tif", grey8 = dir / "grey8.tif", bw = dir / "bw.tif",
+                      tiled = dir / "tiled.tif";
+    ASSERT_TRUE(Shell("convert " + rgb + " -colors 200 -compress lzw -define tiff:rows-per-strip=16 -type Palette " + pal8));
+    ASSERT_TRUE(Shell("convert " + rgb + " -colors 16 -depth 4 -type Palette " + pal4));
+    ASSERT_TRUE(Shell("convert " + grey + " -depth 2 " + grey2));
+    ASSERT_TRUE(Shell("convert " + grey + " -depth 4 " + grey4));
+    ASSERT_TRUE(Shell("convert " + grey + " -depth 8 -compress zip " + grey8));
+    // A 1-bit image whose 0 bits are white.
+    ASSERT_TRUE(Shell("convert " + grey + " -threshold 50% -depth 1 -type Bilevel " + bw + " && tiffset -s 262 0 " + bw));
+    ASSERT_TRUE(Shell("tiffcp -t -w 16 -l 16 " + pal8 + " " + tiled));
+
+    ScreenHeightPixels = 40;
+    for (const std::string& file : {pal8, pal4, grey2, grey4, grey8, bw, tiled}) {
+        SCOPED_TRACE(file);
+        const Ppm reference = Reference(file);
+        TiffHandle handle;
+        int w = 0, h = 0;
+        bool rgbImage = true;
+        Bitmap view = TiffOpenForDisplay(file, 1, handle, w, h, rgbImage);
+        ASSERT_TRUE(handle) << LastImageError();
+        EXPECT_FALSE(rgbImage);
+        EXPECT_EQ(w, 45);
+        EXPECT_EQ(h, 29);
+        const int tolerance = file == pal8 || file == pal4 || file == tiled ? 1 : 0;
+        ExpectSameColours(view, reference, 0, 0, tolerance);
+
+        // A region at factor 2: every second row and column.
+        ASSERT_TRUE(TiffReadRegion(handle.get(), view, 2, 3, 5, 2, 10));
+        for (int y = 0; y < 5; ++y)
+            for (int c = 2; c < 12; ++c)
+                ASSERT_NEAR(view.palette[view.Row(y)[c]].g, reference.At(2 * c, 2 * (3 + y)).g, tolerance);
+
+        bool rgbWhole = true;
+        const Bitmap whole = TiffLoadWhole(file, 1, rgbWhole);
+        ExpectSameColours(whole, reference, 0, 0, tolerance);
+        const Bitmap rect = TiffReadRect(file, 40, 20, 5000, 5000);
+        ASSERT_EQ(rect.width, 45);
+        ASSERT_EQ(rect.height, 29);
+        ExpectSameColours(rect, reference, 40, 20, tolerance);
+        int sw = 0, sh = 0;
+        EXPECT_TRUE(TiffGetSize(file, sw, sh));
+        EXPECT_EQ(sw, 45);
+    }
+    ScreenHeightPixels = 1080;
+}
+
+TEST_F(RasterFormats, TiffStripsAreReadOncePerReducedRegion)
+{
+    const std::string file = dir / "strips.tif";
+    ASSERT_TRUE(Shell("convert " + grey + " -depth 8 -define tiff:rows-per-strip=16 " + file));
+    TiffHandle handle;
+    int w = 0, h = 0;
+    bool rgbImage = false;
+    Bitmap view = TiffOpenForDisplay(file, 1, handle, w, h, rgbImage);
+    ASSERT_TRUE(handle);
+    handle->blockNumber = -1;
+    handle->stripsRead = 0;
+    // 14 output rows at factor 2 need image rows 0..26: strips 0 and 1, each read once.
+    ASSERT_TRUE(TiffReadRegion(handle.get(), view, 2, 0, 14, 0, 0));
+    EXPECT_EQ(handle->stripsRead, 2);
+}
+
+TEST_F(RasterFormats, TiffRgbImagesAreTrueColour)
+{
+    const std::string file = dir / "rgb.tif";
+    ASSERT_TRUE(Shell("convert " + rgb + " -depth 8 -compress zip " + file));
+    TiffHandle handle;
+    int w = 0, h = 0;
+    bool rgbImage = false;
+    EXPECT_TRUE(TiffOpenForDisplay(file, 1, handle, w, h, rgbImage).Empty());
+    EXPECT_TRUE(rgbImage);
+    EXPECT_FALSE(handle);
+    const Ppm reference = ReadPnm(rgb);
+    const Bitmap whole = TiffLoadWholeRgb(file);
+    ASSERT_EQ(whole.bitsPerPixel, 24);
+    EXPECT_EQ(whole.Row(0)[2], reference.At(0, 0).r);  // the file's first red byte is third
+    ExpectSameColours(whole, reference);
+    const Bitmap rect = TiffReadRect(file, 10, 5, 20, 10);
+    ASSERT_EQ(rect.bitsPerPixel, 24);
+    ExpectSameColours(rect, reference, 10, 5);
+}
+
+TEST_F(RasterFormats, JpegQuantisedLikeDjpeg)
+{
+    const std::string colourJpeg = dir / "c.jpg", greyJpeg = dir / "g.jpg";
+    ASSERT_TRUE(Shell("cjpeg -quality 80 " + rgb + " > " + colourJpeg));
+    ASSERT_TRUE(Shell("cjpeg -grayscale " + grey + " > " + greyJpeg));
+    for (const auto& [file, colours] : {std::pair{colourJpeg, 215}, {colourJpeg, 64}, {greyJpeg, 215}}) {
+        SCOPED_TRACE(file + " " + std::to_string(colours));
+        const std::string ref = file + ".ppm";
+        ASSERT_TRUE(Shell("djpeg -colors " + std::to_string(colours) + " -dct fast -dither none -pnm " + file + " > " + ref));
+        const Bitmap b = JpegLoadWhole(file, 1, colours == 64);
+        ExpectSameColours(b, ReadPnm(ref));
+        EXPECT_EQ(b.palette[colours], ImageOverlayColours[0]);
+        EXPECT_EQ(b.palette[colours + 17], ImageOverlayColours[17]);
+        int used = 0;
+        std::vector<bool> seen(256);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (!seen[b.Row(y)[x]]) { seen[b.Row(y)[x]] = true; ++used; }
+        EXPECT_LE(used, colours);
+    }
+    Bitmap trueColour;
+    ASSERT_TRUE(JpegLoadIntoBitmap(trueColour, colourJpeg, false, true));
+    ASSERT_TRUE(Shell("djpeg -dct fast -pnm " + colourJpeg + " > " + dir / "t.ppm"));
+    ExpectSameColours(trueColour, ReadPnm(dir / "t.ppm"));
+    int w = 0, h = 0;
+    EXPECT_TRUE(JpegGetSize(colourJpeg, w, h));
+    EXPECT_EQ(w, 45);
+    EXPECT_EQ(h, 29);
+    EXPECT_FALSE(JpegGetSize(dir / "missing.jpg", w, h));
+}
+
+TEST_F(RasterFormats, PngKindsMatchImageMagick)
+{
+    struct Case {
+        const char* name;
+        std::string options;
+        int bits;
+    } cases[] = {
+        {"pal4.png", rgb + " -colors 16 PNG8:", 8},
+        {"pal8.png", rgb + " -colors 200 PNG8:", 8},
+        {"grey1.png", grey + " -threshold 50% -depth 1 -type Bilevel ", 8},
+        {"grey4.png", grey + " -depth 4 ", 8},
+        {"grey16.png", grey + " -depth 16 ", 8},
+        {"rgb.png", rgb + " -depth 8 PNG24:", 24},
+        {"rgb16.png", rgb + " -depth 16 PNG48:", 24},
+        {"interlaced.png", rgb + " -interlace PNG -depth 8 PNG24:", 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir / c.name;
+        ASSERT_TRUE(Shell("convert " + c.options + file));
+        Bitmap b;
+        ASSERT_TRUE(PngLoadIntoBitmap(file, b)) << LastImageError();
+        EXPECT_EQ(b.bitsPerPixel, c.bits);
+        ExpectSameColours(b, Reference(file));
+    }
+    // Alpha is composited over white: a half-transparent black pixel becomes mid grey.
+    const std::string alpha = dir / "alpha.png";
+    ASSERT_TRUE(Shell("convert -size 4x2 xc:'rgba(0,0,0,0.5)' PNG32:" + alpha));
+    Bitmap b;
+    ASSERT_TRUE(PngLoadIntoBitmap(alpha, b));
+    EXPECT_NEAR(Colour(b, 1, 1).r, 128, 1);
+
+    int w = 0, h = 0;
+    EXPECT_TRUE(PngGetSize(dir / "rgb.png", w, h));
+    EXPECT_EQ(w, 45);
+    EXPECT_FALSE(PngLoadIntoBitmap(dir / "missing.png", b));
+    EXPECT_EQ(LastImageError(), "Error Opening File : " + dir / "missing.png");
+}
+
+TEST_F(RasterFormats, PngWrittenImagesReadBackByImageMagick)
+{
+    Bitmap rgbBitmap;
+    ASSERT_TRUE(PngLoadIntoBitmap((Shell("convert " + rgb + " -depth 8 PNG24:" + dir / "a.png"), dir / "a.png"), rgbBitmap));
+    ASSERT_TRUE(PngSaveBitmap(dir / "saved24.png", rgbBitmap));
+    ExpectSameColours(rgbBitmap, Reference(dir / "saved24.png"));
+
+    Bitmap paletted = CreateGreyDib(10, 3);
+    for (int x = 0; x < 10; ++x) paletted.Row(1)[x] = std::uint8_t(x * 20);
+    paletted.palette[40] = {1, 2, 3};
+    ASSERT_TRUE(PngSaveBitmap(dir / "saved8.png", paletted));
+    ExpectSameColours(paletted, Reference(dir / "saved8.png"));
+    Bitmap back;
+    ASSERT_TRUE(PngLoadIntoBitmap(dir / "saved8.png", back));
+    EXPECT_EQ(back.Row(1)[2], 40);
+
+    Bitmap mono = CreateGreyDib(11, 2);
+    mono.palette[0] = {255, 0, 0};
+    mono.palette[1] = {0, 0, 255};
+    mono.Row(0)[3] = mono.Row(1)[10] = 1;
+    ASSERT_TRUE(PngSaveBitmapMono(dir / "mono.png", mono));
+    ExpectSameColours(mono, Reference(dir / "mono.png"));
+    EXPECT_FALSE(PngSaveBitmap(dir / "no-such-folder/x.png", mono));
+}
+
+TEST_F(RasterFormats, GifMatchesImageMagick)
+{
+    for (const char* options : {"-colors 100", "-colors 7 -interlace GIF"}) {
+        SCOPED_TRACE(options);
+        const std::string file = dir / "map.gif";
+        ASSERT_TRUE(Shell("convert " + rgb + " " + options + " " + file));
+        Bitmap b;
+        ASSERT_TRUE(GifLoadIntoBitmap(file, b)) << LastImageError();
+        EXPECT_EQ(b.width, 45);
+        ExpectSameColours(b, Reference(file));
+    }
+    Bitmap untouched = CreateGreyDib(3, 3);
+    EXPECT_FALSE(GifLoadIntoBitmap(dir / "missing.gif", untouched));
+    EXPECT_EQ(untouched.width, 3);
+}
+
+TEST_F(RasterFormats, DamagedFilesFailWithoutCrash)
+{
+    ASSERT_TRUE(Shell("convert " + rgb + " -colors 50 -type Palette " + dir / "a.tif"));
+    ASSERT_TRUE(Shell("cjpeg " + rgb + " > " + dir / "a.jpg"));
+    ASSERT_TRUE(Shell("convert " + rgb + " PNG24:" + dir / "a.png"));
+    ASSERT_TRUE(Shell("convert " + rgb + " " + dir / "a.gif"));
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* kind : {"tif", "jpg", "png", "gif"}) {
+        const auto good = read(dir / (std::string("a.") + kind));
+        std::vector<std::vector<std::uint8_t>> variants = {
+            {}, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
+            std::vector<std::uint8_t>(good.begin(), good.begin() + 20)};
+        auto flipped = good;
+        for (std::size_t i = 8; i < flipped.size(); i += 37) flipped[i] ^= 0x5A;
+        variants.push_back(flipped);
+        auto huge = good;  // sizes in the header set to the largest values
+        for (std::size_t i = 4; i < 24 && i < huge.size(); ++i) huge[i] = 0xFF;
+        variants.push_back(huge);
+        for (const auto& bytes : variants) {
+            const std::string file = dir / (std::string("bad.") + kind);
+            kvftest::WriteFile(file, bytes);
+            Bitmap b;
+            int w = 0, h = 0;
+            bool rgbImage = false;
+            TiffHandle handle;
+            if (std::string(kind) == "tif") {
+                Bitmap v = TiffOpenForDisplay(file, 1, handle, w, h, rgbImage);
+                TiffReadRegion(handle.get(), v, 1, 0, 40, 0, 0);
+                TiffLoadWhole(file, 1, rgbImage);
+                TiffReadRect(file, 0, 0, 100, 100);
+            } else if (std::string(kind) == "jpg") {
+                JpegLoadWhole(file, 1, false);
+                JpegLoadIntoBitmap(b, file, false, true);
+            } else if (std::string(kind) == "png") {
+                PngLoadIntoBitmap(file, b);
+            } else {
+                GifLoadIntoBitmap(file, b);
+            }
+        }
+        // The empty file at least must be refused.
+        kvftest::WriteFile(dir / "empty", {});
+        Bitmap b;
+        EXPECT_TRUE(JpegLoadWhole(dir / "empty", 1, false).Empty());
+        EXPECT_FALSE(PngLoadIntoBitmap(dir / "empty", b));
+        EXPECT_FALSE(GifLoadIntoBitmap(dir / "empty", b));
+    }
+}
