@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace gps {
 
@@ -39,10 +40,36 @@ bool DepthSeen = false;
 app::TColor DataLampColour = app::clBlack, FixLampColour = app::clBlack;
 bool PositionDecodeBusy = false;
 
+// The UTC date of now plus the sentence's hhmmss (blank: now itself).
+static double SentenceTime(double now, const std::string& hhmmss);
+
 namespace {
 
 constexpr app::TColor clGreen = 0x008000;
 constexpr double kFeetPerMetre = 3.2808;
+
+// The fields of a sentence split once; each is read with the shared field readers, so
+// the rules for blanks, defaults and numbers are those of every comma-separated line.
+class NmeaFields {
+public:
+    explicit NmeaFields(const std::string& body)
+    {
+        std::size_t start = 0;
+        for (;;) {
+            const auto comma = body.find(',', start);
+            fields_.push_back(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    std::string Text(int n, const std::string& def) const { return Has(n) ? app::GetCommaField(fields_[n - 1], 1, def) : def; }
+    double Float(int n, double def) const { return Has(n) ? app::GetCommaFloat(fields_[n - 1], 1, def) : def; }
+    int Int(int n, int def) const { return Has(n) ? app::GetCommaInt(fields_[n - 1], 1, def) : def; }
+
+private:
+    bool Has(int n) const { return n >= 1 && n <= static_cast<int>(fields_.size()); }
+    std::vector<std::string> fields_;
+};
 
 int CountCommas(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), ',')); }
 
@@ -118,13 +145,13 @@ void NotifyAltitudeReadout(double depthFt)
 }
 
 // Depth of a DBT sentence in feet: the metres field, else the feet field; -777 none.
-double DbtDepthFeet(const std::string& body)
+double DbtDepthFeet(const NmeaFields& body)
 {
-    double depth = app::GetCommaFloat(body, 4, -777.0);
-    std::string unit = app::GetCommaField(body, 5, "M");
+    double depth = body.Float(4, -777.0);
+    std::string unit = body.Text(5, "M");
     if (depth == -777.0) {
-        depth = app::GetCommaFloat(body, 2, -777.0);
-        unit = app::GetCommaField(body, 3, "F");
+        depth = body.Float(2, -777.0);
+        unit = body.Text(3, "F");
     }
     if (depth != -777.0 && unit == "M") depth *= kFeetPerMetre;
     return depth;
@@ -143,7 +170,7 @@ void ReadDepthFile()
             line = app::TrimBlanks(line.substr(0, 80));
             const std::string upper = app::UpperCaseText(line);
             if (upper.size() >= 6 && upper.compare(3, 3, "DBT") == 0) {
-                const double depth = DbtDepthFeet(WithoutChecksum(line));
+                const double depth = DbtDepthFeet(NmeaFields(WithoutChecksum(line)));
                 AltitudeFt = static_cast<float>(std::nearbyint(depth));
             }
         }
@@ -163,37 +190,37 @@ void DecodeRmc(const std::string& line, const std::string& tag)
         SetPanelText(PanelText() + tag + "<CSum Error>");
         return;
     }
-    const std::string body = WithoutChecksum(line);
-    const std::string status = app::GetCommaField(body, 3, "V");
+    const NmeaFields body(WithoutChecksum(line));
+    const std::string status = body.Text(3, "V");
     AppendToPanel(tag + (status != "A" ? NoFixText() : ""));
     SetFixLamp(status == "A", app::clLime);
     if (status != "A" && !NmeaHost().IgnoreValidDataFlag()) return;
 
-    FixTimeText = app::GetCommaField(body, 2, "").substr(0, 6);
-    const std::string latText = app::GetCommaField(body, 4, "999");
+    FixTimeText = body.Text(2, "").substr(0, 6);
+    const std::string latText = body.Text(4, "999");
     if (latText == "999") return;
-    const std::string hemisphere = app::GetCommaField(body, 5, "");
-    const std::string lonText = app::GetCommaField(body, 6, "999");
+    const std::string hemisphere = body.Text(5, "");
+    const std::string lonText = body.Text(6, "999");
     if (lonText == "999") return;
-    const std::string eastWest = app::GetCommaField(body, 7, "");
+    const std::string eastWest = body.Text(7, "");
     FixLatitude = NmeaPositionToDegrees(latText, hemisphere);
     FixLongitude = NmeaPositionToDegrees(lonText, eastWest);
 
-    FixSpeedKnots = app::GetCommaFloat(body, 8, 0.0);
-    FixCourse = app::GetCommaFloat(body, 9, 777.0);
+    FixSpeedKnots = body.Float(8, 0.0);
+    FixCourse = body.Float(9, 777.0);
     if (app::GpsMake == "magellan" && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;
 
-    MagVar = app::GetCommaFloat(body, 11, 777.0);
-    if (app::GetCommaField(body, 12, "") == "W") MagVar = -MagVar;
+    MagVar = body.Float(11, 777.0);
+    if (body.Text(12, "") == "W") MagVar = -MagVar;
     if (Unknown(MagVar)) MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
 
     double magneticCourse = 777.0;
     if (FixCourse != 777.0 && MagVar != 777.0) magneticCourse = Into360(FixCourse - MagVar);
 
-    FixTime = NmeaTimeToDateTime(FixTimeText);
+    FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     NmeaHost().UpdateNavigationDisplays(FixSpeedKnots, FixCourse, magneticCourse);
     NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, FixCourse, FixTime);
@@ -206,10 +233,10 @@ void DecodeGll(const std::string& line, const std::string& tag)
         SetPanelText(PanelText() + tag + "<CSum Error>");
         return;
     }
-    const std::string body = WithoutChecksum(line);
+    const NmeaFields body(WithoutChecksum(line));
     FixLampColour = FixLampColour == app::clWhite ? clGreen : app::clWhite;
-    FixLatitude = NmeaPositionToDegrees(app::GetCommaField(body, 2, "0000.00"), app::GetCommaField(body, 3, ""));
-    FixLongitude = NmeaPositionToDegrees(app::GetCommaField(body, 4, "0000.00"), app::GetCommaField(body, 5, ""));
+    FixLatitude = NmeaPositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
+    FixLongitude = NmeaPositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
     const bool valid = FixLatitude != 0.0 || FixLongitude != 0.0;
     FixTime = UtcNow();
     if (valid) {
@@ -229,21 +256,21 @@ void DecodeGgaFixWindow(const std::string& line)
     const bool depthInUse = NmeaHost().DepthFileFound() || DepthSeen;
     if (!depthInUse) AltitudeFt = 0.0f;
     if (CountCommas(line) < 14 || !ChecksumAccepted(line, true)) return;
-    const std::string body = WithoutChecksum(line);
-    const std::string quality = app::GetCommaField(body, 7, "0");
+    const NmeaFields body(WithoutChecksum(line));
+    const std::string quality = body.Text(7, "0");
     if (quality == "0") FixQualityText = app::ResourceString("Invalid");
     if (quality == "1") FixQualityText = app::ResourceString("GPS Fix");
     if (quality == "2") FixQualityText = app::ResourceString("DGPS Fix");
     if (quality != "0") {
-        FixSatellites = app::GetCommaInt(body, 8, 0);
-        FixHdop = app::GetCommaFloat(body, 9, 0.0);
-        DgpsAge = static_cast<int>(std::nearbyint(app::GetCommaFloat(body, 14, 0.0)));
+        FixSatellites = body.Int(8, 0);
+        FixHdop = body.Float(9, 0.0);
+        DgpsAge = static_cast<int>(std::nearbyint(body.Float(14, 0.0)));
         // The station field runs up to the checksum's "*".
         const std::string station = app::GetCommaField(line, 15, "");
         const auto star = station.find('*');
         DgpsStation = star == std::string::npos || star == 0 ? "----" : app::Truncated(station.substr(0, star), 20);
-        double altitude = app::GetCommaFloat(body, 10, -777.0);
-        if (app::GetCommaField(body, 11, "M") == "M" && altitude != -777.0) altitude *= kFeetPerMetre;
+        double altitude = body.Float(10, -777.0);
+        if (body.Text(11, "M") == "M" && altitude != -777.0) altitude *= kFeetPerMetre;
         if (!depthInUse) AltitudeFt = static_cast<float>(std::nearbyint(altitude));
     }
     if (FixStatusView* view = CurrentFixStatusView())
@@ -253,8 +280,8 @@ void DecodeGgaFixWindow(const std::string& line)
 void DecodeGga(const std::string& line, const std::string& tag)
 {
     if (CountCommas(line) < 7) return;
-    const std::string body = WithoutChecksum(line);
-    const std::string quality = app::GetCommaField(body, 7, "0");
+    const NmeaFields body(WithoutChecksum(line));
+    const std::string quality = body.Text(7, "0");
     if (!ChecksumAccepted(line, true)) {
         SetPanelText(PanelText() + tag + "<CSum Error>");
         return;
@@ -262,10 +289,10 @@ void DecodeGga(const std::string& line, const std::string& tag)
     AppendToPanel(tag + (quality == "0" ? NoFixText() : ""));
     SetFixLamp(quality != "0", app::clLime);
     if (quality == "0" && !NmeaHost().IgnoreValidDataFlag()) return;
-    FixTimeText = app::GetCommaField(body, 2, "").substr(0, 6);
-    FixLatitude = NmeaPositionToDegrees(app::GetCommaField(body, 3, "0000.00"), app::GetCommaField(body, 4, ""));
-    FixLongitude = NmeaPositionToDegrees(app::GetCommaField(body, 5, "0000.00"), app::GetCommaField(body, 6, ""));
-    FixTime = NmeaTimeToDateTime(FixTimeText);
+    FixTimeText = body.Text(2, "").substr(0, 6);
+    FixLatitude = NmeaPositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
+    FixLongitude = NmeaPositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
+    FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, 777.0, FixTime);
 }
@@ -277,10 +304,10 @@ void DecodeVtg(const std::string& line, const std::string& tag)
         SetPanelText(PanelText() + tag + "<CSum Error>");
         return;
     }
-    const std::string body = WithoutChecksum(line);
-    FixSpeedKnots = app::GetCommaFloat(body, 6, 0.0);
-    FixCourse = app::GetCommaFloat(body, 2, 777.0);
-    double magneticCourse = app::GetCommaFloat(body, 4, 777.0);
+    const NmeaFields body(WithoutChecksum(line));
+    FixSpeedKnots = body.Float(6, 0.0);
+    FixCourse = body.Float(2, 777.0);
+    double magneticCourse = body.Float(4, 777.0);
     if (FixCourse != 777.0 && magneticCourse != 777.0) {
         // magnetic = true - variation: the variation keeps its sign (east positive).
         double variation = Into360(FixCourse - magneticCourse);
@@ -316,12 +343,12 @@ void DecodeDepth(const std::string& kind, const std::string& rawLine, const std:
         NmeaHost().ShowDepthCaption(app::ResourceString("Depth"));
         DepthSeen = true;
     }
-    const std::string body = WithoutChecksum(line);
+    const NmeaFields body(WithoutChecksum(line));
     double depth;
     if (kind == "dbt") {
         depth = DbtDepthFeet(body);
     } else {
-        depth = app::GetCommaFloat(body, 2, -777.0);
+        depth = body.Float(2, -777.0);
         if (depth != -777.0) depth *= kFeetPerMetre;
     }
     AltitudeFt = static_cast<float>(depth);
@@ -368,9 +395,10 @@ bool NmeaChecksumOk(const std::string& line)
     return ChecksumAccepted(line, kind == "RMC" || kind == "RMA" || kind == "GGA");
 }
 
-double NmeaTimeToDateTime(const std::string& hhmmss)
+double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(UtcNow(), hhmmss); }
+
+static double SentenceTime(double now, const std::string& hhmmss)
 {
-    const double now = UtcNow();
     if (app::IsBlank(hhmmss)) return now;
     auto part = [&](std::size_t at) { return at < hhmmss.size() ? app::TextToFloat(hhmmss.substr(at, 2)) : 0.0; };
     return std::floor(now) + part(0) / 24.0 + part(2) / 1440.0 + part(4) / 86400.0;

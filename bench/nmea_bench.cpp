@@ -1,0 +1,117 @@
+// NMEA line decoding against gpsd's decoder on the same RMC+GGA log (whole process in
+// both cases), and line assembly throughput in bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/core/globals.h"
+#include "gps/line_assembler.h"
+#include "gps/nmea_host.h"
+#include "gps/nmea_input.h"
+
+namespace {
+
+std::string Sentence(const std::string& body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[4];
+    std::snprintf(sum, sizeof sum, "%02X", x);
+    return "$" + body + "*" + sum + "\r\n";
+}
+
+// 2,000,000 sentences: one GGA and one RMC per second of a moving receiver.
+const std::string& LogPath()
+{
+    static const std::string path = [] {
+        const std::string p = "/tmp/trovim_nmea_bench_" + std::to_string(getpid()) + ".nmea";
+        std::ofstream out(p, std::ios::binary);
+        char body[160];
+        for (int i = 0; i < 1000000; ++i) {
+            const int s = i % 86400;
+            const double lat = 48.0 + (i % 6000) * 1e-4, lon = 11.0 + (i % 9000) * 1e-4;
+            const int ld = static_cast<int>(lat), od = static_cast<int>(lon);
+            std::snprintf(body, sizeof body, "GPGGA,%02d%02d%02d,%02d%07.4f,N,%03d%07.4f,E,1,08,0.9,545.4,M,46.9,M,,",
+                          s / 3600, s / 60 % 60, s % 60, ld, (lat - ld) * 60, od, (lon - od) * 60);
+            out << Sentence(body);
+            std::snprintf(body, sizeof body, "GPRMC,%02d%02d%02d,A,%02d%07.4f,N,%03d%07.4f,E,%.1f,%.1f,010124,003.1,W",
+                          s / 3600, s / 60 % 60, s % 60, ld, (lat - ld) * 60, od, (lon - od) * 60, (i % 300) * 0.1,
+                          (i % 3600) * 0.1);
+            out << Sentence(body);
+        }
+        return p;
+    }();
+    return path;
+}
+
+struct CountingHost : gps::NmeaInputHost {
+    long fixes = 0;
+    bool MovingMapOn() override { return true; }
+    void ProcessMovingMapFix(double, double, double, double) override { ++fixes; }
+};
+
+// Reads the log and decodes every line, as received lines are decoded.
+double DecodeLogSeconds()
+{
+    CountingHost host;
+    gps::InstallNmeaInputHost(&host);
+    gps::ResetNmeaInput();
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(LogPath(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) gps::ProcessNmeaLine(line);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gps::InstallNmeaInputHost(nullptr);
+    benchmark::DoNotOptimize(host.fixes);
+    return seconds;
+}
+
+double GpsdecodeSeconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = std::system(("gpsdecode -j < '" + LogPath() + "' > /dev/null 2>&1").c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return rc == 0 ? seconds : -1.0;
+}
+
+void BM_NmeaDecodeVsGpsdecode(benchmark::State& state)
+{
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        ours = DecodeLogSeconds();
+        reference = GpsdecodeSeconds();
+        state.SetIterationTime(ours);
+    }
+    state.counters["sentences"] = 2000000;
+    state.counters["gpsdecode_s"] = reference;
+    if (reference > 0) state.counters["ratio_nmea_decode"] = ours / reference;
+}
+BENCHMARK(BM_NmeaDecodeVsGpsdecode)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LineAssembly(benchmark::State& state)
+{
+    std::string stream;
+    for (int i = 0; i < 2000; ++i)
+        stream += Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    gps::LineAssembler assembler;
+    long lines = 0;
+    const auto framing = state.range(0) ? gps::LineFraming::Garmin : gps::LineFraming::Nmea;
+    for (auto _ : state) {
+        assembler.AddBytes(reinterpret_cast<const unsigned char*>(stream.data()), stream.size(), framing,
+                           [&](std::string l) { lines += static_cast<long>(l.size()); });
+    }
+    benchmark::DoNotOptimize(lines);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_LineAssembly)->Arg(0)->Arg(1);
+
+struct RemoveLog {
+    ~RemoveLog() { std::remove(LogPath().c_str()); }
+} removeLog;
+
+}  // namespace
