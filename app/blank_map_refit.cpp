@@ -6,6 +6,7 @@
 #include "app/object_store_helpers.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapmaking/calibration_state.h"
 #include "platform/clock.h"
@@ -151,6 +152,9 @@ bool ComputeBlankMapFit(BlankMapFit& fit)
         box.Add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
     for (int t = 1; t <= data::TrackCount; ++t)
         for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
+            box.Add(p->Lat, p->Lon);
+    for (int set = 1; set <= data::PointSetCount; ++set)
+        for (const data::PointRecord* p = data::PointSetTable[static_cast<std::size_t>(set)].Head; p; p = p->Next)
             box.Add(p->Lat, p->Lon);
     if (box.minLat == 1000.0) return false;
 

@@ -8,6 +8,7 @@
 #include "app/core/string_helpers.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -451,6 +452,11 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     }
     case data::MapObjectKind::TrackPoint:
         if (const data::TTrackPointRec* p = control.TrackPoint()) control.SetHint(TrackPointHint(*p));
+        return;
+    case data::MapObjectKind::Point:
+        if (const data::PointRecord* p = control.Point())
+            control.SetHint(ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
+                            StoreHooks().PositionText(p->Lat, p->Lon));
         return;
     default:
         return;
