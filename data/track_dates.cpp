@@ -75,13 +75,18 @@ bool EncodeDayNumber(int year, int month, int day, int hour, int minute, int sec
     return true;
 }
 
-std::string FormatTrackDate(double dayNumber)
+const char* MonthAbbreviation(int month)
 {
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? months[month - 1] : "";
+}
+
+std::string FormatTrackDate(double dayNumber)
+{
     const CalendarTime t = DecodeDayNumber(dayNumber);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d-%s-%02d", t.day, months[t.month - 1], t.year % 100);
+    std::snprintf(text, sizeof text, "%02d-%s-%02d", t.day, MonthAbbreviation(t.month), t.year % 100);
     return text;
 }
 

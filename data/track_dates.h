@@ -17,6 +17,9 @@ CalendarTime DecodeDayNumber(double dayNumber);
 // False when the calendar rejects the date or time (month 13, 31 June, hour 24 ...).
 bool EncodeDayNumber(int year, int month, int day, int hour, int minute, int second, double& dayNumber);
 
+// "Jan" .. "Dec" for months 1..12.
+const char* MonthAbbreviation(int month);
+
 std::string FormatTrackDate(double dayNumber);  // "dd-Mmm-yy"
 std::string FormatTrackTime(double dayNumber);  // "hh:nn:ss"
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -163,21 +164,70 @@ TrackFileAttributes ParseTrackAttributes(std::string_view line)
     return a;
 }
 
+namespace {
+
+// FormatRealField appended to the line, with a fast path for the values a track carries: a
+// value clear of a rounding tie is written by to_chars, which rounds the exact binary value
+// as the shared routine's library call does; anything else goes to the shared routine.
+void AppendRealField(std::string& line, double value, int width, int decimals)
+{
+    static constexpr double scale[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double scaled = std::fabs(value) * scale[decimals];
+    const double fraction = scaled - std::floor(scaled);
+    char buffer[48];
+    if (std::isfinite(value) && scaled < 1e15 && std::fabs(fraction - 0.5) > 1e-6) {
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                             std::chars_format::fixed, decimals);
+        if (ec == std::errc{}) {
+            const std::string_view digits(buffer, end - buffer);
+            const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
+            const bool negative = std::signbit(value) && !zero;
+            const int length = int(digits.size()) + (negative ? 1 : 0);
+            if (length < width) line.append(std::size_t(width - length), ' ');
+            if (negative) line += '-';
+            line += digits;
+            return;
+        }
+    }
+    line += FormatRealField(value, width, decimals);
+}
+
+void AppendTwoDigits(std::string& line, int v)
+{
+    line += char('0' + v / 10 % 10);
+    line += char('0' + v % 10);
+}
+
+}  // namespace
+
 std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date)
 {
-    std::string line = FormatRealField(lat, 11, 6);
+    std::string line;
+    line.reserve(80);
+    AppendRealField(line, lat, 11, 6);
     line += ',';
-    line += FormatRealField(lon, 11, 6);
+    AppendRealField(line, lon, 11, 6);
     line += ',';
     line += std::to_string(newSegment);
     line += ',';
-    line += FormatRealField(altitude, 7, 0);
+    AppendRealField(line, altitude, 7, 0);
     line += ',';
-    line += FormatRealField(date, 13, 7);
+    AppendRealField(line, date, 13, 7);
     if (date != 0.0) {
         // A fixed English form, whatever the user's locale, so that any reader parses it.
-        line += ", " + FormatTrackDate(date);
-        line += ", " + FormatTrackTime(date);
+        const CalendarTime t = DecodeDayNumber(date);
+        line += ", ";
+        AppendTwoDigits(line, t.day);
+        line += '-';
+        line += MonthAbbreviation(t.month);
+        line += '-';
+        AppendTwoDigits(line, t.year % 100);
+        line += ", ";
+        AppendTwoDigits(line, t.hour);
+        line += ':';
+        AppendTwoDigits(line, t.minute);
+        line += ':';
+        AppendTwoDigits(line, t.second);
     } else {
         line += "    ";
     }

@@ -3,6 +3,7 @@
 #include "data/track_file.h"
 
 #include "app/core/globals.h"
+#include "data/data_file_fields.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -276,6 +277,22 @@ TEST_F(TrackFileTest, LoadTrackFilesFillsAtMost75Slots)
     EXPECT_EQ(TrackTable[1].TrackName, "T1");
     EXPECT_EQ(TrackTable[75].TrackName, "T75");
     EXPECT_EQ(TrackTable[75].Head->Lon, 75.0);
+}
+
+TEST(TrackPointLine, NumbersAsTheSharedFieldWriterWritesThem)
+{
+    // Ties, negative zeros, large and small values: the line's fields must equal the shared
+    // fixed-width writer's.
+    const double values[] = {0.0, -0.0, -0.0000004, 0.0000005, 1.5, 2.5, -2.5, 1234.5, -777,
+                             47.123456789, -33.8688, 151.2093, 99999.99999995, 1e9, 0.1, 45000.1234567};
+    for (double v : values) {
+        const std::string expected = data::FormatRealField(v, 11, 6) + "," + data::FormatRealField(v, 11, 6) +
+                                     ",0," + data::FormatRealField(v, 7, 0) + "," +
+                                     data::FormatRealField(0.0, 13, 7) + "    ";
+        EXPECT_EQ(data::FormatTrackPointLine(v, v, 0, v, 0.0), expected) << v;
+    }
+    EXPECT_EQ(data::FormatTrackPointLine(1, 1, 0, 0, 36526.00000005).substr(34, 13),
+              data::FormatRealField(36526.00000005, 13, 7));
 }
 
 TEST(TrackPointLine, DateTextIsFixedEnglish)
