@@ -134,7 +134,8 @@ double MinutesOf(double value) {
 }
 
 std::string SignedDegrees(double value, double degrees) {
-    return (value < 0 ? "-" : "") + FormatFixed(degrees, 18, 0);
+    std::string text = value < 0 ? "-" : "";
+    return text += FormatFixed(degrees, 18, 0);
 }
 
 // A number in the system's format, all of the text; throws otherwise.
@@ -183,7 +184,8 @@ std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, 
 std::string FormatLatitudeText(double lat) {
     if (lat == NoPosition) return "Error #1";
     try {
-        return " " + CoordinateText(lat, true);
+        std::string text = " ";
+        return text += CoordinateText(lat, true);
     } catch (const std::exception&) {
         return "Error #1";
     }
@@ -192,7 +194,8 @@ std::string FormatLatitudeText(double lat) {
 std::string FormatLongitudeText(double lon) {
     if (lon == NoPosition) return "Error #1";
     try {
-        return " " + CoordinateText(lon, false);
+        std::string text = " ";
+        return text += CoordinateText(lon, false);
     } catch (const std::exception&) {
         return "Error #1";
     }
@@ -205,19 +208,19 @@ std::string FormatGridPositionText(double lat, double lon) {
         const std::string& code = PositionFormat;
         const GridReference g = LookUpGrid(lat, lon, datum);
         if (code == "bng" || code == "ig")
-            return (code == "bng" ? " BNG  " : " IG  ") + g.zone + "  " + Padded(g.et, 6) + "   " +
+            return std::string(code == "bng" ? " BNG  " : " IG  ") + g.zone + "  " + Padded(g.et, 6) + "   " +
                    Padded(g.nt, 6);
         if (code == "nzg" || code == "sg" || code == "sw") {
             const char* label = code == "nzg" ? " NZG  " : code == "sg" ? " SG  " : " SUI  ";
-            return label + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
+            return std::string(label) + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
         }
-        if (code == "user") return " User  " + g.et + "   " + g.nt;
+        if (code == "user") return std::string(" User  ") + g.et + "   " + g.nt;
         if (const LabelledGrid* grid = FindLabelledGrid(code))
-            return grid->panelLabel + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
+            return std::string(grid->panelLabel) + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
         if (code == "mgrs")
-            return " MGRS " + g.zone + "  " + MgrsDigits(g.easting) + " " + MgrsDigits(g.northing);
-        if (code == "mh") return " MH  " + g.zone;
-        if (code == "utm") return " UTM  " + g.zone + "  " + Grouped(g.et) + "   " + Grouped(g.nt);
+            return std::string(" MGRS ") + g.zone + "  " + MgrsDigits(g.easting) + " " + MgrsDigits(g.northing);
+        if (code == "mh") return std::string(" MH  ") + g.zone;
+        if (code == "utm") return std::string(" UTM  ") + g.zone + "  " + Grouped(g.et) + "   " + Grouped(g.nt);
         return "";
     } catch (const std::exception&) {
         return "Error #1";
@@ -275,8 +278,8 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
         if (!IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
     };
     if (hasValue) {
-        if (kind == "lat") edits.Hemisphere = value < 0 ? "S" : "N";
-        if (kind == "lon") edits.Hemisphere = value < 0 ? "W" : "E";
+        if (kind == "lat") edits.Hemisphere.assign(1, value < 0 ? 'S' : 'N');
+        if (kind == "lon") edits.Hemisphere.assign(1, value < 0 ? 'W' : 'E');
         edits.Degrees = FormatWholeDegrees(value);
     }
     const double v = std::fabs(value);

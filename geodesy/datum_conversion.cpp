@@ -49,27 +49,36 @@ void ShiftDatumGeocentric(bool toWgs84, double& lat, double& lon, int datum) {
     const double ft = 1.0 / to.InverseFlattening;
     const double e2To = 2.0 * ft - ft * ft;
 
-    // Surface point from the geocentric latitude; the sine/cosine form is exact at the poles.
+    // Surface point from the geocentric latitude psi, tan psi = (1 - e2) tan phi, taken as
+    // sine and cosine straight from phi's (exact at the poles, no further trigonometry).
     const double phi = lat * DegToRad;
-    const double psi = std::atan2((1.0 - e2From) * std::sin(phi), std::cos(phi));
-    const double sinPsi = std::sin(psi), cosPsi = std::cos(psi);
+    const double u = (1.0 - e2From) * std::sin(phi), v = std::cos(phi);
+    const double norm = std::sqrt(u * u + v * v);
+    const double sinPsi = u / norm, cosPsi = v / norm;
     const double scale = a * b / std::sqrt(a * a * sinPsi * sinPsi + b * b * cosPsi * cosPsi);
-    const double p = scale * cosPsi;
-    double x, y;
-    if (lon == 90.0 || lon == -90.0) {
-        x = 0.0;
-        y = lon > 0 ? p : -p;
-    } else {
-        const double lambda = lon * DegToRad;
-        x = p * std::cos(lambda);
-        y = p * std::sin(lambda);
-    }
+    const double p = scale * cosPsi;  // distance from the polar axis
     const double z = scale * sinPsi;
 
-    const double xs = x - dx, ys = y - dy, zs = z - dz;
-    // The shifted point is taken as lying on the target surface: no height, no iteration.
-    lat = std::atan2(zs, (1.0 - e2To) * std::sqrt(xs * xs + ys * ys)) * RadToDeg;
-    if (xs != 0.0) lon = std::atan2(ys, xs) * RadToDeg;
+    // The shifted point in a frame turned to the input meridian: xr along it, yr east.
+    // Its longitude is the input's plus a small angle, its latitude taken as if it lay on
+    // the target surface (no height, no iteration).
+    const double lambda = lon * DegToRad;
+    const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+    const double xr = p - (dx * cosLambda + dy * sinLambda);
+    const double yr = dx * sinLambda - dy * cosLambda;
+    const double zs = z - dz;
+    lat = std::atan(zs / ((1.0 - e2To) * std::sqrt(xr * xr + yr * yr))) * RadToDeg;
+    double shifted;
+    if (xr > 0.0) {
+        shifted = lon + std::atan(yr / xr) * RadToDeg;
+    } else {
+        // Only a point within a shift's length of the axis gets here.
+        const double xs = p * cosLambda - dx, ys = p * sinLambda - dy;
+        if (xs == 0.0) return;
+        shifted = std::atan2(ys, xs) * RadToDeg;
+    }
+    if (shifted > 180.0 || shifted < -180.0) shifted = std::remainder(shifted, 360.0);
+    if (std::isfinite(shifted)) lon = shifted;
 }
 
 void ConvertDatum(int source, int target, double& lat, double& lon) {
