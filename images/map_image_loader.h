@@ -1,0 +1,101 @@
+// Opening the map image by its file's extension (LoadMapImage): import plug-ins first,
+// then the built-in kinds, blank and "WxH.xxx" images; the open reader handles, the map
+// image globals the map window paints from, and the window-side notifications.
+#pragma once
+
+#include "images/bitmap.h"
+#include "images/bsb.h"
+#include "images/ecw.h"
+#include "images/kvf.h"
+#include "images/kvf2.h"
+#include "images/tiff.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class SharedLibrary;
+}
+
+namespace images {
+
+// ---- globals of the loaded map image
+extern Bitmap MapImageBitmap;
+extern double ImageZoomDivisor;  // 100 / ZoomPercent
+extern bool MapImageLoaded, MapImagePresent, PluginImageLoaded;
+struct TFileStamp {
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // seconds since the epoch
+    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+extern TFileStamp MapImageFileStamp;
+extern bool TiledKvfLevels, TiledKvf2Levels;  // the two kind flags of the zoom list
+extern bool MapImageNoScroll;                 // the window redraws its view from the reader
+extern bool MapImageDrawnByView;              // MrSID: the view-drawn flag of the map window
+
+// ---- the open readers (at most one of each)
+extern KvfHandle KvfReader;
+extern Kvf2Handle Kvf2Reader;
+extern TiffHandle TiffReader;
+extern BsbHandle BsbReader;
+extern EcwHandle EcwReader, EcwLargeReader;
+// Closes every open reader: TIFF, chart, KVF, KVF2, then ECW and MrSID.
+void CloseAllReaders();
+
+// ---- what the loader asks of the windows (the program installs its own; all no-ops here)
+class MapImageHost {
+public:
+    virtual ~MapImageHost() = default;
+    virtual void SetStatusText(const std::string&) {}
+    virtual void ProcessMessages() {}
+    virtual void EnableImageMenus(bool) {}  // Check Calibration, Print Map Image (2), Save Map to Image File
+    virtual void MakeLastFixStale() {}
+    virtual void ResetViewCache() {}
+    virtual void RefreshZoomWindow() {}
+    virtual void RefreshElevationDisplay() {}
+    virtual void FillZoomCombo(bool /*tiledKvf*/, bool /*tiledKvf2*/) {}
+    virtual void LoadOverviewImage(const std::string& /*mapFile*/, const std::string& /*imageFile*/) {}
+    virtual void SetScrollRanges(int /*width*/, int /*height*/) {}
+    // The map border polygon becomes the image rectangle.
+    virtual void ResetMapBorder(int /*width*/, int /*height*/) {}
+    virtual void SetNoScroll(bool) {}
+    virtual void RepaintImage() {}
+    virtual void InstallLoadSubmenu() {}
+    // Forget the map palette and re-apply night vision and dimming to the new image.
+    virtual void ReapplyColourMode() {}
+    // The display colour mode in force (night vision and dimming).
+    virtual ColourMode CurrentColourMode() { return {}; }
+    // Openers owned by other parts of the program; false when they cannot open it.
+    virtual bool OpenRikMap(int /*newMapFlag*/, const std::string&, Bitmap&, int&, int&) { return false; }
+    virtual bool RikMapsEnabled() { return false; }
+    virtual bool OpenNzTopoTileMap(const std::string&, Bitmap&, int&, int&) { return false; }
+};
+void InstallMapImageHost(MapImageHost* host);  // nullptr: the no-op host
+MapImageHost& Host();
+
+// ---- import plug-ins ("*.imp" in the program folder)
+struct TImportPlugin {
+    std::string extension;  // upper case, without the point
+    std::string library;
+};
+extern std::array<TImportPlugin, 10> ImportPluginTable;
+// Clears the table and reads every "*.imp" file of the folder into the next slot.
+void LoadImagePlugins(const std::string& folder);
+// The plug-in of the file's extension loads it into the bitmap; false when none
+// matches or it fails ("Error Loading Image  " + library name on failure).
+bool LoadImageViaImportDll(const std::string& fileName, Bitmap& bitmap, bool keepBitmap);
+bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool keepBitmap);
+
+// ---- the blank images
+Bitmap CreateBlankMapImage();  // 2500 x 1395, white
+Bitmap CreateBlankMapBitmap();  // the blank map: 2500 x 1250, index 0 but a white last row and column
+// "WxH.xxx" images are capped at this size on each side.
+constexpr int kMaxNamedImageSide = 32767;
+
+// Opens the image (see the header comment); "newblank" gives the blank map, an empty
+// name the white image. False when the image kind failed to load.
+bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMapFlag);
+
+}  // namespace images

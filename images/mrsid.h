@@ -1,0 +1,49 @@
+// MrSID wavelet images through the decoder library, loaded at run time by its configured
+// name; it holds the one open image and hands out 24-bit strips at resolution levels.
+#pragma once
+
+#include "images/bitmap.h"
+#include "images/colour_mode.h"
+
+#include <string>
+
+namespace images {
+
+class MrSidBackend {
+public:
+    virtual ~MrSidBackend() = default;
+    virtual bool Open(const std::string& fileName, int& width, int& height) = 0;
+    virtual Bitmap LoadStrip(int x, int y, int width, int height, int level) = 0;  // 24-bit
+    virtual Bitmap LoadImage(const std::string& fileName, int level) = 0;
+    virtual void Close() = 0;
+};
+
+extern std::string MrSidLibraryName;  // "libKivMrSid.so"
+MrSidBackend* MrSidLibrary();         // null when missing
+void InstallMrSidBackend(MrSidBackend* backend, bool missing = false);
+
+constexpr const char* kMrSidMissingText = "KivMrSID.dll not found";
+
+// Open image state: width and height reduced by the factor the open used.
+struct TMrSidImage {
+    bool open = false;
+    bool viewMode = false;
+    int width = 0, height = 0;
+};
+extern TMrSidImage MrSidImage;
+// The application shell's option to show scroll bars for MrSID images.
+extern bool MrSidScrollBars;
+
+// 2 -> 1, 4 -> 2, 8 -> 3, 16 -> 4, 32 -> 5, anything else 0.
+int MrSidLevel(int factor);
+bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int reductionFactor,
+                         int& width, int& height, bool& viewMode, const ColourMode& mode);
+bool MrSidReadRegion(Bitmap& bitmap, int reductionFactor, int firstRow, int rowCount, int firstColumn,
+                     int columnCount, const ColourMode& mode);
+bool MrSidDrawView(Bitmap& bitmap, int firstRow, double factor, int rowCount, int firstColumn,
+                   int columnCount, int clientWidth, int clientHeight, const ColourMode& mode);
+Bitmap MrSidReadRect(const std::string& fileName, int x, int y, int width, int height);
+Bitmap MrSidLoadWhole(const std::string& fileName, int level);
+void MrSidClose();
+
+}  // namespace images
