@@ -1,0 +1,92 @@
+// Attached files: names, kinds and the safe opening rules.
+#include "app/attachments.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "platform/dialogs.h"
+
+#include <array>
+#include <fstream>
+
+namespace app {
+
+namespace {
+DesktopHooks idleDesktop;
+DesktopHooks* desktop = &idleDesktop;
+
+std::string Extension(const std::string& path)
+{
+    const std::string name = ExtractFileName(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : UpperCaseText(name.substr(dot + 1));
+}
+
+bool OneOf(const std::string& ext, std::initializer_list<const char*> list)
+{
+    for (const char* e : list)
+        if (ext == e) return true;
+    return false;
+}
+
+// Executable formats and scripts by their first bytes.
+bool LooksLikeProgram(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 4> head{};
+    if (!in.read(head.data(), head.size()) && in.gcount() < 2) return false;
+    if (head[0] == '#' && head[1] == '!') return true;                                  // script
+    if (head[0] == 'M' && head[1] == 'Z') return true;                                  // Windows program
+    return head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';  // ELF
+}
+}  // namespace
+
+DesktopHooks& Desktop() { return *desktop; }
+void InstallDesktopHooks(DesktopHooks* hooks) { desktop = hooks ? hooks : &idleDesktop; }
+
+AttachmentName SplitAttachmentName(const std::string& stored)
+{
+    AttachmentName out;
+    const std::string text = UnquoteText(TrimBlanks(stored));
+    const std::size_t slash = text.size() > 1 ? text.find(" /", 1) : std::string::npos;
+    if (slash == std::string::npos) {
+        out.File = TrimBlanks(text);
+    } else {
+        out.File = TrimBlanks(text.substr(0, slash));
+        out.Parameters = TrimBlanks(text.substr(slash + 2));
+    }
+    return out;
+}
+
+AttachmentKind ClassifyAttachment(const std::string& path)
+{
+    const std::string ext = Extension(path);
+    if (OneOf(ext, {"EXE", "COM", "BAT", "CMD", "PIF", "SCR", "MSI", "CPL", "HTA", "LNK", "REG", "VBS", "VBE", "JS",
+                    "JSE", "WSF", "WSH", "PS1", "SH", "BASH", "CSH", "KSH", "ZSH", "PY", "PL", "RB", "PHP", "JAR",
+                    "DESKTOP", "APPIMAGE", "RUN", "BIN", "DLL", "SO"}))
+        return AttachmentKind::Program;
+    if (FileExists(path) && LooksLikeProgram(path)) return AttachmentKind::Program;
+    if (UpperCaseText(path).find(".MAP") != std::string::npos) return AttachmentKind::Map;
+    if (OneOf(ext, {"BMP", "PNG", "JPG", "JPEG", "GIF", "TIF", "TIFF"})) return AttachmentKind::Picture;
+    if (ext == "WAV") return AttachmentKind::Sound;
+    return AttachmentKind::Document;
+}
+
+bool OpenDocumentSafely(const std::string& path)
+{
+    using platform::MsgDlgType;
+    const std::string crlf2 = "\r\n\r\n";
+    if (ClassifyAttachment(path) == AttachmentKind::Program) {
+        platform::MessageDlg(ResourceString("The attached file") + crlf2 + path + crlf2
+                                 + ResourceString("is a program or a script and is not started."),
+                             MsgDlgType::Warning, platform::mbOK);
+        return false;
+    }
+    if (platform::MessageDlg(ResourceString("Open the attached file") + crlf2 + path + crlf2
+                                 + ResourceString("with the program the desktop uses for this kind of document?"),
+                             MsgDlgType::Confirmation, platform::mbYesNo)
+        != platform::ModalResult::Yes)
+        return false;
+    return Desktop().OpenDocument(path);
+}
+
+}  // namespace app

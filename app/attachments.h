@@ -1,0 +1,46 @@
+// Files attached to waypoints and map features (attachments and alarm pictures and
+// sounds): splitting a stored name from its trailing parameters, telling what kind of
+// file it is, and opening it safely. A map opens in the program, a picture is shown, a
+// sound is played, any other document opens with the desktop's handler for documents
+// after the user agrees; programs and scripts are never started from a data file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the desktop side does; the main window installs an implementation. Without one
+// every call answers false (nothing could be opened).
+class DesktopHooks {
+public:
+    virtual ~DesktopHooks() = default;
+    virtual bool OpenDocument(const std::string& /*path*/) { return false; }
+    virtual bool StartProgram(const std::string& /*program*/, const std::vector<std::string>& /*args*/)
+    {
+        return false;
+    }
+    virtual bool ShowPicture(const std::string& /*path*/) { return false; }
+    virtual bool PlaySound(const std::string& /*path*/) { return false; }
+};
+DesktopHooks& Desktop();
+void InstallDesktopHooks(DesktopHooks* hooks);  // not owned; nullptr: the idle hooks
+
+struct AttachmentName {
+    std::string File;
+    std::string Parameters;  // kept for display only; never passed to anything
+};
+// Trimmed and unquoted; parameters start at the first " /" after the first character
+// (the Windows form "file.ext /param"), so that '/' inside a path stays in the name.
+AttachmentName SplitAttachmentName(const std::string& stored);
+
+enum class AttachmentKind { Map, Picture, Sound, Document, Program };
+// By the name's extension and, for a file that exists, by its first bytes (an
+// executable or a script with "#!" is a program whatever its name).
+AttachmentKind ClassifyAttachment(const std::string& path);
+
+// Opens a document through the desktop after asking; a program is refused with a
+// message. True when something was opened.
+bool OpenDocumentSafely(const std::string& path);
+
+}  // namespace app

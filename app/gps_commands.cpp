@@ -1,0 +1,193 @@
+// Receiver, moving-map and navigation commands of the main window.
+#include "app/gps_commands.h"
+
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "app/symbols.h"
+#include "data/object_tables.h"
+#include "gps/nmea_input.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+std::array<int, 256> NavRouteWaypoints{};
+TNavPositions NavPositions;
+
+namespace {
+std::function<void(bool)> navigationStateHook;
+
+void ShowNavigationState(bool navigating)
+{
+    if (navigationStateHook) navigationStateHook(navigating);
+}
+}  // namespace
+
+void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigationStateHook = std::move(hook); }
+
+bool NavigationRunning() { return NavigationMode == 1 || ActiveRouteNumber >= 0; }
+
+std::string DateTimeText(double days)
+{
+    // Days since 30 Dec 1899 to a civil date (proleptic Gregorian).
+    const double whole = std::floor(days);
+    long z = static_cast<long>(whole) + 693594 + 306 - 1;  // days since 1 Mar 0000
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long y = yoe + era * 400;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long d = doy - (153 * mp + 2) / 5 + 1;
+    const long m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+    long secs = std::lround((days - whole) * 86400.0);
+    if (secs >= 86400) secs = 86399;
+    char text[96];
+    std::snprintf(text, sizeof text, "%02ld/%02ld/%04ld %02ld:%02ld:%02ld", d, m, y, secs / 3600, secs / 60 % 60,
+                  secs % 60);
+    return text;
+}
+
+int CreatePositionWaypoint(int kind)
+{
+    const int slot = FindFreeWaypointSlot();
+    if (slot < 0) {
+        StoreHooks().Beep();
+        platform::MessageDlg(ResourceString("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+                             platform::mbOK);
+        return 0;
+    }
+    InitWaypointDisplay(slot);
+    data::WayPoints& wp = data::WaypointTable[slot];
+    wp.Symbol = static_cast<std::int16_t>(DefaultWaypointSymbol);
+    wp.Lon = gps::Lon;
+    wp.Lat = gps::Lat;
+    wp.Name = MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
+    const double now = platform::GetClock().Now();
+    wp.Description = (kind == 7 ? "Man Overboard " : "Position Marker ") + DateTimeText(now);
+    wp.Date = now;
+    wp.DisplayFormat = kind;
+    wp.Altitude = gps::AltitudeFt;
+    StoreHooks().CreateWaypointControl(slot);
+    UpdateWaypointFileButton(false);
+    return slot;
+}
+
+void StartNavigationToWaypoint(int target)
+{
+    NavRouteWaypoints.fill(0);
+    ActiveRouteNumber = -1;
+    NavRouteWaypoints[1] = target;
+    NavTargetWaypoint = target;
+    NavigationMode = 1;
+    NavPositions = {};
+    ActiveRouteLeg = -1;
+    ShowNavigationState(true);
+}
+
+void ManOverboardCommand()
+{
+    if (gps::Lat == 0 && gps::Lon == 0) return;
+    if (const int wp = CreatePositionWaypoint(7); wp > 0) StartNavigationToWaypoint(wp);
+}
+
+void MarkerCommand()
+{
+    if (gps::Lat != 0 || gps::Lon != 0) CreatePositionWaypoint(8);
+}
+
+void NavigateToWaypointCommand(int waypoint)
+{
+    NavRouteWaypoints.fill(0);
+    ActiveRouteNumber = -1;
+    if (waypoint < 1 || waypoint > data::WaypointSlots) return;
+    StartNavigationToWaypoint(waypoint);
+}
+
+void NavigateToMapFeatureCommand(int feature)
+{
+    NavRouteWaypoints.fill(0);
+    ActiveRouteNumber = -1;
+    if (feature < 1 || feature > data::MapFeatureSlots) return;
+    const data::MapFeatures& mf = data::MapFeatureTable[feature];
+    const int wp = mf.WaypointNumber;
+    if (wp < 1 || wp > data::WaypointSlots) return;
+    data::WaypointTable[wp].Lon = mf.Lon;
+    data::WaypointTable[wp].Lat = mf.Lat;
+    data::WaypointTable[wp].Name = mf.WaypointName;
+    StartNavigationToWaypoint(wp);
+}
+
+void CancelNavigationCommand()
+{
+    NavTargetWaypoint = -1;
+    ActiveRouteNumber = -1;
+    NavigationMode = -1;
+    ActiveRouteLeg = -1;
+    NavRouteWaypoints.fill(0);
+    ShowNavigationState(false);
+    StoreHooks().RepaintMap();
+    StoreHooks().RefreshOverview();
+}
+
+void SetLogTrackToMap(bool on)
+{
+    AutoLogTrackToMap = on;
+    WriteIniBool("Navigation", "Auto Log Track to Map", on);
+}
+
+void SetLogTrackToFile(bool on)
+{
+    AutoLogTrackToFile = on;
+    WriteIniBool("Navigation", "Auto Log Track to File", on);
+}
+
+std::string SetTrackLogFileName(const std::string& entered)
+{
+    std::string name = IsBlank(entered) ? ProgramFolder + "/mmTrack.plt" : TrimBlanks(entered);
+    const std::size_t sep = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) name.erase(dot);
+    AutoTrackLogFileName = name + ".plt";
+    WriteIniString("Navigation", "Auto Track Log File Name", AutoTrackLogFileName);
+    return AutoTrackLogFileName;
+}
+
+void ClearTrackLogFileCommand()
+{
+    const std::string crlf = "\r\n";
+    const std::string text = ResourceString("Clear the Track Log File.") + crlf + crlf
+                             + ResourceString("This file is created automatically when using Moving Map and logging "
+                                              "Track points.")
+                             + crlf + crlf + AutoTrackLogFileName;
+    if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    std::remove(AutoTrackLogFileName.c_str());  // a missing file is not reported
+}
+
+std::string MergeWaypointKey(const std::string& make, int radioIndex)
+{
+    if (make == "lowrance") {
+        static const char* const keys[] = {"number", "name", "position"};
+        if (radioIndex >= 0 && radioIndex < 3) return keys[radioIndex];
+    } else if (make == "garmin") {
+        if (radioIndex == 0) return "name";
+        if (radioIndex == 1) return "position";
+    }
+    return "number";
+}
+
+std::string MergeOptions(bool ifNotOnMap, bool ifMapFeatureWp)
+{
+    std::string options = ifNotOnMap ? "map" : "";
+    if (ifMapFeatureWp) options += " mf";
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,247 @@
+// Map file, map finding and clearing commands.
+#include "app/map_commands.h"
+
+#include "app/attachments.h"
+#include "app/blank_map_refit.h"
+#include "app/core/command_registry.h"
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace app {
+
+TMapOpenPosition MapOpenPosition;
+TFindMapMarker FindMapMarker;
+
+const char* const LargeMapPrintMessage =
+    "For Printing of large maps, the Zoom Level of the Map must be set to a value of 25% or larger";
+
+namespace {
+using platform::MsgDlgType;
+using platform::ModalResult;
+
+bool Ask(const std::string& question)
+{
+    return platform::MessageDlg(ResourceString(question), MsgDlgType::Confirmation, platform::mbYesNo)
+           == ModalResult::Yes;
+}
+
+// The busy cursor for the duration of a clearing, given back also when a step throws.
+struct BusyCursor {
+    BusyCursor() { StoreHooks().SetBusyCursor(true); }
+    ~BusyCursor() { StoreHooks().SetBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool NewBlankMapAvailable(const char* caption)
+{
+    if (Services().NewBlankMap) return true;
+    ShowNotAvailable(caption);
+    return false;
+}
+}  // namespace
+
+bool DiscardMapChangesConfirmed()
+{
+    if (IsBlank(MapFileName) || MapFileSaved) return true;
+    return platform::MessageDlg(ResourceString("The current Map File has changes which have not been Saved")
+                                    + "\r\n\r\n" + ResourceString("Are you sure you want to Discard the Changes?"),
+                                MsgDlgType::Warning, platform::mbYesNo)
+           == ModalResult::Yes;
+}
+
+void CloseMapCommand()
+{
+    if (!NewBlankMapAvailable("Close Map") || !DiscardMapChangesConfirmed()) return;
+    CALL_SERVICE(NewBlankMap, true);
+}
+
+void ClearMapCommand()
+{
+    if (!NewBlankMapAvailable("Blank Map (Auto Scale)") || !DiscardMapChangesConfirmed()) return;
+    CALL_SERVICE(NewBlankMap, false);
+}
+
+void OpenRecentMapCommand(const std::string& file)
+{
+    if (!Services().OpenMap) {
+        ShowNotAvailable("Open Recent Maps");
+        return;
+    }
+    if (!DiscardMapChangesConfirmed()) return;
+    FindMapMarker = {};
+    if (ASK_SERVICE(OpenMap, 0, file) == 3) ASK_SERVICE(OpenMap, 0, std::string());
+}
+
+void SaveMapCommand()
+{
+    if (!Services().WriteMapFile) {
+        ShowNotAvailable("Save Map File");
+        return;
+    }
+    platform::FileDialog& dialog = CreateDm1().SaveMapFile;
+    dialog.FileName = CurrentMapFile;
+    if (!dialog.Execute()) return;
+    CurrentMapFile = MapFileName = dialog.FileName;
+    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(CurrentMapFile)));
+    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+}
+
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+bool SaveMapPositionCommand(int hPosition, int vPosition)
+{
+    if (!MapLoaded || ZoomPercent <= 0) return false;
+    if (!Ask("This will save the maps current position as the default opening position")) return false;
+    MapOpenPosition = {RoundHalfEven(hPosition * 100.0 / ZoomPercent), RoundHalfEven(vPosition * 100.0 / ZoomPercent)};
+    if (!Services().WriteMapFile) {
+        ShowNotAvailable("Save Map Position");
+        return false;
+    }
+    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    return true;
+}
+
+void SetMapFindLock(bool locked)
+{
+    MapFindLockDir = locked;
+    WriteIniBool("System", "Map Find Lock Dir", locked);
+}
+
+void OpenAttachmentCommand(const std::string& stored)
+{
+    if (IsBlank(stored)) return;
+    const AttachmentName name = SplitAttachmentName(stored);
+    const std::string path = ResolveProgramFilePath(name.File);
+    if (path == "$$$") {
+        platform::ShowMessage(ResourceString("File Attachment not found."));
+        return;
+    }
+    switch (ClassifyAttachment(path)) {
+    case AttachmentKind::Map:
+        if (!Services().OpenMap)
+            ShowNotAvailable("Load Attached Map");
+        else
+            ASK_SERVICE(OpenMap, 0, path);
+        break;
+    case AttachmentKind::Picture:
+        if (!Desktop().ShowPicture(path)) OpenDocumentSafely(path);
+        break;
+    case AttachmentKind::Sound:
+        if (!Desktop().PlaySound(path)) OpenDocumentSafely(path);
+        break;
+    case AttachmentKind::Document:
+    case AttachmentKind::Program:
+        OpenDocumentSafely(path);
+        break;
+    }
+}
+
+int DeleteMapIndexFiles(const std::string& programFolder)
+{
+    namespace fs = std::filesystem;
+    int deleted = 0;
+    const fs::path folder = fs::path(programFolder) / "System Files";
+    for (const char* ext : {".FDX1", ".NDX1"}) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file() && UpperCaseText(it->path().extension().string()) == ext)
+                files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            if (!fs::remove(f, ec) || ec) break;
+            ++deleted;
+        }
+    }
+    return deleted;
+}
+
+bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent)
+{
+    return !(windowAtATime && (imageWidth > 15000 || imageHeight > 15000) && zoomPercent < 25);
+}
+
+std::string MapDoubleClickLine(int imageX, int imageY, double lat, double lon, const std::string& zone,
+                               double easting, double northing)
+{
+    const std::string sep = " \t";
+    return "map_dblclick" + sep + std::to_string(imageX) + sep + std::to_string(imageY) + sep
+           + FormatFixed(lat, 20, 11) + sep + FormatFixed(lon, 20, 11) + sep + zone + sep
+           + FormatFixed(easting, 20, 1) + sep + FormatFixed(northing, 20, 1) + sep + "\r\n";
+}
+
+CompanionCommand Img2KvfCommand(const std::string& programFolder, const std::string& imageFile)
+{
+    // Beside the program under its Windows name or without the extension.
+    std::string program = programFolder + "/img2kvf.exe";
+    if (!FileExists(program)) program = programFolder + "/img2kvf";
+    return {program, {"/fn=" + imageFile}};
+}
+
+void ClearWaypointsCommand()
+{
+    if (!Ask("Clear ALL the Waypoints from the Map")) return;
+    ClearWaypoints(true);
+    StoreHooks().RepaintMap();
+    StoreHooks().UpdateGuideBox();
+}
+
+void ClearEventsCommand()
+{
+    if (!Ask("Clear ALL the Events from the Map")) return;
+    ClearEvents();
+}
+
+void ClearRoutesCommand()
+{
+    if (!Ask("Clear ALL the Route Data from the Map")) return;
+    ClearRoutes();
+    StoreHooks().RefreshRouteList(false, 0);
+    StoreHooks().RepaintMap();
+    StoreHooks().UpdateGuideBox();
+}
+
+void ClearTracksCommand()
+{
+    if (!Ask("Clear the Track Points from the Map")) return;
+    BusyCursor busy;
+    data::ClearAllTracks(true);
+    StoreHooks().RepaintMap();
+    StoreHooks().RefreshOverview();
+}
+
+void ClearPointsCommand()
+{
+    if (!Ask("Clear the Points from the Map")) return;
+    BusyCursor busy;
+    data::ClearAllPointSets(true);
+    StoreHooks().RepaintMap();
+    StoreHooks().RefreshOverview();
+}
+
+void ClearAllCommand()
+{
+    if (!Ask("Clear ALL the Waypoints, Events, Routes, Tracks and Points from the Map")) return;
+    ClearWaypoints(true);
+    ClearEvents();
+    ClearRoutes();
+    data::ClearAllTracks(true);
+    data::ClearAllPointSets(true);
+    StoreHooks().RepaintMap();
+    StoreHooks().RefreshOverview();
+    StoreHooks().SimGpsRefresh();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// The main window's commands on the map as a whole and on the object stores: the
+// discard-changes check, closing or blanking the map, recent maps, the opening position,
+// attachments, re-indexing, the print size check, the double-click line for external
+// programs and emptying the stores. What each checks, asks and passes; the work itself
+// lies in the map file, map window and store units reached through their hooks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The scroll position at zoom 100 % at which the map opens (kept in the map file).
+struct TMapOpenPosition {
+    int X = 0, Y = 0;
+};
+extern TMapOpenPosition MapOpenPosition;
+// The position last used by "Find Map at Cursor", WGS 84; (-1, -1) = none.
+struct TFindMapMarker {
+    double Lat = -1, Lon = -1;
+};
+extern TFindMapMarker FindMapMarker;
+
+// True when the map has no unsaved changes or the user agrees to discard them.
+bool DiscardMapChangesConfirmed();
+
+// File > Close Map: the blank map replaces the map and every store is emptied.
+void CloseMapCommand();
+// Map > Blank Map and the map popup's "Close map": the objects stay.
+void ClearMapCommand();
+// A recent map chosen; an unreadable one leaves the blank map open.
+void OpenRecentMapCommand(const std::string& file);
+// Save Map File with the save dialog.
+void SaveMapCommand();
+// Asks, then stores the scroll position at 100 % zoom in the map file. False when
+// nothing was stored.
+bool SaveMapPositionCommand(int hPosition, int vPosition);
+// Nearest integer, a half to the even one.
+int RoundHalfEven(double value);
+
+// The map-find lock: setting and the settings file.
+void SetMapFindLock(bool locked);
+
+// Opens a waypoint's or map feature's attached file (see attachments.h).
+void OpenAttachmentCommand(const std::string& stored);
+
+// Deletes the map index files ("System Files/*.fdx1", then "*.ndx1"); answers the
+// number deleted. The deletion of one mask stops at the first file that stays.
+int DeleteMapIndexFiles(const std::string& programFolder);
+
+// The print size rule of large maps drawn a window at a time.
+bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent);
+extern const char* const LargeMapPrintMessage;
+
+// The line reported to an external program for a double click on the map.
+std::string MapDoubleClickLine(int imageX, int imageY, double lat, double lon, const std::string& zone,
+                               double easting, double northing);
+
+// The image converter's program and arguments for the map image.
+struct CompanionCommand {
+    std::string Program;
+    std::vector<std::string> Arguments;
+};
+CompanionCommand Img2KvfCommand(const std::string& programFolder, const std::string& imageFile);
+
+// ---- emptying the stores (each asks first; No changes nothing)
+void ClearWaypointsCommand();
+void ClearEventsCommand();
+void ClearRoutesCommand();
+void ClearTracksCommand();
+void ClearPointsCommand();
+void ClearAllCommand();
+
+}  // namespace app
