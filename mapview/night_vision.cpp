@@ -1,0 +1,229 @@
+// Night vision and dimming of window colours and image colour tables.
+#include "mapview/night_vision.h"
+
+#include "images/map_image_loader.h"
+#include "images/mrsid.h"
+#include "platform/dialogs.h"
+
+namespace mapview {
+
+bool NightVisionOn = false;
+int NightVisionMode = 0;
+bool DimmingOn = false;
+int DisplayIntensity = 100;
+
+const std::array<int, 20> NightSystemColours = {192, 85, 40, 128, 192, 255, 0, 0, 0, 255,
+                                                192, 192, 128, 40, 255, 192, 128, 128, 0, 192};
+
+namespace {
+
+NightVisionHost noHost;
+NightVisionHost* host = &noHost;
+
+bool systemSaved = false;
+SystemColours savedSystem{};
+bool tablesSaved = false;
+images::Palette savedMap{}, savedOverview{};
+
+using images::Rgb;
+
+void SaveSystemColours()
+{
+    if (!systemSaved) {
+        savedSystem = host->GetSystemColours();
+        systemSaved = true;
+    }
+}
+
+bool PalettedMap() { return !images::MapImageBitmap.Empty() && images::MapImageBitmap.bitsPerPixel == 8; }
+
+images::Bitmap* PalettedOverview()
+{
+    images::Bitmap* o = host->OverviewImage();
+    return o && !o->Empty() && o->bitsPerPixel == 8 ? o : nullptr;
+}
+
+bool RegionReaderOpen()
+{
+    return images::TiffReader || images::BsbReader || images::KvfReader || images::EcwReader ||
+           images::EcwLargeReader || images::MrSidImage.open;
+}
+
+void CheckNightVisionImage()
+{
+    const bool drawnByView = images::EcwLargeReader || (images::MrSidImage.open && images::MrSidImage.viewMode);
+    if (!images::Kvf2Reader && !drawnByView && !PalettedMap())
+        platform::MessageDlg(kNightVisionPaletteOnly, platform::MsgDlgType::Warning, platform::mbOK);
+}
+
+void SaveTables()
+{
+    if (tablesSaved)
+        return;
+    savedMap = images::MapImageBitmap.palette;
+    if (images::Bitmap* o = PalettedOverview())
+        savedOverview = o->palette;
+    tablesSaved = true;
+}
+
+void SetTables(const images::Palette& map, const images::Palette& overview)
+{
+    if (PalettedMap())
+        images::MapImageBitmap.palette = map;
+    if (images::Bitmap* o = PalettedOverview())
+        o->palette = overview;
+}
+
+void ReloadOverviewImage()
+{
+    if (!images::TiffReader && !images::BsbReader && !images::KvfReader && !images::Kvf2Reader)
+        host->ReloadOverviewImage();
+}
+
+void RecolourOverview24()
+{
+    images::Bitmap* o = host->OverviewImage();
+    if (!o || o->Empty() || o->bitsPerPixel != 24)
+        return;
+    host->ReloadOverviewImage();
+    o = host->OverviewImage();
+    if (!o || o->bitsPerPixel != 24)
+        return;
+    for (int y = 0; y < o->height; ++y)
+        images::Kvf2ApplyColourMode(o->Row(y), o->width, CurrentColourMode());
+}
+
+void RefreshMapFromReader()
+{
+    if (RegionReaderOpen())
+        host->RefreshMapFromReader();
+}
+
+images::Palette Intensity(const images::Palette& saved, int percent)
+{
+    images::Palette out = saved;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Rgb s = saved[i];
+        Rgb c{images::ScaleComponent(s.r, percent), images::ScaleComponent(s.g, percent),
+              images::ScaleComponent(s.b, percent)};
+        if (NightVisionOn) {
+            if (NightVisionMode == 0)
+                c.g = c.b = 0;
+            else if (NightVisionMode == 1)
+                c.g = c.r = 0;
+            else if (NightVisionMode == 2) {
+                const std::uint8_t g = images::ScaleComponent(images::NightGrey(s.r, s.g, s.b), percent);
+                c = {g, g, g};
+            }
+        }
+        out[i] = c;
+    }
+    return out;
+}
+
+images::Palette NightVision(const images::Palette& saved)
+{
+    images::Palette out = saved;
+    for (Rgb& c : out)
+        c = images::NightVisionColour(c, NightVisionMode);
+    return out;
+}
+
+}  // namespace
+
+images::ColourMode CurrentColourMode() { return {NightVisionOn, NightVisionMode, DimmingOn, DisplayIntensity}; }
+
+void InstallNightVisionHost(NightVisionHost* newHost) { host = newHost ? newHost : &noHost; }
+
+void SetNightVisionMode(int mode)
+{
+    NightVisionMode = mode;
+    SaveSystemColours();
+    SystemColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto level = std::uint8_t(NightSystemColours[i]);
+        colours[i] = mode == 0 ? Rgb{level, 0, 0} : mode == 1 ? Rgb{0, 0, level} : Rgb{level, level, level};
+    }
+    host->SetSystemColours(colours);
+    NightVisionOn = true;
+    DimmingOn = false;
+    DisplayIntensity = 100;
+    ApplyColourModeToMapPalette();
+    host->CheckIntensityItem(100);
+}
+
+void RestoreNormalColours()
+{
+    if (systemSaved)
+        host->RestoreSystemColours();
+    RestoreMapPalettes();
+    NightVisionOn = false;
+    DimmingOn = false;
+    DisplayIntensity = 100;
+    RecolourOverview24();
+    RefreshMapFromReader();
+    host->CheckIntensityItem(100);
+}
+
+void SetDisplayIntensity(int percent)
+{
+    SaveSystemColours();
+    // Window colours dim half as much as the map.
+    const int systemPercent = percent + (100 - percent) / 2;
+    SystemColours colours = savedSystem;
+    for (Rgb& c : colours) {
+        c = {images::ScaleComponent(c.r, systemPercent), images::ScaleComponent(c.g, systemPercent),
+             images::ScaleComponent(c.b, systemPercent)};
+        if (NightVisionOn && NightVisionMode == 0)
+            c.g = c.b = 0;
+        else if (NightVisionOn && NightVisionMode == 1)
+            c.g = c.r = 0;
+    }
+    host->SetSystemColours(colours);
+    ApplyIntensityToMapPalette(percent);
+    DimmingOn = percent != 100;
+    DisplayIntensity = percent;
+    RecolourOverview24();
+    RefreshMapFromReader();
+}
+
+void StepDisplayIntensity() { SetDisplayIntensity(DisplayIntensity >= 20 ? DisplayIntensity - 10 : 100); }
+
+void ApplyColourModeToMapPalette()
+{
+    CheckNightVisionImage();
+    SaveTables();
+    SetTables(NightVision(savedMap), NightVision(savedOverview));
+    RecolourOverview24();
+    RefreshMapFromReader();
+}
+
+void ApplyIntensityToMapPalette(int percent)
+{
+    if (percent != 100)
+        CheckNightVisionImage();
+    SaveTables();
+    SetTables(Intensity(savedMap, percent), Intensity(savedOverview, percent));
+    if (percent == 100)
+        ReloadOverviewImage();
+}
+
+void ForgetMapPalette() { tablesSaved = false; }
+
+void RestoreMapPalettes()
+{
+    if (tablesSaved)
+        SetTables(savedMap, savedOverview);
+    ReloadOverviewImage();
+}
+
+void ReapplyAfterImageLoad()
+{
+    ForgetMapPalette();
+    if (NightVisionOn)
+        ApplyColourModeToMapPalette();
+    if (DimmingOn)
+        ApplyIntensityToMapPalette(DisplayIntensity);
+}
+
+}  // namespace mapview

@@ -1,0 +1,54 @@
+// Night vision and display intensity: the red, blue or grey colour modes and dimming of
+// this program's own window colours (20 system-colour slots, applied by the window side
+// to the application palette only) and of the colour tables of the map and overview
+// images, re-applied after every image load.
+#pragma once
+
+#include "images/bitmap.h"
+#include "images/colour_mode.h"
+
+#include <array>
+
+namespace mapview {
+
+extern bool NightVisionOn;
+extern int NightVisionMode;  // 0 red, 1 blue, 2 grey
+extern bool DimmingOn;
+extern int DisplayIntensity;  // percent, 100 normal
+
+// The level of each of the 20 window colour slots in night vision.
+extern const std::array<int, 20> NightSystemColours;
+using SystemColours = std::array<images::Rgb, 20>;
+
+images::ColourMode CurrentColourMode();
+
+// What night vision asks of the windows; the program installs its own.
+class NightVisionHost {
+public:
+    virtual ~NightVisionHost() = default;
+    virtual SystemColours GetSystemColours() { return {}; }
+    virtual void SetSystemColours(const SystemColours&) {}
+    virtual void RestoreSystemColours() {}
+    virtual images::Bitmap* OverviewImage() { return nullptr; }
+    virtual void ReloadOverviewImage() {}
+    virtual void RefreshMapFromReader() {}
+    // Check marks of the intensity menu: 100, 75, 50 or 25 gets the mark.
+    virtual void CheckIntensityItem(int percent) { (void)percent; }
+};
+void InstallNightVisionHost(NightVisionHost* host);  // nullptr: no windows
+
+void SetNightVisionMode(int mode);
+void RestoreNormalColours();
+void SetDisplayIntensity(int percent);
+void StepDisplayIntensity();
+void ApplyColourModeToMapPalette();
+void ApplyIntensityToMapPalette(int percent);
+void ForgetMapPalette();
+void RestoreMapPalettes();
+// After an image load: forget the old tables and recolour the new image when needed.
+void ReapplyAfterImageLoad();
+
+constexpr const char* kNightVisionPaletteOnly =
+    "Night Vision and Intensity only functions with 2, 16 or 256 color map images";
+
+}  // namespace mapview
