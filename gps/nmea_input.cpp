@@ -71,6 +71,18 @@ private:
     std::vector<std::string> fields_;
 };
 
+// Whole numbers and feet from received text, held within the range of their types.
+int RoundToInt(double v)
+{
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
+float ToFeet(double v)
+{
+    if (!(v == v)) return -777.0f;
+    return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+}
+
 int CountCommas(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), ',')); }
 
 // The sentence without its "*hh" checksum, so that the last field reads clean.
@@ -171,7 +183,7 @@ void ReadDepthFile()
             const std::string upper = app::UpperCaseText(line);
             if (upper.size() >= 6 && upper.compare(3, 3, "DBT") == 0) {
                 const double depth = DbtDepthFeet(NmeaFields(WithoutChecksum(line)));
-                AltitudeFt = static_cast<float>(std::nearbyint(depth));
+                AltitudeFt = ToFeet(std::nearbyint(depth));
             }
         }
     }
@@ -264,14 +276,14 @@ void DecodeGgaFixWindow(const std::string& line)
     if (quality != "0") {
         FixSatellites = body.Int(8, 0);
         FixHdop = body.Float(9, 0.0);
-        DgpsAge = static_cast<int>(std::nearbyint(body.Float(14, 0.0)));
+        DgpsAge = RoundToInt(body.Float(14, 0.0));
         // The station field runs up to the checksum's "*".
         const std::string station = app::GetCommaField(line, 15, "");
         const auto star = station.find('*');
         DgpsStation = star == std::string::npos || star == 0 ? "----" : app::Truncated(station.substr(0, star), 20);
         double altitude = body.Float(10, -777.0);
         if (body.Text(11, "M") == "M" && altitude != -777.0) altitude *= kFeetPerMetre;
-        if (!depthInUse) AltitudeFt = static_cast<float>(std::nearbyint(altitude));
+        if (!depthInUse) AltitudeFt = ToFeet(std::nearbyint(altitude));
     }
     if (FixStatusView* view = CurrentFixStatusView())
         view->ShowFixStatus(FixQualityText, FixSatellites, DgpsStation, DgpsAge, FixHdop);
@@ -351,7 +363,7 @@ void DecodeDepth(const std::string& kind, const std::string& rawLine, const std:
         depth = body.Float(2, -777.0);
         if (depth != -777.0) depth *= kFeetPerMetre;
     }
-    AltitudeFt = static_cast<float>(depth);
+    AltitudeFt = ToFeet(depth);
     NotifyAltitudeReadout(depth);
 }
 
@@ -516,7 +528,7 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
 {
     try {
         NmeaInputHost& host = NmeaHost();
-        AltitudeFt = static_cast<float>(std::nearbyint(altitudeFt));
+        AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
         MagVar = host.MagneticVariationAt(lat, lon);
         const double magneticCourse = Into360(course - MagVar);
         FixTime = UtcNow();

@@ -163,6 +163,10 @@ TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
     // No station: "----".
     gps::ProcessNmeaLine(Sentence("GPGGA,123520,4807.038,N,01131.000,W,1,05,1.5,12.0,M,46.9,M,,"));
     EXPECT_EQ(view.text, "GPS Fix|5|----|0|1.5");
+    // Out-of-range numbers from a damaged sentence are held, not wrapped.
+    gps::ProcessNmeaLine(Sentence("GPGGA,123521,4807.038,N,01131.000,W,1,05,1.5,9e300,M,46.9,M,3e12,"));
+    EXPECT_EQ(gps::DgpsAge, 2147483647);
+    EXPECT_GT(gps::AltitudeFt, 1e38f);
 }
 
 TEST_F(NmeaInputTest, GllAndVtg)
