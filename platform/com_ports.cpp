@@ -98,10 +98,11 @@ std::string ResolveComPortText(const std::string& text)
     if (t.empty()) return {};
     if (t[0] == '/') return t;
     std::string digits = t;
-    if (t.size() > 3 && (t[0] == 'C' || t[0] == 'c') && (t[1] == 'O' || t[1] == 'o') &&
-        (t[2] == 'M' || t[2] == 'm'))
-        digits = t.substr(3);
+    const bool comName = t.size() > 3 && (t[0] == 'C' || t[0] == 'c') && (t[1] == 'O' || t[1] == 'o') &&
+                         (t[2] == 'M' || t[2] == 'm');
+    if (comName) digits = t.substr(3);
     if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') return ComPortDevicePath(digits[0] - '0');
+    if (comName) return {};  // "COM" with a number outside 1..9
     if (std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }) &&
         !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
         return ExpandDevice(t);
