@@ -1,0 +1,199 @@
+// The user's objects on the map pane as light items that the pane paints and hit-tests
+// itself: waypoints with their captions, events, map features, map comments, the selected
+// points of track 1 and of point set 1 and the calibration corner marks; their placement at
+// every zoom and scroll, presses, drags and drops, deletion, and the overlays drawn with
+// them (proximity circles, tracks, the distance-bearing line).
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/map_object_control.h"
+
+class QPainter;
+
+namespace data {
+struct TTrackPointRec;
+struct PointRecord;
+}  // namespace data
+
+namespace mapview {
+
+class ObjectItem;
+
+// What the pane shows. A map pixel is an image pixel (100 %) x ZoomPercent / 100; a pane
+// pixel (widget coordinates) is a map pixel less the scroll position.
+struct MapViewport {
+    double ZoomPercent = 100.0;
+    int ScrollX = 0;  // hPosition
+    int ScrollY = 0;  // vPosition
+    int Width = 0;    // client size in pane pixels
+    int Height = 0;
+};
+
+// The four calibration corner marks "tlc", "trc", "brc", "blc".
+enum class CornerMark { None, TopLeft, TopRight, BottomRight, BottomLeft };
+
+// What lies under a pane pixel. Empty (false) when nothing was hit.
+struct HitResult {
+    data::MapObjectKind Kind = data::MapObjectKind::Other;
+    data::MapObjectControl* Control = nullptr;
+    int Slot = 0;                                // waypoint, event, feature, comment number
+    data::TTrackPointRec* TrackPoint = nullptr;  // track point controls
+    data::PointRecord* Point = nullptr;          // point controls
+    bool OnCaption = false;                      // a waypoint's caption label
+    CornerMark Corner = CornerMark::None;
+    QRect Bounds;   // the control, pane pixels
+    QPoint Inside;  // the pixel inside the control (ObjectDownX, ObjectDownY)
+    explicit operator bool() const { return Control != nullptr || Corner != CornerMark::None; }
+};
+
+// What a press on an object asks of the pane (see ObjectMouseDown).
+struct ObjectPressResult {
+    bool Handled = false;       // the press was an object press; the map click does not run
+    bool ShowPopup = false;     // open GpsObjectMenu for PopupObject at PopupAt (pane pixels)
+    QPoint PopupAt;             // the control's right edge and top
+    bool PassThrough = false;   // calibration panel open: treat as a map click at MapClickAt
+    QPoint MapClickAt;          // pane pixel of that click
+};
+
+// What the layer asks of the rest of the program; every hook may stay empty.
+struct MapObjectsHooks {
+    std::function<void()> RepaintMap;              // the pane repaints (objects and overlays)
+    std::function<bool()> CalibrationPanelVisible;
+    std::function<bool()> DragMapButtonDown;        // tool button bDragMap ("Drag")
+    std::function<bool()> InsertTrackPointButtonDown;  // Track Control's bInsertTrackPoint
+    std::function<bool()> ShowTrackPointHints;      // hints on track point controls
+    // Read-out while the mouse is over an object or dragging: the image pixel under it.
+    std::function<void(int imageX, int imageY)> ShowCursorPosition;
+    // Route building by click: the route the routes window adds waypoints to, or -1.
+    std::function<int()> RouteBeingBuilt;
+    std::function<void(int route)> RouteChanged;   // detail list, layer, buttons, guide box
+    // Track drawing: Track Control window state.
+    std::function<int()> SelectedTrack;             // 0 when the window is not visible
+    std::function<bool()> ShowFixedTrackPoints;
+    // Area calculation window: open flag and the area handed to it (square metres).
+    std::function<bool()> AreaWindowOpen;
+    std::function<void(double squareMetres)> SetArea;
+    // Moving map running (the track tail applies then).
+    std::function<bool()> MovingMapRunning;
+    // Replayed stretch of a track: track number (0 none) and first and last point.
+    std::function<int(data::TTrackPointRec*& first, data::TTrackPointRec*& last)> ReplayStretch;
+    // The object-click notification to a client program (line built by ObjectClickLine).
+    std::function<bool()> ObjectClickNotifications;
+    std::function<void(const std::string& line)> SendObjectClick;
+};
+
+class MapObjectsLayer {
+public:
+    MapObjectsLayer();
+    ~MapObjectsLayer();
+    MapObjectsLayer(const MapObjectsLayer&) = delete;
+    MapObjectsLayer& operator=(const MapObjectsLayer&) = delete;
+
+    MapObjectsHooks& Hooks() { return hooks_; }
+
+    // ---- view. A zoom change re-places every item; a scroll alone moves nothing.
+    void SetViewport(const MapViewport& viewport);
+    const MapViewport& Viewport() const { return viewport_; }
+
+    // ---- creation; each control is stored in its record's Control field (x, y: map
+    // pixels at the current zoom; without them the record's position is converted).
+    data::MapObjectControl* CreateWaypointControl(int slot);
+    data::MapObjectControl* CreateEventControl(int slot);
+    data::MapObjectControl* CreateMapFeatureControl(int slot);
+    data::MapObjectControl* CreateMapCommentControl(int slot);
+    // Hidden when the caption is "invisible".
+    data::MapObjectControl* CreateTrackPointControl(data::TTrackPointRec* point,
+                                                    const std::string& caption);
+    data::MapObjectControl* CreatePointControl(data::PointRecord* point, const std::string& caption);
+
+    // ---- placement at the current zoom and scroll
+    // Sizes, caption, colours, symbol and place of waypoint slot's control.
+    void PositionWaypointControl(int slot);
+    void RepositionWaypointControls();
+    void RepositionEventControls();
+    void RepositionMapCommentControls();
+    void RepositionMapFeatureControls();
+    void RepositionTrackAndPointControls();
+    void RepositionAll();
+    // Called by the pane before each redraw: the calibration error box is shown at most
+    // once per redraw however many objects fail to place.
+    void BeginRedraw();
+
+    // ---- corner marks (calibration panel)
+    void SetCornerMarksVisible(bool visible);
+    // Image pixels of the marks; set to the image corners when an image is loaded.
+    void SetMapCorners(int imageWidth, int imageHeight);
+    QPoint CornerPixel(CornerMark mark) const;
+
+    // ---- painting, each on any painter in pane pixels of the viewport
+    void PaintProximityCircles(QPainter& painter) const;
+    void PaintTracks(QPainter& painter) const;     // user tracks
+    void PaintMapTracks(QPainter& painter) const;  // the loaded map's tracks
+    void PaintDistanceTool(QPainter& painter) const;
+    // The controls, on top of everything else, in creation order; with the drag frame.
+    void PaintControls(QPainter& painter) const;
+
+    // ---- mouse (pane pixels)
+    HitResult HitTest(QPoint panePixel) const;
+    // ObjectMouseDown: press on a hit object with its button (Qt::MouseButton) and keys.
+    ObjectPressResult ObjectMouseDown(const HitResult& hit, int button, int modifiers,
+                                      QPoint panePixel);
+    // GPSObjectMouseMove: starts a drag once the left button moved more than 3 pixels with
+    // Shift or the Drag button; shows the read-out. True while a drag runs.
+    bool ObjectMouseMove(QPoint panePixel, int buttons, int modifiers);
+    bool Dragging() const { return drag_.active; }
+    void DragOver(QPoint panePixel);
+    // GPSObjectEndDrag: onMap false leaves the object where it was.
+    void EndDrag(bool onMap);
+    // The control under the popup menu (right press or click actions).
+    const HitResult& PopupObject() const { return popupObject_; }
+    void SetPopupObject(const HitResult& hit) { popupObject_ = hit; }
+
+    // ---- popup menu commands on PopupObject
+    void Delete1Click();
+    void DeleteSplittrack1Click();
+
+    // The object-click line sent to a client program (tp_click, wp_click ...).
+    static std::string ObjectClickLine(const HitResult& hit);
+
+    // Frees every item (used when the map pane goes away); records forget their controls.
+    void ReleaseAll();
+
+private:
+    friend class ObjectItem;
+    void Forget(ObjectItem* item);
+    ObjectItem* ItemOf(data::MapObjectControl* control) const;
+    HitResult MakeHit(ObjectItem* item, bool onCaption, QPoint panePixel) const;
+    void PlaceItem(ObjectItem& item);
+    void ReportPlacementError();
+
+    struct DragState {
+        bool active = false;
+        bool grabbed = false;
+        ObjectItem* item = nullptr;
+        CornerMark corner = CornerMark::None;
+        int scrollX = 0, scrollY = 0;              // DragScrollX, DragScrollY
+        int left = 0, top = 0, width = 0, height = 0;  // DragLeft ... (map pixels)
+        int grabX = 0, grabY = 0;                  // DragGrabX, DragGrabY
+    };
+
+    MapObjectsHooks hooks_;
+    MapViewport viewport_;
+    std::vector<std::unique_ptr<ObjectItem>> items_;
+    HitResult popupObject_;
+    HitResult pressed_;
+    QPoint pressAt_;
+    DragState drag_;
+    bool cornerMarksVisible_ = false;
+    QPoint corners_[4];
+    bool placementErrorShown_ = false;
+};
+
+}  // namespace mapview
