@@ -40,7 +40,7 @@ std::vector<std::string> HeaderRecords(const ImageFile& file)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.rfind("    ", 0) == 0 && !records.empty())
-            records.back() += "," + app::TrimBlanks(line);
+            records.back().append(1, ',').append(app::TrimBlanks(line));
         else
             records.push_back(line);
     }

@@ -5,6 +5,7 @@
 #include "images/image_error.h"
 #include "images/screen.h"
 #include "tests/images/images_test_util.h"
+#include "tests/support/bsb_test_writer.h"
 #include "tests/support/kvf_test_writer.h"
 
 #include <gtest/gtest.h>
@@ -15,55 +16,6 @@ using namespace images;
 using imagestest::Index;
 
 namespace {
-
-// Encodes one row: the row number (7 bits a byte, bit 7 on all but the last), then runs
-// of (colour, count - 1) with the count's high digits in the first byte, and a 0 byte.
-std::vector<std::uint8_t> EncodeRow(int rowNumber, const std::vector<int>& pixels, int depth)
-{
-    std::vector<std::uint8_t> out;
-    std::vector<std::uint8_t> digits;
-    for (int n = rowNumber; ; n >>= 7) {
-        digits.insert(digits.begin(), std::uint8_t(n & 0x7F));
-        if (n < 128) break;
-    }
-    for (std::size_t i = 0; i < digits.size(); ++i)
-        out.push_back(std::uint8_t(digits[i] | (i + 1 < digits.size() ? 0x80 : 0)));
-    const int shift = 7 - depth, countMask = (1 << shift) - 1;
-    for (std::size_t x = 0; x < pixels.size();) {
-        std::size_t run = 1;
-        while (x + run < pixels.size() && pixels[x + run] == pixels[x]) ++run;
-        const int count = int(run) - 1;
-        std::vector<int> low;  // 7-bit digits after the first byte
-        int top = count;
-        while (top > countMask) { low.insert(low.begin(), top & 0x7F); top >>= 7; }
-        out.push_back(std::uint8_t((pixels[x] << shift) | top | (low.empty() ? 0 : 0x80)));
-        for (std::size_t i = 0; i < low.size(); ++i)
-            out.push_back(std::uint8_t(low[i] | (i + 1 < low.size() ? 0x80 : 0)));
-        x += run;
-    }
-    out.push_back(0);
-    return out;
-}
-
-// A chart file: header text, 0x1A 0x00, rows, row index, index pointer.
-std::vector<std::uint8_t> Chart(const std::string& header, const std::vector<std::vector<int>>& rows,
-                                int depth)
-{
-    kvftest::Bytes b;
-    for (char c : header) b.u8(std::uint8_t(c));
-    b.u8(0x1A);
-    b.u8(0);
-    std::vector<std::uint32_t> index;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        index.push_back(std::uint32_t(b.size()));
-        b.put(EncodeRow(int(r) + 1, rows[r], depth));
-    }
-    const std::uint32_t at = std::uint32_t(b.size());
-    for (std::uint32_t o : index)
-        for (int s = 24; s >= 0; s -= 8) b.u8((o >> s) & 0xFF);
-    for (int s = 24; s >= 0; s -= 8) b.u8((at >> s) & 0xFF);
-    return b.data;
-}
 
 int Pixel(int x, int y, int colours) { return 1 + (x / 3 + y) % (colours - 1); }
 
@@ -98,7 +50,7 @@ TEST(Bsb, ChartsAtEveryDepthReadBackPixelForPixel)
         const int colours = std::min(1 << depth, 40);
         const int width = 300, height = 21;  // 20 rows shown
         const std::string name = dir / "chart.kap";
-        kvftest::WriteFile(name, Chart(KapHeader(width, height, depth, colours), Rows(width, height, colours), depth));
+        kvftest::WriteFile(name, bsbtest::Chart(KapHeader(width, height, depth, colours), Rows(width, height, colours), depth));
 
         BsbHandle handle;
         int w = 0, h = 0;
@@ -142,7 +94,7 @@ TEST(Bsb, RunsAreCutToTheRowAndAShortRowEndsInZero)
     // Row 0 is one run of 12 pixels of colour 3 in a 10-pixel chart; row 1 decodes to
     // 9 pixels of colour 2, so its last pixel becomes 0.
     const std::string name = dir / "runs.kap";
-    kvftest::WriteFile(name, Chart("BSB/RA=10,3\nIFM/3\n", {std::vector<int>(12, 3), std::vector<int>(9, 2),
+    kvftest::WriteFile(name, bsbtest::Chart("BSB/RA=10,3\nIFM/3\n", {std::vector<int>(12, 3), std::vector<int>(9, 2),
                                                              std::vector<int>(10, 1)}, 3));
     Bitmap whole = BsbLoadWhole(name, 1, false);
     ASSERT_EQ(whole.width, 10);
@@ -156,7 +108,7 @@ TEST(Bsb, NosChartsReadTheirOwnRecordAndClearPolynomials)
 {
     imagestest::ScratchDir dir;
     const std::string kap = dir / "a.kap";
-    kvftest::WriteFile(kap, Chart("BSB/RA=8,3\nWPX/1,10.5,2,3\nPWY/2,1,2,3,4,5,6\nCPH/2\n",
+    kvftest::WriteFile(kap, bsbtest::Chart("BSB/RA=8,3\nWPX/1,10.5,2,3\nPWY/2,1,2,3,4,5,6\nCPH/2\n",
                                   Rows(8, 3, 4), 2));
     BsbHandle handle;
     int w = 0, h = 0;
@@ -167,7 +119,7 @@ TEST(Bsb, NosChartsReadTheirOwnRecordAndClearPolynomials)
     // A NOS header gives the size in fields 3 and 4 after RA=; the GEO file beside it
     // is for the importer.
     const std::string nos = dir / "b.nos";
-    kvftest::WriteFile(nos, Chart("NOS/NA=OLD,RA=1,2,8,3\nWPX/1,1,1,1\n", Rows(8, 3, 4), 2));
+    kvftest::WriteFile(nos, bsbtest::Chart("NOS/NA=OLD,RA=1,2,8,3\nWPX/1,1,1,1\n", Rows(8, 3, 4), 2));
     kvftest::WriteFile(dir / "b.geo", {'G'});
     Bitmap whole = BsbLoadWhole(nos, 1, true);
     ASSERT_EQ(whole.width, 8);
@@ -182,7 +134,7 @@ TEST(Bsb, PolynomialsFromTheHeader)
     imagestest::ScratchDir dir;
     const std::string kap = dir / "poly.kap";
     // PWX continues on a line of four blanks; PWY has order 5.
-    kvftest::WriteFile(kap, Chart("BSB/RA=8,3\n"
+    kvftest::WriteFile(kap, bsbtest::Chart("BSB/RA=8,3\n"
                                   "WPX/2,100,2000,-3000,0.5,0.25,-0.125\n"
                                   "WPY/4,50,10,20,0,0,0,0,0,0,0,0.001\n"
                                   "PWX/1,-10.0\n    0.001,0.002\n"
@@ -216,7 +168,7 @@ TEST(Bsb, HeaderFieldsBeyond255CharactersAreLost)
     const std::string kap = dir / "long.kap";
     std::string wpx = "WPX/3";
     for (int i = 0; i < 12; ++i) wpx += ",1.00000000000000000000";  // 23 characters a field
-    kvftest::WriteFile(kap, Chart("BSB/RA=8,3\n" + wpx + "\n", Rows(8, 3, 4), 2));
+    kvftest::WriteFile(kap, bsbtest::Chart("BSB/RA=8,3\n" + wpx + "\n", Rows(8, 3, 4), 2));
     ASSERT_FALSE(BsbLoadWhole(kap, 1, true).Empty());
     // "3" and 11 fields of 23 characters fill 254 characters: c12 begins beyond 255.
     EXPECT_EQ(BsbWPX[11], 1.0);
@@ -226,7 +178,7 @@ TEST(Bsb, HeaderFieldsBeyond255CharactersAreLost)
 TEST(Bsb, DamagedChartsFailCleanly)
 {
     imagestest::ScratchDir dir;
-    const auto good = Chart(KapHeader(40, 6, 4, 12), Rows(40, 6, 12), 4);
+    const auto good = bsbtest::Chart(KapHeader(40, 6, 4, 12), Rows(40, 6, 12), 4);
     auto withTail = [&](std::uint32_t pointer) {
         auto b = good;
         for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = std::uint8_t(pointer >> (24 - 8 * i));
@@ -243,9 +195,9 @@ TEST(Bsb, DamagedChartsFailCleanly)
         bool opens;
     } cases[] = {
         {"empty", {}, false},
-        {"no RA", Chart("BSB/NA=X\n", Rows(4, 2, 3), 4), false},
-        {"huge RA", Chart("BSB/RA=2000000000,2000000000\n", Rows(4, 2, 3), 4), false},
-        {"depth 9", Chart("BSB/RA=4,2\nIFM/9\n", Rows(4, 2, 3), 4), false},
+        {"no RA", bsbtest::Chart("BSB/NA=X\n", Rows(4, 2, 3), 4), false},
+        {"huge RA", bsbtest::Chart("BSB/RA=2000000000,2000000000\n", Rows(4, 2, 3), 4), false},
+        {"depth 9", bsbtest::Chart("BSB/RA=4,2\nIFM/9\n", Rows(4, 2, 3), 4), false},
         {"index pointer past the end", withTail(0xFFFFFF00), false},
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 10), false},
         {"row offset past the end", badEntry, true},

@@ -31,11 +31,15 @@ inline std::vector<Colour> TestPalette()
     return p;
 }
 
+// Fills the 4096 stored bytes (bottom row first) of tile (column, row) directly.
+using TileFn = std::function<void(int column, int row, std::uint8_t* stored)>;
+
 struct Level {
     int width = 0, height = 0;
     float scale = 100.0f;
     PixelFn pixel;
     std::vector<Colour> colours = TestPalette();
+    TileFn tile = nullptr;  // when set, used instead of pixel (large benchmark images)
 };
 
 struct Bytes {
@@ -98,7 +102,9 @@ inline std::vector<std::uint8_t> TiledKvf(const std::vector<Level>& levels, cons
         std::vector<std::uint8_t> tile(4096);
         for (int k = 0; k < across * down; ++k) {
             const int tx = (k % across) * 64, ty = (k / across) * 64;
-            for (int r = 0; r < 64; ++r)  // stored bottom row first
+            if (l.tile)
+                l.tile(k % across, k / across, tile.data());
+            for (int r = 0; r < 64 && !l.tile; ++r)  // stored bottom row first
                 for (int c = 0; c < 64; ++c) {
                     const int x = tx + c, y = ty + r;
                     tile[std::size_t((63 - r) * 64 + c)] =
