@@ -2,7 +2,6 @@
 // change, file state).
 #include "app/object_store_helpers.h"
 
-#include "app/core/file_dialog_module.h"
 #include "app/distance_bearing.h"
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
@@ -351,12 +350,6 @@ bool CheckMapLoaded()
     platform::Dialogs().MessageDlg(ResourceString("A Map must be Loaded to do this Operation"),
                                    platform::MsgDlgType::Information, platform::mbOK);
     return false;
-}
-
-void SetDataFileFolder(const std::string& folder)
-{
-    DataFileFolder = folder;
-    SetDataDialogsFolder(folder);
 }
 
 // ---- hints

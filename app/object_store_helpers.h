@@ -4,6 +4,8 @@
 // the loaded-map guard and the hints of the on-map controls.
 #pragma once
 
+#include "app/core/settings_store.h"  // SetDataFileFolder, which the data-file commands call beside these
+
 #include <string>
 
 namespace data {
@@ -100,8 +102,6 @@ void UpdateMapFileButton(bool saved);
 void SetPointFileSaved(bool saved);
 // True when a map is loaded; otherwise "A Map must be Loaded to do this Operation".
 bool CheckMapLoaded();
-// The data-file folder and the start folder of the data-file dialogs.
-void SetDataFileFolder(const std::string& folder);
 
 // ---- hints
 void BuildMapObjectHint(data::MapObjectControl& control);

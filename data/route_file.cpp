@@ -4,6 +4,7 @@
 #include "app/blank_map_refit.h"
 #include "app/core/file_dialog_module.h"
 #include "app/core/globals.h"
+#include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
 #include "app/object_store_helpers.h"
 #include "data/atomic_file.h"
