@@ -1,0 +1,741 @@
+// Writer and reader of the map data file, and the derived scale, neat-line positions and
+// outline of the loaded map.
+#include "data/map_file.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "app/conversions.h"
+#include "app/core/globals.h"
+#include "app/core/keyword_translation.h"
+#include "app/core/settings_store.h"
+#include "app/core/string_helpers.h"
+#include "app/distance_bearing.h"
+#include "app/map_pixel.h"
+#include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/event_file.h"
+#include "data/map_object_control.h"
+#include "data/map_open_hooks.h"
+#include "data/map_opening.h"
+#include "data/object_tables.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "data/route_file.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "data/waypoint_file.h"
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
+#include "mapmaking/calibration_engine.h"
+#include "mapmaking/calibration_state.h"
+#include "platform/dialogs.h"
+
+namespace data {
+
+std::string MapCode;
+double MapScaleFactor = 1.0;
+int MapBorderPointCount = 4;
+std::array<int, MaxNeatLinePoints + 1> MapBorderX{}, MapBorderY{};
+std::array<double, MaxNeatLinePoints + 1> MapBorderLon{}, MapBorderLat{};
+bool ClipToNeatLine = false;
+std::vector<std::string> AttachedFileList;
+int MapOpenX = 0, MapOpenY = 0;
+double MapMetresPerPixelX = 0.0, MapMetresPerPixelY = 0.0;
+double MapUpDirection = 0.0;
+std::array<double, 4> MapOutlineLat{}, MapOutlineLon{};
+int PreviousMapDatumIndex = -1;
+double PreviousShiftLatSeconds = 0.0, PreviousShiftLonSeconds = 0.0;
+
+namespace {
+
+namespace cal = mapmaking;
+using app::GetCommaField;
+using app::GetCommaFloat;
+using app::GetCommaInt;
+
+const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
+std::string Int(long long v, int width) { return FormatIntField(v, width); }
+std::string Real(double v, int width, int decimals) { return FormatRealField(v, width, decimals); }
+std::string Pad(const std::string& text, int width) { return app::PadLeftSpaces(text, width); }
+bool StartsYes(const std::string& text) { return app::UpperCaseText(text).rfind("YES", 0) == 0; }
+
+// ---------------------------------------------------------------- writing
+
+std::string PointLine(int n, const cal::TCalPoint& p)
+{
+    using app::CommaToPoint;
+    std::string line = "Point" + app::PadLeftZeros(std::to_string(n), 2) + ",xy,";
+    line += Pad(CommaToPoint(p.x), 5) + "," + Pad(CommaToPoint(p.y), 5) + ",";
+    line += p.include ? "in" : "ex";
+    line += ", deg," + Pad(CommaToPoint(p.latdeg), 4) + "," + Pad(CommaToPoint(p.latmin), 8) + ",";
+    line += app::TranslateNSToCanonical(p.latns) + ",";
+    line += Pad(CommaToPoint(p.longdeg), 4) + "," + Pad(CommaToPoint(p.longmin), 8) + ",";
+    line += app::TranslateEWToCanonical(p.longew) + ", grid,";
+    line += Pad(p.zone, 3) + "," + Pad(CommaToPoint(p.easting), 11) + "," +
+            Pad(CommaToPoint(p.northing), 11) + "," + p.utmns;
+    return line;
+}
+
+std::string ParamField(double v, int width, int decimals)
+{
+    return v == cal::ProjParamUnset ? std::string() : Real(v, width, decimals);
+}
+
+std::string ProjectionLine()
+{
+    std::string line = "Projection Setup,";
+    line += ParamField(cal::ProjOriginLat, 16, 9) + ",";
+    line += ParamField(cal::ProjCentralMeridian, 16, 9) + ",";
+    line += ParamField(cal::ProjScaleFactor, 16, 9) + ",";
+    line += ParamField(cal::ProjFalseEasting, 16, 2) + ",";
+    line += ParamField(cal::ProjFalseNorthing, 16, 2) + ",";
+    line += ParamField(cal::ProjStdParallel1, 16, 9) + ",";
+    line += ParamField(cal::ProjStdParallel2, 16, 9) + ",";
+    line += ParamField(cal::ProjHeight, 12, 0) + ",";
+    line += (cal::ProjSatellite == 777 ? std::string() : std::to_string(cal::ProjSatellite)) + ",";
+    line += cal::ProjPath == 777 ? std::string() : std::to_string(cal::ProjPath);
+    return line;
+}
+
+std::string LatLonGridLine(const app::TLatLonGridSettings& g)
+{
+    std::string line = "LLGRID,";
+    line += std::string(YesNo(g.GridOn)) + ",";
+    line += app::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
+    line += std::string(YesNo(g.AutoScale)) + ",";
+    line += std::to_string(g.DegreeLineColour) + "," + std::to_string(g.MinuteLineColour) + "," +
+            std::to_string(g.SecondLineColour) + ",";
+    line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
+    line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
+    line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
+    line += std::string(YesNo(ClipToNeatLine)) + ",x";
+    return line;
+}
+
+std::string OtherGridLine(const app::TOtherGridSettings& g)
+{
+    std::string line = "GRGRID,";
+    line += std::string(YesNo(g.GridOn)) + ",";
+    line += app::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
+    line += std::string(YesNo(g.AutoScale)) + ",";
+    line += std::to_string(g.KmLineColour) + "," + std::to_string(g.MetreLineColour) + ",";
+    line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
+    line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
+    line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
+    line += std::string(YesNo(ClipToNeatLine)) + ",";
+    line += std::string(YesNo(g.LabelNoMetres)) + "," + YesNo(g.LabelLast3Digits) + ",x";
+    return line;
+}
+
+// ---------------------------------------------------------------- reading
+
+// The lines of the file: each ends at LF, a CR before it is dropped.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+    bool Next(std::string& line)
+    {
+        if (rest_.empty()) {
+            line.clear();
+            return false;
+        }
+        const std::size_t lf = rest_.find('\n');
+        std::string_view l = rest_.substr(0, lf);
+        rest_ = lf == std::string_view::npos ? std::string_view() : rest_.substr(lf + 1);
+        while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        line.assign(l);
+        return true;
+    }
+    // The next line, or empty at the end of the file.
+    std::string Take()
+    {
+        std::string line;
+        Next(line);
+        return line;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// First field cut to n characters (the keys of the reader).
+std::string Key(const std::string& line, std::size_t n)
+{
+    return app::Truncated(GetCommaField(line, 1, ""), n);
+}
+
+// A pixel of a file written at another scale; texts that are no integer stay as they are.
+std::string ScaledPixelText(const std::string& text)
+{
+    int v = 0;
+    if (!app::TryStrToInt(text, v)) return text;
+    const double scaled = std::rint(v / MapScaleFactor);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > std::numeric_limits<int>::max()) return text;
+    return std::to_string(static_cast<int>(scaled));
+}
+
+int ScaledPixel(int v)
+{
+    const double scaled = std::rint(v / MapScaleFactor);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > std::numeric_limits<int>::max()) return v;
+    return static_cast<int>(scaled);
+}
+
+std::string Number(const std::string& line, int n)
+{
+    return app::PointToDecimalSeparator(GetCommaField(line, n, ""));
+}
+
+// Shortest general text of a number with at most the given significant digits.
+std::string GeneralText(const std::string& line, int n, int digits)
+{
+    return app::TrimBlanks(app::FormatGeneral(GetCommaFloat(line, n, 0.0), digits, 0));
+}
+
+void ReadPointLine(const std::string& line)
+{
+    const std::string first = GetCommaField(line, 1, "");
+    const int n = app::StrToInt(first.size() > 5 ? first.substr(5, 2) : std::string());
+    if (n < 1 || n > cal::MaxCalPoints) return;  // no such table entry
+    cal::TCalPoint& p = cal::CalPoints[static_cast<std::size_t>(n)];
+    const std::string form = app::UpperCaseText(GetCommaField(line, 2, ""));
+    const auto cut = [](const std::string& t) { return app::Truncated(t, cal::CalPointTextLength); };
+    p.x = cut(GetCommaField(line, 3, ""));
+    p.y = cut(GetCommaField(line, 4, ""));
+    const bool noPixel = p.x.empty() && p.y.empty();
+    if (form == "XY") {
+        p.include = GetCommaField(line, 5, "").substr(0, 2) != "ex";
+        p.latdeg = cut(Number(line, 7));
+        p.latmin = cut(Number(line, 8));
+        p.latns = cut(app::TranslateNSToLocal(GetCommaField(line, 9, app::ResourceString("N"))));
+        p.longdeg = cut(Number(line, 10));
+        p.longmin = cut(Number(line, 11));
+        p.longew = cut(app::TranslateEWToLocal(GetCommaField(line, 12, app::ResourceString("W"))));
+        p.zone = cut(GetCommaField(line, 14, ""));
+        p.easting = cut(Number(line, 15));
+        p.northing = cut(Number(line, 16));
+        p.utmns = cut(GetCommaField(line, 17, "N"));
+        if (noPixel) p.latdeg = p.latmin = p.longdeg = p.longmin = p.easting = p.northing = "";
+    } else if (form == "UTM" || form == "BNG") {
+        p.zone = cut(GetCommaField(line, 5, ""));
+        p.easting = cut(Number(line, 6));
+        p.northing = cut(Number(line, 7));
+        p.utmns = cut(GetCommaField(line, 8, "N"));
+        if (noPixel) p.easting = p.northing = "";
+        if (p.x == "0" && p.y == "0" && p.easting == "0" && p.northing == "0")
+            p.x = p.y = p.easting = p.northing = "";
+    } else if (form == "DEG") {
+        p.latdeg = cut(GeneralText(line, 5, 4));
+        p.latmin = cut(GeneralText(line, 6, 8));
+        p.latns = cut(GetCommaField(line, 7, "N"));
+        p.longdeg = cut(GeneralText(line, 8, 4));
+        p.longmin = cut(GeneralText(line, 9, 8));
+        p.longew = cut(GetCommaField(line, 10, "W"));
+        if (noPixel) p.latdeg = p.latmin = p.longdeg = p.longmin = "";
+        if (p.x == "0" && p.y == "0" && p.latdeg == "0" && p.longdeg == "0")
+            p.x = p.y = p.latdeg = p.longdeg = "";
+    }
+    if (MapScaleFactor != 1.0 && !p.x.empty() && !p.y.empty()) {
+        p.x = ScaledPixelText(p.x);
+        p.y = ScaledPixelText(p.y);
+    }
+}
+
+void ReadProjectionLine(const std::string& line)
+{
+    cal::ProjOriginLat = GetCommaFloat(line, 2, 777);
+    cal::ProjCentralMeridian = GetCommaFloat(line, 3, 777);
+    cal::ProjScaleFactor = GetCommaFloat(line, 4, 777);
+    cal::ProjFalseEasting = GetCommaFloat(line, 5, 777);
+    cal::ProjFalseNorthing = GetCommaFloat(line, 6, 777);
+    cal::ProjStdParallel1 = GetCommaFloat(line, 7, 777);
+    cal::ProjStdParallel2 = GetCommaFloat(line, 8, 777);
+    cal::ProjHeight = GetCommaFloat(line, 9, 777);
+    cal::ProjSatellite = GetCommaInt(line, 10, 777);
+    cal::ProjPath = GetCommaInt(line, 11, 777);
+}
+
+void ReadLatLonGridLine(const std::string& line)
+{
+    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
+    g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
+    g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
+    g.LineInterval = app::ParseLatLonGridInterval(g.LineIntervalText, false);
+    g.DegreeLineColour = GetCommaInt(line, 5, 0xFF0000);
+    g.MinuteLineColour = GetCommaInt(line, 6, 255);
+    g.SecondLineColour = GetCommaInt(line, 7, 255);
+    g.LabelIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 8, "No Labels"));
+    g.LabelInterval = app::ParseLatLonLabelInterval(g.LabelIntervalText, false);
+    g.LabelTextColour = GetCommaInt(line, 9, 0xFF0000);
+    g.LabelBackColour = GetCommaInt(line, 10, 0xFFFFFF);
+    g.LabelFontSize = GetCommaInt(line, 11, 8);
+    g.LabelScreenShow = GetCommaInt(line, 12, 1);
+    ClipToNeatLine = StartsYes(GetCommaField(line, 13, "Yes"));
+    app::SavedLatLonGridSettings = g;
+}
+
+void ReadOtherGridLine(const std::string& line)
+{
+    app::TOtherGridSettings& g = app::OtherGridSettings;
+    g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
+    g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
+    g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
+    g.LineInterval = app::ParseGridInterval(g.LineIntervalText, false);
+    g.KmLineColour = GetCommaInt(line, 5, 0xFF0000);
+    g.MetreLineColour = GetCommaInt(line, 6, 255);
+    g.LabelIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 7, "No Labels"));
+    g.LabelInterval = app::ParseGridLabelInterval(g.LabelIntervalText, false);
+    g.LabelTextColour = GetCommaInt(line, 8, 0xFF0000);
+    g.LabelBackColour = GetCommaInt(line, 9, 0xFFFFFF);
+    g.LabelFontSize = GetCommaInt(line, 10, 8);
+    g.LabelScreenShow = GetCommaInt(line, 11, 1);
+    ClipToNeatLine = StartsYes(GetCommaField(line, 12, "Yes"));
+    g.LabelNoMetres = StartsYes(GetCommaField(line, 13, "No"));
+    g.LabelLast3Digits = StartsYes(GetCommaField(line, 14, "No"));
+    app::SavedOtherGridSettings = g;
+}
+
+void ReportAttachedFileError(const std::string& name)
+{
+    platform::MessageDlg(app::ResourceString("Could not load attached file") + " " + name,
+                         platform::MsgDlgType::Error, platform::mbOK);
+}
+
+bool AnyRouteLoaded()
+{
+    const int last = std::min(app::NumRoutes, MaxRouteNumber);
+    for (int r = 0; r <= last; ++r)
+        if (IsUsedSlot(RouteTable[static_cast<std::size_t>(r)].Wprr[1])) return true;
+    return false;
+}
+
+std::string UpperExtension(const std::string& name)
+{
+    const std::string file = app::ExtractFileName(name);
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? std::string() : app::UpperCaseText(file.substr(dot));
+}
+
+// State of the TF lines of one read.
+struct AttachedFiles {
+    int mapTracks = 0, mapPointSets = 0;
+    bool waypointsSeen = false, eventsSeen = false, routesSeen = false;
+};
+
+// Loads one TF line's file; the user's own stores are replaced only when allowed.
+void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
+{
+    AttachedFileList.push_back(field);
+    const std::string name = app::UnquoteText(field);
+    const std::string ext = UpperExtension(name);
+    const std::string path = app::LocateFile(name, mapFilePath);
+    const bool replaceStores = !app::KeepMapObjects;
+    auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
+        if (seen) return;
+        seen = true;
+        if (!replaceStores && loaded) return;
+        if (app::FileExists(path)) reader(path);
+        else ReportAttachedFileError(name);
+    };
+    if (ext == ".PLT") {
+        if (state.mapTracks >= MaxMapTracksFromFile) return;
+        if (ReadMapTrackFile(state.mapTracks + 1, path)) ++state.mapTracks;
+        else ReportAttachedFileError(name);
+    } else if (ext == ".PNT") {
+        if (state.mapPointSets >= MaxMapTracksFromFile) return;
+        if (ReadMapPointFile(state.mapPointSets + 1, path)) ++state.mapPointSets;
+        else ReportAttachedFileError(name);
+    } else if (ext == ".WPT") {
+        readStore(state.waypointsSeen, app::AnyWaypoints(), ReadWaypointFile);
+    } else if (ext == ".EVT") {
+        readStore(state.eventsSeen, app::AnyEvents(), ReadEventFile);
+    } else if (ext == ".RTE") {
+        readStore(state.routesSeen, AnyRouteLoaded(), ReadRouteFile);
+    }
+}
+
+// An MF line and the two lines after it; false (nothing read after the MF line) when the
+// number is outside the table.
+bool ReadFeature(const std::string& line, Lines& lines)
+{
+    const int n = GetCommaInt(line, 2, 0);
+    if (n < 1 || n > MapFeatureSlots) return false;
+    MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(n)];
+    FreeControl(f.Control);
+    f = ClearedMapFeature();
+    f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+    f.Lat = GetCommaFloat(line, 4, 0);
+    f.Lon = GetCommaFloat(line, 5, 0);
+    f.Code = GetCommaInt(line, 6, 0);
+    f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
+    f.FillColor = GetCommaInt(line, 8, 0xFF0000);
+    f.SymbolFile = GetCommaField(line, 9, "");
+    f.CreateWaypoint = GetCommaInt(line, 10, 1);
+    f.WaypointName = app::Truncated(
+        app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(n))), MapFeatureWaypointNameLength);
+    f.Locked = GetCommaInt(line, 12, 0);
+    f.AttachedFile = lines.Take();
+    f.Comment = app::DecodeLineBreaks(lines.Take());
+    MapHooks().CreateMapFeatureControl(n);
+    return true;
+}
+
+bool ReadComment(const std::string& line, Lines& lines)
+{
+    const int n = GetCommaInt(line, 2, 0);
+    if (n < 1 || n > MapCommentSlots) return false;
+    MapComments& c = MapCommentTable[static_cast<std::size_t>(n)];
+    FreeControl(c.Control);
+    c.Lat = GetCommaFloat(line, 3, 0);
+    c.Lon = GetCommaFloat(line, 4, 0);
+    c.Code = GetCommaInt(line, 5, 0);
+    c.TextColor = GetCommaInt(line, 6, 0);
+    c.BoxColor = GetCommaInt(line, 7, 0x00FF00);
+    c.Width = GetCommaInt(line, 8, 98);
+    c.Height = GetCommaInt(line, 9, 20);
+    c.FontSize = GetCommaInt(line, 10, 7);
+    c.FontStyle = GetCommaInt(line, 11, 0);
+    // Line breaks are carried encoded, so a multi-line comment stays one line.
+    c.Text = app::DecodeLineBreaks(lines.Take());
+    MapHooks().CreateMapCommentControl(n);
+    return true;
+}
+
+void ReadNeatLinePoint(const std::string& line)
+{
+    const int i = GetCommaInt(line, 2, 1);
+    if (i < 1 || i > MaxNeatLinePoints) return;  // no such table entry
+    MapBorderX[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 3, 0));
+    MapBorderY[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 4, 0));
+}
+
+void ReadOldNeatLine(const std::string& line)
+{
+    MapBorderX[1] = GetCommaInt(line, 2, 0);
+    MapBorderY[1] = GetCommaInt(line, 3, 0);
+    MapBorderX[2] = GetCommaInt(line, 4, 100);
+    MapBorderY[2] = GetCommaInt(line, 5, 0);
+    MapBorderX[4] = GetCommaInt(line, 6, 0);
+    MapBorderY[4] = GetCommaInt(line, 7, 100);
+    MapBorderX[3] = GetCommaInt(line, 8, 100);
+    MapBorderY[3] = GetCommaInt(line, 9, 100);
+}
+
+// The lines after the calibration section.
+void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
+{
+    AttachedFiles attached;
+    std::string line;
+    while (lines.Next(line)) {
+        const std::string key = Key(line, 6);
+        if (key == "TF") {
+            const std::string name = GetCommaField(line, 2, "");
+            if (!name.empty()) ReadAttachedFile(name, mapFilePath, attached);
+        } else if (key == "MF") {
+            ReadFeature(line, lines);
+        } else if (key == "MC") {
+            ReadComment(line, lines);
+        } else if (key == "MM1A") {
+            ReadOldNeatLine(line);
+        } else if (key == "MMPNUM") {
+            const int count = GetCommaInt(line, 2, 4);
+            if (count >= 0 && count <= MaxNeatLinePoints) MapBorderPointCount = count;
+        } else if (key == "MMPXY") {
+            ReadNeatLinePoint(line);
+        } else if (key == "MM0") {
+            app::MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
+        } else if (key == "MCPC") {
+            mapmaking::MapPolyCal = StartsYes(GetCommaField(line, 2, "No"));
+        } else if (key == "LLGRID") {
+            ReadLatLonGridLine(line);
+        } else if (key == "GRGRID") {
+            ReadOtherGridLine(line);
+        } else if (key == "MOP") {
+            MapOpenX = GetCommaInt(line, 3, 0);
+            MapOpenY = GetCommaInt(line, 4, 0);
+        }
+    }
+}
+
+void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
+{
+    lines.Take();  // any header is accepted
+    app::MapName = app::Truncated(lines.Take(), 50);
+    const std::string imageLine = lines.Take();
+    app::MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
+
+    const std::string codeLine = lines.Take();
+    const std::size_t c1 = codeLine.find(',');
+    const std::size_t c2 = c1 == std::string::npos ? c1 : codeLine.find(',', c1 + 1);
+    if (c2 != std::string::npos) MapCode = app::Truncated(codeLine.substr(c2 + 1), 60);
+
+    const std::string datumLine = lines.Take();
+    cal::MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
+    app::ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
+    app::AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
+    app::AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
+    app::ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
+    geodesy::SetUserDatumEllipsoid(app::ShiftEllipsoidName);
+    app::SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    ConvertKeptObjectsToMapDatum();
+
+    const std::string scaleLine = lines.Take();
+    MapScaleFactor = 1.0;
+    if (app::Truncated(GetCommaField(scaleLine, 1, ""), 10) == "MSF") {
+        const double f = GetCommaFloat(scaleLine, 2, 1.0);
+        // A zero or unusable factor would divide every pixel by zero: ignore it.
+        if (std::isfinite(f) && f > 0.0) MapScaleFactor = f;
+    }
+    lines.Take();
+
+    const std::string variationLine = lines.Take();
+    cal::MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
+    cal::MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
+    cal::MapMagVariationText.hemisphere = app::Truncated(
+        app::TranslateEWToLocal(GetCommaField(variationLine, 4, app::ResourceString("W"))), 10);
+
+    const std::string projectionLine = lines.Take();
+    cal::MapProjectionName = GetCommaField(projectionLine, 2, "");
+    const std::string upper = app::UpperCaseText(app::TrimBlanks(projectionLine));
+    if (upper.rfind("UTM", 0) == 0) cal::MapProjectionName = "(UTM) Universal Transverse Mercator";
+    else if (upper.rfind("BNG", 0) == 0) cal::MapProjectionName = "(BNG) British National Grid";
+    else if (upper.rfind("DEG", 0) == 0) cal::MapProjectionName = "Latitude/Longitude";
+    mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
+    mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
+    app::UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
+
+    // A file without a projection line must not inherit the previous map's parameters.
+    cal::ResetProjectionParams();
+    cal::ClearCalibrationPoints(cal::MaxCalPoints);
+    std::string line;
+    while (lines.Next(line)) {
+        const std::string first = GetCommaField(line, 1, "");
+        if (first.substr(0, 10) == "Map Featur") break;
+        if (first.rfind("Point", 0) == 0) ReadPointLine(line);
+        else if (first.rfind("Projection", 0) == 0) ReadProjectionLine(line);
+    }
+}
+
+// After the calibration: the image, then the map's own objects and options.
+void OpenImageAndResetMapObjects()
+{
+    mapmaking::CalculateMapCalibration();
+    if (!MapHooks().LoadMapImage(app::MapImageFileName, true)) MapHooks().LoadMapImage("", true);
+    ClearAllMapTracks();
+    ClearAllMapPointSets();
+    AttachedFileList.clear();
+    app::MapMovingMapFlag = "No";
+    MapMetresPerPixelX = 0.0;
+    MapBorderPointCount = 4;
+    MapBorderX[1] = NoNeatLineMarker;
+    MapOpenX = MapOpenY = 0;
+    app::MapLoaded = true;
+}
+
+void FinishMapRead()
+{
+    ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    ComputeMapOutline();
+    MapHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+}
+
+}  // namespace
+
+void ConvertKeptObjectsToMapDatum()
+{
+    const int to = app::SourceDatumIndex;
+    const int from = PreviousMapDatumIndex;
+    const double toLat = app::AutoShiftLatSeconds, toLon = app::AutoShiftLonSeconds;
+    const double fromLat = PreviousShiftLatSeconds, fromLon = PreviousShiftLonSeconds;
+    if (app::KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
+        app::ConvertWaypointsDatum(from, to, fromLat, fromLon, toLat, toLon);
+        app::ConvertEventsDatum(from, to, fromLat, fromLon, toLat, toLon);
+        ConvertTracksDatum(from, to, fromLat, fromLon, toLat, toLon);
+        ConvertPointSetsDatum(from, to, fromLat, fromLon, toLat, toLon);
+        app::ConvertRoutesDatum(from, to, fromLat, fromLon, toLat, toLon);
+    }
+    ResetTrackPixelCache();
+}
+
+std::string FormatMapFile()
+{
+    std::string out;
+    const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
+    add(MapFileHeader);
+    add(app::MapName);
+    add(app::MapImageFileName);
+    add(app::Truncated("1 ,Map Code," + MapCode, 72));
+    add(cal::MapDatumName + "," + app::ShiftDatumName + "," + Real(app::AutoShiftLatSeconds, 9, 4) + "," +
+        Real(app::AutoShiftLonSeconds, 9, 4) + "," + app::ShiftEllipsoidName);
+    add("Reserved 1");
+    add("Reserved 2");
+    add("Magnetic Variation," + app::CommaToPoint(cal::MapMagVariationText.degrees) + "," +
+        app::CommaToPoint(cal::MapMagVariationText.minutes) + "," +
+        app::TranslateEWToCanonical(cal::MapMagVariationText.hemisphere));
+    add("Map Projection," + cal::MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) +
+        ",AutoCalOnly," + YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," + YesNo(app::UseChartPolynomial));
+    for (int n = 1; n <= cal::MaxCalPoints; ++n) add(PointLine(n, cal::CalPoints[static_cast<std::size_t>(n)]));
+    add(ProjectionLine());
+
+    add("Map Feature = MF ; Map Comment = MC     These follow if they exist");
+    for (int n = 1; n <= MapFeatureSlots; ++n) {
+        const MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(n)];
+        if (!IsUsedSlot(f)) continue;
+        add("MF," + Int(n, 4) + "," + app::EncodeCommas(f.Name) + "," + Real(f.Lat, 11, 6) + "," +
+            Real(f.Lon, 11, 6) + "," + Int(f.Code, 2) + "," + Int(f.TextColor, 10) + "," +
+            Int(f.FillColor, 10) + "," + app::PadRightSpaces(f.SymbolFile, 30) + "," +
+            std::to_string(f.CreateWaypoint) + "," +
+            app::PadRightSpaces(app::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
+        add(f.AttachedFile);
+        add(app::EncodeLineBreaks(f.Comment));
+    }
+    for (int n = 1; n <= MapCommentSlots; ++n) {
+        const MapComments& c = MapCommentTable[static_cast<std::size_t>(n)];
+        if (!IsUsedSlot(c)) continue;
+        add("MC," + Int(n, 4) + "," + Real(c.Lat, 11, 6) + "," + Real(c.Lon, 11, 6) + "," + Int(c.Code, 2) +
+            "," + Int(c.TextColor, 10) + "," + Int(c.BoxColor, 10) + "," + Int(c.Width, 5) + "," +
+            std::to_string(c.Height) + "," + std::to_string(c.FontSize) + "," + std::to_string(c.FontStyle));
+        add(app::EncodeLineBreaks(c.Text));
+    }
+
+    add("Track File = TF      These follow if they exist");
+    for (const std::string& name : AttachedFileList) add("TF," + name);
+
+    add("Moving Map Parameters = MM?    These follow if they exist");
+    add(std::string("MM0,") + (app::MapMovingMapFlag == "Yes" ? "Yes" : "No"));
+    if (MapBorderX[3] != 0 || MapBorderY[3] != 0 || MapBorderX[4] != 0 || MapBorderY[4] != 0) {
+        const int count = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
+        add("MMPNUM," + std::to_string(count));
+        for (int i = 1; i <= count; ++i)
+            add("MMPXY," + std::to_string(i) + "," + std::to_string(MapBorderX[static_cast<std::size_t>(i)]) + "," +
+                std::to_string(MapBorderY[static_cast<std::size_t>(i)]));
+        for (int i = 1; i <= count; ++i)
+            add("MMPLL," + std::to_string(i) + "," + Real(MapBorderLon[static_cast<std::size_t>(i)], 11, 6) + "," +
+                Real(MapBorderLat[static_cast<std::size_t>(i)], 11, 6));
+    }
+    add("MM1B," + Real(MapMetresPerPixelX, 8, 6));
+    const auto noGrid = [](const std::string& t) { return app::TranslateGridIntervalToCanonical(t) == "No Grid"; };
+    if (!noGrid(app::SavedLatLonGridSettings.LineIntervalText)) {
+        add("LL Grid Setup");
+        add(LatLonGridLine(app::SavedLatLonGridSettings));
+    }
+    if (!noGrid(app::SavedOtherGridSettings.LineIntervalText)) {
+        add("Other Grid Setup");
+        add(OtherGridLine(app::SavedOtherGridSettings));
+    }
+    add("MOP,Map Open Position," + std::to_string(MapOpenX) + "," + std::to_string(MapOpenY));
+    add("IWH,Map Image Width/Height," + std::to_string(app::MapImageWidth) + "," +
+        std::to_string(app::MapImageHeight));
+    return out;
+}
+
+bool WriteMapFile(const std::string& path)
+{
+    if (app::CheckFileWritable(path)) return false;
+    MapHooks().MarkMapIndexOutOfDate();
+    WriteFileAtomically(path, FormatMapFile());
+    app::UpdateMapFileButton(true);
+    return true;
+}
+
+bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
+                     const std::string& replacementImage)
+{
+    app::BlankMapShown = false;
+    app::UpdateMapFileButton(true);
+    app::ZoomPercent = 100.0;
+    app::ZoomScale = 1.0;
+    MapHooks().SetZoomText("100");
+
+    bool ok = true;
+    Lines lines(text);
+    try {
+        ReadHeaderAndCalibration(lines, replacementImage);
+        OpenImageAndResetMapObjects();
+        ReadObjectLines(lines, mapFilePath);
+    } catch (const std::exception&) {
+        ok = false;  // the map keeps what was read; the derived values follow all the same
+    }
+    FinishMapRead();
+    MapHooks().AddRecentMapFile(mapFilePath);
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+    app::StoreHooks().RepaintMap();
+    return ok;
+}
+
+bool ReadMapFile(const std::string& path, const std::string& replacementImage)
+{
+    if (path.empty()) {
+        ResetToBlankMap();
+        return true;
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    return ReadMapFileText(text, path, replacementImage);
+}
+
+void ComputeMapScale(int w, int h)
+{
+    const int cx = w / 2, cy = h / 2;
+    const double lat0 = app::MapPixelToLat(cx, cy), lon0 = app::MapPixelToLon(cx, cy);
+    const double latY = app::MapPixelToLat(cx, cy + 200), lonY = app::MapPixelToLon(cx, cy + 200);
+    const double latX = app::MapPixelToLat(cx + 200, cy), lonX = app::MapPixelToLon(cx + 200, cy);
+    const auto failed = [](double v) { return v == app::kPositionFailed; };
+    if (!failed(lat0) && !failed(lon0) && !failed(latY) && !failed(lonY) && !failed(latX) && !failed(lonX)) {
+        // Metres between the centre and a pixel 200 away; a UTM difference within one zone.
+        const auto metres = [&](double lat, double lon, bool northing) {
+            std::string z0, z1;
+            double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
+            geodesy::LatLonToUtm(z0, e0, n0, lat0, lon0, app::SourceDatumIndex);
+            geodesy::LatLonToUtm(z1, e1, n1, lat, lon, app::SourceDatumIndex);
+            if (z0 == z1) return northing ? std::fabs(n1 - n0) : std::fabs(e1 - e0);
+            return app::DistanceInUnit("meters", lat0, lon0, lat, lon);
+        };
+        MapMetresPerPixelY = metres(latY, lonY, true) / 200.0;
+        MapMetresPerPixelX = metres(latX, lonX, false) / 200.0;
+        double up = app::BearingDegrees(latY, lonY, lat0, lon0);
+        if (up > 180.0) up -= 360.0;
+        MapUpDirection = up;
+    }
+
+    if (w != 0 && MapBorderX[1] == NoNeatLineMarker) {
+        platform::ShowMessage(app::ResourceString(
+            "This map file is missing information, it may have been recently imported using just a TFW file. "
+            "Save the map after it is loaded to save the information required."));
+        MapBorderX[1] = 0;
+    }
+    const int count = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
+    for (int i = 1; i <= count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (w != 0) {
+            MapBorderX[k] = std::min(MapBorderX[k], w);
+            MapBorderY[k] = std::min(MapBorderY[k], h);
+        }
+        MapBorderX[k] = std::max(MapBorderX[k], 0);
+        MapBorderY[k] = std::max(MapBorderY[k], 0);
+        MapBorderLon[k] = app::MapPixelToLon(MapBorderX[k], MapBorderY[k]);
+        MapBorderLat[k] = app::MapPixelToLat(MapBorderX[k], MapBorderY[k]);
+    }
+}
+
+void ComputeMapOutline()
+{
+    const int w = app::MapImageWidth, h = app::MapImageHeight;
+    const std::array<int, 4> xs{0, w, w, 0}, ys{0, 0, h, h};
+    for (std::size_t i = 0; i < 4; ++i) {
+        double lat = app::MapPixelToLat(xs[i], ys[i]);
+        double lon = app::MapPixelToLon(xs[i], ys[i]);
+        lat += ys[i] == 0 ? 1.0 : -1.0;
+        lon = xs[i] == 0 ? std::max(lon - 1.0, -180.0) : lon + 1.0;
+        MapOutlineLat[i] = lat;
+        MapOutlineLon[i] = lon;
+    }
+}
+
+}  // namespace data

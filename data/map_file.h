@@ -1,0 +1,64 @@
+// The map data file (".map"): the text file that ties a map image to positions (datum,
+// projection, calibration points, neat line, grids) and carries the map's features,
+// comments and attached data files. Its writer, its reader with the reader's effects on
+// the program's state, and the scale and outline derived after every read.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace data {
+
+inline constexpr const char* MapFileHeader = "Trovimapper Map Data File Version 2.2";
+inline constexpr int MaxNeatLinePoints = 100;
+inline constexpr int MaxMapTracksFromFile = 49;
+inline constexpr int NoNeatLineMarker = -77;  // first neat-line x while no neat line was read
+
+// ---- state of the loaded map carried by the file (the calibration lives in
+// mapmaking/calibration_state.h, datum shift and grids in app/core/globals.h)
+extern std::string MapCode;  // at most 60 characters
+extern double MapScaleFactor;  // "MSF": calibration and neat-line pixels are divided by it
+// Neat line (the map's usable border): points 1..MapBorderPointCount in image pixels, with
+// the positions worked out from them.
+extern int MapBorderPointCount;
+extern std::array<int, MaxNeatLinePoints + 1> MapBorderX, MapBorderY;
+extern std::array<double, MaxNeatLinePoints + 1> MapBorderLon, MapBorderLat;
+extern bool ClipToNeatLine;  // shared by both grids
+extern std::vector<std::string> AttachedFileList;  // the TF lines, in order
+extern int MapOpenX, MapOpenY;                      // "MOP"; (0, 0) = none
+extern double MapMetresPerPixelX, MapMetresPerPixelY;
+extern double MapUpDirection;  // bearing of the image's up direction, -180..180
+// Image corners (0,0), (w,0), (w,h), (0,h) moved one degree outward: objects outside
+// this outline are not on the map.
+extern std::array<double, 4> MapOutlineLat, MapOutlineLon;
+// Datum of the map before the one being opened, for converting kept objects; -1 = none.
+extern int PreviousMapDatumIndex;
+extern double PreviousShiftLatSeconds, PreviousShiftLonSeconds;
+
+// Converts the user's waypoints, events, tracks, point sets and routes from the previous
+// map's datum to the working datum when objects are kept and the datum changed; resets
+// the tracks' pixel cache in every case.
+void ConvertKeptObjectsToMapDatum();
+
+// The whole file text for the loaded map, lines ended by CR LF.
+std::string FormatMapFile();
+// Asks before overwriting a read-only file (false when the user declines), then writes
+// the file through a temporary file and a rename and marks the map saved. Throws
+// FileWriteError when the file cannot be written.
+bool WriteMapFile(const std::string& path);
+
+// Empty path: the plain blank map. Otherwise reads the file into the loaded map's state
+// (the caller has emptied the map features and comments); replacementImage, when not
+// empty, stands for the image path of line 3. False when the reading was interrupted by
+// an error; the derived values are computed in every case.
+bool ReadMapFile(const std::string& path, const std::string& replacementImage);
+// The same from the file's bytes (mapFilePath locates attached files).
+bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
+                     const std::string& replacementImage);
+
+// Metres per pixel, up direction and neat-line positions for an image of w x h pixels.
+void ComputeMapScale(int w, int h);
+void ComputeMapOutline();
+
+}  // namespace data

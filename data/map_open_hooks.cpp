@@ -1,0 +1,64 @@
+// Default map-window hooks: blank images only, the optical media from the mount table.
+#include "data/map_open_hooks.h"
+
+#include <fstream>
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+
+namespace data {
+namespace {
+MapOpenHooks defaultHooks;
+MapOpenHooks* installed = nullptr;
+}  // namespace
+
+MapOpenHooks& MapHooks() { return installed ? *installed : defaultHooks; }
+void InstallMapOpenHooks(MapOpenHooks* hooks) { installed = hooks; }
+
+bool MapOpenHooks::LoadMapImage(const std::string& name, bool)
+{
+    app::MapImageKind = "normal";
+    if (name == "newblank") {
+        app::MapImageWidth = 2500;
+        app::MapImageHeight = 1250;
+        return true;
+    }
+    if (name.empty()) {
+        CreateBlankMapImage();
+        return true;
+    }
+    return false;
+}
+
+void MapOpenHooks::CreateBlankMapImage()
+{
+    app::MapImageWidth = 2500;
+    app::MapImageHeight = 1395;
+}
+
+std::string MapOpenHooks::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
+
+std::vector<std::string> MapOpenHooks::OpticalMediaRoots()
+{
+    std::vector<std::string> roots;
+    std::ifstream mounts("/proc/mounts");
+    std::string device, mountPoint, type, rest;
+    while (mounts >> device >> mountPoint >> type && std::getline(mounts, rest)) {
+        if (type != "iso9660" && type != "udf") continue;
+        std::string decoded;  // the mount table writes blanks and specials as octal escapes
+        for (std::size_t i = 0; i < mountPoint.size(); ++i) {
+            const auto octal = [&](std::size_t k) { return k < mountPoint.size() && mountPoint[k] >= '0' && mountPoint[k] <= '7'; };
+            if (mountPoint[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+                decoded += static_cast<char>((mountPoint[i + 1] - '0') * 64 + (mountPoint[i + 2] - '0') * 8 +
+                                             (mountPoint[i + 3] - '0'));
+                i += 3;
+            } else {
+                decoded += mountPoint[i];
+            }
+        }
+        roots.push_back(decoded);
+    }
+    return roots;
+}
+
+}  // namespace data

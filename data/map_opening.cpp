@@ -1,0 +1,438 @@
+// Map opening: the moved-image search, what happens to the user's objects, the read and
+// the restore of zoom and scroll; the plain blank map and the feature import.
+#include "data/map_opening.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/blank_map_refit.h"
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "data/map_open_hooks.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/polygons.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "mapmaking/blank_map.h"
+#include "mapmaking/calibration_state.h"
+#include "platform/dialogs.h"
+
+namespace data {
+
+bool MapOpening = false;
+
+namespace {
+
+using app::GetCommaField;
+using app::GetCommaFloat;
+using app::GetCommaInt;
+
+std::string Slashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The folder of a stored (possibly Windows) image path without its drive, '/'-separated,
+// without a trailing separator ("" for the root).
+std::string FolderWithoutDrive(const std::string& image)
+{
+    std::string folder = Slashes(app::ExtractFileDir(image));
+    if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    if (!folder.empty() && folder.front() != '/') folder.insert(0, "/");
+    return folder;
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return app::RemoveTrailingBackslash(folder) + "/" + name;
+}
+
+bool FoundAsItIs(const std::string& path)
+{
+    return path.empty() || path.find(".NZT") != std::string::npos || path.find(".xxx") != std::string::npos ||
+           app::FileExists(path) || app::FileExists(Slashes(path));
+}
+
+// A stored path that names an existing file with '\\' separators is used with '/'.
+std::string ExistingForm(const std::string& image)
+{
+    return !app::FileExists(image) && app::FileExists(Slashes(image)) ? Slashes(image) : image;
+}
+
+// One pass over every place a moved image may be; empty when it is in none.
+std::string SearchImage(const std::string& mapFileName, const std::string& image)
+{
+    const std::string name = app::ExtractFileName(image);
+    std::vector<std::string> places{Join(app::ExtractFileDir(mapFileName), name)};
+    for (std::size_t i = 0; i < app::ImageFilePaths.size(); ++i)
+        if (app::ImageFilePathActive[i] && !app::IsBlank(app::ImageFilePaths[i]))
+            places.push_back(Join(Slashes(app::ImageFilePaths[i]), name));
+    const std::string folder = FolderWithoutDrive(image);
+    for (char letter : app::CheckDriveLetters) {
+        const std::string root = MapHooks().DriveRoot(letter);
+        if (root.empty()) continue;
+        places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
+        places.push_back(Join(root, name));
+    }
+    if (app::CheckCdForMapImage) {
+        for (const std::string& root : MapHooks().OpticalMediaRoots()) {
+            places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
+            places.push_back(Join(root, name));
+        }
+    }
+    for (const std::string& place : places)
+        if (app::FileExists(place)) return place;
+    return {};
+}
+
+std::string ImageQuestion(const std::string& mapFileName, const std::string& image)
+{
+    return app::ResourceString("Cannot Find the Image File for Map") + "  " + mapFileName + "\n\n" +
+           app::ResourceString("The Image File Recorded for this Map is") + "  " + image + "\n\n" +
+           app::ResourceString("Browse Disk for new location of Image File");
+}
+
+void EmptyMapObjects()
+{
+    app::ClearMapComments();
+    app::ClearMapFeatures();
+    ClearAllMapTracks();
+    ClearAllMapPointSets();
+    if (!app::KeepMapObjects) {
+        app::ClearWaypoints(true);
+        app::ClearEvents();
+        app::ClearRoutes();
+        ClearAllTracks(true);
+        ClearAllPointSets(true);
+    }
+}
+
+// The first three lines of a map file; the third is the image path.
+bool ReadImageLine(const std::string& mapFileName, std::string& image)
+{
+    std::string text;
+    if (!ReadWholeFile(mapFileName, text)) return false;
+    std::size_t start = 0;
+    for (int line = 1; line <= 3; ++line) {
+        const std::size_t lf = text.find('\n', start);
+        std::string l = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        if (line == 3) image = l;
+        if (lf == std::string::npos) {
+            if (line < 3) image.clear();
+            break;
+        }
+        start = lf + 1;
+    }
+    return true;
+}
+
+// Restores the cursor, the repaint and the flags however the open ends.
+struct OpenGuard {
+    OpenGuard()
+    {
+        MapHooks().BeginMapOpen();
+        MapOpening = true;
+    }
+    ~OpenGuard()
+    {
+        MapHooks().SetMapCursorForMode();
+        MapHooks().EndMapOpen();
+        MapOpening = false;
+    }
+};
+
+int OpenMapUnguarded(const std::string& requested)
+{
+    std::string mapFileName = requested;
+    const bool blankCase = mapFileName == "newblank";
+    if (blankCase) mapFileName.clear();
+    if (app::MapLoaded) {
+        PreviousMapDatumIndex = app::SourceDatumIndex;
+        PreviousShiftLatSeconds = app::AutoShiftLatSeconds;
+        PreviousShiftLonSeconds = app::AutoShiftLonSeconds;
+    } else {
+        PreviousMapDatumIndex = -1;
+    }
+    app::MapImageKind = "normal";
+    const std::string zoomText = app::Truncated(MapHooks().ZoomText(), 6);
+
+    if (!mapFileName.empty() && !app::FileExists(mapFileName)) {
+        platform::MessageDlg(app::ResourceString("Cannot Find the Map File") + " " + mapFileName,
+                             platform::MsgDlgType::Warning, platform::mbOK);
+        mapFileName.clear();
+    }
+
+    OpenGuard guard;
+    std::string replacementImage;
+    bool relocated = false;
+    if (!mapFileName.empty()) {
+        std::string recorded;
+        if (!ReadImageLine(mapFileName, recorded)) return MapFileUnreadable;
+        const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
+        if (found.cancelled) return MapOpenCancelled;
+        if (found.path != recorded) replacementImage = found.path;
+        relocated = found.relocatedByUser;
+    }
+    EmptyMapObjects();
+    if (app::KeepMapObjects) {
+        app::ShowWaypointControls(false);
+        app::ShowEventControls(false);
+    }
+
+    MapHooks().ClearMapSelections();
+    app::MapFileName = mapFileName;
+    if (!mapFileName.empty()) app::ClearMapObjectLists();
+    MapHooks().ResetScrollPositions();
+
+    if (blankCase) {
+        mapmaking::InitBlankMapState();
+    } else if (!ReadMapFile(mapFileName, replacementImage)) {
+        return MapFileUnreadable;
+    }
+
+    app::CreateDm1().SaveMapFile.FileName = mapFileName;
+    MapHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::MapName, 65));
+    if (MapOpenX != 0 || MapOpenY != 0) MapHooks().ScrollMapTo(MapOpenX, MapOpenY);
+
+    if (app::KeepZoomLevel) {
+        std::string zoom = app::TrimBlanks(zoomText);
+        const double percent = app::TextToFloat(zoom);
+        if (percent * app::MapImageWidth / 100.0 > 32767 || percent * app::MapImageHeight / 100.0 > 32767)
+            zoom = "100";
+        if (zoom != "100" && !MapHooks().SelectAndApplyZoom(zoom)) MapHooks().SelectAndApplyZoom("100");
+    }
+    if (app::KeepMapObjects) MapHooks().RepositionKeptObjectControls();
+    MapHooks().AfterMapOpened();
+    // A new image location must be saved with the map.
+    app::UpdateMapFileButton(!relocated);
+    return MapOpened;
+}
+
+}  // namespace
+
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage)
+{
+    ImageSearchResult result;
+    std::string image = recordedImage;
+    if (app::UpperCaseText(image).find("ECWP://") != std::string::npos) {
+        result.path = image;  // a stream address: nothing to look for
+        return result;
+    }
+    if (image.rfind("#CD#", 0) == 0) {
+        const std::vector<std::string> roots = MapHooks().OpticalMediaRoots();
+        const std::string rest = Slashes(image.substr(4));
+        image = roots.empty() ? rest : app::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
+    }
+    for (;;) {
+        if (FoundAsItIs(image)) {
+            result.path = ExistingForm(image);
+            return result;
+        }
+        const std::string found = SearchImage(mapFileName, image);
+        if (!found.empty()) {
+            result.path = found;
+            return result;
+        }
+        MapHooks().UnlockMapUpdates();
+        const platform::ModalResult answer =
+            platform::MessageDlg(ImageQuestion(mapFileName, recordedImage), platform::MsgDlgType::Warning,
+                                 platform::mbYes | platform::mbAbort | platform::mbRetry);
+        if (answer == platform::ModalResult::Retry) continue;
+        if (answer != platform::ModalResult::Yes) {
+            result.cancelled = true;
+            return result;
+        }
+        platform::FileDialog& dialog = app::CreateDm1().OpenBitmap;
+        dialog.FileName = app::ExtractFileName(image);
+        if (!dialog.Execute()) {
+            result.cancelled = true;
+            return result;
+        }
+        dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+        result.path = dialog.FileName;
+        result.relocatedByUser = true;
+        return result;
+    }
+}
+
+int OpenMap(const std::string& mapFileName)
+{
+    try {
+        return OpenMapUnguarded(mapFileName);
+    } catch (const std::exception& e) {
+        platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
+                                 e.what(),
+                             platform::MsgDlgType::Error, platform::mbOK);
+    } catch (...) {
+        platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead."),
+                             platform::MsgDlgType::Error, platform::mbOK);
+    }
+    try {
+        app::MapFileName.clear();
+        ResetToBlankMap();
+    } catch (...) {
+        // The message above has been shown; the blank map is as far as it got.
+    }
+    return MapFileUnreadable;
+}
+
+void ResetToBlankMap()
+{
+    app::BlankMapShown = true;
+    app::UpdateMapFileButton(true);
+    app::ZoomPercent = 100.0;
+    app::ZoomScale = 1.0;
+    MapHooks().SetZoomText("100");
+    MapCode.clear();
+    app::SourceDatumIndex = app::BlankMapDatumIndex;
+    mapmaking::MapDatumName = app::Truncated(DatumNameOf(app::BlankMapDatumIndex), mapmaking::MapDatumNameLength);
+    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0.0;
+    ConvertKeptObjectsToMapDatum();
+    app::MapName = app::ResourceString("Blank Map");
+    app::MapImageFileName.clear();
+    mapmaking::MapMagVariationText = {};
+    mapmaking::ResetProjectionParams();
+    mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
+                                      -90.0, 180.0);
+    MapHooks().LoadMapImage("", true);
+    ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    ComputeMapOutline();
+    MapHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+    app::MapLoaded = true;
+    app::StoreHooks().RepaintMap();
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+}
+
+void NewBlankMap(bool clearObjects)
+{
+    if (clearObjects) {
+        app::ClearWaypoints(true);
+        app::ClearEvents();
+        app::ClearRoutes();
+        ClearAllTracks(true);
+        ClearAllPointSets(true);
+    }
+    MapHooks().ClearMapSelections();
+    app::ClearMapObjectLists();
+    ClipToNeatLine = false;
+    mapmaking::SetBlankMapGrids();
+    OpenMap("");
+    app::StoreHooks().RedrawMapObjects();
+}
+
+void LoadMapCommand()
+{
+    if (!app::IsBlank(app::MapFileName) && !app::MapFileSaved) {
+        const std::string question = app::ResourceString("The current Map File has changes which have not been Saved") +
+                                     "\n\n" + app::ResourceString("Are you sure you want to Discard the Changes?");
+        if (platform::MessageDlg(question, platform::MsgDlgType::Warning, platform::mbYesNo) !=
+            platform::ModalResult::Yes)
+            return;
+    }
+    platform::FileDialog& dialog = app::CreateDm1().LoadMapFile;
+    if (dialog.Execute()) {
+        MapHooks().ForgetPlottedPosition();
+        if (OpenMap(dialog.FileName) == MapFileUnreadable) {
+            OpenMap("");
+        } else {
+            dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+            app::MapFileFolder = app::ExtractFileDir(dialog.FileName);
+        }
+    }
+    MakeProgramFolderCurrent();
+}
+
+void ImportMapFeaturesFromMapFile()
+{
+    platform::FileDialog& dialog = app::CreateDm1().LoadMapFile;
+    if (!dialog.Execute()) return;
+    dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+    std::string text;
+    if (!ReadWholeFile(dialog.FileName, text)) {
+        MakeProgramFolderCurrent();
+        return;
+    }
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        std::string l = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(std::move(l));
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    const std::string datumLine = lines.size() > 4 ? lines[4] : std::string();
+    const int fileDatum = geodesy::FindDatumIndex(GetCommaField(datumLine, 1, "WGS 84"));
+    const double fileLatShift = GetCommaFloat(datumLine, 3, 0), fileLonShift = GetCommaFloat(datumLine, 4, 0);
+
+    const int corners = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
+    const std::span<const double> lats(MapBorderLat.data() + 1, static_cast<std::size_t>(corners));
+    const std::span<const double> lons(MapBorderLon.data() + 1, static_cast<std::size_t>(corners));
+    const auto onMap = [&](double lat, double lon) { return PointInPolygon(corners, lats, lons, lon, lat); };
+    const auto toMapDatum = [&](double& lat, double& lon) {
+        geodesy::ConvertDatumWithShift(fileDatum, app::SourceDatumIndex, lat, fileLatShift, fileLonShift,
+                                       app::AutoShiftLatSeconds, app::AutoShiftLonSeconds, lon);
+    };
+    const auto next = [&](std::size_t& i) { return ++i < lines.size() ? lines[i] : std::string(); };
+
+    for (std::size_t i = 5; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string key = GetCommaField(line, 1, "");
+        if (key == "MF") {
+            int slot = 1;
+            while (slot <= MapFeatureSlots && IsUsedSlot(MapFeatureTable[static_cast<std::size_t>(slot)])) ++slot;
+            double lat = GetCommaFloat(line, 4, 0), lon = GetCommaFloat(line, 5, 0);
+            if (slot > MapFeatureSlots || !onMap(lat, lon)) continue;
+            MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(slot)];
+            f = ClearedMapFeature();
+            f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+            toMapDatum(lat, lon);
+            f.Lat = lat;
+            f.Lon = lon;
+            f.Code = GetCommaInt(line, 6, 0);
+            f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
+            f.FillColor = GetCommaInt(line, 8, 0xFF0000);
+            f.SymbolFile = GetCommaField(line, 9, "");
+            f.CreateWaypoint = GetCommaInt(line, 10, 1);
+            f.WaypointName = app::Truncated(app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))),
+                                            MapFeatureWaypointNameLength);
+            f.AttachedFile = next(i);
+            f.Comment = app::DecodeLineBreaks(next(i));
+            MapHooks().CreateMapFeatureControl(slot);
+            app::UpdateMapFileButton(false);
+        } else if (key == "MC") {
+            int slot = 1;
+            while (slot <= MapCommentSlots && IsUsedSlot(MapCommentTable[static_cast<std::size_t>(slot)])) ++slot;
+            double lat = GetCommaFloat(line, 3, 0), lon = GetCommaFloat(line, 4, 0);
+            if (slot > MapCommentSlots || !onMap(lat, lon)) continue;
+            MapComments& c = MapCommentTable[static_cast<std::size_t>(slot)];
+            toMapDatum(lat, lon);
+            c.Lat = lat;
+            c.Lon = lon;
+            c.Code = GetCommaInt(line, 5, 0);
+            c.TextColor = GetCommaInt(line, 6, 0);
+            c.BoxColor = GetCommaInt(line, 7, 0x00FF00);
+            c.Width = GetCommaInt(line, 8, 98);
+            c.Height = GetCommaInt(line, 9, 20);
+            c.FontSize = GetCommaInt(line, 10, 7);
+            c.FontStyle = GetCommaInt(line, 11, 0);
+            c.Text = app::DecodeLineBreaks(next(i));
+            MapHooks().CreateMapCommentControl(slot);
+            app::UpdateMapFileButton(false);
+        }
+    }
+    MakeProgramFolderCurrent();
+}
+
+}  // namespace data

@@ -1,0 +1,44 @@
+// Opening a map: the map data file is checked, its image found even when it has moved
+// (the map's folder, the configured image folders, drives and optical media, or the
+// user's choice), the user's objects kept or emptied, the file read and zoom and scroll
+// restored. Also the plain blank map and the import of another map's features.
+#pragma once
+
+#include <string>
+
+namespace data {
+
+// Results of OpenMap.
+enum OpenMapResult : int {
+    MapOpened = 0,
+    MapOpenCancelled = 1,  // the user gave up locating a moved image; the old map stays
+    MapFileUnreadable = 3,
+};
+
+// Set while a map opens; the moving map and the program interface do no map work then.
+extern bool MapOpening;
+
+// "newblank": the start-up world map; "" or a missing file: the plain blank map.
+// An exception on the way falls back to the plain blank map after one message.
+int OpenMap(const std::string& mapFileName);
+// The blank-map branch of the reader: white 2500 x 1395 image, lat/lon calibration of the
+// whole world, datum [Maps] "Blank Map Datum".
+void ResetToBlankMap();
+// Replaces the map by the plain blank map with default grids.
+void NewBlankMap(bool clearObjects);
+// File > Load Map: asks about unsaved changes, picks a map file and opens it (the blank
+// map when it cannot be read).
+void LoadMapCommand();
+// Adds the features and comments of another map file that lie inside this map's neat line.
+void ImportMapFeaturesFromMapFile();
+
+// The image path the search of OpenMap finds for a map file's recorded image: empty path,
+// stream addresses and special kinds as they are; cancelled = the user gave up.
+struct ImageSearchResult {
+    std::string path;
+    bool cancelled = false;
+    bool relocatedByUser = false;
+};
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage);
+
+}  // namespace data

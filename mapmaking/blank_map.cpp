@@ -1,0 +1,204 @@
+// The start-up blank world map and the blank map fitted to the loaded objects.
+#include "mapmaking/blank_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/blank_map_refit.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "data/map_open_hooks.h"
+#include "data/map_opening.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "images/bitmap.h"
+#include "mapmaking/calibration_engine.h"
+#include "mapmaking/calibration_state.h"
+
+namespace mapmaking {
+namespace {
+
+// Degrees, minutes and hemisphere texts of a blank-map calibration point.
+void SetPointPosition(TCalPoint& p, double lat, double lon)
+{
+    const auto degrees = [](double v) { return app::TrimBlanks(app::FormatGeneral(std::fabs(std::trunc(v)), 4, 0)); };
+    const auto minutes = [](double v) {
+        return app::TrimBlanks(app::FormatGeneral(std::fabs(v - std::trunc(v)) * 60.0, 9, 0));
+    };
+    p.latdeg = degrees(lat);
+    p.latmin = minutes(lat);
+    p.latns = app::ResourceString(lat >= 0 ? "N" : "S");
+    p.longdeg = degrees(lon);
+    p.longmin = minutes(lon);
+    p.longew = app::ResourceString(lon >= 0 ? "E" : "W");
+}
+
+// Index 1..18 into the grid interval table of the first step at least the given one;
+// 0 when none is.
+int GridIntervalFor(double step)
+{
+    for (int i = 1; i <= 18; ++i)
+        if (app::GridIntervalDegrees[static_cast<std::size_t>(i)] >= step) return i;
+    return 0;
+}
+
+constexpr int TenDegreeIndex = 16, ThirtyDegreeIndex = 18;
+
+}  // namespace
+
+void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double bottomLat, double rightLon)
+{
+    ClearCalibrationPoints(MaxCalPoints);
+    CalPoints[1].x = "0";
+    CalPoints[1].y = "0";
+    SetPointPosition(CalPoints[1], topLat, leftLon);
+    CalPoints[2].x = std::to_string(w);
+    CalPoints[2].y = std::to_string(h);
+    SetPointPosition(CalPoints[2], bottomLat, rightLon);
+    MapProjectionName = "Latitude/Longitude";
+    CalculateMapCalibration();
+}
+
+void SetBlankMapGrids()
+{
+    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    g.GridOn = true;
+    g.LineInterval = app::GridIntervalDegrees[TenDegreeIndex];
+    g.LineIntervalText = app::GridIntervalNames[TenDegreeIndex];
+    g.AutoScale = true;
+    g.DegreeLineColour = g.MinuteLineColour = g.SecondLineColour = 0xC0C0C0;
+    g.LabelInterval = app::GridIntervalDegrees[ThirtyDegreeIndex];
+    g.LabelIntervalText = app::GridIntervalNames[ThirtyDegreeIndex];
+    g.LabelTextColour = 0x808080;
+    g.LabelBackColour = 0xFFFFFF;
+    app::SavedLatLonGridSettings = g;
+    app::TOtherGridSettings& o = app::OtherGridSettings;
+    o.GridOn = false;
+    o.LineInterval = 0.0;
+    o.AutoScale = true;
+    app::SavedOtherGridSettings = o;
+}
+
+void InitBlankMapState()
+{
+    app::BlankMapShown = true;
+    app::UpdateMapFileButton(true);
+    app::ZoomPercent = 100.0;
+    app::ZoomScale = 1.0;
+    data::MapHooks().SetZoomText("100");
+    data::MapCode.clear();
+
+    app::SourceDatumIndex = app::BlankMapDatumIndex;
+    MapDatumName = app::Truncated(data::DatumNameOf(app::BlankMapDatumIndex), MapDatumNameLength);
+    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0.0;
+    data::ConvertKeptObjectsToMapDatum();
+
+    app::MapName = app::ResourceString("Blank Map");
+    app::MapImageFileName.clear();
+    MapMagVariationText = {};
+    ResetProjectionParams();
+    SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
+    data::MapHooks().LoadMapImage("newblank", true);
+    data::MapHooks().HideZoomWindowUnlessShown();
+
+    app::MapLoaded = true;
+    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::ComputeMapOutline();
+    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+}
+
+images::Bitmap CreateBlankMapBitmap()
+{
+    images::Bitmap bitmap = images::CreateGreyDib(StartupBlankWidth, StartupBlankHeight);
+    if (bitmap.Empty()) return bitmap;
+    // The white frame drawn around (-1, -1)-(w, h) shows only in the last column and row.
+    for (int y = 0; y < bitmap.height; ++y) bitmap.Row(y)[bitmap.width - 1] = 255;
+    std::fill_n(bitmap.Row(bitmap.height - 1), bitmap.width, std::uint8_t{255});
+    return bitmap;
+}
+
+void CreateBlankMap(bool clearObjects)
+{
+    if (clearObjects) {
+        app::ClearWaypoints(true);
+        app::ClearEvents();
+        app::ClearRoutes();
+        data::ClearAllTracks(true);
+        data::ClearAllPointSets(true);
+        data::AttachedFileList.clear();
+    }
+    app::ClearMapObjectLists();
+    data::ClipToNeatLine = false;
+    SetBlankMapGrids();
+    data::OpenMap("newblank");
+    ScaleBlankMapToData();
+}
+
+void ScaleBlankMapToData()
+{
+    if (!app::BlankMapShown) return;
+    double minLat = 1000, minLon = 1000, maxLat = -1000, maxLon = -1000;
+    const auto add = [&](double lat, double lon) {
+        if (lat == 0.0 && lon == 0.0) return;
+        if (lat < minLat) minLat = lat;
+        if (lat > maxLat) maxLat = lat;
+        if (lon < minLon) minLon = lon;
+        if (lon > maxLon) maxLon = lon;
+    };
+    for (int n = 1; n <= std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); ++n)
+        add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
+    for (int n = 1; n <= std::clamp(app::EventCapacity, 0, data::EventSlots); ++n)
+        add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
+    for (int t = 1; t <= data::TrackCount; ++t)
+        for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
+            add(p->Lat, p->Lon);
+    for (int s = 1; s <= data::PointSetCount; ++s)
+        for (const data::PointRecord* p = data::PointSetTable[static_cast<std::size_t>(s)].Head; p; p = p->Next)
+            add(p->Lat, p->Lon);
+    if (minLon == 1000) return;  // nothing loaded: the world map stays
+
+    if (maxLat - minLat < 0.1) {
+        minLat = (minLat + maxLat) / 2 - 0.05;
+        maxLat = minLat + 0.1;
+    }
+    if (maxLon - minLon < 0.1) {
+        minLon = (minLon + maxLon) / 2 - 0.05;
+        maxLon = minLon + 0.1;
+    }
+    const double scale = std::max(std::fabs((minLat - maxLat) / 1125.0), std::fabs((maxLon - minLon) / 2250.0));
+    const double latPerPixel = -scale, lonPerPixel = scale;
+    const double topLat = maxLat - latPerPixel * 62.5;
+    const double leftLon = minLon - lonPerPixel * 125.0;
+
+    const double step = std::max(std::fabs(maxLat - minLat) / 14.0, std::fabs(maxLon - minLon) / 14.0);
+    if (step != 0.0) {
+        if (const int i = GridIntervalFor(step)) {
+            app::TLatLonGridSettings& g = app::LatLonGridSettings;
+            g.LineInterval = g.LabelInterval = app::GridIntervalDegrees[static_cast<std::size_t>(i)];
+            g.LineIntervalText = g.LabelIntervalText = app::GridIntervalNames[static_cast<std::size_t>(i)];
+        }
+    }
+
+    // Point 2 sits on row 1395 but 1250 rows' worth of latitude below the top: latitude
+    // is drawn 1.116 times larger than longitude.
+    SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, topLat + latPerPixel * 1250.0,
+                           leftLon + lonPerPixel * 2500.0);
+    data::MapHooks().CreateBlankMapImage();
+    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::ComputeMapOutline();
+    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::ResetTrackPixelCache();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+}
+
+}  // namespace mapmaking

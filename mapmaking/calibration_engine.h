@@ -1,0 +1,22 @@
+// The calibration engine: from the loaded map's datum, projection and calibration points
+// it derives the fit between image pixels and projected coordinates that the map pixel
+// conversions evaluate. Fits by usable points: 2 per-axis linear (no rotation), 3 exact
+// affine, 4+ first-order least squares, 7+ with PolyCal second-order least squares.
+#pragma once
+
+namespace mapmaking {
+
+// The map's "PolyCal" option: allows the second-order fit.
+extern bool MapPolyCal;
+// The map's "AutoCalOnly" option (set by chart importers, read by the calibration panel).
+extern bool MapAutoCalOnly;
+
+inline constexpr const char* CalibrationErrorText =
+    "Error #3 calculating Map Calibration, probable Map calibration error.";
+
+// Recomputes SourceDatumIndex, MapUtmCentralMeridian, CalibrationFitType and the chosen
+// fit's coefficients from the inputs. A failure shows CalibrationErrorText and leaves the
+// zeroed fit described in the .cpp; the caller goes on either way.
+void CalculateMapCalibration();
+
+}  // namespace mapmaking
