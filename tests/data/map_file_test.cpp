@@ -1,0 +1,207 @@
+// The map data file: golden files of the current and older forms read and written back,
+// the neat-line and table-limit rules, and attached files.
+#include "data/map_file.h"
+
+#include <gtest/gtest.h>
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/core/globals.h"
+#include "app/map_pixel.h"
+#include "app/object_store_helpers.h"
+#include "data/object_tables.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "mapmaking/calibration_engine.h"
+#include "mapmaking/calibration_state.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/map_open_recorder.h"
+
+namespace data {
+namespace {
+
+namespace cal = mapmaking;
+using testing_support::MapOpenRecorder;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+
+const std::string Fixtures = std::string(TROVIM_FIXTURES_DIR) + "/maps/";
+
+void FreshState()
+{
+    app::InitGlobals();
+    app::ClearMapFeatures();
+    app::ClearMapComments();
+    ClearAllMapTracks();
+    PreviousMapDatumIndex = -1;
+}
+
+// Metres per pixel along x at the image centre of the golden map, worked out by PROJ:
+// the centre (49.5 N, 11 E) and the pixel 200 to the right (11.1 E) in UTM zone 32.
+std::string ExpectedMetresPerPixelLine()
+{
+    PJ* pj = proj_create(PJ_DEFAULT_CTX, "+proj=utm +zone=32 +ellps=WGS84");
+    const PJ_COORD a = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(11.0), proj_torad(49.5), 0, 0));
+    const PJ_COORD b = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(11.1), proj_torad(49.5), 0, 0));
+    proj_destroy(pj);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "MM1B,%8.6f", std::fabs(b.xy.x - a.xy.x) / 200.0);
+    return buffer;
+}
+
+TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    const std::string path = Fixtures + "new_form.map";
+    ASSERT_TRUE(ReadMapFile(path, ""));
+
+    EXPECT_EQ(app::MapName, "Test Map");
+    EXPECT_EQ(MapCode, "ABC");
+    EXPECT_EQ(cal::CalibrationFitType, '2');
+    EXPECT_FALSE(cal::CalPoints[3].include);
+    EXPECT_EQ(cal::CalPoints[3].zone, "32U");
+    EXPECT_EQ(MapFeatureTable[1].Name, "Lake, North");
+    EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
+    EXPECT_EQ(MapFeatureTable[1].AttachedFile, "notes.txt");
+    EXPECT_EQ(MapCommentTable[2].Text, "Hello, world\r\nsecond line");
+    EXPECT_TRUE(window.Called("MF 1"));
+    EXPECT_TRUE(window.Called("MC 2"));
+    EXPECT_TRUE(window.Called("LoadMapImage image.png"));
+    EXPECT_EQ(app::MapMovingMapFlag, "Yes");
+    EXPECT_EQ(MapOpenX, 1200);
+    EXPECT_FALSE(ClipToNeatLine);
+    EXPECT_EQ(app::SavedLatLonGridSettings.LineIntervalText, "10 Min");
+    EXPECT_TRUE(app::OtherGridSettings.LabelLast3Digits);
+    // The attached track does not exist: reported, kept in the list.
+    ASSERT_EQ(AttachedFileList.size(), 1u);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Could not load attached file missing.plt");
+
+    // Neat-line positions follow from the two-point fit: lon = 10 + x / 2000, lat = 50 - y / 3000.
+    EXPECT_NEAR(MapBorderLon[2], 11.95, 1e-12);
+    EXPECT_NEAR(MapBorderLat[3], 49.0333333333, 1e-9);
+
+    std::string golden = ReadFileBytes(path);
+    const std::size_t at = golden.find("MM1B,MM1B_PLACEHOLDER");
+    ASSERT_NE(at, std::string::npos);
+    golden.replace(at, std::string("MM1B,MM1B_PLACEHOLDER").size(), ExpectedMetresPerPixelLine());
+    EXPECT_EQ(FormatMapFile(), golden);
+
+    // Written through a temporary file: the result is the same bytes and nothing else is left.
+    TempFolder folder;
+    ASSERT_TRUE(WriteMapFile(folder.File("out.map")));
+    EXPECT_EQ(ReadFileBytes(folder.File("out.map")), golden);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_TRUE(app::MapFileSaved);
+}
+
+TEST(MapFile, OlderFormsAndTableLimits)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    MapCode = "kept";
+    ASSERT_TRUE(ReadMapFile(Fixtures + "old_form.map", ""));
+
+    EXPECT_EQ(cal::MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(MapCode, "kept");  // line 4 with one comma leaves the code
+    EXPECT_EQ(cal::MapDatumName, "European 1950");
+    EXPECT_EQ(cal::MapMagVariationText.hemisphere, "W");
+    EXPECT_TRUE(cal::MapPolyCal);  // from the later MCPC line
+    // MSF 2: pixels halved, halves to even.
+    EXPECT_EQ(cal::CalPoints[1].x, "200");
+    EXPECT_EQ(cal::CalPoints[1].y, "150");
+    EXPECT_EQ(cal::CalPoints[1].zone, "33U");
+    EXPECT_EQ(cal::CalPoints[1].utmns, "N");
+    // An all-zero UTM point is no point.
+    EXPECT_EQ(cal::CalPoints[2].x, "");
+    EXPECT_EQ(cal::CalPoints[2].easting, "");
+    // DEG form: numbers as short general texts.
+    EXPECT_EQ(cal::CalPoints[3].latdeg, "47");
+    EXPECT_EQ(cal::CalPoints[3].latmin, "30.123457");
+    EXPECT_EQ(cal::CalPoints[3].longmin, "15.5");
+    EXPECT_EQ(cal::CalPoints[3].longew, "E");
+    // "EX" is not "ex".
+    EXPECT_TRUE(cal::CalPoints[4].include);
+    EXPECT_FALSE(cal::CalPoints[5].include);
+    EXPECT_EQ(cal::ProjOriginLat, 1);
+    EXPECT_EQ(cal::ProjPath, 10);
+    // The MM1A neat line with the one valid MMPXY on top; the count of 150 was skipped.
+    EXPECT_EQ(MapBorderPointCount, 4);
+    EXPECT_EQ(MapBorderX[2], 200);  // 400 / 2
+    EXPECT_EQ(MapBorderY[2], 30);
+    EXPECT_EQ(MapBorderX[3], 300);
+    // Feature 501 does not exist: the lines after it are ordinary lines; the comment's
+    // text line keeps its comma.
+    EXPECT_FALSE(IsUsedSlot(MapFeatureTable[1]));
+    EXPECT_EQ(MapCommentTable[1].Text, "comment text, with comma");
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    std::string text = ReadFileBytes(Fixtures + "new_form.map");
+    text = text.substr(0, text.find("MMPNUM"));
+    folder.Write("no_neat.map", text);
+    MapBorderX[2] = 99999;
+    MapBorderY[3] = -5;
+    ASSERT_TRUE(ReadMapFile(folder.File("no_neat.map"), ""));
+    ASSERT_EQ(dialogs.asked.size(), 2u);  // the missing attached track, then the neat line
+    EXPECT_NE(dialogs.asked[1].text.find("This map file is missing information"), std::string::npos);
+    EXPECT_EQ(MapBorderPointCount, 4);
+    EXPECT_EQ(MapBorderX[1], 0);
+    EXPECT_EQ(MapBorderX[2], 4000);
+    EXPECT_EQ(MapBorderY[3], 0);
+}
+
+TEST(MapFile, BadPointNumberEndsTheReadButKeepsTheDerivedValues)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    std::string text = ReadFileBytes(Fixtures + "new_form.map");
+    text.replace(text.find("Point04"), 7, "PointXY");
+    folder.Write("bad.map", text);
+    EXPECT_FALSE(ReadMapFile(folder.File("bad.map"), ""));
+    EXPECT_EQ(app::MapName, "Test Map");
+    EXPECT_EQ(MapOutlineLat[0], app::MapPixelToLat(0, 0) + 1);
+}
+
+TEST(MapFile, AttachedTracksFillAtMost49MapTracksAndAllNamesAreKept)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    ClearTrack(2, false);
+    AddTrackPoint(2, 1, 40000.0, -777, 10.5, 49.5);
+    AddTrackPoint(2, 0, 40000.1, -777, 10.6, 49.6);
+    TrackTable[2].PointCount = 2;
+    ASSERT_TRUE(WriteTrackFile(2, folder.File("t.plt")));
+
+    std::string text = ReadFileBytes(Fixtures + "new_form.map");
+    std::string tf;
+    for (int i = 0; i < 60; ++i) tf += "TF,t.plt\r\n";
+    text.replace(text.find("TF,missing.plt\r\n"), 16, tf);
+    folder.Write("tracks.map", text);
+    ASSERT_TRUE(ReadMapFile(folder.File("tracks.map"), ""));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(AttachedFileList.size(), 60u);
+    EXPECT_EQ(MapTrackTable[49].PointCount, 2);
+    EXPECT_EQ(MapTrackTable[50].PointCount, 0);
+    const std::string written = FormatMapFile();
+    EXPECT_NE(written.find(tf), std::string::npos);
+}
+
+}  // namespace
+}  // namespace data
