@@ -6,7 +6,12 @@
 #include "app/core/string_helpers.h"
 #include "app/ui/cursors.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/alarm_media.h"
+#include "app/ui/main_menu.h"
 #include "app/ui/map_scroll_box.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/tool_bars.h"
+#include "gps/nmea_input.h"
 #include "app/core/settings_store.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -19,7 +24,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -67,27 +77,58 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
     setStatusBar(StatusBar);
+    StatusPanels = BuildStatusPanels(*StatusBar, logicalDpiX());
 
     dpnPanel1 = addToolBar("dpnPanel1");
     dpnPanel1->setObjectName("dpnPanel1");
     ZoomCombo = new QComboBox(dpnPanel1);
     ZoomCombo->setObjectName("ZoomCombo");
     ZoomCombo->setEditable(true);
+    ZoomCombo->setMaxVisibleItems(19);
+    for (const char* zoom : {"5", "10", "20", "25", "33", "50", "100", "125", "150", "200", "250", "300", "400", "500"})
+        ZoomCombo->addItem(zoom);
     ZoomCombo->setEditText("100");
-    dpnPanel1->addWidget(ZoomCombo);
 
-    FileMenu = menuBar()->addMenu(tr("&File"));
-    FileMenu->setObjectName("FileMenu");
-    LoadMenu = new QMenu(tr("Load"), this);
-    LoadMenu->setObjectName("LoadMenu");
-    SaveMenu = new QMenu(tr("Save"), this);
-    SaveMenu->setObjectName("SaveMenu");
-    FileMenu->addAction(tr("&Load"))->setObjectName("LoadItem");
-    FileMenu->addAction(tr("&Save"))->setObjectName("SaveItem");
-    FileMenu->addSeparator();
-    ExitItem = FileMenu->addAction(tr("Quit"));
-    ExitItem->setObjectName("ExitItem");
-    connect(ExitItem, &QAction::triggered, this, [this] { ExitItemClick(); });
+    BuildMainMenus(*this);
+    BuildMainToolbar(*this);
+    ConnectMirrors(*this);
+    BuildPositionBar(*this);
+
+    toolbar1Bar = new QToolBar("toolbar1", this);
+    toolbar1Bar->setObjectName("toolbar1Bar");
+    toolbar1Bar->setMovable(false);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, toolbar1Bar);
+    toolbar1 = new QWidget(toolbar1Bar);
+    toolbar1->setObjectName("toolbar1");
+    toolbar1Bar->addWidget(toolbar1);
+    toolbar1Bar->setVisible(false);
+    bCustToolbar = new QToolButton(toolbar1);
+    bCustToolbar->setObjectName("bCustToolbar");
+    tbLine = new QFrame(toolbar1);
+    tbLine->setObjectName("tbLine");
+    tbLine->setFrameShadow(QFrame::Sunken);
+
+    cProximityImage = new QLabel(ScrollBox1->viewport());
+    cProximityImage->setObjectName("cProximityImage");
+    cProximityImage->hide();
+    alarm_ = std::make_unique<TAlarmMedia>();
+    auto makeTimer = [this](QTimer*& timer, const char* name, int interval, bool enabled) {
+        timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setInterval(interval);
+        if (enabled) timer->start();
+    };
+    makeTimer(SoundTimer, "SoundTimer", 1000, true);
+    makeTimer(NMEAfileTimer, "NMEAfileTimer", 250, false);
+    makeTimer(Timer1, "Timer1", 60000, false);  // does nothing
+    makeTimer(MultiTrackTimer, "MultiTrackTimer", 250, false);  // does nothing
+    connect(SoundTimer, &QTimer::timeout, this, [this] { SoundTimerTimer(); });
+    connect(NMEAfileTimer, &QTimer::timeout, this, [] { gps::ReadPositionExchangeFile(); });
+
+    InitKeyCommandTable();
+    RegisterCommands();
+    InstallHooks();
 
     ScrollBox1->OnMouseWheel = [this](QWheelEvent* e) {
         MouseWheel(e->angleDelta().y(), e->angleDelta().x(), (e->buttons() & Qt::MiddleButton) != 0);
@@ -105,6 +146,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
 TfmMainForm::~TfmMainForm()
 {
     if (fmMainForm == this) fmMainForm = nullptr;
+    UninstallHooks();
 }
 
 void TfmMainForm::FormCreate()
@@ -141,7 +183,7 @@ void TfmMainForm::FormCreate()
     const std::string flag = platform::FindFileNoCase(ProgramFolder, "mmfile.flg");
     if (!flag.empty()) std::remove(flag.c_str());
 
-    CALL_SERVICE(BuildUserToolbar);
+    BuildUserToolbar();
     ScrollBox1->SetLineStep(MapScrollIncrement);
 }
 
@@ -155,7 +197,8 @@ void TfmMainForm::SetControlVisible(const std::string& name, bool visible)
 {
     wantedVisible_[name] = visible ? 1 : 0;
     const QString qname = platform::ToQString(name);
-    if (auto* widget = findChild<QWidget*>(qname)) widget->setVisible(visible);
+    if (auto* widget = findChild<QWidget*>(qname); widget && !qobject_cast<QMenu*>(widget))
+        widget->setVisible(visible);
     if (auto* action = findChild<QAction*>(qname)) action->setVisible(visible);
 }
 

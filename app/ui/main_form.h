@@ -4,22 +4,34 @@
 // program down. The menu and tool-bar commands are added by the command units.
 #pragma once
 
+#include "app/core/key_commands.h"
+#include "app/core/menu_tables.h"
 #include "app/ui/recent_files.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+class QAbstractButton;
 class QComboBox;
+class QFrame;
+class QLabel;
 class QMenu;
 class QAction;
 class QStatusBar;
+class QTimer;
 class QToolBar;
+class QToolButton;
 
 namespace app {
 
 class TScrollBox1;
+class TStatusPanel;
+class TAlarmMedia;
 
 class TfmMainForm : public QMainWindow {
 public:
@@ -38,8 +50,56 @@ public:
     QMenu* FileMenu = nullptr;
     QMenu* LoadMenu = nullptr;
     QMenu* SaveMenu = nullptr;
+    QMenu* GpsObjectMenu = nullptr;
+    QMenu* MapMenu = nullptr;
     QAction* ExitItem = nullptr;
     TMRUManager MRUManager1;
+    QWidget* Panel1 = nullptr;     // position bar with the file panel
+    QToolBar* Panel1Bar = nullptr;
+    QToolBar* toolbar1Bar = nullptr;  // holds the user tool bar
+    QWidget* toolbar1 = nullptr;
+    QToolButton* bCustToolbar = nullptr;
+    QFrame* tbLine = nullptr;
+    std::vector<QWidget*> UserToolbarControls;
+    UserToolbarSettings UserToolbarSettingsInUse;
+    std::array<TStatusPanel*, 4> StatusPanels{};
+    QTimer* SoundTimer = nullptr;
+    QTimer* NMEAfileTimer = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* MultiTrackTimer = nullptr;
+    QLabel* cProximityImage = nullptr;
+
+    // ---- commands
+    // A menu item chosen (its check mark already toggled when it has one).
+    void RunMenuItem(const MenuItemDef& item, QAction* action);
+    // A tool button clicked: its handler runs; a toggle whose command is missing goes
+    // back up.
+    void RunToolButton(QAbstractButton* button);
+    void ReleaseOtherClickTools(QAbstractButton* down);
+    void UserToolbarButtonClick(QAbstractButton* button);
+    void ApplyStates(const StateChanges& changes);
+    QAction* Item(const std::string& name) const;
+    QAbstractButton* Button(const std::string& name) const;
+    // Status bar panel 0..3.
+    void SetStatusText(int panel, const std::string& text);
+    std::string StatusText(int panel) const;
+    // The object popup for an object of that kind and number (waypoint, feature ...).
+    void PopupObjectMenu(PopupObjectKind kind, int number, const QPoint& globalPos);
+    PopupObjectKind PopupKind() const { return popupKind_; }
+    int PopupNumber() const { return popupNumber_; }
+    // The receiver menus for the make and model in force.
+    void ApplyReceiverMenus(const std::string& make, const std::string& model);
+    // The navigation alarm of a waypoint (picture, sound or the alarm window).
+    void ShowNavigationArrow(const std::string& kind, int number, const std::string& message, double turnAngle);
+    void SoundTimerTimer();
+    void BuildUserToolbar();
+    void LayoutUserToolbar();
+    void ShowUserToolbar();
+    void HideUserToolbar();
+    void bHideBarClick();
+    void bShowBarClick();
+    // F2..F12 run their bound commands.
+    void HandleFunctionKeyEvent(int qtKey);
 
     // Map3's cursor by number (see cursors.h).
     int Map3Cursor() const { return map3Cursor_; }
@@ -78,8 +138,27 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RegisterCommands();
+    void RegisterWindowCommands();
+    void InstallHooks();
+    void UninstallHooks();
+    void FillRecentMapsMenu();
+    void ZoomToText(const std::string& zoom);
+    void ZoomToFitWindow();
+    void OpenFormCommand(const std::string& form, bool modal, const std::string& caption);
+    void ToggleFormCommand(const std::string& form, const std::string& caption);
+
+    PopupObjectKind popupKind_ = PopupObjectKind::Waypoint;
+    int popupNumber_ = 0;
+    bool firstShow_ = true;
+    std::unique_ptr<TAlarmMedia> alarm_;
+    struct Hooks;
+    std::shared_ptr<Hooks> hooks_;  // shared: its type is complete in the command unit only
     void WheelStep(Qt::Orientation axis, bool forward);
     void WriteShutdownSettings();
     void ShutDown();

@@ -1,0 +1,753 @@
+// The main window's command side: handlers registered by name for the menus, tool bars,
+// popup menus, function keys and the user tool bar; state application; the popup menus'
+// opening; the user tool bar; the status bar texts; the alarm picture and sound.
+#include "app/alarm_rules.h"
+#include "app/blank_map_refit.h"
+#include "app/attachments.h"
+#include "app/core/command_registry.h"
+#include "app/core/globals.h"
+#include "app/core/key_commands.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "app/gps_commands.h"
+#include "app/map_commands.h"
+#include "app/object_store_helpers.h"
+#include "app/ui/alarm_media.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/function_keys_form.h"
+#include "app/ui/main_form.h"
+#include "app/ui/main_menu.h"
+#include "app/ui/map_scroll_box.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/tool_bars.h"
+#include "app/ui/toolbar_customise_form.h"
+#include "data/map_object_control.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "gps/nmea_host.h"
+#include "gps/nmea_input.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace app {
+
+// What the stores and the attachment rules ask of the main window.
+struct TfmMainForm::Hooks final : ObjectStoreHooks, DesktopHooks {
+    TfmMainForm& form;
+    explicit Hooks(TfmMainForm& f) : form(f) {}
+
+    void SetStatusText(int panel, const std::string& text) override { form.SetStatusText(panel, text); }
+    void ShowFileButton(DataFileKind kind, FileButtonColour colour, const std::string& hint) override
+    {
+        static const char* const names[] = {"WptFileButton", "EventFileButton", "MapFileButton", "TrackFileButton",
+                                            "RouteFileButton"};
+        QAbstractButton* b = form.Button(names[static_cast<int>(kind)]);
+        if (!b) return;
+        const char* css = colour == FileButtonColour::Red ? "color: red" : colour == FileButtonColour::Black
+                                                                               ? "color: black"
+                                                                               : "color: gray";
+        b->setStyleSheet(css);
+        b->setToolTip(platform::ToQString(hint));
+    }
+    void RepaintMap() override
+    {
+        form.map2a->update();
+        form.Map3->update();
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+    void Beep() override { QApplication::beep(); }
+    void SetBusyCursor(bool busy) override
+    {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+    bool OpenDocument(const std::string& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(platform::ToQString(path)));
+    }
+    bool StartProgram(const std::string& program, const std::vector<std::string>& args) override
+    {
+        QStringList list;
+        for (const std::string& a : args) list << platform::ToQString(a);
+        return QProcess::startDetached(platform::ToQString(program), list);
+    }
+    bool ShowPicture(const std::string& path) override
+    {
+        auto* label = new QLabel;
+        label->setAttribute(Qt::WA_DeleteOnClose);
+        label->setWindowTitle(platform::ToQString(ExtractFileName(path)));
+        if (!LoadAlarmPicture(*label, path)) {
+            delete label;
+            return false;
+        }
+        label->show();
+        return true;
+    }
+    bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
+};
+
+namespace {
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+
+// Item -> window opened by it (modal or not).
+struct WindowCommand {
+    const char* handler;
+    const char* form;
+    bool modal;
+};
+constexpr WindowCommand kWindowCommands[] = {
+    {"MarkingControl1Click", "fmMarkControl", false},
+    {"MapFeatureList1Click", "fmMfList", true},
+    {"MapCommentList1Click", "fmMcList", true},
+    {"WaypointDistances1Click", "fmWpDistance", true},
+    {"TrackMoveControl1Click", "fmTrackMove", false},
+    {"TrackFilterControl1Click", "fmTrackFilter", false},
+    {"TrackProfile1Click", "fmTrackGraph", false},
+    {"TrackReverse1Click", "fmTrackReverse", true},
+    {"DatumList1Click", "fmDatumList", true},
+    {"Grids1Click", "fmGridConfig", true},
+    {"Configuration1Click", "fmConfig", true},
+    {"ChangeImageFile1Click", "fmMapImage", true},
+    {"AllDRGMapsfromCD1Click", "fmImportDRG", true},
+    {"AllBSBChartsfromCD1Click", "fmBSBImport", true},
+    {"MaptechRMLorPCXCharts1Click", "fmMaptechImport", true},
+    {"QuoVadisNavigatorMaps1Click", "fmQVimport", true},
+    {"SwedenRIKMaps1Click", "fmRIKimport", true},
+    {"ECWMaps1Click", "fmECWimport", true},
+    {"TrovimapperNZTMapFiles1Click", "fmMFTimport", true},
+    {"TrovimappermapFilesfromCD1Click", "fmImportKivMaps", true},
+    {"PrintWaypointListClick", "fmPrintWp", true},
+    {"PrintEventList1Click", "fmPrintEv", true},
+    {"PrintRouteList1Click", "fmPrintRoute", true},
+    {"MoveMapCalibration1Click", "fmMoveCal", false},
+    {"DatumShift1Click", "fmDshift", false},
+    {"DUZFindMap1Click", "fmCFSfind", false},
+    {"DUZDrawTrack1Click", "fmCFStrack", false},
+    {"RangeRingsSetup1Click", "fmRangeRings", false},
+    {"ElevationControl1Click", "fmElevControl", false},
+    {"ElevationProfile1Click", "fmMapProfile", false},
+    {"ShowElevationDisplay1Click", "fmElevationDisplay", false},
+    {"ElevationConfigurationClick", "fmElevConfig", true},
+    {"ManageVazoRaduPOIs1Click", "fmPOI", false},
+    {"MapCreate2Click", "fmMapCreate", false},
+    {"MapCreateConfiguration1Click", "fmMapCrConfig", true},
+    {"bInfoClick", "fmInfoView", true},
+    {"FromArcInfoE00Files1Click", "fmE00File", false},
+    {"Points1Click", "fmShpFileWp", false},
+    {"PolylinesPolygons1Click", "fmShpFile", false},
+    {"About1Click", "fmAbout", true},
+    {"ShowNMEA1Click", "fmNMEAout", false},
+};
+
+struct HelpCommand {
+    const char* handler;
+    const char* kind;
+    const char* topic;
+};
+constexpr HelpCommand kHelpCommands[] = {
+    {"Contents1Click", "h", "contents.html"},         {"DemonstrationDataHelp1Click", "h", "demodata.html"},
+    {"ProgramHistory1Click", "h", "history.html"},    {"FAQ", "h", "faq.html"},
+    {"ConditionsofUse1Click", "h", "conduse.html"},   {"StartupDetails1Click", "startup1", "startup.html"},
+    {"MapCreateHelp1Click", "hkivmc", "kivmc.html"},  {"RIKSupportHelp1Click", "hrik", "rik_map_support.html"},
+};
+
+std::string CaptionOfHandler(const std::string& handler)
+{
+    for (const MenuDef& menu : MainMenuTable())
+        for (const MenuItemDef& item : menu.items)
+            if (ItemHandler(item) == handler) return item.caption;
+    return handler;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- running commands
+
+void TfmMainForm::RunMenuItem(const MenuItemDef& item, QAction* action)
+{
+    const std::string handler = ItemHandler(item);
+    if (handler.empty()) return;
+    if (!CommandRegistered(handler)) {
+        if (action->isCheckable() && !action->actionGroup()) action->setChecked(!action->isChecked());
+        ShowNotAvailable(item.caption);
+        return;
+    }
+    RunCommand(handler);
+}
+
+void TfmMainForm::RunToolButton(QAbstractButton* button)
+{
+    const std::string handler = platform::FromQString(button->property("handler").toString());
+    if (handler.empty()) return;
+    if (!CommandRegistered(handler)) {
+        if (button->isCheckable()) button->setChecked(!button->isChecked());
+        ShowNotAvailable(platform::FromQString(button->toolTip().isEmpty() ? button->text() : button->toolTip()));
+        return;
+    }
+    RunCommand(handler);
+}
+
+void TfmMainForm::ReleaseOtherClickTools(QAbstractButton* down)
+{
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b != down && b->property("clickTool").toBool() && b->isChecked()) b->setChecked(false);
+}
+
+void TfmMainForm::UserToolbarButtonClick(QAbstractButton* button)
+{
+    ExecuteKeyCommand(button->property("keyCode").toInt());
+}
+
+void TfmMainForm::ApplyStates(const StateChanges& changes) { app::ApplyStates(*this, changes); }
+
+QAction* TfmMainForm::Item(const std::string& name) const { return findChild<QAction*>(Q(name)); }
+
+QAbstractButton* TfmMainForm::Button(const std::string& name) const
+{
+    return findChild<QAbstractButton*>(Q(name));
+}
+
+void TfmMainForm::SetStatusText(int panel, const std::string& text)
+{
+    if (panel >= 0 && panel < 4 && StatusPanels[panel]) StatusPanels[panel]->SetText(Q(text));
+}
+
+std::string TfmMainForm::StatusText(int panel) const
+{
+    if (panel < 0 || panel >= 4 || !StatusPanels[panel]) return {};
+    return platform::FromQString(StatusPanels[panel]->Text());
+}
+
+void TfmMainForm::PopupObjectMenu(PopupObjectKind kind, int number, const QPoint& globalPos)
+{
+    popupKind_ = kind;
+    popupNumber_ = number;
+    ObjectPopupContext context;
+    context.kind = kind;
+    context.gpsMake = GpsMake;
+    context.navigating = NavigationRunning();
+    if (kind == PopupObjectKind::Waypoint && number >= 1 && number <= data::WaypointSlots)
+        context.attachment = data::WaypointTable[number].AttachmentFile;
+    if (kind == PopupObjectKind::MapFeature && number >= 1 && number <= data::MapFeatureSlots)
+        context.attachment = data::MapFeatureTable[number].AttachedFile;
+    const ObjectPopupState state = ObjectPopupStates(context);
+    ApplyStates(state.changes);
+    if (QAction* attach = Item("ShowAttachment1"))
+        attach->setText(Q(ResourceString(state.attachmentCaption.empty() ? "Open File Attachment"
+                                                                           : state.attachmentCaption)));
+    if (!globalPos.isNull()) GpsObjectMenu->popup(globalPos);
+}
+
+void TfmMainForm::ApplyReceiverMenus(const std::string& make, const std::string& model)
+{
+    ApplyStates(ReceiverMenuStates(make, model));
+}
+
+// ---------------------------------------------------------------- key commands
+
+void TfmMainForm::HandleFunctionKeyEvent(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) HandleFunctionKey(0x70 + (qtKey - Qt::Key_F1));
+}
+
+void TfmMainForm::keyPressEvent(QKeyEvent* event)
+{
+    HandleFunctionKeyEvent(event->key());
+    QMainWindow::keyPressEvent(event);
+}
+
+void TfmMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!firstShow_) return;
+    firstShow_ = false;
+    // The settings have been read by now: the menus follow them.
+    ApplyReceiverMenus(GpsMake, GpsModel);
+    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(AutoLogTrackToMap);
+    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(AutoLogTrackToFile);
+    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(MapFindLockDir);
+    FillRecentMapsMenu();
+}
+
+void TfmMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (toolbar1Bar && toolbar1Bar->isVisible()) LayoutUserToolbar();
+}
+
+// ---------------------------------------------------------------- user tool bar
+
+void TfmMainForm::BuildUserToolbar() { app::BuildUserToolbar(*this); }
+void TfmMainForm::LayoutUserToolbar() { app::LayoutUserToolbar(*this); }
+
+void TfmMainForm::ShowUserToolbar()
+{
+    UserToolbarVisible = true;
+    toolbar1Bar->show();
+    if (QAction* a = Item("UserToolbar1")) a->setChecked(true);
+    LayoutUserToolbar();
+}
+
+void TfmMainForm::HideUserToolbar()
+{
+    UserToolbarVisible = false;
+    toolbar1Bar->hide();
+    if (QAction* a = Item("UserToolbar1")) a->setChecked(false);
+}
+
+void TfmMainForm::bHideBarClick()
+{
+    ToolbarVisible = false;
+    for (QAction* a : dpnPanel1->actions()) a->setVisible(a->objectName() == "place_bShowBar");
+    if (QAbstractButton* b = Button("bShowBar")) b->show();
+    if (QAction* a = Item("MainToolbar1")) a->setChecked(false);
+}
+
+void TfmMainForm::bShowBarClick()
+{
+    ToolbarVisible = true;
+    for (QAction* a : dpnPanel1->actions()) {
+        const QString name = a->objectName();
+        if (name.startsWith("place_")) {
+            const std::string control = platform::FromQString(name.mid(6));
+            const ToolButtonDef* def = nullptr;
+            for (const ToolButtonDef& d : MainToolbarTable())
+                if (control == d.name) def = &d;
+            a->setVisible(def && def->place > 0 && ControlTag(def->name) != 23);
+        } else if (name.endsWith("_action")) {
+            a->setVisible(ControlTag(platform::FromQString(name.chopped(7))) != 23);
+        }
+    }
+    if (QAction* a = Item("MainToolbar1")) a->setChecked(true);
+}
+
+// ---------------------------------------------------------------- alarms
+
+void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const std::string& message, double)
+{
+    if (number < 1 || number > data::WaypointSlots) return;
+    const data::WayPoints& wp = data::WaypointTable[number];
+    const AlarmPlan plan = PlanNavigationAlarm(kind, wp);
+    if (plan.Nothing) return;
+    if (!plan.PictureFile.empty() && LoadAlarmPicture(*cProximityImage, plan.PictureFile)) {
+        int x = 0, y = 0;
+        const int cw = wp.Control ? wp.Control->Width() : wp.SymbolSize;
+        const int ch = wp.Control ? wp.Control->Height() : wp.SymbolSize;
+        if (StoreHooks().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
+            const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, x - cw / 2, y - ch / 2, cw, ch,
+                                                         cProximityImage->width(), cProximityImage->height());
+            cProximityImage->move(place.Left, place.Top);
+        }
+        cProximityImage->raise();
+        cProximityImage->show();
+        SoundTimer->stop();
+        SoundTimer->setInterval(plan.DurationMs);
+        SoundTimer->start();
+    }
+    // A picture that cannot be loaded is skipped: navigation goes on.
+    if (plan.ShowWarningWindow) {
+        if (!FormClassRegistered("fmWarning"))
+            SetStatusText(0, message);
+        else if (QWidget* warning = GetForm("fmWarning"))
+            warning->show();
+        return;
+    }
+    if (plan.SoundIsWave) {
+        SoundTimer->stop();
+        SoundTimer->setInterval(plan.DurationMs);
+        SoundTimer->start();
+        alarm_->PlayLooped(plan.SoundFile);
+    } else if (!plan.SoundFile.empty()) {
+        OpenDocumentSafely(plan.SoundFile);
+    }
+}
+
+void TfmMainForm::SoundTimerTimer()
+{
+    SoundTimer->stop();
+    alarm_->Stop();
+    cProximityImage->hide();
+}
+
+// ---------------------------------------------------------------- windows
+
+void TfmMainForm::OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
+{
+    if (!FormClassRegistered(form)) {
+        ShowNotAvailable(caption);
+        return;
+    }
+    QWidget* window = GetForm(form);
+    if (!window) return;
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && modal) {
+        dialog->exec();
+        return;
+    }
+    if (modal) window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+}
+
+void TfmMainForm::ToggleFormCommand(const std::string& form, const std::string& caption)
+{
+    if (QWidget* window = FindForm(form); window && window->isVisible()) {
+        window->close();
+        return;
+    }
+    OpenFormCommand(form, false, caption);
+}
+
+void TfmMainForm::FillRecentMapsMenu()
+{
+    QAction* recent = Item("OpenRecentMaps1");
+    if (!recent) return;
+    QMenu* menu = recent->menu();
+    if (!menu) {
+        menu = new QMenu(this);
+        recent->setMenu(menu);
+    }
+    menu->clear();
+    for (const std::string& file : MRUManager1.Strings()) {
+        QAction* a = menu->addAction(Q(file));
+        connect(a, &QAction::triggered, this, [file] { OpenRecentMapCommand(file); });
+    }
+    recent->setEnabled(!MRUManager1.Strings().empty());
+}
+
+// ---------------------------------------------------------------- zoom
+
+void TfmMainForm::ZoomToText(const std::string& zoom)
+{
+    if (ZoomCombo->findText(Q(zoom)) < 0) {
+        platform::ShowMessage(zoom + "% " + ResourceString("Zoom is not available for this map"));
+        return;
+    }
+    CALL_SERVICE(SelectZoomText, zoom);
+    if (!Services().ZoomComboChange) {
+        ShowNotAvailable("Zoom");
+        return;
+    }
+    CALL_SERVICE(ZoomComboChange);
+}
+
+void TfmMainForm::ZoomToFitWindow()
+{
+    const int cw = ScrollBox1->ClientWidth(), ch = ScrollBox1->ClientHeight();
+    if (cw <= 0 || ch <= 0 || ZoomCombo->count() == 0) return;
+    const double r = std::max(static_cast<double>(MapImageWidth) / cw, static_cast<double>(MapImageHeight) / ch);
+    int chosen = 0;
+    for (int i = ZoomCombo->count() - 1; i >= 0; --i) {
+        const double v = TextToFloat(platform::FromQString(ZoomCombo->itemText(i)));
+        if (v > 0 && 100.0 / v > r) {
+            chosen = i;
+            break;
+        }
+    }
+    ZoomToText(platform::FromQString(ZoomCombo->itemText(chosen).left(10)));
+}
+
+// ---------------------------------------------------------------- registration
+
+void TfmMainForm::RegisterWindowCommands()
+{
+    for (const WindowCommand& w : kWindowCommands) {
+        const std::string form = w.form, caption = CaptionOfHandler(w.handler);
+        const bool modal = w.modal;
+        RegisterCommand(w.handler, [this, form, modal, caption] { OpenFormCommand(form, modal, caption); });
+    }
+    for (const HelpCommand& h : kHelpCommands) {
+        const std::string kind = h.kind, topic = h.topic, caption = CaptionOfHandler(h.handler);
+        RegisterCommand(h.handler, [kind, topic, caption] {
+            if (!Services().ShowHelpTopic) {
+                ShowNotAvailable(caption);
+                return;
+            }
+            CALL_SERVICE(ShowHelpTopic, kind, topic, std::string(), true);
+        });
+    }
+    for (auto [handler, form, caption] :
+         {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
+          std::tuple{"NavigationControl1Click", "fmNavControl", "Navigation Control"},
+          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"}}) {
+        const std::string f = form, c = caption;
+        RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
+    }
+    RegisterCommand("GPSFixData1Click", [this] {
+        if (QWidget* fix = FindForm("fmGPSfix"); fix && fix->isVisible()) {
+            fix->close();
+            return;
+        }
+        if (GpsMake == "garmin" && UsePvt) {
+            platform::ShowMessage(ResourceString("Not available when using PVT mode"));
+            return;
+        }
+        OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
+        activateWindow();
+    });
+    RegisterCommand("WaypointList1Click", [this] {
+        OpenFormCommand("fmWpView", true, "Waypoint List");
+        if (FormClassRegistered("fmWpView")) ShowWaypointCount();
+    });
+    RegisterCommand("EventList1Click", [this] {
+        OpenFormCommand("fmEvView", true, "Event List");
+        if (FormClassRegistered("fmEvView")) ShowEventCount();
+    });
+    RegisterCommand("CustomizeToolbar1Click", [this] {
+        TfmCustToolbar dialog(this);
+        dialog.exec();
+        BuildUserToolbar();
+    });
+    RegisterCommand("AssignFunctionKeys1Click", [this] {
+        TfmFKeys dialog(this);
+        dialog.exec();
+    });
+}
+
+void TfmMainForm::RegisterCommands()
+{
+    ClearCommands();
+    RegisterWindowCommands();
+    auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };
+
+    // File and map commands.
+    reg("ExitItemClick", [this] { ExitItemClick(); });
+    reg("CloseMap1Click", [] { CloseMapCommand(); });
+    reg("ClearMap1Click", [] { ClearMapCommand(); });
+    reg("SaveMap1Click", [] { SaveMapCommand(); });
+    reg("ClearRecentMapList1Click", [this] {
+        if (platform::MessageDlg(ResourceString("Do you want to Clear the Recent Map List"),
+                                 platform::MsgDlgType::Confirmation, platform::mbYes | platform::mbCancel)
+            != platform::ModalResult::Yes)
+            return;
+        MRUManager1.Clear();
+        try {
+            MRUManager1.SaveToIni(SettingsFilePath());
+        } catch (const std::exception& e) {
+            platform::ShowMessage(e.what());
+        }
+        FillRecentMapsMenu();
+    });
+    reg("SaveMapPosition1Click", [this] { SaveMapPositionCommand(ScrollBox1->hPosition(), ScrollBox1->vPosition()); });
+    reg("SaveAllButtonClick", [this] {
+        MapFileButtonClick();
+        WptFileButtonClick();
+        EventFileButtonClick();
+        TrackFileButtonClick();
+        RouteFileButtonClick();
+    });
+    reg("MapFileButtonClick", [this] { MapFileButtonClick(); });
+    reg("WptFileButtonClick", [this] { WptFileButtonClick(); });
+    reg("EventFileButtonClick", [this] { EventFileButtonClick(); });
+    reg("TrackFileButtonClick", [this] { TrackFileButtonClick(); });
+    reg("RouteFileButtonClick", [this] { RouteFileButtonClick(); });
+    reg("bMapFindCurDirClick", [this] {
+        SetMapFindLock(Button("bMapFindCurDir")->isChecked());
+    });
+    reg("ShowAttachment1Click", [this] {
+        if (popupKind_ == PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)
+            OpenAttachmentCommand(data::WaypointTable[popupNumber_].AttachmentFile);
+        else if (popupKind_ == PopupObjectKind::MapFeature && popupNumber_ >= 1
+                 && popupNumber_ <= data::MapFeatureSlots)
+            OpenAttachmentCommand(data::MapFeatureTable[popupNumber_].AttachedFile);
+    });
+    reg("RunImg2Kvfprogram1Click", [] {
+        const CompanionCommand cmd = Img2KvfCommand(GetProgramFolder(), MapImageFileName);
+        if (!Desktop().StartProgram(cmd.Program, cmd.Arguments))
+            platform::ShowMessage(ResourceString("Unable to start") + " " + cmd.Program);
+    });
+    reg("PrintDRGMaptoScale1Click", [this] {
+        if (!MapLoaded) return;
+        if (!MapPrintAllowed(ScrollBox1->NoScroll(), MapImageWidth, MapImageHeight, ZoomPercent)) {
+            platform::ShowMessage(ResourceString(LargeMapPrintMessage));
+            return;
+        }
+        OpenFormCommand("fmPrintDRG", true, "Print Map Image");
+    });
+    reg("ClearWaypoints1Click", [] { ClearWaypointsCommand(); });
+    reg("ClearEvents1Click", [] { ClearEventsCommand(); });
+    reg("ClearRoutesDatafrommap1Click", [] { ClearRoutesCommand(); });
+    reg("ClearPlotTrail1Click", [] { ClearTracksCommand(); });
+    reg("ClearPointsfromMap1Click", [] { ClearPointsCommand(); });
+    reg("ClearAll1Click", [] { ClearAllCommand(); });
+    reg("ReScaleBlankMap1Click", [] { RefitBlankMapToData(); });
+
+    // Hiding and showing the objects of a kind.
+    reg("Waypoints2Click", [] { ShowWaypointControls(false); });
+    reg("Events5Click", [] { ShowEventControls(false); });
+    reg("Evemts1Click", [] { ShowEventControls(false); });
+    reg("MapFeatures1Click", [] { ShowMapFeatureControls(false); });
+    reg("MapComments1Click", [] { ShowMapCommentControls(false); });
+    reg("AllMapObjects3Click", [] { ShowAllObjectControls(false); });
+    reg("Waypoints3Click", [] { ShowWaypointControls(true); });
+    reg("Events2Click", [] { ShowEventControls(true); });
+    reg("MapFeatures2Click", [] { ShowMapFeatureControls(true); });
+    reg("MapComments2Click", [] { ShowMapCommentControls(true); });
+    reg("AllMapObjects1Click", [] { ShowAllObjectControls(true); });
+
+    // Tool bars.
+    reg("bHideBarClick", [this] { bHideBarClick(); });
+    reg("bShowBarClick", [this] { bShowBarClick(); });
+    reg("MainToolbar1Click", [this] { Item("MainToolbar1")->isChecked() ? bShowBarClick() : bHideBarClick(); });
+    reg("UserToolbar1Click", [this] {
+        const bool show = Item("UserToolbar1")->isChecked();
+        show ? ShowUserToolbar() : HideUserToolbar();
+        WriteIniBool("Toolbar", "Visible", show);
+    });
+    reg("SimulateGPSScreen1Click", [] {});
+    reg("bNZindexClick", [] {});
+
+    // Receiver, moving map and navigation.
+    reg("StartCommunication1Click", [] {
+        if (!Services().StartMovingMap) {
+            ShowNotAvailable("Start NMEA Communication with GPS");
+            return;
+        }
+        CALL_SERVICE(StartMovingMap, true, 0);
+    });
+    reg("StopCommunication1Click", [] { CALL_SERVICE(StopMovingMap); });
+    reg("KeyStartStopCommunication", [this] {
+        if (Item("StopCommunication1")->isEnabled())
+            RunCommand("StopCommunication1Click");
+        else
+            RunCommand("StartCommunication1Click");
+    });
+    reg("IgnoreValidDataFlag1Click", [this] {
+        if (QWidget* mm = FindForm("fmMovingMapControl"))
+            if (auto* b = mm->findChild<QAbstractButton*>("bIgnore")) b->setChecked(Item("IgnoreValidDataFlag1")->isChecked());
+    });
+    reg("AutoCenterPosition1Click", [this] {
+        if (QWidget* mm = FindForm("fmMovingMapControl"))
+            if (auto* b = mm->findChild<QAbstractButton*>("bScrollMap"))
+                b->setChecked(Item("AutoCenterPosition1")->isChecked());
+    });
+    reg("LogTrackToMemoryMap1Click", [this] { SetLogTrackToMap(Item("LogTrackToMemoryMap1")->isChecked()); });
+    reg("LogTracktoFile1Click", [this] { SetLogTrackToFile(Item("LogTracktoFile1")->isChecked()); });
+    reg("ChangeTrackLogFileName1Click", [] {
+        std::string name = AutoTrackLogFileName;
+        if (platform::Dialogs().InputQuery(ResourceString("Enter Track Log File Name"),
+                                           ResourceString("Track Log File Name"), name))
+            SetTrackLogFileName(name);
+    });
+    reg("ClearTrackLogFile1Click", [] { ClearTrackLogFileCommand(); });
+    reg("ManOverboardClick", [] { ManOverboardCommand(); });
+    reg("MarkerWpClick", [] { MarkerCommand(); });
+    reg("NavigateTo1Click", [this] {
+        if (popupKind_ == PopupObjectKind::MapFeature)
+            NavigateToMapFeatureCommand(popupNumber_);
+        else if (popupKind_ == PopupObjectKind::Waypoint)
+            NavigateToWaypointCommand(popupNumber_);
+    });
+    reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
+    reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
+    reg("KeyToggleCheckForNewMap", [] {
+        AlwaysCheckForNewMap = !AlwaysCheckForNewMap;
+        if (QWidget* mm = FindForm("fmMovingMapControl"))
+            if (auto* b = mm->findChild<QAbstractButton*>("bCheck4NewMap")) b->setChecked(AlwaysCheckForNewMap);
+    });
+    for (int code = 53; code <= 60; ++code)
+        RegisterCommand("KeyReceiver" + std::to_string(code), [this, code] {
+            const auto handlers = ReceiverCommandHandlers(
+                code, [this](const std::string& menu) { QAction* a = Item(menu); return a && a->isVisible(); },
+                GpsModel);
+            for (const std::string& h : handlers) RunCommand(h, CaptionOfHandler(h));
+        });
+
+    // Key commands of their own.
+    reg("KeyToggleTrackControl", [this] {
+        if (QAbstractButton* b = Button("bShowTrackControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
+    });
+    reg("KeyTogglePointControl", [this] {
+        if (QAbstractButton* b = Button("bShowPointControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
+    });
+    reg("KeyToggleLatLonGrid", [this] {
+        LatLonGridSettings.GridOn = !LatLonGridSettings.GridOn;
+        Map3->update();
+    });
+    reg("KeyToggleOtherGrid", [this] {
+        OtherGridSettings.GridOn = !OtherGridSettings.GridOn;
+        Map3->update();
+    });
+    reg("KeyToggleWaypoints", [] {
+        WaypointsShown = !WaypointsShown;
+        ShowWaypointControls(WaypointsShown);
+    });
+    reg("KeyToggleEvents", [] {
+        EventsShown = !EventsShown;
+        ShowEventControls(EventsShown);
+    });
+    reg("KeyTrack1QuickClear", [this] {
+        data::TrackTable[1].TrackSaved = true;
+        data::ClearTrack(1, true);
+        Map3->update();
+        CALL_SERVICE(UpdateGuideBox);
+    });
+    for (const char* zoom : {"100", "50", "200", "75"}) {
+        const std::string z = zoom;
+        RegisterCommand("Zoom" + z, [this, z] { ZoomToText(z); });
+    }
+    reg("ZoomToFitWindow", [this] { ZoomToFitWindow(); });
+    reg("Zoom501Click", [this] { ZoomToText("50"); });
+    reg("Zoom1001Click", [this] { ZoomToText("100"); });
+    reg("Zoom2001Click", [this] { ZoomToText("200"); });
+    reg("ZoomFullMap1Click", [this] { ZoomToFitWindow(); });
+}
+
+void TfmMainForm::InstallHooks()
+{
+    hooks_ = std::make_shared<Hooks>(*this);
+    InstallObjectStoreHooks(hooks_.get());
+    InstallDesktopHooks(hooks_.get());
+    SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
+    Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
+    Indicators().ReceiveColour = [] { return gps::DataLampColour; };
+    Indicators().FixColour = [] { return gps::FixLampColour; };
+    StartupServices& s = Services();
+    s.BuildUserToolbar = [this] { BuildUserToolbar(); };
+    s.bHideBarClick = [this] { bHideBarClick(); };
+    s.ShowUserToolbar = [this] { ShowUserToolbar(); };
+    s.HideUserToolbar = [this] { HideUserToolbar(); };
+    s.MarkKeyCommandsAvailable = [](const std::vector<int>& codes) { MarkKeyCommandsAvailable(codes); };
+}
+
+void TfmMainForm::UninstallHooks()
+{
+    if (!hooks_) return;
+    InstallObjectStoreHooks(nullptr);
+    InstallDesktopHooks(nullptr);
+    SetNavigationStateHook(nullptr);
+    Indicators() = {};
+    StartupServices& s = Services();
+    s.BuildUserToolbar = nullptr;
+    s.bHideBarClick = nullptr;
+    s.ShowUserToolbar = nullptr;
+    s.HideUserToolbar = nullptr;
+    s.MarkKeyCommandsAvailable = nullptr;
+    ClearCommands();
+    hooks_.reset();
+}
+
+}  // namespace app

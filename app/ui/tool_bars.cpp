@@ -1,0 +1,295 @@
+// Main tool bar, position bar with the file panel, and the user tool bar.
+#include "app/ui/tool_bars.h"
+
+#include "app/core/globals.h"
+#include "app/core/key_commands.h"
+#include "app/core/menu_tables.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/main_form.h"
+#include "platform/profile_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace app {
+
+namespace {
+
+QString Text(const char* s) { return platform::ToQString(ResourceString(s)); }
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QFrame* Divider(QWidget* parent, const char* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel* PositionField(QWidget* parent, const char* name, int width)
+{
+    auto* label = new QLabel("---", parent);
+    label->setObjectName(name);
+    label->setFixedWidth(width);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+QIcon GlyphIcon(int list, int index)
+{
+    if (index < 0) return {};
+    // Our own pictures: a tinted square per list with the glyph's number.
+    QPixmap pixmap(17, 17);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QColor tint = QColor::fromHsv((index * 37 + (list == 2 ? 180 : 0)) % 360, 140, 200);
+    p.setBrush(tint);
+    p.setPen(tint.darker());
+    p.drawRoundedRect(1, 1, 15, 15, 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(8);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 17, 17), Qt::AlignCenter, QString::number(index));
+    return QIcon(pixmap);
+}
+
+void BuildMainToolbar(TfmMainForm& form)
+{
+    QToolBar* bar = form.dpnPanel1;
+    bar->setMovable(false);
+    bar->setIconSize(QSize(36, 36));
+    int lastPlace = 0;
+    auto addDividers = [&](int afterPlace) {
+        for (const ToolDividerDef& d : MainToolbarDividers()) {
+            if (d.afterPlace != afterPlace) continue;
+            QFrame* line = Divider(bar, d.name);
+            QAction* a = bar->addWidget(line);
+            a->setObjectName(QString(d.name) + "_action");
+            if (d.tag23) line->setVisible(false), a->setVisible(false);
+        }
+    };
+    // Each place is one column; crowded places stack half-height buttons in a grid.
+    struct Cell {
+        const char* name;
+        int row, col, colSpan;
+    };
+    static constexpr Cell kCells[] = {
+        {"bTrackPoint", 0, 0, 2}, {"bGPScenter2", 1, 0, 1}, {"bCreatePoint", 1, 1, 1}, {"bWpList", 0, 0, 1},
+        {"bWpDistance", 1, 0, 1}, {"bLine", 0, 1, 1},      {"bDistanceDisplay", 1, 1, 1}, {"ZoomCombo", 0, 0, 2},
+        {"bZoomUp", 1, 0, 1},     {"bZoomDown", 1, 1, 1},  {"bNorth", 0, 1, 1},     {"bWest", 1, 0, 1},
+        {"bCenter", 1, 1, 1},     {"bEast", 1, 2, 1},      {"bSouth", 2, 1, 1},     {"bMapFindCurDir", 2, 2, 1},
+    };
+    QWidget* column = nullptr;
+    QGridLayout* grid = nullptr;
+    int indexInPlace = 0;
+    for (const ToolButtonDef& def : MainToolbarTable()) {
+        if (def.place != lastPlace || def.place == 0) {
+            if (lastPlace > 0) addDividers(lastPlace);
+            lastPlace = def.place;
+            column = new QWidget(bar);
+            column->setObjectName(QString("place%1").arg(def.place));
+            grid = new QGridLayout(column);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(0);
+            indexInPlace = 0;
+            QAction* a = bar->addWidget(column);
+            a->setObjectName(QString("place_%1").arg(def.name));
+            if (def.place == 0) a->setVisible(false);
+        }
+        QWidget* control = nullptr;
+        if (def.kind == ToolKind::Combo) {
+            control = form.ZoomCombo;
+            control->setParent(column);
+            control->setToolTip(Text(def.hint));
+        } else {
+            QToolButton* b = MakeButton(column, def.name, Text(def.caption), Text(def.hint));
+            b->setProperty("handler", QString(def.handler));
+            b->setCheckable(def.kind == ToolKind::Toggle || def.kind == ToolKind::ClickTool);
+            b->setChecked(def.downAtStart);
+            if (def.kind == ToolKind::ClickTool) b->setProperty("clickTool", true);
+            if (def.kind == ToolKind::DropDown) {
+                b->setPopupMode(QToolButton::InstantPopup);
+                b->setMenu(std::string(def.name) == "bLoad" ? form.LoadMenu : form.SaveMenu);
+            } else if (def.kind != ToolKind::Hidden) {
+                QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.RunToolButton(b); });
+            }
+            if (def.kind == ToolKind::ClickTool)
+                QObject::connect(b, &QToolButton::toggled, &form, [&form, b](bool down) {
+                    if (down) form.ReleaseOtherClickTools(b);
+                });
+            control = b;
+        }
+        if (def.tag23) {
+            control->setVisible(false);
+            form.SetControlTag(def.name, 23);
+        }
+        Cell cell{def.name, indexInPlace, 0, 1};
+        for (const Cell& c : kCells)
+            if (std::string(c.name) == def.name) cell = c;
+        grid->addWidget(control, cell.row, cell.col, 1, cell.colSpan);
+        ++indexInPlace;
+    }
+    addDividers(lastPlace);
+    // bShowBar stands alone in the hidden bar's place (see bHideBarClick).
+}
+
+void BuildPositionBar(TfmMainForm& form)
+{
+    auto* holder = new QToolBar("Panel1", &form);
+    holder->setObjectName("Panel1Bar");
+    holder->setMovable(false);
+    form.addToolBarBreak();
+    form.addToolBar(Qt::TopToolBarArea, holder);
+    auto* panel = new QWidget(holder);
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(22);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(PositionField(panel, "LatDegPanel", 91));
+    layout->addWidget(PositionField(panel, "LongDegPanel", 90));
+    layout->addWidget(PositionField(panel, "UTMpanel", 170));
+    QLabel* datum = PositionField(panel, "DatumPanel", 44);
+    datum->setStyleSheet("color: navy");
+    layout->addWidget(datum);
+    layout->addStretch(1);
+
+    auto* files = new QWidget(panel);
+    files->setObjectName("FilePanel");
+    files->setMinimumWidth(273);
+    QFont bold = files->font();
+    bold.setBold(true);
+    files->setFont(bold);
+    auto* fileLayout = new QHBoxLayout(files);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->setSpacing(0);
+    for (const FilePanelButtonDef& def : FilePanelTable()) {
+        QToolButton* b = MakeButton(files, def.name, Text(def.caption), Text(def.hint));
+        b->setFixedHeight(17);
+        b->setProperty("handler", QString(def.handler));
+        if (!*def.caption) b->setIcon(GlyphIcon(1, std::string(def.name) == "SaveAllButton" ? 16 : 40));
+        b->setStyleSheet("color: gray");
+        QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.RunToolButton(b); });
+        fileLayout->addWidget(b);
+    }
+    layout->addWidget(files);
+    holder->addWidget(panel);
+    form.Panel1 = panel;
+    form.Panel1Bar = holder;
+}
+
+void BuildUserToolbar(TfmMainForm& form)
+{
+    if (RecordingCalls()) RecordCall("BuildUserToolbar()");
+    QWidget* bar = form.toolbar1;
+    for (QWidget* control : form.UserToolbarControls)
+        if (control != form.bCustToolbar) delete control;
+    form.UserToolbarControls.clear();
+
+    UserToolbarSettings settings;
+    try {
+        settings = ReadUserToolbarSettings(platform::ProfileDocument::Load(SettingsFilePath()));
+    } catch (const std::exception&) {
+        // The bar is built from what could be read.
+        settings.Entries = {FindKeyCommand(40)};
+    }
+    form.UserToolbarSettingsInUse = settings;
+    UserToolbarPosition = settings.Position;
+    UserToolbarFlow = settings.Flow;
+    form.tbLine->hide();
+    form.bCustToolbar->hide();
+    int slot = 0;
+    for (int entry : settings.Entries) {
+        ++slot;
+        const TKeyCommandRec& rec = KeyCommandTable[entry];
+        if (entry == 1) {
+            auto* line = new QFrame(bar);
+            line->setObjectName(QString("s%1").arg(slot));
+            const bool across = settings.Position == ResourceString("Top") || settings.Position == ResourceString("Bottom");
+            line->setFrameShape(across ? QFrame::VLine : QFrame::HLine);
+            line->setFixedSize(across ? 2 : 23, across ? 21 : 2);
+            line->show();
+            form.UserToolbarControls.push_back(line);
+            continue;
+        }
+        QToolButton* b = entry == FindKeyCommand(40) ? form.bCustToolbar : new QToolButton(bar);
+        if (b != form.bCustToolbar) b->setObjectName(QString("s%1").arg(slot));
+        b->setFixedSize(23, 21);
+        b->setAutoRaise(settings.Flat);
+        b->setProperty("keyCode", rec.Code);
+        b->setToolTip(platform::ToQString(KeyCommandHint(rec.Name)));
+        b->setIcon(GlyphIcon(rec.ImageList, rec.Glyph));
+        b->disconnect();
+        QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.UserToolbarButtonClick(b); });
+        b->show();
+        form.UserToolbarControls.push_back(b);
+    }
+    LayoutUserToolbar(form);
+}
+
+void LayoutUserToolbar(TfmMainForm& form)
+{
+    const UserToolbarSettings& s = form.UserToolbarSettingsInUse;
+    const bool across = s.Position == ResourceString("Top") || s.Position == ResourceString("Bottom");
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    if (s.Position == ResourceString("Bottom")) area = Qt::BottomToolBarArea;
+    if (s.Position == ResourceString("Left")) area = Qt::LeftToolBarArea;
+    if (s.Position == ResourceString("Right")) area = Qt::RightToolBarArea;
+    if (form.toolBarArea(form.toolbar1Bar) != area) {
+        form.removeToolBar(form.toolbar1Bar);
+        form.addToolBar(area, form.toolbar1Bar);
+        form.toolbar1Bar->setVisible(UserToolbarVisible);
+    }
+    int limit = 0;
+    if (across) {
+        limit = form.dpnPanel1->width() > 0 ? form.dpnPanel1->width() : form.width();
+    } else {
+        limit = form.height() - form.dpnPanel1->height() - (form.Panel1 ? form.Panel1->height() : 0)
+                - (form.StatusBar ? form.StatusBar->height() : 0);
+    }
+    const UserToolbarLayout layout = LayoutUserToolbar(s, limit);
+    for (std::size_t i = 0; i < form.UserToolbarControls.size() && i < layout.Controls.size(); ++i)
+        form.UserToolbarControls[i]->move(layout.Controls[i].Left, layout.Controls[i].Top);
+    if (across) {
+        form.toolbar1->setFixedHeight(layout.Height);
+        form.toolbar1->setMinimumWidth(0);
+        form.toolbar1->setMaximumWidth(QWIDGETSIZE_MAX);
+        form.tbLine->setFrameShape(QFrame::HLine);
+        form.tbLine->setGeometry(2, 25, std::max(0, form.toolbar1->width() - 4), 2);
+    } else {
+        form.toolbar1->setFixedWidth(layout.Width);
+        form.toolbar1->setMinimumHeight(0);
+        form.toolbar1->setMaximumHeight(QWIDGETSIZE_MAX);
+        form.tbLine->setFrameShape(QFrame::VLine);
+        form.tbLine->setGeometry(26, 2, 2, std::max(0, form.toolbar1->height() - 4));
+    }
+    form.tbLine->setVisible(layout.LineShown);
+}
+
+}  // namespace app

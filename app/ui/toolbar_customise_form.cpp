@@ -1,0 +1,149 @@
+// The tool bar customisation window.
+#include "app/ui/toolbar_customise_form.h"
+
+#include "app/core/globals.h"
+#include "app/core/key_commands.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
+#include "app/ui/tool_bars.h"
+#include "platform/profile_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace app {
+
+namespace {
+QString Text(const std::string& s) { return platform::ToQString(ResourceString(s)); }
+const char* const kPositions[] = {"Top", "Bottom", "Left ", "Right"};
+}  // namespace
+
+TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmCustToolbar");
+    setWindowTitle(Text("Customize Toolbar"));
+    auto* grid = new QGridLayout(this);
+    avList = new QListWidget(this);
+    avList->setObjectName("avList");
+    curList = new QListWidget(this);
+    curList->setObjectName("curList");
+    grid->addWidget(new QLabel(Text("Available toolbar buttons"), this), 0, 0);
+    grid->addWidget(new QLabel(Text("Current toolbar buttons"), this), 0, 2);
+    grid->addWidget(avList, 1, 0, 6, 1);
+    grid->addWidget(curList, 1, 2, 6, 1);
+    auto button = [this, grid](const char* name, const char* caption, int row, auto handler) {
+        auto* b = new QPushButton(Text(caption), this);
+        b->setObjectName(name);
+        grid->addWidget(b, row, 1);
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    button("bAdd", "Add ->", 1, [this] { bAddClick(); });
+    button("bRemove", "<- Remove", 2, [this] { bRemoveClick(); });
+    button("bUp", "Move Up", 3, [this] { bUpClick(); });
+    button("bDown", "Move Down", 4, [this] { bDownClick(); });
+    button("bClose", "Close", 5, [this] { accept(); });
+    button("bHelp", "Help", 6, [] {
+        CALL_SERVICE(ShowHelpTopic, std::string("h"), std::string("user_toolbar.html"), std::string(), true);
+    });
+    cTbPosition = new QComboBox(this);
+    cTbPosition->setObjectName("cTbPosition");
+    for (const char* p : kPositions) cTbPosition->addItem(Text(p));
+    cTbFlow = new QCheckBox(Text("Flow Buttons") + " " + Text("to 2 lines"), this);
+    cTbFlow->setObjectName("cTbFlow");
+    cTbFlat = new QCheckBox(Text("Flat Buttons"), this);
+    cTbFlat->setObjectName("cTbFlat");
+    grid->addWidget(new QLabel(Text("Position"), this), 7, 0);
+    grid->addWidget(cTbPosition, 7, 1);
+    grid->addWidget(cTbFlow, 8, 0);
+    grid->addWidget(cTbFlat, 8, 1);
+
+    platform::ProfileDocument ini;
+    platform::ProfileDocument::TryLoad(SettingsFilePath(), ini);
+    Lists.Read(ini);
+    int index = 0;
+    for (int i = 0; i < 4; ++i)
+        if (TrimBlanks(ResourceString(kPositions[i])) == TrimBlanks(Lists.Position)) index = i;
+    cTbPosition->setCurrentIndex(index);
+    cTbFlow->setChecked(Lists.Flow);
+    cTbFlat->setChecked(Lists.Flat);
+    ShowLists();
+}
+
+void TfmCustToolbar::ShowLists()
+{
+    auto fill = [](QListWidget* list, const std::vector<int>& entries, int selected) {
+        list->clear();
+        for (int entry : entries) {
+            const TKeyCommandRec& rec = KeyCommandTable[entry];
+            auto* item = new QListWidgetItem(GlyphIcon(rec.ImageList, rec.Glyph),
+                                             platform::ToQString(ToolbarLists::DisplayText(entry)), list);
+            item->setData(Qt::UserRole, entry);
+        }
+        list->setCurrentRow(selected);
+    };
+    fill(avList, Lists.Available, Lists.AvailableIndex);
+    fill(curList, Lists.Current, Lists.CurrentIndex);
+}
+
+void TfmCustToolbar::TakeSelection()
+{
+    Lists.AvailableIndex = avList->currentRow();
+    Lists.CurrentIndex = curList->currentRow();
+}
+
+void TfmCustToolbar::bAddClick()
+{
+    TakeSelection();
+    Lists.Add();
+    ShowLists();
+}
+
+void TfmCustToolbar::bRemoveClick()
+{
+    TakeSelection();
+    Lists.Remove();
+    ShowLists();
+}
+
+void TfmCustToolbar::bUpClick()
+{
+    TakeSelection();
+    Lists.Up();
+    ShowLists();
+}
+
+void TfmCustToolbar::bDownClick()
+{
+    TakeSelection();
+    Lists.Down();
+    ShowLists();
+}
+
+void TfmCustToolbar::FormClose()
+{
+    Lists.Position = TrimBlanks(platform::FromQString(cTbPosition->currentText()));
+    Lists.Flow = cTbFlow->isChecked();
+    Lists.Flat = cTbFlat->isChecked();
+    try {
+        platform::ProfileDocument ini;
+        platform::ProfileDocument::TryLoad(SettingsFilePath(), ini);
+        Lists.Write(ini);
+        ini.Save(SettingsFilePath());
+    } catch (const std::exception&) {
+        // Errors while writing are ignored: the bar is rebuilt from what is stored.
+    }
+}
+
+void TfmCustToolbar::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+}  // namespace app

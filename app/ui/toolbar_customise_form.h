@@ -1,0 +1,42 @@
+// The tool bar customisation window "fmCustToolbar": the available commands and the
+// buttons on the user tool bar, their order, the bar's place and look; written to the
+// settings file when the window closes.
+#pragma once
+
+#include "app/core/toolbar_lists.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+
+namespace app {
+
+class TfmCustToolbar : public QDialog {
+public:
+    explicit TfmCustToolbar(QWidget* parent = nullptr);
+
+    QListWidget* avList = nullptr;
+    QListWidget* curList = nullptr;
+    QComboBox* cTbPosition = nullptr;
+    QCheckBox* cTbFlow = nullptr;
+    QCheckBox* cTbFlat = nullptr;
+    ToolbarLists Lists;
+
+    void bAddClick();
+    void bRemoveClick();
+    void bUpClick();
+    void bDownClick();
+    // Writes the "Toolbar" section (errors are ignored).
+    void FormClose();
+
+protected:
+    void done(int result) override;
+
+private:
+    void ShowLists();
+    void TakeSelection();
+};
+
+}  // namespace app
