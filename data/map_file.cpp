@@ -657,8 +657,10 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
         ReadHeaderAndCalibration(lines, replacementImage);
         OpenImageAndResetMapObjects();
         ReadObjectLines(lines, mapFilePath);
-    } catch (const std::exception&) {
-        ok = false;  // the map keeps what was read; the derived values follow all the same
+    } catch (const app::ConversionError&) {
+        // A damaged line: the map keeps what was read and the derived values follow. Other
+        // failures (of the image reader, of memory) reach the map opener's guard.
+        ok = false;
     }
     FinishMapRead();
     MapHooks().AddRecentMapFile(mapFilePath);

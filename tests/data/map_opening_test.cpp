@@ -1,0 +1,282 @@
+// Opening maps: the moved-image search and its questions, kept or emptied objects, the
+// zoom limit, the fallback to the blank map and the feature import by neat line.
+#include "data/map_opening.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/map_pixel.h"
+#include "app/object_store_helpers.h"
+#include "data/map_file.h"
+#include "data/object_tables.h"
+#include "geodesy/datum_conversion.h"
+#include "mapmaking/calibration_state.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/map_open_recorder.h"
+
+namespace data {
+namespace {
+
+using testing_support::MapOpenRecorder;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+
+const std::string Golden = std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map";
+
+// The golden map with another image line and no attached file.
+std::string MapWithImage(const std::string& image)
+{
+    std::string text = ReadFileBytes(Golden);
+    text.replace(text.find("image.png"), 9, image);
+    text.erase(text.find("TF,missing.plt\r\n"), 16);
+    return text;
+}
+
+void FreshState()
+{
+    app::InitGlobals();
+    app::CreateDm1();
+    app::ClearWaypoints(true);
+    app::ClearMapFeatures();
+    app::ClearMapComments();
+    app::MapLoaded = false;
+}
+
+TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    folder.Write("m.map", MapWithImage("C:\\Old Maps\\scan.png"));
+    folder.Write("scan.png", "x");
+    EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(app::MapImageFileName, folder.File("scan.png"));
+    EXPECT_TRUE(window.Called("LoadMapImage " + folder.File("scan.png")));
+    EXPECT_TRUE(app::MapFileSaved);
+    EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));
+    EXPECT_FALSE(MapOpening);
+}
+
+TEST(MapOpening, SearchPlacesInOrder)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder maps, images, cd;
+    maps.Write("m.map", "");
+    window.opticalRoots = {cd.Path()};
+    struct Case {
+        const char* name;
+        std::string recorded;
+        std::function<void()> place;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"configured image folder", "D:\\x\\a.png",
+         [&] {
+             app::ImageFilePaths[1] = images.Path();
+             images.Write("a.png", "x");
+         },
+         images.File("a.png")},
+        {"folder kept on the optical medium", "E:\\Charts\\b.png", [&] { cd.Write("Charts/b.png", "x"); },
+         cd.File("Charts/b.png")},
+        {"root of the optical medium", "E:\\Other\\c.png", [&] { cd.Write("c.png", "x"); }, cd.File("c.png")},
+        {"#CD# path", "#CD#\\Sheets\\d.png", [&] { cd.Write("Sheets/d.png", "x"); }, cd.File("Sheets/d.png")},
+        {"stream address", "ecwp://server/e.ecw", [] {}, "ecwp://server/e.ecw"},
+    };
+    for (const Case& c : cases) {
+        c.place();
+        const ImageSearchResult r = LocateMapImage(maps.File("m.map"), c.recorded);
+        EXPECT_FALSE(r.cancelled) << c.name;
+        EXPECT_EQ(r.path, c.expected) << c.name;
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// Answers the image question with Retry after running an action (a CD inserted
+// meanwhile), and records the questions.
+class ActingDialogs : public platform::DialogService {
+public:
+    ActingDialogs() { platform::InstallDialogs(this); }
+    ~ActingDialogs() override { platform::InstallDialogs(nullptr); }
+    std::function<void()> beforeAnswer;
+    std::vector<std::string> asked;
+    platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType, unsigned,
+                                     const std::string&) override
+    {
+        asked.push_back(text);
+        if (beforeAnswer) beforeAnswer();
+        return platform::ModalResult::Retry;
+    }
+    void ShowMessage(const std::string& text) override { asked.push_back(text); }
+    platform::FileDialogAnswer RunFileDialog(const platform::FileDialog&) override { return {}; }
+    bool SelectFolder(const std::string&, std::string&) override { return false; }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+TEST(MapOpening, ImageQuestionAnswers)
+{
+    FreshState();
+    MapOpenRecorder window;
+    TempFolder maps, cd, chosen;
+    maps.Write("m.map", MapWithImage("F:\\gone\\z.png"));
+    const std::string map = maps.File("m.map");
+
+    {  // Retry searches again and finds the medium inserted meanwhile.
+        ActingDialogs dialogs;
+        dialogs.beforeAnswer = [&] { window.opticalRoots = {cd.Path()}; cd.Write("z.png", "x"); };
+        const ImageSearchResult r = LocateMapImage(map, "F:\\gone\\z.png");
+        EXPECT_EQ(r.path, cd.File("z.png"));
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0],
+                  "Cannot Find the Image File for Map  " + map + "\n\nThe Image File Recorded for this Map is  "
+                  "F:\\gone\\z.png\n\nBrowse Disk for new location of Image File");
+    }
+    window.opticalRoots.clear();
+    {  // Abort keeps the previous map.
+        platform::ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {platform::ModalResult::Abort};
+        app::MapImageFileName = "previous.png";
+        EXPECT_EQ(OpenMap(map), MapOpenCancelled);
+        EXPECT_EQ(app::MapImageFileName, "previous.png");
+        EXPECT_FALSE(MapOpening);
+    }
+    {  // Browsing: the chosen image opens and the map counts as changed.
+        platform::ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {platform::ModalResult::Yes};
+        chosen.Write("new.png", "x");
+        dialogs.AcceptFile(chosen.File("new.png"));
+        EXPECT_EQ(OpenMap(map), MapOpened);
+        EXPECT_EQ(app::MapImageFileName, chosen.File("new.png"));
+        EXPECT_FALSE(app::MapFileSaved);
+        EXPECT_EQ(app::Dm1->OpenBitmap.InitialDir(), chosen.Path());
+    }
+    {  // Cancelling the browse dialog is a cancel too.
+        platform::ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {platform::ModalResult::Yes};
+        EXPECT_EQ(OpenMap(map), MapOpenCancelled);
+    }
+}
+
+TEST(MapOpening, MissingMapFileGivesTheBlankMap)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    EXPECT_EQ(OpenMap("/nonexistent/x.map"), MapOpened);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Cannot Find the Map File /nonexistent/x.map");
+    EXPECT_TRUE(app::BlankMapShown);
+    EXPECT_EQ(app::MapName, "Blank Map");
+    EXPECT_EQ(app::MapImageWidth, 2500);
+    EXPECT_EQ(app::MapImageHeight, 1395);
+    EXPECT_NEAR(app::MapPixelToLat(0, 0), 90, 1e-9);
+    EXPECT_NEAR(app::MapPixelToLon(2500, 1395), 180, 1e-9);
+}
+
+TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
+{
+    TempFolder folder;
+    std::string ed50 = MapWithImage("img.png");
+    ed50.replace(ed50.find("WGS 84,,"), 6, "European 1950");
+    folder.Write("ed50.map", ed50);
+    folder.Write("img.png", "x");
+    for (bool keep : {true, false}) {
+        FreshState();
+        MapOpenRecorder window;
+        platform::ScriptedDialogs dialogs;
+        ASSERT_EQ(OpenMap(""), MapOpened);  // a map on WGS 84 is loaded
+        app::KeepMapObjects = keep;
+        WaypointTable[5].Lat = 49.5;
+        WaypointTable[5].Lon = 11.0;
+        ASSERT_EQ(OpenMap(folder.File("ed50.map")), MapOpened);
+        if (!keep) {
+            EXPECT_FALSE(IsUsedSlot(WaypointTable[5]));
+            continue;
+        }
+        double lat = 49.5, lon = 11.0;
+        geodesy::ConvertDatum(118, app::SourceDatumIndex, lat, lon);
+        EXPECT_NE(lat, 49.5);
+        EXPECT_DOUBLE_EQ(WaypointTable[5].Lat, lat);
+        EXPECT_DOUBLE_EQ(WaypointTable[5].Lon, lon);
+    }
+}
+
+TEST(MapOpening, KeptZoomIsLimitedByTheImageSize)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    folder.Write("m.map", MapWithImage("img.png"));
+    folder.Write("img.png", "x");
+    window.zoomText = "400";
+    window.imageWidth = 10000;
+    ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+    EXPECT_FALSE(window.Called("Zoom 400"));
+    window.imageWidth = 4000;
+    window.calls.clear();
+    ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+    EXPECT_TRUE(window.Called("Zoom 400"));
+}
+
+TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    folder.Write("m.map", MapWithImage("img.png"));
+    folder.Write("img.png", "x");
+    window.onLoadImage = [](const std::string& name) {
+        if (name == "img.png" || name.find("img.png") != std::string::npos) throw std::runtime_error("decoder broke");
+    };
+    EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find("decoder broke"), std::string::npos);
+    EXPECT_TRUE(app::BlankMapShown);
+    EXPECT_FALSE(MapOpening);
+}
+
+TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
+{
+    FreshState();
+    MapOpenRecorder window;
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    folder.Write("m.map", MapWithImage("img.png"));
+    folder.Write("img.png", "x");
+    ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+    app::ClearMapFeatures();
+    app::ClearMapComments();
+
+    // The golden map's feature (49.5 N, 11 E) and comment lie inside the neat line, the
+    // moved copies (10 degrees south) outside.
+    std::string other = ReadFileBytes(Golden);
+    const std::string outside = other;
+    std::string shifted = other;
+    shifted.replace(shifted.find("  49.500000"), 11, "  39.500000");
+    shifted.replace(shifted.find("  49.800000"), 11, "  39.800000");
+    folder.Write("outside.map", shifted);
+    dialogs.AcceptFile(folder.File("outside.map"));
+    ImportMapFeaturesFromMapFile();
+    EXPECT_FALSE(IsUsedSlot(MapFeatureTable[1]));
+    EXPECT_FALSE(IsUsedSlot(MapCommentTable[1]));
+
+    folder.Write("inside.map", outside);
+    dialogs.AcceptFile(folder.File("inside.map"));
+    ImportMapFeaturesFromMapFile();
+    EXPECT_DOUBLE_EQ(MapFeatureTable[1].Lat, 49.5);
+    EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
+    EXPECT_EQ(MapCommentTable[1].Text, "Hello, world\r\nsecond line");
+    EXPECT_FALSE(app::MapFileSaved);
+}
+
+}  // namespace
+}  // namespace data
