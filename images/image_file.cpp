@@ -58,4 +58,30 @@ bool InflateExact(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst
     return rc == Z_OK && outLen == dstLen;
 }
 
+Inflater::Inflater() : stream_(new z_stream{})
+{
+    ready_ = inflateInit(static_cast<z_stream*>(stream_)) == Z_OK;
+}
+
+Inflater::~Inflater()
+{
+    auto* z = static_cast<z_stream*>(stream_);
+    if (ready_)
+        inflateEnd(z);
+    delete z;
+}
+
+bool Inflater::InflateExact(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen)
+{
+    auto* z = static_cast<z_stream*>(stream_);
+    if (!ready_ || inflateReset(z) != Z_OK)
+        return images::InflateExact(src, srcLen, dst, dstLen);
+    z->next_in = const_cast<Bytef*>(src);
+    z->avail_in = uInt(srcLen);
+    z->next_out = dst;
+    z->avail_out = uInt(dstLen);
+    // Finished exactly when the stream ends with the output full.
+    return inflate(z, Z_FINISH) == Z_STREAM_END && z->total_out == dstLen;
+}
+
 }  // namespace images

@@ -32,6 +32,21 @@ private:
 bool InflateExact(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst,
                   std::size_t dstLen);
 
+// The same with one inflate state kept for many streams (a reader's tiles), so that
+// each tile costs a reset instead of a set-up.
+class Inflater {
+public:
+    Inflater();
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater();
+    bool InflateExact(const std::uint8_t* src, std::size_t srcLen, std::uint8_t* dst, std::size_t dstLen);
+
+private:
+    void* stream_;  // z_stream
+    bool ready_ = false;
+};
+
 inline std::uint32_t ReadLe32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |

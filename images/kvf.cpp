@@ -228,7 +228,7 @@ bool KvfReadBlock(TKvfImage& image, int n, std::uint8_t* buffer, std::size_t exp
     if (image.packed.size() < length)
         image.packed.resize(length);
     return image.file.ReadAt(start, image.packed.data(), length) &&
-           InflateExact(image.packed.data(), length, buffer, expected);
+           image.inflater.InflateExact(image.packed.data(), length, buffer, expected);
 }
 
 bool KvfReadExpandedRow(TKvfImage& image, int row, std::uint8_t* buffer)

@@ -40,6 +40,7 @@ struct TKvfImage {
     int step = 1;                         // reduction step, always 1
     ImageFile file;
     std::vector<std::uint8_t> packed;  // scratch for the stored bytes of one block
+    Inflater inflater;
     std::int64_t blocksRead = 0;       // rows or tiles read from the file (for tests)
 
     bool Tiled() const { return magic == kKvfTiledMagic; }

@@ -143,12 +143,12 @@ void ResampleBilinear(const Bitmap& source, Bitmap& destination)
     const auto xs = positions(source.width, destination.width);
     const auto ys = positions(source.height, destination.height);
     for (int y = 0; y < destination.height; ++y) {
-        const auto [sy, wy] = ys[std::size_t(y)];
+        const int sy = ys[std::size_t(y)].first, wy = ys[std::size_t(y)].second;
         const std::uint8_t* r0 = source.Row(sy);
         const std::uint8_t* r1 = source.Row(std::min(sy + 1, source.height - 1));
         std::uint8_t* out = destination.Row(y);
         for (int x = 0; x < destination.width; ++x) {
-            const auto [sx, wx] = xs[std::size_t(x)];
+            const int sx = xs[std::size_t(x)].first, wx = xs[std::size_t(x)].second;
             const int sx1 = std::min(sx + 1, source.width - 1);
             const Rgb& a = source.palette[r0[sx]];
             const Rgb& b = source.palette[r0[sx1]];
