@@ -25,6 +25,7 @@ struct PointRecord;
 namespace mapview {
 
 class ObjectItem;
+struct TrackDrawContext;
 
 // What the pane shows. A map pixel is an image pixel (100 %) x ZoomPercent / 100; a pane
 // pixel (widget coordinates) is a map pixel less the scroll position.
@@ -142,6 +143,8 @@ public:
 
     // ---- mouse (pane pixels)
     HitResult HitTest(QPoint panePixel) const;
+    // Hint of the object under the pixel (empty when none, or hints are off for it).
+    std::string HintAt(QPoint panePixel) const;
     // ObjectMouseDown: press on a hit object with its button (Qt::MouseButton) and keys.
     ObjectPressResult ObjectMouseDown(const HitResult& hit, int button, int modifiers,
                                       QPoint panePixel);
@@ -173,6 +176,11 @@ private:
     HitResult MakeHit(ObjectItem* item, bool onCaption, QPoint panePixel) const;
     void PlaceItem(ObjectItem& item);
     void ReportPlacementError();
+    TrackDrawContext TrackContext() const;
+    void InsertTrackPointBeside(const HitResult& hit);
+    void StartDrag();
+    void Repaint() const;
+    void ShowReadOut(QPoint mapPixel) const;
 
     struct DragState {
         bool active = false;

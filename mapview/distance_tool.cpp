@@ -1,0 +1,73 @@
+// State of the distance-bearing tool (see distance_tool.h).
+#include "mapview/distance_tool.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/distance_bearing.h"
+
+namespace mapview {
+
+LatLon DistanceOrigin;
+LatLon PreviousDistanceOrigin;
+double TotalDistance = 0.0;
+LatLon MarkedPosition;
+
+DistanceToolHooks& DistanceHooks()
+{
+    static DistanceToolHooks hooks;
+    return hooks;
+}
+
+std::string DistanceCaption(const std::string& kind, int number, const std::string& featureName)
+{
+    using app::ResourceString;
+    const std::string n = std::to_string(number);
+    if (kind == "pos" || kind == "mm") return ResourceString("Distance & Bearing from Position");
+    if (kind == "mark") return ResourceString("Distance & Bearing from Mark");
+    if (kind == "mc" || kind == "pt") return ResourceString("Distance & Bearing from Point");
+    if (kind == "tp") return ResourceString("Distance & Bearing from Track Point");
+    if (kind == "ev") return ResourceString("Distance & Bearing from Event") + " " + n;
+    if (kind == "mf")
+        return ResourceString("Distance & Bearing from Mf") + " " + n + " " +
+               app::TrimBlanks("[" + featureName + "]");
+    // The waypoint number again in the brackets, as the system has always shown it.
+    if (kind == "wp")
+        return ResourceString("Distance & Bearing from Wpt") + " " + n + " " +
+               app::TrimBlanks("[" + n + "]");
+    return {};
+}
+
+void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, double lon,
+                              const std::string& featureName)
+{
+    DistanceToolHooks& hooks = DistanceHooks();
+    PreviousDistanceOrigin = DistanceOrigin;
+    if (DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible()) {
+        const double leg = app::DistanceInUnit("", DistanceOrigin.Lat, DistanceOrigin.Lon, lat, lon);
+        TotalDistance += leg;
+        const double metres = app::DistanceInUnit("meters", DistanceOrigin.Lat, DistanceOrigin.Lon, lat, lon);
+        if (hooks.ShowLeg)
+            hooks.ShowLeg(DistanceCaption(kind, number, featureName),
+                          app::FormatFixed(TotalDistance, 10, 3), metres);
+    }
+    if (!(hooks.CursorLineAttached && hooks.CursorLineAttached())) DistanceOrigin = {lat, lon};
+    // The old line is gone with the next paint; only object clicks redraw at once.
+    if (kind != "pos" && hooks.RepaintMap) hooks.RepaintMap();
+}
+
+std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
+{
+    const double distance =
+        app::DistanceInUnit("", previous.Lat, previous.Lon, current.Lat, current.Lon);
+    std::string text = " " + app::FormatFixed(distance, 10, 2);
+    const double b = app::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
+    const double m = app::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon);
+    const std::string degree = "\xB0";
+    if (app::BearingUnit == app::ResourceString("True") || m == -777)
+        text += "  " + app::FormatFixed(b, 10, 1) + degree + " Tr ";
+    else
+        text += "  " + app::FormatFixed(m, 10, 1) + degree + " Mg ";
+    return text;
+}
+
+}  // namespace mapview

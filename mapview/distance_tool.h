@@ -1,0 +1,47 @@
+// State of the distance-bearing tool and the marked position: the last two positions
+// given to the tool, the summed legs, the leg label text and the caption of the distance
+// display window by the kind of object clicked.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace mapview {
+
+struct LatLon {
+    double Lat = 0.0;
+    double Lon = 0.0;
+    bool IsSet() const { return Lat != 0.0 || Lon != 0.0; }  // 0/0 = none
+};
+
+extern LatLon DistanceOrigin;
+extern LatLon PreviousDistanceOrigin;
+extern double TotalDistance;  // sum of the legs in the display unit
+extern LatLon MarkedPosition;
+
+// What the tool asks of the windows; empty hooks do nothing.
+struct DistanceToolHooks {
+    std::function<bool()> DistanceDisplayVisible;
+    // Caption, total text and the leg in metres for the distance display window.
+    std::function<void(const std::string& caption, const std::string& total, double legMetres)>
+        ShowLeg;
+    std::function<bool()> CursorLineAttached;  // "Attach Cursor Line to Position" checked
+    // The mark-position button (bGPScenter2) is down: the tool's line is drawn.
+    std::function<bool()> MarkPositionButtonDown;
+    std::function<void()> RepaintMap;
+};
+DistanceToolHooks& DistanceHooks();
+
+// Caption of the distance display window for an object kind ("wp", "mf" ...); empty for
+// a kind that leaves the caption as it is. featureName is used for "mf".
+std::string DistanceCaption(const std::string& kind, int number, const std::string& featureName);
+
+// Gives the tool a new position clicked on an object of the given kind and number.
+void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, double lon,
+                              const std::string& featureName = {});
+
+// The leg label from the previous to the current position: " " distance, then the true or
+// magnetic bearing ("  b° Tr " or "  m° Mg ").
+std::string DistanceLabelText(const LatLon& previous, const LatLon& current);
+
+}  // namespace mapview

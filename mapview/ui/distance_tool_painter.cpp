@@ -1,0 +1,86 @@
+// Drawing of the distance-bearing tool (see distance_tool_painter.h).
+#include "mapview/ui/distance_tool_painter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "app/core/globals.h"
+#include "app/map_pixel.h"
+#include "mapview/distance_tool.h"
+#include "mapview/object_placement.h"
+#include "mapview/ui/object_canvas.h"
+#include "mapview/ui/object_symbols.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapview {
+namespace {
+
+constexpr int kGray = 0x808080, kSilver = 0xC0C0C0, kNavy = 0x800000, kMaroon = 0x000080;
+constexpr int kLabelColor = 0x008080;
+
+void Cross(QPainter& p, QPoint at, int color, int width)
+{
+    p.setPen(QPen(ColorFromTColor(color), width));
+    p.drawLine(at.x() - 10, at.y(), at.x() + 10, at.y());
+    p.drawLine(at.x(), at.y() - 10, at.x(), at.y() + 10);
+}
+
+QPoint ToolPixel(const LatLon& pos, bool imagePixels, double zoom, int xOffset, int yOffset)
+{
+    int x = app::LatLonToMapX(pos.Lat, pos.Lon), y = app::LatLonToMapY(pos.Lat, pos.Lon);
+    if (imagePixels) x = MapToImagePixel(x, zoom), y = MapToImagePixel(y, zoom);
+    return QPoint(x - xOffset, y - yOffset);
+}
+
+}  // namespace
+
+void DrawMarkedPositionCross(QPainter& painter, int xOffset, int yOffset, int color)
+{
+    if (!MarkedPosition.IsSet()) return;
+    const QPoint at(app::LatLonToMapX(MarkedPosition.Lat, MarkedPosition.Lon) - xOffset,
+                    app::LatLonToMapY(MarkedPosition.Lat, MarkedPosition.Lon) - yOffset);
+    painter.save();
+    Cross(painter, at, color, 3);
+    painter.restore();
+}
+
+void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOffset, int yOffset,
+                             int color, double zoomPercent)
+{
+    const auto& buttonDown = DistanceHooks().MarkPositionButtonDown;
+    if (!buttonDown || !buttonDown()) return;
+    int lineColor = app::clRed, crossColor = app::clBlue;
+    if (color == kGray) lineColor = crossColor = kGray;
+    const bool imagePixels = mode == "print" || mode == "save";
+    const bool hasPrevious = PreviousDistanceOrigin.IsSet(), hasCurrent = DistanceOrigin.IsSet();
+    const QPoint previous = ToolPixel(PreviousDistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
+    const QPoint current = ToolPixel(DistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
+    painter.save();
+    if (hasPrevious && hasCurrent) {
+        painter.setPen(QPen(ColorFromTColor(kSilver), 3));
+        painter.drawLine(previous, current);
+        painter.setPen(QPen(ColorFromTColor(lineColor), 1));
+        painter.drawLine(previous, current);
+        if (app::ShowLegDetails) {
+            const std::string text = DistanceLabelText(PreviousDistanceOrigin, DistanceOrigin);
+            QFont font("Arial");
+            font.setBold(true);
+            const int width = QFontMetrics(font).horizontalAdvance(platform::ToQString(text));
+            const LabelPlace place =
+                DistanceLabelPlacement(previous.x(), previous.y(), current.x(), current.y(), width);
+            if (place.draw) DrawRotatedLabel(painter, place.x, place.y, text, place.angle, kLabelColor, zoomPercent);
+        }
+    }
+    if (hasPrevious) {
+        Cross(painter, previous, kNavy, 3);
+        Cross(painter, previous, crossColor, 1);
+    }
+    if (hasCurrent) {
+        Cross(painter, current, hasPrevious ? kMaroon : kNavy, 3);
+        Cross(painter, current, hasPrevious ? lineColor : crossColor, 1);
+    }
+    painter.restore();
+}
+
+}  // namespace mapview

@@ -1,0 +1,876 @@
+// The user's objects on the map pane (see map_objects_layer.h).
+#include "mapview/ui/map_objects_layer.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/blank_map_refit.h"
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/map_commands.h"
+#include "app/map_pixel.h"
+#include "app/object_store_helpers.h"
+#include "data/line_clipping.h"
+#include "data/map_file.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/transverse_mercator.h"
+#include "mapview/distance_tool.h"
+#include "mapview/object_placement.h"
+#include "mapview/ui/distance_tool_painter.h"
+#include "mapview/ui/object_canvas.h"
+#include "mapview/ui/object_items.h"
+#include "mapview/ui/track_painter.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapview {
+namespace {
+
+constexpr int kCornerMarkSize = 11;
+constexpr const char* kPlacementError =
+    "Error #2 calculating Waypoint position, possible Map calibration error.";
+
+bool ScreenHasLargeFonts()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->logicalDotsPerInch() > 96;
+}
+
+bool IsLeft(int button) { return button == Qt::LeftButton; }
+
+int CornerIndex(CornerMark mark) { return static_cast<int>(mark) - 1; }
+
+const char* OriginKind(data::MapObjectKind kind)
+{
+    switch (kind) {
+    case data::MapObjectKind::Waypoint: return "wp";
+    case data::MapObjectKind::Event: return "ev";
+    case data::MapObjectKind::MapFeature: return "mf";
+    case data::MapObjectKind::MapComment: return "mc";
+    case data::MapObjectKind::TrackPoint: return "tp";
+    case data::MapObjectKind::Point: return "pt";
+    default: return "";
+    }
+}
+
+// Position of the object behind a hit.
+bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
+{
+    switch (hit.Kind) {
+    case data::MapObjectKind::Waypoint: lat = data::WaypointTable[hit.Slot].Lat, lon = data::WaypointTable[hit.Slot].Lon; return true;
+    case data::MapObjectKind::Event: lat = data::EventTable[hit.Slot].Lat, lon = data::EventTable[hit.Slot].Lon; return true;
+    case data::MapObjectKind::MapFeature: lat = data::MapFeatureTable[hit.Slot].Lat, lon = data::MapFeatureTable[hit.Slot].Lon; return true;
+    case data::MapObjectKind::MapComment: lat = data::MapCommentTable[hit.Slot].Lat, lon = data::MapCommentTable[hit.Slot].Lon; return true;
+    case data::MapObjectKind::TrackPoint: lat = hit.TrackPoint->Lat, lon = hit.TrackPoint->Lon; return true;
+    case data::MapObjectKind::Point: lat = hit.Point->Lat, lon = hit.Point->Lon; return true;
+    default: return false;
+    }
+}
+
+void SetOrigin(const HitResult& hit)
+{
+    double lat = 0, lon = 0;
+    if (!ObjectPosition(hit, lat, lon)) return;
+    const std::string name =
+        hit.Kind == data::MapObjectKind::MapFeature ? data::MapFeatureTable[hit.Slot].Name : std::string();
+    SetDistanceBearingOrigin(OriginKind(hit.Kind), hit.Slot, lat, lon, name);
+}
+
+void RefreshOverviewAndSim()
+{
+    app::StoreHooks().UpdateGuideBox();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+}
+
+void PointSetChanged()
+{
+    if (app::StoreHooks().MapCreationEditing()) app::StoreHooks().MarkMapCreationPointsChanged();
+    else app::SetPointFileSaved(false);
+}
+
+void ActiveTrackLengthChanged()
+{
+    data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+}
+
+}  // namespace
+
+MapObjectsLayer::MapObjectsLayer() = default;
+
+MapObjectsLayer::~MapObjectsLayer() { ReleaseAll(); }
+
+void MapObjectsLayer::ReleaseAll()
+{
+    // Records forget their controls before the items go.
+    while (!items_.empty()) {
+        ObjectItem* item = items_.back().get();
+        data::MapObjectControl* control = item;
+        switch (item->Kind()) {
+        case data::MapObjectKind::Waypoint: data::FreeControl(data::WaypointTable[item->Tag()].Control); break;
+        case data::MapObjectKind::Event: data::FreeControl(data::EventTable[item->Tag()].Control); break;
+        case data::MapObjectKind::MapFeature: data::FreeControl(data::MapFeatureTable[item->Tag()].Control); break;
+        case data::MapObjectKind::MapComment: data::FreeControl(data::MapCommentTable[item->Tag()].Control); break;
+        case data::MapObjectKind::TrackPoint: data::FreeControl(item->TrackPoint()->Control); break;
+        case data::MapObjectKind::Point: data::FreeControl(item->Point()->Control); break;
+        default: control->Release(); break;
+        }
+        // A record that did not point at its item leaves the item here: free it anyway.
+        if (!items_.empty() && items_.back().get() == item) items_.pop_back();
+    }
+    popupObject_ = {};
+    pressed_ = {};
+    drag_ = {};
+}
+
+void MapObjectsLayer::Forget(ObjectItem* item)
+{
+    if (drag_.item == item) drag_ = {};
+    if (popupObject_.Control == item) popupObject_ = {};
+    if (pressed_.Control == item) pressed_ = {};
+    auto it = std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; });
+    if (it != items_.end()) items_.erase(it);
+}
+
+ObjectItem* MapObjectsLayer::ItemOf(data::MapObjectControl* control) const
+{
+    for (const auto& item : items_)
+        if (item.get() == control) return item.get();
+    return nullptr;
+}
+
+// ---- view
+
+void MapObjectsLayer::SetViewport(const MapViewport& viewport)
+{
+    const bool zoomChanged = viewport.ZoomPercent != viewport_.ZoomPercent;
+    viewport_ = viewport;
+    if (zoomChanged) RepositionAll();
+}
+
+void MapObjectsLayer::BeginRedraw() { placementErrorShown_ = false; }
+
+void MapObjectsLayer::ReportPlacementError()
+{
+    if (placementErrorShown_) return;
+    placementErrorShown_ = true;
+    platform::Dialogs().MessageDlg(kPlacementError, platform::MsgDlgType::Error, platform::mbOK);
+}
+
+// Map pixel of a position at the current zoom; false (with the once-per-redraw error for
+// waypoints) when the calibration cannot place it.
+static bool MapPixelOf(double lat, double lon, int& x, int& y)
+{
+    x = y = app::kPixelFailed;
+    app::LatLonToMapPixel(x, y, lat, lon);
+    return x != app::kPixelFailed && y != app::kPixelFailed;
+}
+
+static void PlaceCentred(ObjectItem& item, int x, int y, int width, int height, const MapViewport& v,
+                         bool park)
+{
+    const Placement p = CentreOnPixel(x, y, width, height, v.ScrollX, v.ScrollY, park);
+    item.SetBounds(QRect(x - width / 2, y - height / 2, width, height));
+    if (p.parked) item.SetParked();
+}
+
+// ---- creation
+
+data::MapObjectControl* MapObjectsLayer::CreateWaypointControl(int slot)
+{
+    if (slot < 1 || slot > data::WaypointSlots) return nullptr;
+    data::WayPoints& wp = data::WaypointTable[slot];
+    data::FreeControl(wp.Control);
+    auto item = std::make_unique<WaypointItem>(*this, slot);
+    wp.Control = item.get();
+    items_.push_back(std::move(item));
+    PositionWaypointControl(slot);
+    app::BuildMapObjectHint(*wp.Control);
+    return wp.Control;
+}
+
+void MapObjectsLayer::PositionWaypointControl(int slot)
+{
+    data::WayPoints& wp = data::WaypointTable[slot];
+    auto* item = static_cast<WaypointItem*>(ItemOf(wp.Control));
+    if (!item) return;
+    int x = 0, y = 0;
+    if (!MapPixelOf(wp.Lat, wp.Lon, x, y)) ReportPlacementError();
+    item->SetCaptionFontSize(wp.FontSize);
+    item->SetFontBold(wp.FontStyle);
+    item->SetWCaption(std::to_string(slot));
+    item->SetDisplayFormat(wp.DisplayFormat);
+    item->SetDisplayPointer(wp.PointerDirection);
+    item->SetWCaption(WaypointCaptionText(slot, wp.DisplayFormat, wp.Name, wp.Description));
+    PlaceCentred(*item, x, y, wp.SymbolSize, wp.SymbolSize, viewport_, true);
+    item->SetBackColor(wp.BackColor);
+    item->SetForeColor(wp.ForeColor);
+    if (wp.DisplayFormat <= 8) {
+        const char* kind = wp.DisplayFormat == 8 ? "wpmarker" : wp.DisplayFormat == 7 ? "wpmob" : "waypoint";
+        BuildSymbolCells(item->SymbolImage(), kind, wp.Symbol, wp.ForeColor, wp.BackColor);
+    }
+}
+
+data::MapObjectControl* MapObjectsLayer::CreateEventControl(int slot)
+{
+    if (slot < 1 || slot > data::EventSlots) return nullptr;
+    data::TEventRec& ev = data::EventTable[slot];
+    data::FreeControl(ev.Control);
+    auto item = std::make_unique<EventItem>(*this, slot);
+    EventItem* e = item.get();
+    ev.Control = e;
+    items_.push_back(std::move(item));
+    BuildSymbolCells(e->SymbolImage(), "event", ev.Symbol, ev.ForeColor, ev.BackColor);
+    e->SetMarked(ev.Marked == 1);
+    PlaceItem(*e);
+    app::BuildMapObjectHint(*e);
+    return e;
+}
+
+data::MapObjectControl* MapObjectsLayer::CreateMapFeatureControl(int slot)
+{
+    if (slot < 1 || slot > data::MapFeatureSlots) return nullptr;
+    data::MapFeatures& mf = data::MapFeatureTable[slot];
+    data::FreeControl(mf.Control);
+    auto item = std::make_unique<MapFeatureItem>(*this, slot, mf.Locked == 1);
+    MapFeatureItem* f = item.get();
+    mf.Control = f;
+    items_.push_back(std::move(item));
+    f->Shape = TMapFeatureType::stCircle2;
+    f->BrushColor = mf.FillColor;
+    f->NumberText = QString::number(slot);
+    const bool large = ScreenHasLargeFonts();
+    f->NumberFont = QFont("Small Fonts");
+    f->NumberFont.setBold(true);
+    f->NumberFont.setPointSize(slot > 99 ? (large ? 4 : 5) : (large ? 5 : 6));
+    f->TextY = slot > 99 ? 4 : 3;
+    f->NumberColor = mf.TextColor;
+    f->SymbolName = mf.SymbolFile.substr(0, 30);
+    f->SetBounds(QRect(0, 0, 17, 17));
+    PlaceItem(*f);
+    app::BuildMapObjectHint(*f);
+    return f;
+}
+
+data::MapObjectControl* MapObjectsLayer::CreateMapCommentControl(int slot)
+{
+    if (slot < 1 || slot > data::MapCommentSlots) return nullptr;
+    data::MapComments& mc = data::MapCommentTable[slot];
+    data::FreeControl(mc.Control);
+    auto item = std::make_unique<MapCommentItem>(*this, slot);
+    MapCommentItem* c = item.get();
+    mc.Control = c;
+    items_.push_back(std::move(item));
+    c->Text = platform::ToQString(mc.Text);
+    c->ForeColor = mc.TextColor;
+    c->BackColor = mc.BoxColor;
+    PlaceItem(*c);
+    return c;
+}
+
+data::MapObjectControl* MapObjectsLayer::CreateTrackPointControl(data::TTrackPointRec* point,
+                                                                 const std::string& caption)
+{
+    if (!point) return nullptr;
+    data::FreeControl(point->Control);
+    auto item = std::make_unique<TrackPointItem>(*this, point);
+    TrackPointItem* t = item.get();
+    point->Control = t;
+    items_.push_back(std::move(item));
+    if (caption == "invisible") t->SetVisible(false);
+    PlaceItem(*t);
+    app::BuildMapObjectHint(*t);
+    return t;
+}
+
+data::MapObjectControl* MapObjectsLayer::CreatePointControl(data::PointRecord* point,
+                                                            const std::string& caption)
+{
+    if (!point) return nullptr;
+    data::FreeControl(point->Control);
+    auto item = std::make_unique<PointItem>(*this, point);
+    PointItem* p = item.get();
+    point->Control = p;
+    items_.push_back(std::move(item));
+    if (caption == "invisible") p->SetVisible(false);
+    PlaceItem(*p);
+    app::BuildMapObjectHint(*p);
+    return p;
+}
+
+// ---- placement
+
+void MapObjectsLayer::PlaceItem(ObjectItem& item)
+{
+    int x = 0, y = 0;
+    switch (item.Kind()) {
+    case data::MapObjectKind::Waypoint: PositionWaypointControl(item.Tag()); return;
+    case data::MapObjectKind::Event: {
+        const data::TEventRec& ev = data::EventTable[item.Tag()];
+        MapPixelOf(ev.Lat, ev.Lon, x, y);
+        PlaceCentred(item, x, y, ev.SymbolSize, ev.SymbolSize, viewport_, true);
+        return;
+    }
+    case data::MapObjectKind::MapFeature: {
+        const data::MapFeatures& mf = data::MapFeatureTable[item.Tag()];
+        MapPixelOf(mf.Lat, mf.Lon, x, y);
+        PlaceCentred(item, x, y, item.Width(), item.Height(), viewport_, false);
+        return;
+    }
+    case data::MapObjectKind::MapComment: {
+        const data::MapComments& mc = data::MapCommentTable[item.Tag()];
+        auto& c = static_cast<MapCommentItem&>(item);
+        const double z = viewport_.ZoomPercent / 100.0;
+        c.Font = QFont(mc.FontSize < 8 ? "Small Fonts" : "Arial");
+        c.Font.setPointSize(std::max(1, static_cast<int>(mc.FontSize * z)));
+        c.Font.setBold(mc.FontStyle == 1);
+        c.Font.setItalic(mc.FontStyle == 2);
+        MapPixelOf(mc.Lat, mc.Lon, x, y);
+        c.SetBounds(QRect(x, y, app::RoundHalfEven(mc.Width * z), app::RoundHalfEven(mc.Height * z)));
+        return;
+    }
+    case data::MapObjectKind::TrackPoint:
+        MapPixelOf(item.TrackPoint()->Lat, item.TrackPoint()->Lon, x, y);
+        PlaceCentred(item, x, y, item.Width(), item.Height(), viewport_, false);
+        return;
+    case data::MapObjectKind::Point:
+        MapPixelOf(item.Point()->Lat, item.Point()->Lon, x, y);
+        PlaceCentred(item, x, y, item.Width(), item.Height(), viewport_, false);
+        return;
+    default: return;
+    }
+}
+
+void MapObjectsLayer::RepositionWaypointControls()
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (data::WaypointTable[n].Control) PositionWaypointControl(n);
+}
+
+void MapObjectsLayer::RepositionEventControls()
+{
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::Event) PlaceItem(*item);
+}
+
+void MapObjectsLayer::RepositionMapCommentControls()
+{
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::MapComment) PlaceItem(*item);
+}
+
+void MapObjectsLayer::RepositionMapFeatureControls()
+{
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::MapFeature) PlaceItem(*item);
+}
+
+void MapObjectsLayer::RepositionTrackAndPointControls()
+{
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::TrackPoint || item->Kind() == data::MapObjectKind::Point)
+            PlaceItem(*item);
+}
+
+void MapObjectsLayer::RepositionAll()
+{
+    BeginRedraw();
+    RepositionWaypointControls();
+    RepositionEventControls();
+    RepositionMapCommentControls();
+    RepositionMapFeatureControls();
+    RepositionTrackAndPointControls();
+}
+
+// ---- corner marks
+
+void MapObjectsLayer::SetCornerMarksVisible(bool visible) { cornerMarksVisible_ = visible; }
+
+void MapObjectsLayer::SetMapCorners(int w, int h)
+{
+    corners_[0] = QPoint(0, 0);
+    corners_[1] = QPoint(w, 0);
+    corners_[2] = QPoint(w, h);
+    corners_[3] = QPoint(0, h);
+}
+
+QPoint MapObjectsLayer::CornerPixel(CornerMark mark) const
+{
+    return mark == CornerMark::None ? QPoint() : corners_[CornerIndex(mark)];
+}
+
+static QRect CornerMarkRect(QPoint imagePixel, double zoom)
+{
+    const int x = static_cast<int>(imagePixel.x() * zoom * 0.01);
+    const int y = static_cast<int>(imagePixel.y() * zoom * 0.01);
+    return QRect(x - kCornerMarkSize / 2, y - kCornerMarkSize / 2, kCornerMarkSize, kCornerMarkSize);
+}
+
+// ---- painting
+
+void MapObjectsLayer::PaintProximityCircles(QPainter& painter) const
+{
+    DrawProximityCircles(painter, "map", viewport_.ScrollX, viewport_.ScrollY, viewport_.ZoomPercent);
+}
+
+TrackDrawContext MapObjectsLayer::TrackContext() const
+{
+    TrackDrawContext c;
+    c.ZoomPercent = viewport_.ZoomPercent;
+    c.XOffset = viewport_.ScrollX;
+    c.YOffset = viewport_.ScrollY;
+    c.ClipLeft = viewport_.ScrollX - data::VisibleAreaMargin;
+    c.ClipTop = viewport_.ScrollY - data::VisibleAreaMargin;
+    c.ClipRight = viewport_.ScrollX + viewport_.Width + data::VisibleAreaMargin;
+    c.ClipBottom = viewport_.ScrollY + viewport_.Height + data::VisibleAreaMargin;
+    auto flag = [](const std::function<bool()>& f) { return f && f(); };
+    c.CalibrationPanel = flag(hooks_.CalibrationPanelVisible);
+    c.AreaWindowOpen = flag(hooks_.AreaWindowOpen);
+    c.ShowFixedTrackPoints = flag(hooks_.ShowFixedTrackPoints);
+    c.MovingMapRunning = flag(hooks_.MovingMapRunning);
+    c.SelectedTrack = hooks_.SelectedTrack ? hooks_.SelectedTrack() : 0;
+    if (hooks_.ReplayStretch) c.ReplayTrack = hooks_.ReplayStretch(c.ReplayFirst, c.ReplayLast);
+    c.SetArea = hooks_.SetArea;
+    return c;
+}
+
+void MapObjectsLayer::PaintTracks(QPainter& painter) const { DrawTracks(painter, TrackContext()); }
+
+void MapObjectsLayer::PaintMapTracks(QPainter& painter) const { DrawMapTracks(painter, TrackContext()); }
+
+void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const
+{
+    DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, app::clRed);
+    DrawDistanceBearingLine(painter, "map", viewport_.ScrollX, viewport_.ScrollY, app::clRed,
+                            viewport_.ZoomPercent);
+}
+
+void MapObjectsLayer::PaintControls(QPainter& painter) const
+{
+    painter.save();
+    painter.translate(-viewport_.ScrollX, -viewport_.ScrollY);
+    const QRect visible = viewport_.Width > 0 && viewport_.Height > 0
+                              ? QRect(viewport_.ScrollX, viewport_.ScrollY, viewport_.Width, viewport_.Height)
+                              : QRect();
+    auto onScreen = [&visible](const QRect& r) { return visible.isNull() || visible.intersects(r); };
+    for (const auto& item : items_)
+        if (item->Shown() && onScreen(item->Bounds())) item->Paint(painter);
+    for (const auto& item : items_)
+        if (item->Shown()) item->PaintCaption(painter);
+    if (cornerMarksVisible_) {
+        painter.setPen(QPen(Qt::red, 2));
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 4; ++i) {
+            if (drag_.active && drag_.corner != CornerMark::None && CornerIndex(drag_.corner) == i) continue;
+            const QRect r = CornerMarkRect(corners_[i], viewport_.ZoomPercent);
+            painter.drawEllipse(r.adjusted(1, 1, -1, -1));
+            painter.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+            painter.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+        }
+    }
+    if (drag_.active) {
+        // The two focus rectangles of the dragged object.
+        const QRect outer(drag_.left, drag_.top, drag_.width, drag_.height);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+    }
+    painter.restore();
+}
+
+// ---- hit testing
+
+HitResult MapObjectsLayer::MakeHit(ObjectItem* item, bool onCaption, QPoint panePixel) const
+{
+    HitResult hit;
+    hit.Kind = item->Kind();
+    hit.Control = item;
+    hit.Slot = item->Tag();
+    hit.TrackPoint = item->TrackPoint();
+    hit.Point = item->Point();
+    hit.OnCaption = onCaption;
+    QRect bounds = onCaption ? static_cast<WaypointItem*>(item)->CaptionBounds() : item->Bounds();
+    bounds.translate(-viewport_.ScrollX, -viewport_.ScrollY);
+    hit.Bounds = bounds;
+    hit.Inside = panePixel - bounds.topLeft();
+    return hit;
+}
+
+HitResult MapObjectsLayer::HitTest(QPoint panePixel) const
+{
+    const QPoint map = panePixel + QPoint(viewport_.ScrollX, viewport_.ScrollY);
+    if (cornerMarksVisible_) {
+        for (int i = 0; i < 4; ++i) {
+            const QRect r = CornerMarkRect(corners_[i], viewport_.ZoomPercent);
+            if (!r.contains(map)) continue;
+            HitResult hit;
+            hit.Corner = static_cast<CornerMark>(i + 1);
+            hit.Bounds = r.translated(-viewport_.ScrollX, -viewport_.ScrollY);
+            hit.Inside = panePixel - hit.Bounds.topLeft();
+            return hit;
+        }
+    }
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if ((*it)->Shown() && (*it)->CaptionContains(map)) return MakeHit(it->get(), true, panePixel);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if ((*it)->Shown() && (*it)->Contains(map)) return MakeHit(it->get(), false, panePixel);
+    return {};
+}
+
+std::string MapObjectsLayer::HintAt(QPoint panePixel) const
+{
+    const HitResult hit = HitTest(panePixel);
+    if (!hit.Control) return {};
+    if (hit.Kind == data::MapObjectKind::MapComment) return {};
+    if (hit.Kind == data::MapObjectKind::TrackPoint &&
+        !(hooks_.ShowTrackPointHints && hooks_.ShowTrackPointHints()))
+        return {};
+    return static_cast<ObjectItem*>(hit.Control)->Hint();
+}
+
+// ---- mouse
+
+ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int button, int modifiers,
+                                                   QPoint panePixel)
+{
+    ObjectPressResult result;
+    result.Handled = true;
+    pressed_ = hit;
+    pressAt_ = panePixel;
+    drag_ = {};
+    if (!hit) return result;
+    if (hit.Control && hooks_.ObjectClickNotifications && hooks_.ObjectClickNotifications() &&
+        hooks_.SendObjectClick)
+        hooks_.SendObjectClick(ObjectClickLine(hit));
+
+    const bool left = IsLeft(button), right = button == Qt::RightButton;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool dragButton = hooks_.DragMapButtonDown && hooks_.DragMapButtonDown();
+    auto* item = static_cast<ObjectItem*>(hit.Control);
+    if (hit.Kind == data::MapObjectKind::MapFeature && item && !item->Draggable() &&
+        (right || (left && (shift || dragButton))))
+        return result;
+
+    const int route = hooks_.RouteBeingBuilt ? hooks_.RouteBeingBuilt() : -1;
+    if (route >= 0 && route <= data::MaxRouteNumber && hit.Kind == data::MapObjectKind::Waypoint && left) {
+        data::RouteRecord& r = data::RouteTable[route];
+        int empty = 0;
+        for (int p = 1; p <= data::RoutePointSlots && !empty; ++p)
+            if (r.Wprr[p].WaypointNumber == 0) empty = p;
+        if (!empty) {
+            platform::Dialogs().MessageDlg("This Route is Full", platform::MsgDlgType::Error, platform::mbOK);
+            return result;
+        }
+        app::SetRoutePoint(hit.Slot, route, empty);
+        app::UpdateRouteFileButton(false);
+        if (hooks_.RouteChanged) hooks_.RouteChanged(route);
+        app::StoreHooks().UpdateGuideBox();
+        return result;
+    }
+
+    const bool calibrating = hooks_.CalibrationPanelVisible && hooks_.CalibrationPanelVisible();
+    if (right || !(modifiers & Qt::ControlModifier)) {
+        if (left && hit.Control) SetOrigin(hit);
+        if (left && hit.Kind == data::MapObjectKind::TrackPoint && (modifiers & Qt::AltModifier) &&
+            hooks_.InsertTrackPointButtonDown && hooks_.InsertTrackPointButtonDown())
+            InsertTrackPointBeside(hit);
+        if (right && hit.Control && !hit.OnCaption) {
+            popupObject_ = hit;
+            if (!calibrating) {
+                result.ShowPopup = true;
+                result.PopupAt = QPoint(hit.Bounds.right() + 1, hit.Bounds.top());
+            }
+        }
+        if (calibrating && left && !shift) {
+            result.PassThrough = true;
+            result.MapClickAt = panePixel;
+        }
+    }
+    return result;
+}
+
+void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
+{
+    // A spot beside the pressed point, so that the new point can be grabbed on its own.
+    const int r9 = std::rand() % 9, r18 = std::rand() % 18;
+    const QRect b = static_cast<ObjectItem*>(hit.Control)->Bounds();
+    const int mapX = r9 + b.left() + 5, mapY = r18 + b.top() - 9;
+    const int ix = MapToImagePixel(mapX, viewport_.ZoomPercent);
+    const int iy = MapToImagePixel(mapY, viewport_.ZoomPercent);
+    const double lat = app::MapPixelToLat(ix, iy), lon = app::MapPixelToLon(ix, iy);
+    data::TTrackPointRec* point =
+        data::InsertTrackPointAfter(hit.TrackPoint, 0, platform::GetClock().Now(), -777, lon, lat);
+    if (!point || !CreateTrackPointControl(point, "visible")) {
+        platform::Dialogs().MessageDlg("There are no more free TrackPoints to Allocate",
+                                       platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
+    ++data::TrackTable[1].PointCount;
+    SetDistanceBearingOrigin("tp", 0, lat, lon);
+    ActiveTrackLengthChanged();
+    Repaint();
+    RefreshOverviewAndSim();
+    data::MarkActiveTrackChanged();
+}
+
+void MapObjectsLayer::Repaint() const
+{
+    if (hooks_.RepaintMap) hooks_.RepaintMap();
+}
+
+void MapObjectsLayer::ShowReadOut(QPoint mapPixel) const
+{
+    const int ix = MapToImagePixel(mapPixel.x(), viewport_.ZoomPercent);
+    const int iy = MapToImagePixel(mapPixel.y(), viewport_.ZoomPercent);
+    if (ix < 0 || iy < 0 || ix > app::MapImageWidth || iy > app::MapImageHeight) return;
+    if (hooks_.ShowCursorPosition) hooks_.ShowCursorPosition(ix, iy);
+}
+
+bool MapObjectsLayer::ObjectMouseMove(QPoint panePixel, int buttons, int modifiers)
+{
+    const QPoint map = panePixel + QPoint(viewport_.ScrollX, viewport_.ScrollY);
+    if (drag_.active) {
+        DragOver(panePixel);
+        return true;
+    }
+    const bool dragButton = hooks_.DragMapButtonDown && hooks_.DragMapButtonDown();
+    if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton) && pressed_ &&
+        DragThresholdPassed(panePixel.x() - pressAt_.x(), panePixel.y() - pressAt_.y()) && !pressed_.OnCaption) {
+        auto* item = static_cast<ObjectItem*>(pressed_.Control);
+        if (!item || item->Draggable()) StartDrag();
+    }
+    ShowReadOut(map);
+    return drag_.active;
+}
+
+void MapObjectsLayer::StartDrag()
+{
+    drag_ = {};
+    drag_.active = true;
+    drag_.scrollX = viewport_.ScrollX;
+    drag_.scrollY = viewport_.ScrollY;
+    const QRect b = pressed_.Bounds.translated(viewport_.ScrollX, viewport_.ScrollY);
+    drag_.left = b.left(), drag_.top = b.top(), drag_.width = b.width(), drag_.height = b.height();
+    drag_.corner = pressed_.Corner;
+    drag_.item = static_cast<ObjectItem*>(pressed_.Control);
+    if (drag_.item) {
+        drag_.item->SetHiddenByDrag(true);
+        if (auto* wp = dynamic_cast<WaypointItem*>(drag_.item)) {
+            wp->SetCaptionVisible(false);
+            wp->SetDragging(true);
+        }
+    }
+    Repaint();
+}
+
+void MapObjectsLayer::DragOver(QPoint panePixel)
+{
+    if (!drag_.active) return;
+    const QPoint map = panePixel + QPoint(viewport_.ScrollX, viewport_.ScrollY);
+    if (!drag_.grabbed) {
+        // The press offset inside the control, taken against the scroll position at the start.
+        drag_.grabX = map.x() - drag_.left;
+        drag_.grabY = map.y() - drag_.top;
+        drag_.grabbed = true;
+    }
+    drag_.left = map.x() - drag_.grabX;
+    drag_.top = map.y() - drag_.grabY;
+    ShowReadOut(map);
+    Repaint();
+}
+
+void MapObjectsLayer::EndDrag(bool onMap)
+{
+    if (!drag_.active) return;
+    const DragState d = drag_;
+    drag_ = {};
+    ObjectItem* item = d.item;
+    if (item) {
+        item->SetHiddenByDrag(false);
+        if (auto* wp = dynamic_cast<WaypointItem*>(item)) wp->SetDragging(false);
+    }
+    if (!onMap) {
+        if (auto* wp = dynamic_cast<WaypointItem*>(item)) wp->SetCaptionVisible(true);
+        Repaint();
+        return;
+    }
+    const double z = viewport_.ZoomPercent;
+    const Box rect{d.left, d.top, d.width, d.height};
+    if (d.corner != CornerMark::None) {
+        int x = 0, y = 0;
+        DroppedCornerPixel(rect, z, app::MapImageWidth, app::MapImageHeight, x, y);
+        corners_[CornerIndex(d.corner)] = QPoint(x, y);
+        Repaint();
+        return;
+    }
+    if (!item) return;
+    item->SetBounds(QRect(d.left, d.top, d.width, d.height));
+    DropKind kind = DropKind::Waypoint;
+    switch (item->Kind()) {
+    case data::MapObjectKind::Event: kind = DropKind::Event; break;
+    case data::MapObjectKind::MapFeature: kind = DropKind::MapFeature; break;
+    case data::MapObjectKind::MapComment: kind = DropKind::MapComment; break;
+    case data::MapObjectKind::TrackPoint: kind = DropKind::TrackPoint; break;
+    case data::MapObjectKind::Point: kind = DropKind::Point; break;
+    default: break;
+    }
+    int ix = 0, iy = 0;
+    DroppedImagePixel(kind, rect, z, ix, iy);
+    const double lat = app::MapPixelToLat(ix, iy), lon = app::MapPixelToLon(ix, iy);
+    const int slot = item->Tag();
+    HitResult moved = MakeHit(item, false, QPoint());
+    switch (item->Kind()) {
+    case data::MapObjectKind::Waypoint:
+        data::WaypointTable[slot].Lat = lat, data::WaypointTable[slot].Lon = lon;
+        app::UpdateWaypointFileButton(false);
+        SetOrigin(moved);
+        break;
+    case data::MapObjectKind::Event:
+        data::EventTable[slot].Lat = lat, data::EventTable[slot].Lon = lon;
+        app::UpdateEventFileButton(false);
+        SetOrigin(moved);
+        break;
+    case data::MapObjectKind::MapFeature:
+        data::MapFeatureTable[slot].Lat = lat, data::MapFeatureTable[slot].Lon = lon;
+        app::UpdateMapFileButton(false);
+        SetOrigin(moved);
+        break;
+    case data::MapObjectKind::MapComment:
+        data::MapCommentTable[slot].Lat = lat, data::MapCommentTable[slot].Lon = lon;
+        app::UpdateMapFileButton(false);
+        break;
+    case data::MapObjectKind::TrackPoint: {
+        data::TTrackPointRec* p = item->TrackPoint();
+        p->Lat = lat, p->Lon = lon;
+        p->PixelX = p->PixelY = -777;
+        data::MarkActiveTrackChanged();
+        SetOrigin(moved);
+        ActiveTrackLengthChanged();
+        break;
+    }
+    case data::MapObjectKind::Point: {
+        data::PointRecord* p = item->Point();
+        p->Lat = lat, p->Lon = lon;
+        PointSetChanged();
+        SetOrigin(moved);
+        break;
+    }
+    default: break;
+    }
+    if (auto* wp = dynamic_cast<WaypointItem*>(item)) wp->SetCaptionVisible(true);
+    app::BuildMapObjectHint(*item);
+    RefreshOverviewAndSim();
+    Repaint();
+}
+
+// ---- popup menu commands
+
+void MapObjectsLayer::Delete1Click()
+{
+    const HitResult hit = popupObject_;
+    popupObject_ = {};
+    if (!hit.Control) return;
+    const int n = hit.Slot;
+    switch (hit.Kind) {
+    case data::MapObjectKind::Point:
+        data::DeletePointSetPoint(1, hit.Point);
+        if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
+        Repaint();
+        RefreshOverviewAndSim();
+        PointSetChanged();
+        break;
+    case data::MapObjectKind::TrackPoint:
+        data::DeleteTrackPoint(1, hit.TrackPoint, false);
+        ActiveTrackLengthChanged();
+        Repaint();
+        RefreshOverviewAndSim();
+        break;
+    case data::MapObjectKind::MapComment: {
+        data::MapComments& c = data::MapCommentTable[n];
+        data::FreeControl(c.Control);
+        c.Text.clear();
+        c.Lat = c.Lon = 0;
+        app::UpdateMapFileButton(false);
+        break;
+    }
+    case data::MapObjectKind::Waypoint: {
+        data::WayPoints& w = data::WaypointTable[n];
+        data::FreeControl(w.Control);
+        w.Name.clear();
+        w.Symbol = 0;
+        w.Lat = w.Lon = 0;
+        RefreshOverviewAndSim();
+        app::UpdateWaypointFileButton(false);
+        break;
+    }
+    case data::MapObjectKind::Event: {
+        data::TEventRec& e = data::EventTable[n];
+        data::FreeControl(e.Control);
+        e.Symbol = 0;
+        e.Lat = e.Lon = 0;
+        RefreshOverviewAndSim();
+        app::UpdateEventFileButton(false);
+        break;
+    }
+    case data::MapObjectKind::MapFeature: {
+        data::MapFeatures& f = data::MapFeatureTable[n];
+        data::FreeControl(f.Control);
+        f.Lat = f.Lon = 0;
+        RefreshOverviewAndSim();
+        app::UpdateMapFileButton(false);
+        break;
+    }
+    default: break;
+    }
+    Repaint();
+}
+
+void MapObjectsLayer::DeleteSplittrack1Click()
+{
+    const HitResult hit = popupObject_;
+    if (hit.Kind != data::MapObjectKind::TrackPoint || !hit.TrackPoint) return;
+    popupObject_ = {};
+    data::DeleteTrackPoint(1, hit.TrackPoint, true);
+    ActiveTrackLengthChanged();
+    Repaint();
+    RefreshOverviewAndSim();
+}
+
+// ---- object-click notification
+
+std::string MapObjectsLayer::ObjectClickLine(const HitResult& hit)
+{
+    double lat = 0, lon = 0;
+    if (!ObjectPosition(hit, lat, lon)) return {};
+    std::string zone;
+    double e = 0, n = 0;
+    geodesy::LatLonToUtm(zone, e, n, lat, lon, app::SourceDatumIndex);
+    const std::string sep = " \t";
+    const std::string values = app::FormatFixed(lat, 20, 11) + sep + app::FormatFixed(lon, 20, 11) + sep +
+                               zone + sep + app::FormatFixed(e, 20, 1) + sep + app::FormatFixed(n, 20, 1);
+    const std::string end = "\r\n";
+    switch (hit.Kind) {
+    case data::MapObjectKind::Waypoint:
+        return "wp_click \t" + data::WaypointTable[hit.Slot].Name + sep + values + sep + end;
+    case data::MapObjectKind::Event: return "ev_click \t" + values + sep + sep + end;
+    case data::MapObjectKind::MapFeature:
+        return "mf_click \t" + values + sep + data::MapFeatureTable[hit.Slot].Name + "\t" + end;
+    case data::MapObjectKind::MapComment:
+        return "mc_click \t" + values + sep + data::MapCommentTable[hit.Slot].Text + "\t" + end;
+    case data::MapObjectKind::TrackPoint: return "tp_click \t" + values + sep + sep + end;
+    case data::MapObjectKind::Point: return "pp_click \t" + values + sep + hit.Point->Name + "\t" + end;
+    default: return {};
+    }
+}
+
+}  // namespace mapview

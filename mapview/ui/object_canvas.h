@@ -1,0 +1,22 @@
+// Object drawing that is not tied to one item: proximity circles of waypoints and
+// rotated labels, on any painter (screen, printing, image saving).
+#pragma once
+
+#include <string>
+
+class QPainter;
+
+namespace mapview {
+
+// Mode "print" or "save" draws in image pixels, any other mode in map pixels at the zoom;
+// the offsets are subtracted from every pixel.
+void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffset, int yOffset,
+                          double zoomPercent);
+
+// A label whose text starts at (x, y), rotated by angle degrees (counter-clockwise), bold
+// Arial sized by the zoom, on a ground of backColor: dark grounds carry white text as they
+// are, light ones only darken the map under them.
+void DrawRotatedLabel(QPainter& painter, int x, int y, const std::string& text, double angle,
+                      int backColor, double zoomPercent);
+
+}  // namespace mapview

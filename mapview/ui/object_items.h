@@ -1,0 +1,187 @@
+// The light items behind the on-map object controls: one class per kind of object, each
+// an on-map control of the object stores, with its bounds in map pixels at the current
+// zoom, its painting and its hit area. The map objects layer owns them.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+#include "data/map_object_control.h"
+#include "mapview/ui/object_symbols.h"
+
+class QPainter;
+
+namespace mapview {
+
+class MapObjectsLayer;
+
+class ObjectItem : public data::MapObjectControl {
+public:
+    ObjectItem(MapObjectsLayer& layer, data::MapObjectKind kind, int tag);
+    virtual ~ObjectItem() = default;
+
+    // ---- MapObjectControl
+    data::MapObjectKind Kind() const override { return kind_; }
+    int Tag() const override { return tag_; }
+    void SetHint(const std::string& hint) override { hint_ = hint; }
+    void SetVisible(bool visible) override;
+    int Width() const override { return bounds_.width(); }
+    int Height() const override { return bounds_.height(); }
+    // Pane pixels (map pixels less the scroll position); (-32000, -32000) parks the item.
+    void SetPosition(int left, int top) override;
+    void Release() override;
+
+    const std::string& Hint() const { return hint_; }
+    bool Visible() const { return visible_; }
+    bool Parked() const { return parked_; }
+    // Bounds in map pixels.
+    const QRect& Bounds() const { return bounds_; }
+    void SetBounds(const QRect& bounds);
+    void SetParked() { parked_ = true; }
+    // Shown on the map: visible, not parked, not hidden by a drag.
+    bool Shown() const { return visible_ && !parked_ && !hiddenByDrag_; }
+    void SetHiddenByDrag(bool hidden) { hiddenByDrag_ = hidden; }
+    bool Draggable() const { return draggable_; }
+
+    // Painter in map pixels (the layer translates by the scroll position).
+    virtual void Paint(QPainter& painter) const = 0;
+    // The caption of a waypoint: painted after every control, hit first.
+    virtual void PaintCaption(QPainter&) const {}
+    virtual bool CaptionContains(QPoint) const { return false; }
+    virtual bool Contains(QPoint mapPixel) const { return bounds_.contains(mapPixel); }
+    // Called after the bounds change.
+    virtual void Moved() {}
+
+protected:
+    MapObjectsLayer& layer_;
+    bool draggable_ = true;
+
+private:
+    data::MapObjectKind kind_;
+    int tag_;
+    std::string hint_;
+    QRect bounds_;
+    bool visible_ = true, parked_ = false, hiddenByDrag_ = false;
+};
+
+// The framed text label of captions and map comments: background (none for the
+// transparent colour $C8C7C6), a single black frame, the text centred.
+void PaintBoxLabel(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
+                   int foreColor, int backColor, bool wordWrap);
+
+class WaypointItem final : public ObjectItem {
+public:
+    WaypointItem(MapObjectsLayer& layer, int slot);
+
+    // Caption setters; each re-places the caption.
+    void SetWCaption(const std::string& text);
+    std::string WCaption() const { return caption_; }
+    void SetCaptionFontSize(int size);
+    void SetFontBold(int bold);
+    void SetBackColor(int color) { backColor_ = color; UpdateCaptionPosition(); }
+    void SetForeColor(int color) { foreColor_ = color; UpdateCaptionPosition(); }
+    void SetDisplayFormat(int format) { displayFormat_ = format; UpdateCaptionPosition(); }
+    void SetDisplayPointer(int pointer) { displayPointer_ = pointer; UpdateCaptionPosition(); }
+    int DisplayFormat() const { return displayFormat_; }
+    void SetDragging(bool dragging) { dragging_ = dragging; }
+    void SetMarked(bool marked) { marked_ = marked; }
+    SymbolCellArray& SymbolImage() { return symbol_; }
+
+    void SetCaptionVisible(bool shown) override;
+    void RefreshCaption() override { UpdateCaptionPosition(); }
+    void UpdateCaptionPosition();
+    // Caption bounds in map pixels; visible flag.
+    const QRect& CaptionBounds() const { return captionBox_; }
+    bool CaptionShown() const { return captionVisible_; }
+
+    void Paint(QPainter& painter) const override;
+    void PaintCaption(QPainter& painter) const override;
+    bool CaptionContains(QPoint mapPixel) const override;
+    void Moved() override { UpdateCaptionPosition(); }
+
+private:
+    void MeasureCaption();
+
+    std::string caption_ = "12345";
+    QFont captionFont_;
+    QRect captionBox_;
+    bool captionWanted_ = true;   // CaptionShown
+    bool captionVisible_ = true;  // the caption is drawn
+    bool dragging_ = false, marked_ = false;
+    int fontBold_ = 0, displayFormat_ = 0, displayPointer_ = 0;
+    int backColor_ = 0x00FFFF, foreColor_ = 0;
+    SymbolCellArray symbol_{};
+};
+
+class EventItem final : public ObjectItem {
+public:
+    EventItem(MapObjectsLayer& layer, int slot);
+    SymbolCellArray& SymbolImage() { return symbol_; }
+    void SetMarked(bool marked) { marked_ = marked; }
+    void Paint(QPainter& painter) const override;
+
+private:
+    SymbolCellArray symbol_{};
+    bool marked_ = false;
+};
+
+enum class TMapFeatureType {
+    stRectangle2, stSquare2, stRoundRect2, stRoundSquare2, stEllipse2, stCircle2, stDiamond2,
+    stRaisedCircle2, stSunkenCircle2, stCross2
+};
+
+class MapFeatureItem final : public ObjectItem {
+public:
+    MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked);
+    TMapFeatureType Shape = TMapFeatureType::stCircle2;
+    int PenColor = 0, PenWidth = 1, BrushColor = 0xFFFFFF;
+    std::string SymbolName;  // at most 30 characters
+    QString NumberText;
+    QFont NumberFont;
+    int NumberColor = 0;
+    int TextX = -1, TextY = 3;
+    void Paint(QPainter& painter) const override;
+
+private:
+    // Loads the symbol file when its name changed; true when a symbol is cached.
+    bool LoadSymbol() const;
+    mutable std::string cachedName_;
+    mutable bool cached_ = false, scaled_ = false;
+    mutable QImage cache_;  // 17 x 17
+};
+
+class MapCommentItem final : public ObjectItem {
+public:
+    MapCommentItem(MapObjectsLayer& layer, int slot);
+    QString Text;
+    QFont Font;
+    int ForeColor = 0, BackColor = 0x00FFFF;
+    void Paint(QPainter& painter) const override;
+};
+
+// The 5 x 5 marker of a selected point of track 1.
+class TrackPointItem final : public ObjectItem {
+public:
+    TrackPointItem(MapObjectsLayer& layer, data::TTrackPointRec* point);
+    data::TTrackPointRec* TrackPoint() const override { return point_; }
+    void Paint(QPainter& painter) const override;
+
+private:
+    data::TTrackPointRec* point_;
+};
+
+// The 9 x 9 disc of a point of point set 1.
+class PointItem final : public ObjectItem {
+public:
+    PointItem(MapObjectsLayer& layer, data::PointRecord* point);
+    data::PointRecord* Point() const override { return point_; }
+    void Paint(QPainter& painter) const override;
+
+private:
+    data::PointRecord* point_;
+};
+
+}  // namespace mapview

@@ -1,0 +1,141 @@
+// Symbol images of waypoints and events (see object_symbols.h). The list is drawn here
+// by number, so the program carries no symbol bitmaps of its own for it.
+#include "mapview/ui/object_symbols.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include "app/core/globals.h"
+#include "app/symbols.h"
+#include "mapview/object_placement.h"
+
+namespace mapview {
+namespace {
+
+constexpr QRgb kAqua = 0xFF00FFFF;     // $FFFF00 as the system writes it
+constexpr QRgb kFuchsia = 0xFFFF00FF;  // $FF00FF
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+QImage BlankSymbol(QRgb ground)
+{
+    QImage image(SymbolCells, SymbolCells, QImage::Format_RGB32);
+    image.fill(ground);
+    return image;
+}
+
+// Eight outlines; numbers above 7 add a bar across the lower part, one per eight.
+void DrawShape(QPainter& p, int shape)
+{
+    switch (shape % 8) {
+    case 0: p.drawEllipse(2, 2, 12, 12); break;
+    case 1: p.drawRect(3, 3, 10, 10); break;
+    case 2: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)})); break;
+    case 3: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)})); break;
+    case 4:  // flag
+        p.drawLine(3, 1, 3, 15);
+        p.drawRect(4, 2, 9, 6);
+        break;
+    case 5:  // cross
+        p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(10, 1), QPoint(10, 6), QPoint(15, 6), QPoint(15, 10),
+                                QPoint(10, 10), QPoint(10, 15), QPoint(6, 15), QPoint(6, 10), QPoint(1, 10),
+                                QPoint(1, 6), QPoint(6, 6)}));
+        break;
+    case 6:  // house
+        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 7), QPoint(13, 7), QPoint(13, 15), QPoint(3, 15),
+                                QPoint(3, 7), QPoint(1, 7)}));
+        break;
+    default:  // ring with a dot
+        p.drawEllipse(1, 1, 14, 14);
+        p.drawEllipse(6, 6, 4, 4);
+        break;
+    }
+}
+
+QImage FixedImage(bool manOverboard)
+{
+    QImage image = BlankSymbol(kFuchsia);
+    QPainter p(&image);
+    p.setPen(QColor(kBlack));
+    if (manOverboard) {
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(1, 1, 14, 14);
+        p.setBrush(QColor(kWhite));
+        p.drawEllipse(5, 5, 6, 6);
+    } else {
+        p.setBrush(QColor(255, 255, 0));
+        p.drawPolygon(QPolygon({QPoint(8, 16), QPoint(2, 6), QPoint(8, 0), QPoint(14, 6)}));
+        p.drawPoint(8, 6);
+    }
+    return image;
+}
+
+}  // namespace
+
+QColor ColorFromTColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int TColorFromColor(const QColor& color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+QImage SymbolBitmap(int symbol)
+{
+    int index = app::SymbolCodeToListIndex(symbol);
+    if (index < 0 || index >= SymbolListSize) index = 0;
+    QImage image = BlankSymbol(kWhite);
+    QPainter p(&image);
+    p.setPen(QColor(kBlack));
+    p.setBrush(QColor(kAqua));
+    DrawShape(p, index);
+    for (int bar = 0; bar < index / 8; ++bar) p.drawLine(5, 11 - bar, 11, 11 - bar);
+    return image;
+}
+
+void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbol, int foreColor,
+                      int backColor)
+{
+    const bool fixed = kind == "wpmob" || kind == "wpmarker";
+    const QImage image = fixed ? FixedImage(kind == "wpmob") : SymbolBitmap(symbol);
+    const bool garmin = app::SymbolSetName == "garmin";
+    for (auto& column : cells) column.fill(TransparentCell);
+    for (int x = 0; x < SymbolCells; ++x) {
+        for (int y = 0; y < SymbolCells; ++y) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000;
+            int& cell = cells[x][y];
+            if (fixed) {
+                if (pixel != kFuchsia) cell = TColorFromColor(QColor(pixel));
+            } else if (garmin) {
+                if (pixel != kWhite) cell = TColorFromColor(QColor(pixel));
+            } else if (pixel == kAqua) {
+                cell = backColor;
+            } else if (pixel == kBlack) {
+                cell = foreColor;
+            }
+        }
+    }
+}
+
+void PaintSymbolCells(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width,
+                      int height, bool marked)
+{
+    if (width <= 0 || height <= 0) return;
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int py = 0; py < height; ++py) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
+        const int row = SymbolCell(py, height);
+        for (int px = 0; px < width; ++px) {
+            int c = cells[SymbolCell(px, width)][row];
+            if (c == TransparentCell) continue;
+            if (marked) c ^= 0xC0C0C0;
+            line[px] = ColorFromTColor(c).rgb();
+        }
+    }
+    painter.drawImage(x, y, image);
+}
+
+}  // namespace mapview

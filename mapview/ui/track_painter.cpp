@@ -1,0 +1,279 @@
+// Drawing of tracks (see track_painter.h).
+#include "mapview/ui/track_painter.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/core/globals.h"
+#include "app/map_commands.h"
+#include "app/map_pixel.h"
+#include "data/line_clipping.h"
+#include "data/map_file.h"
+#include "data/track_store.h"
+#include "mapview/track_polygons.h"
+#include "mapview/ui/object_symbols.h"
+
+namespace mapview {
+namespace {
+
+constexpr int kNavy = 0x800000;
+
+// Cached map pixels are for one zoom; a new zoom empties the caches of both kinds of track.
+void KeepPixelCacheFor(double zoom)
+{
+    static double cachedZoom = -1;
+    if (zoom == cachedZoom) return;
+    cachedZoom = zoom;
+    data::ResetTrackPixelCache();
+    for (int t = 1; t <= data::MapTrackCount; ++t)
+        for (data::TTrackPointRec* p = data::MapTrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = -777;
+}
+
+// Pixel of a point before the offsets: the cached map pixel on screen, the image pixel at
+// another scale.
+QPoint PointPixel(data::TTrackPointRec& p, const TrackDrawContext& c)
+{
+    if (c.OtherScale) {
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToImagePixel(x, y, p.Lat, p.Lon);
+        return QPoint(x, y);
+    }
+    if (p.PixelX == -777 && p.PixelY == -777) {
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToMapPixel(x, y, p.Lat, p.Lon);
+        p.PixelX = x, p.PixelY = y;
+    }
+    return QPoint(p.PixelX, p.PixelY);
+}
+
+bool StartsSegment(const data::TTrackPointRec& p) { return StartsTrackPolygon(p); }
+
+int PenWidth(int trackWidth, const TrackDrawContext& c)
+{
+    if (c.WidthFactor1 != 0 && c.WidthFactor2 != 0)
+        return std::max(1, app::RoundHalfEven(trackWidth * c.WidthFactor1 * c.WidthFactor2));
+    return trackWidth;
+}
+
+// Lines handed over segment by segment, drawn as polylines where they join.
+class PolylineCanvas final : public data::LineCanvas {
+public:
+    PolylineCanvas(QPainter& painter, int dx, int dy) : painter_(painter), dx_(dx), dy_(dy) {}
+    ~PolylineCanvas() override { Flush(); }
+    void MoveTo(int x, int y) override
+    {
+        const QPoint p(x - dx_, y - dy_);
+        if (!line_.isEmpty() && line_.back() == p) return;
+        Flush();
+        line_ << p;
+    }
+    void LineTo(int x, int y) override { line_ << QPoint(x - dx_, y - dy_); }
+    void Flush()
+    {
+        if (line_.size() > 1) painter_.drawPolyline(line_);
+        line_.clear();
+    }
+
+private:
+    QPainter& painter_;
+    int dx_, dy_;
+    QPolygon line_;
+};
+
+void Segment(PolylineCanvas& canvas, QPoint a, QPoint b, const TrackDrawContext& c)
+{
+    if (c.OtherScale) {
+        canvas.MoveTo(a.x(), a.y());
+        canvas.LineTo(b.x(), b.y());
+        return;
+    }
+    data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), c.ClipLeft, c.ClipTop, c.ClipRight, c.ClipBottom, canvas);
+}
+
+Qt::BrushStyle HatchStyle(int fillStyle)
+{
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 1: return Qt::NoBrush;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::FDiagPattern;
+    case 5: return Qt::BDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+    }
+}
+
+// Filled polygons; returns them for the area of track 1.
+std::vector<TrackPolygon> DrawTrackPolygons(QPainter& painter, data::TTrackPointRec* head, int maxPoints,
+                                            int color, int width, int fillColor, int fillStyle,
+                                            const TrackDrawContext& c)
+{
+    std::vector<TrackPolygon> polygons = GatherTrackPolygons(head, maxPoints);
+    const QColor outline = ColorFromTColor(color);
+    for (const TrackPolygon& polygon : polygons) {
+        QPolygon shape;
+        shape.reserve(static_cast<int>(polygon.size()));
+        for (const data::TTrackPointRec* p : polygon) {
+            const QPoint px = PointPixel(*const_cast<data::TTrackPointRec*>(p), c);
+            shape << QPoint(px.x() - c.XOffset, px.y() - c.YOffset);
+        }
+        painter.setPen(QPen(outline, PenWidth(width, c)));
+        painter.setBrush(QBrush(ColorFromTColor(fillColor), HatchStyle(fillStyle)));
+        painter.drawPolygon(shape);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(outline);
+        const QPoint first = shape.first();
+        painter.drawRoundedRect(QRect(first.x() - 2, first.y() - 2, 4, 4), 1, 1);
+    }
+    return polygons;
+}
+
+void DrawMarker(QPainter& painter, QPoint at, bool selected)
+{
+    painter.setPen(QPen(Qt::black, 1));
+    if (selected) {
+        painter.setBrush(Qt::white);
+        painter.drawRect(at.x() - 2, at.y() - 2, 4, 4);
+    } else {
+        painter.drawLine(at.x() - 4, at.y(), at.x() + 4, at.y());
+        painter.drawLine(at.x(), at.y() - 4, at.x(), at.y() + 4);
+    }
+}
+
+void DrawReplayStretch(QPainter& painter, const TrackDrawContext& c)
+{
+    if (!c.ReplayFirst) return;
+    const int interval = std::max(1, data::TrackTable[c.ReplayTrack].PointInterval);
+    std::vector<QPoint> taken;
+    int i = 0;
+    for (data::TTrackPointRec* p = c.ReplayFirst; p; p = p->Next, ++i) {
+        if (i % interval == 0 || StartsSegment(*p)) {
+            const QPoint px = PointPixel(*p, c);
+            taken.emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
+        }
+        if (p == c.ReplayLast) break;
+    }
+    painter.setPen(QPen(ColorFromTColor(c.ReplayColor), 1));
+    if (taken.size() > 1) painter.drawPolyline(taken.data(), static_cast<int>(taken.size()));
+    painter.setPen(Qt::blue);
+    painter.setBrush(Qt::blue);
+    for (const QPoint& p : taken) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
+}
+
+void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
+{
+    data::TTrackSlot& track = data::TrackTable[t];
+    if (track.TrackStyle == 10 || track.TrackStyle == 20) {
+        DrawTrackPolygons(painter, track.Head, MaxUserTrackPolygonPoints, track.TrackColor, track.TrackWidth,
+                          track.FillColor, track.FillStyle, c);
+        return;
+    }
+    const bool dots = track.TrackStyle == 1;
+    const bool noFactors = c.WidthFactor1 == 0 || c.WidthFactor2 == 0;
+    const QColor color = ColorFromTColor(track.TrackColor);
+    painter.setPen(QPen(color, dots && noFactors ? 1 : PenWidth(track.TrackWidth, c)));
+    painter.setBrush(dots && noFactors ? QColor(Qt::white) : ColorFromTColor(kNavy));
+
+    data::TTrackPointRec* start = track.Head;
+    if (t == 1 && c.MovingMapRunning && app::TrackTailLength > 0) {
+        // The tail: the last N + 2 points.
+        start = track.Tail;
+        for (int k = 0; k < app::TrackTailLength + 1 && start && start->Prev; ++k) start = start->Prev;
+    }
+    const int interval = std::max(1, track.PointInterval);
+    const bool markers = c.ShowFixedTrackPoints || t == c.SelectedTrack;
+    std::vector<QPoint> taken;
+    PolylineCanvas canvas(painter, c.XOffset, c.YOffset);
+    QPoint previous;
+    bool havePrevious = false;
+    int i = 0;
+    const int radius = track.TrackWidth;
+    for (data::TTrackPointRec* p = start; p; p = p->Next, ++i) {
+        if (i % interval != 0 && !StartsSegment(*p)) continue;
+        const QPoint px = PointPixel(*p, c);
+        if (dots) {
+            painter.drawEllipse(QRect(px.x() - radius - c.XOffset, px.y() - radius - c.YOffset, 2 * radius,
+                                      2 * radius));
+        } else if (havePrevious && !StartsSegment(*p)) {
+            Segment(canvas, previous, px, c);
+        }
+        if (t == 1 && p->Marked) {
+            canvas.Flush();
+            const QPen pen = painter.pen();
+            const QBrush brush = painter.brush();
+            painter.setPen(ColorFromTColor(kNavy));
+            painter.setBrush(ColorFromTColor(kNavy));
+            painter.drawEllipse(QRect(px.x() - 3 - c.XOffset, px.y() - 3 - c.YOffset, 6, 6));
+            painter.setPen(pen);
+            painter.setBrush(brush);
+        }
+        if (markers) taken.emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
+        previous = px;
+        havePrevious = true;
+    }
+    canvas.Flush();
+    for (const QPoint& p : taken) DrawMarker(painter, p, t == c.SelectedTrack);
+}
+
+}  // namespace
+
+void DrawTracks(QPainter& painter, const TrackDrawContext& c)
+{
+    if (c.CalibrationPanel) return;
+    if (!c.OtherScale) KeepPixelCacheFor(c.ZoomPercent);
+    painter.save();
+    if (c.AreaWindowOpen) {
+        const data::TTrackSlot& t = data::TrackTable[1];
+        const auto polygons = DrawTrackPolygons(painter, t.Head, MaxUserTrackPolygonPoints, t.TrackColor,
+                                                t.TrackWidth, t.FillColor, t.FillStyle, c);
+        if (c.SetArea)
+            c.SetArea(TrackPolygonArea(polygons, app::SourceDatumIndex, data::MapMetresPerPixelX,
+                                       data::MapMetresPerPixelY));
+        painter.restore();
+        return;
+    }
+    const int selected = c.SelectedTrack >= 1 && c.SelectedTrack <= data::TrackCount ? c.SelectedTrack : 0;
+    auto draw = [&](int t) {
+        const data::TTrackSlot& track = data::TrackTable[t];
+        if (track.TrackShown && track.Head) DrawOneTrack(painter, t, c);
+    };
+    for (int t = 1; t <= data::TrackCount; ++t)
+        if (t != selected) draw(t);
+    if (selected) draw(selected);
+    if (c.ReplayTrack >= 1 && c.ReplayTrack <= data::TrackCount) DrawReplayStretch(painter, c);
+    painter.restore();
+}
+
+void DrawMapTracks(QPainter& painter, const TrackDrawContext& c)
+{
+    if (c.CalibrationPanel) return;
+    if (!c.OtherScale) KeepPixelCacheFor(c.ZoomPercent);
+    painter.save();
+    for (int t = 1; t <= data::MapTrackCount; ++t) {
+        data::TMapTrackSlot& track = data::MapTrackTable[t];
+        if (!track.Head) continue;
+        if (track.TrackStyle == 10 || track.TrackStyle == 20) {
+            DrawTrackPolygons(painter, track.Head, MaxMapTrackPolygonPoints, track.TrackColor, track.TrackWidth,
+                              track.FillColor, track.FillStyle, c);
+            continue;
+        }
+        painter.setPen(QPen(ColorFromTColor(track.TrackColor), PenWidth(track.TrackWidth, c)));
+        PolylineCanvas canvas(painter, c.XOffset, c.YOffset);
+        QPoint previous;
+        bool havePrevious = false;
+        for (data::TTrackPointRec* p = track.Head; p; p = p->Next) {
+            const QPoint px = PointPixel(*p, c);
+            if (havePrevious && !StartsSegment(*p)) Segment(canvas, previous, px, c);
+            previous = px;
+            havePrevious = true;
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace mapview
