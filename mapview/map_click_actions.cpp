@@ -1,0 +1,237 @@
+// Map click actions.
+#include "mapview/map_click_actions.h"
+
+#include "app/core/globals.h"
+#include "app/core/string_helpers.h"
+#include "app/conversions.h"
+#include "app/map_pixel.h"
+#include "app/object_store_helpers.h"
+#include "app/symbols.h"
+#include "data/map_open_hooks.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/transverse_mercator.h"
+#include "mapview/distance_tool.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace mapview {
+
+MeasuredPath MeasuredDistance;
+double CursorLatitude = 0, CursorLongitude = 0;
+
+namespace {
+
+ClickActionHooks hooks;
+
+bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
+void Repaint()
+{
+    if (hooks.RepaintOverlays) hooks.RepaintOverlays();
+}
+
+// A full table or failed allocation: a beep and the error box; nothing changes.
+void Refuse(const char* text)
+{
+    app::StoreHooks().Beep();
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
+}
+
+void MakeWaypoint(double lat, double lon)
+{
+    const int n = app::FindFreeWaypointSlot();
+    if (n < 0) return Refuse("There are no more free Waypoints to Allocate");
+    SetDistanceBearingOrigin("wp", n, lat, lon);
+    app::InitWaypointDisplay(n);
+    data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+    wp.Lon = lon;
+    wp.Lat = lat;
+    wp.Name = app::MakeUniqueWaypointName(std::to_string(n));
+    wp.Description.clear();
+    wp.Altitude = data::NoAltitude;
+    app::StoreHooks().CreateWaypointControl(n);
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+    app::ShowWaypointCount();
+    app::UpdateWaypointFileButton(false);
+}
+
+void MakeEvent(double lat, double lon)
+{
+    const int n = app::FindFreeEventSlot();
+    if (n < 0) return Refuse("There are no more free Events to Allocate");
+    SetDistanceBearingOrigin("ev", n, lat, lon);
+    data::TEventRec& ev = data::EventTable[std::size_t(n)];
+    ev.Symbol = std::int16_t(std::max(app::DefaultEventSymbol, 0));
+    ev.Lon = lon;
+    ev.Lat = lat;
+    ev.Code = app::DefaultEventDisplay;
+    ev.ForeColor = app::EventForeColor;
+    ev.BackColor = app::EventBackColor;
+    ev.SymbolSize = app::DefaultEventSymbolSize < 4 ? 17 : app::DefaultEventSymbolSize;
+    app::StoreHooks().CreateEventControl(n);
+    app::StoreHooks().PlotEventOnOverview(n);
+    app::StoreHooks().SimGpsPlotEvent(n);
+    app::ShowEventCount();
+    app::UpdateEventFileButton(false);
+}
+
+template <class Table>
+int FirstFreeByLongitude(const Table& table, int slots)
+{
+    for (int n = 1; n <= slots; ++n)
+        if (table[std::size_t(n)].Lon == 0) return n;
+    return -1;
+}
+
+void MakeMapFeature(double lat, double lon)
+{
+    const int n = FirstFreeByLongitude(data::MapFeatureTable, data::MapFeatureSlots);
+    if (n < 0) return Refuse("There are no more free Map Features to Allocate");
+    SetDistanceBearingOrigin("mf", n, lat, lon);
+    data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
+    mf.Lon = lon;
+    mf.Lat = lat;
+    mf.Name = "MF " + std::to_string(n);
+    mf.WaypointName = app::Truncated("MF" + std::to_string(n), data::MapFeatureWaypointNameLength);
+    mf.Comment.clear();
+    mf.AttachedFile.clear();
+    mf.SymbolFile = app::DefaultFeatureSymbol;
+    mf.Code = 0;
+    mf.TextColor = 0xFFFFFF;
+    mf.FillColor = 0xFF0000;
+    app::RefreshMapFeatureControls();
+    data::MapHooks().CreateMapFeatureControl(n);
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+    app::UpdateMapFileButton(false);
+}
+
+void MakeMapComment(double lat, double lon)
+{
+    const int n = FirstFreeByLongitude(data::MapCommentTable, data::MapCommentSlots);
+    if (n < 0) return Refuse("There are no more free Map Comments to Allocate");
+    SetDistanceBearingOrigin("mc", n, lat, lon);
+    data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
+    const app::TCommentDefaults& d = app::CommentDefaults;
+    mc.Lon = lon;
+    mc.Lat = lat;
+    mc.Text = app::ResourceString("Map Comment") + " " + std::to_string(n);
+    mc.Code = d.ShowFormat;
+    mc.TextColor = d.ForeColor;
+    mc.BoxColor = d.BackColor;
+    mc.Width = d.Width;
+    mc.Height = d.Height;
+    mc.FontSize = d.FontSize;
+    mc.FontStyle = d.FontStyle;
+    data::MapHooks().CreateMapCommentControl(n);
+    app::UpdateMapFileButton(false);
+}
+
+void MakeTrackPoint(const MapClick& click, double lat, double lon)
+{
+    if (!Ask(hooks.TracksShown)) {
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        Repaint();
+    }
+    if (click.shift && !click.ctrl)
+        data::FindClosestTrackPoint(lat, lon, nullptr);
+    else if (click.shift && click.ctrl)
+        data::FindClosestTrackLine(lat, lon, nullptr);
+    // Points are stored in UTC like every other track point.
+    const double now = app::LocalTimeToUtc(platform::GetClock().Now());
+    data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, data::NoAltitude, lon, lat);
+    if (!point) return Refuse("There is no more free memory to Allocate for TrackPoints");
+    SetDistanceBearingOrigin("tp", 0, lat, lon);
+    data::TTrackSlot& track = data::TrackTable[1];
+    // A first point, or Alt held, starts a segment (drawn as a square, not joined).
+    if (!point->Prev || click.alt) point->NewSegment = 1;
+    ++track.PointCount;
+    track.TrackShown = true;
+    track.TrackLengthCache = data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::MarkActiveTrackChanged();
+    Repaint();
+    app::StoreHooks().RefreshOverview();
+}
+
+void MakePoint(double lat, double lon)
+{
+    if (!Ask(hooks.PointsShown)) {
+        if (data::PointHooks().ShowPointsOnMap) data::PointHooks().ShowPointsOnMap();
+        Repaint();
+    }
+    data::PointRecord* point = data::AddPoint(1, "", "", 0, data::NoAltitude, "", "", lon, lat);
+    if (!point) return Refuse("There is no more free memory to Allocate for Points");
+    SetDistanceBearingOrigin("pt", 0, lat, lon);
+    data::TPointSet& set = data::PointSetTable[1];
+    set.SetShown = true;
+    ++set.PointCount;
+    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
+    if (app::StoreHooks().MapCreationEditing())
+        app::StoreHooks().MarkMapCreationPointsChanged();
+    else
+        app::SetPointFileSaved(false);
+    Repaint();
+    app::StoreHooks().RefreshOverview();
+}
+
+}  // namespace
+
+ClickActionHooks& ClickHooks() { return hooks; }
+
+std::string MapClickLine(int x, int y, double lat, double lon, const std::string& zone, double easting,
+                         double northing)
+{
+    using app::FormatFixed;
+    return "map_click \t" + std::to_string(x) + " \t" + std::to_string(y) + " \t" + FormatFixed(lat, 20, 11) +
+           " \t" + FormatFixed(lon, 20, 11) + " \t" + zone + " \t" + FormatFixed(easting, 20, 1) + " \t" +
+           FormatFixed(northing, 20, 1) + " \t" + "\r\n";
+}
+
+void RunMapClick(const MapClick& click)
+{
+    if (click.left && hooks.CalibrationPointArmed)
+        for (int n = 1; n <= 9; ++n)
+            if (hooks.CalibrationPointArmed(n)) {
+                if (hooks.SetCalibrationPoint) hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
+                return;
+            }
+    if (!app::MapLoaded) return;
+    CursorLatitude = app::MapPixelToLat(click.imageX, click.imageY);
+    CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
+    const double lat = CursorLatitude, lon = CursorLongitude;
+    // No calibration: nothing is made and nobody is told.
+    if (lat == app::kPositionFailed || lon == app::kPositionFailed) return;
+
+    if (click.left && Ask(hooks.MapClickNotify) && hooks.SendMapClick) {
+        std::string zone;
+        double easting = 0, northing = 0;
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, app::SourceDatumIndex);
+        hooks.SendMapClick(MapClickLine(click.imageX, click.imageY, lat, lon, zone, easting, northing));
+    }
+    if (app::MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
+    if (app::MapToolMode == kToolMark) {
+        if (!click.left) return;
+        MarkedPosition = {lat, lon};
+        MeasuredDistance = {lat, lon, 0.0};
+        app::StoreHooks().ProcessMessages();
+        if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
+        return;
+    }
+    if (!click.left) return;
+    // In the order map feature, map comment, track point, point, event, waypoint.
+    switch (app::MapToolMode) {
+    case kToolMapFeature: return MakeMapFeature(lat, lon);
+    case kToolMapComment: return MakeMapComment(lat, lon);
+    case kToolTrackPoint: return MakeTrackPoint(click, lat, lon);
+    case kToolPoint: return MakePoint(lat, lon);
+    case kToolWaypoint: return click.alt ? MakeEvent(lat, lon) : MakeWaypoint(lat, lon);
+    case kToolEvent: return click.alt ? MakeWaypoint(lat, lon) : MakeEvent(lat, lon);
+    default: return;
+    }
+}
+
+}  // namespace mapview

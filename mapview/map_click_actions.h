@@ -1,0 +1,58 @@
+// What a click on the map does once it is neither the end of a selection box nor of a
+// drag: the pick of a calibration point, the click notification to a client program,
+// the mark of the distance tools, and the object the tool mode makes (waypoint, event,
+// map feature, map comment, track point, point) with its defaults and full-table message.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace mapview {
+
+// Click tool modes (MapToolMode).
+enum MapTool { kToolNone = 0, kToolWaypoint = 1, kToolMapFeature = 2, kToolTrackPoint = 3, kToolMark = 4,
+               kToolEvent = 5, kToolMapComment = 6, kToolPoint = 7 };
+
+struct MapClick {
+    bool left = true;  // the left button was released (others make nothing)
+    bool alt = false, shift = false, ctrl = false;
+    int paneX = 0, paneY = 0;    // pane pixel (zoomed image)
+    int imageX = 0, imageY = 0;  // image pixel at 100 %
+};
+
+// What a click asks of the windows; empty hooks do nothing (and answer false).
+struct ClickActionHooks {
+    // Calibration point n (1..9) waits for its pixel; SetCalibrationPoint fills its edits.
+    std::function<bool(int n)> CalibrationPointArmed;
+    std::function<void(int n, int x, int y)> SetCalibrationPoint;
+    // The map click notification of the program interface is on; the line goes to the
+    // client window or, without one, to the clipboard.
+    std::function<bool()> MapClickNotify;
+    std::function<void(const std::string& line)> SendMapClick;
+    // The simulated receiver takes the marked position (tool mode 4).
+    std::function<void(double lat, double lon)> SetSimulatedPosition;
+    // "Show tracks on Map" / "Show Points on Map": checked?, and checking them.
+    std::function<bool()> TracksShown;
+    std::function<bool()> PointsShown;
+    std::function<void()> RepaintOverlays;
+};
+ClickActionHooks& ClickHooks();
+
+// The measured path of tool mode 4: its last point and the length dragged (metres).
+struct MeasuredPath {
+    double lastLat = 0, lastLon = 0;
+    double metres = 0;
+};
+extern MeasuredPath MeasuredDistance;
+
+// Position of the last click (source datum); -777 when the map has no calibration.
+extern double CursorLatitude, CursorLongitude;
+
+// A click inside the image (the caller checked the image bounds).
+void RunMapClick(const MapClick& click);
+
+// The line sent to a client program for a map click.
+std::string MapClickLine(int x, int y, double lat, double lon, const std::string& zone, double easting,
+                         double northing);
+
+}  // namespace mapview
