@@ -1,0 +1,218 @@
+// The main window's menus and tool bars against the command tables, the run-time state
+// rules, the object popup by object kind, and missing commands that say so.
+#include "app/core/command_registry.h"
+#include "app/core/globals.h"
+#include "app/core/menu_tables.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/main_form.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct MainMenuFixture : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<app::TfmMainForm> form;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        form = std::make_unique<app::TfmMainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app::ResetServices();
+        app::InitGlobals();
+    }
+    QAction* Item(const char* name) { return form->Item(name); }
+};
+
+// "&&" shows one "&"; a single "&" marks the access key and stays in Qt's text.
+QString Shown(const char* caption) { return platform::ToQString(caption); }
+
+void WalkItems(app::TfmMainForm& form, QMenu* menu, std::span<const app::MenuItemDef> items)
+{
+    std::vector<QMenu*> parents{menu};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const app::MenuItemDef& item = items[i];
+        SCOPED_TRACE(item.name);
+        QAction* a = form.Item(item.name);
+        ASSERT_NE(a, nullptr);
+        parents.resize(item.level + 1);
+        EXPECT_TRUE(parents[item.level]->actions().contains(a));
+        EXPECT_EQ(a->text(), Shown(item.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString(item.shortcut)));
+        // A mirror item's check mark is its button's state (the map view starts shown).
+        bool checked = (item.flags & app::miChecked) != 0;
+        for (const app::MirrorDef& m : app::MirrorTable())
+            if (std::string(m.item) == item.name) checked = form.Button(m.button)->isChecked();
+        EXPECT_EQ(a->isChecked(), checked);
+        EXPECT_EQ(a->isVisible(), (item.flags & app::miHidden) == 0);
+        if (a->isVisible()) {
+            EXPECT_EQ(a->isEnabled(), (item.flags & app::miDisabled) == 0);
+        }
+        if (item.separator) {
+            // The separator stands right above its item.
+            const QList<QAction*> siblings = parents[item.level]->actions();
+            const qsizetype at = siblings.indexOf(a);
+            ASSERT_GT(at, 0);
+            EXPECT_TRUE(siblings[at - 1]->isSeparator());
+            EXPECT_EQ(siblings[at - 1]->objectName(), QString(item.separator));
+        }
+        if (i + 1 < items.size() && items[i + 1].level > item.level) {
+            ASSERT_NE(a->menu(), nullptr);
+            parents.push_back(a->menu());
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
+{
+    const QList<QAction*> top = form->menuBar()->actions();
+    std::size_t index = 0;
+    std::set<std::string> names;
+    for (const app::MenuDef& menu : app::MainMenuTable()) {
+        SCOPED_TRACE(menu.name);
+        ASSERT_LT(index, static_cast<std::size_t>(top.size()));
+        EXPECT_EQ(top[index]->objectName(), QString(menu.name));
+        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0);
+        if (!menu.items.empty()) WalkItems(*form, top[index]->menu(), menu.items);
+        ++index;
+        for (const auto& item : menu.items) EXPECT_TRUE(names.insert(item.name).second) << item.name;
+    }
+    WalkItems(*form, form->GpsObjectMenu, app::GpsObjectMenuTable());
+    WalkItems(*form, form->MapMenu, app::MapMenuTable());
+    WalkItems(*form, form->LoadMenu, app::LoadMenuTable());
+    WalkItems(*form, form->SaveMenu, app::SaveMenuTable());
+    EXPECT_EQ(Item("ChangeImageFile1")->text(), "Change Image File Name, Path && Drive");
+    EXPECT_EQ(form->FileMenu->actions()[0], Item("OpenFile1"));
+    for (const app::ToolButtonDef& b : app::MainToolbarTable()) {
+        if (std::string(b.name) == "ZoomCombo") continue;
+        QAbstractButton* button = form->Button(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->toolTip(), QString(b.hint)) << b.name;
+    }
+    EXPECT_TRUE(form->Button("bMapView")->isChecked());
+}
+
+TEST_F(MainMenuFixture, StateRulesOfNavigationMovingMapAndReceiver)
+{
+    form->ApplyStates(app::NavigationStates(true));
+    EXPECT_FALSE(Item("NavigateTo")->isEnabled());
+    EXPECT_TRUE(Item("CancelNavigation1")->isEnabled());
+    EXPECT_TRUE(Item("CancelNavigation2")->isEnabled());
+    form->ApplyStates(app::NavigationStates(false));
+    EXPECT_TRUE(Item("NavigateTo1")->isEnabled());
+    EXPECT_FALSE(Item("CancelNavigation2")->isEnabled());
+
+    EXPECT_FALSE(Item("StopCommunication1")->isEnabled());
+    EXPECT_FALSE(Item("ManOverboard")->isEnabled());
+    form->ApplyStates(app::MovingMapStates(true));
+    EXPECT_FALSE(Item("StartCommunication1")->isEnabled());
+    EXPECT_TRUE(Item("SetWaypointPosition1")->isEnabled());
+
+    form->ApplyReceiverMenus("magellan", "");
+    for (const char* menu : {"Lowrance", "LowranceWS1", "nmea_only1", "Garmin1", "MLR1", "BruntonSilva1"})
+        EXPECT_FALSE(Item(menu)->isVisible()) << menu;
+    EXPECT_TRUE(Item("Magellan1")->isVisible());
+    EXPECT_FALSE(Item("SimulatedGPS1")->isEnabled());
+    form->ApplyReceiverMenus("lowrance", "Lowrance USR File");
+    EXPECT_FALSE(Item("Lowrance")->isVisible());
+    EXPECT_TRUE(Item("LowranceWS1")->isVisible());
+    EXPECT_TRUE(Item("LowranceLoadUSRFile1")->isVisible());
+    EXPECT_FALSE(Item("ImportWaypointsfromLowranceSoftware1")->isVisible());
+}
+
+TEST_F(MainMenuFixture, ObjectPopupByKind)
+{
+    using K = app::PopupObjectKind;
+    struct Case {
+        K kind;
+        const char* make;
+        std::set<std::string> shown;
+    };
+    const std::set<std::string> all = {"Hide1", "ShowAttachment1", "NavigateTo1", "UploadSingleWaypoint1",
+                                       "ProjectNewWaypoint1", "TpCreateWaypoint1", "NewTrackSection1", "N6", "N32"};
+    const Case cases[] = {
+        {K::Waypoint, "garmin", {"Hide1", "ShowAttachment1", "NavigateTo1", "UploadSingleWaypoint1", "ProjectNewWaypoint1", "N6", "N32"}},
+        {K::Waypoint, "nmea", {"Hide1", "ShowAttachment1", "NavigateTo1", "ProjectNewWaypoint1", "N6", "N32"}},
+        {K::MapFeature, "garmin", {"Hide1", "ShowAttachment1", "NavigateTo1", "N6"}},
+        {K::Event, "garmin", {"Hide1", "N6"}},
+        {K::TrackPoint, "garmin", {"TpCreateWaypoint1", "NewTrackSection1", "N32"}},
+        {K::Point, "garmin", {"N6"}},
+    };
+    for (const Case& c : cases) {
+        app::GpsMake = c.make;
+        form->PopupObjectMenu(c.kind, 0, QPoint());
+        for (const std::string& name : all)
+            EXPECT_EQ(Item(name.c_str())->isVisible(), c.shown.count(name) > 0)
+                << name << " kind " << static_cast<int>(c.kind) << " " << c.make;
+    }
+    // A waypoint without attachment: disabled; with a map attachment the caption changes.
+    app::GpsMake = "garmin";
+    form->PopupObjectMenu(K::Waypoint, 0, QPoint());
+    EXPECT_FALSE(Item("ShowAttachment1")->isEnabled());
+    app::ObjectPopupContext context;
+    context.attachment = "maps\\harbour.MAP";
+    EXPECT_EQ(app::ObjectPopupStates(context).attachmentCaption, "Load Attached Map");
+    context.kind = K::TrackPoint;
+    context.newSegment = true;
+    const auto changes = app::ObjectPopupStates(context).changes;
+    EXPECT_NE(std::find(changes.begin(), changes.end(),
+                        app::StateChange{"NewTrackSection1", app::StateProp::Checked, true}),
+              changes.end());
+}
+
+TEST_F(MainMenuFixture, MissingCommandSaysSoAndMirrorsFollowTheirButtons)
+{
+    platform::ScriptedDialogs dialogs;
+    Item("DatumList1")->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "\"Datum List\" is not available in this version.");
+
+    // A mirror item whose button has no command yet: the button goes back up, the item
+    // follows it, and the user is told.
+    Item("MenuShowTrack")->trigger();
+    EXPECT_FALSE(form->Button("bShowTrack")->isChecked());
+    EXPECT_FALSE(Item("MenuShowTrack")->isChecked());
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    // With a command the button stays down and the item is checked.
+    bool ran = false;
+    app::RegisterCommand("bShowTrackClick", [&] { ran = true; });
+    Item("MenuShowTrack")->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
+    EXPECT_TRUE(Item("MenuShowTrack")->isChecked());
+    form->Button("bShowTrack")->setChecked(false);
+    EXPECT_FALSE(Item("MenuShowTrack")->isChecked());
+
+    // Click tools: at most one down.
+    form->Button("bWaypoint")->setChecked(true);
+    form->Button("bEvent")->setChecked(true);
+    EXPECT_FALSE(form->Button("bWaypoint")->isChecked());
+    EXPECT_TRUE(Item("Event1")->isChecked());
+}
+
+TEST_F(MainMenuFixture, StatusPanelsAndLogSwitches)
+{
+    form->SetStatusText(2, "Waypoints Used : 3 of 250");
+    EXPECT_EQ(form->StatusText(2), "Waypoints Used : 3 of 250");
+    Item("LogTracktoFile1")->trigger();
+    EXPECT_TRUE(app::AutoLogTrackToFile);
+    EXPECT_TRUE(app::ReadIniBool("Navigation", "Auto Log Track to File", false));
+}
