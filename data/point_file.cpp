@@ -8,11 +8,14 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/waypoint_file.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -39,16 +42,22 @@ std::string Attributes(const TPointSet& s)
            app::EncodeCommas(s.SetName);
 }
 
+// Lines 1 to 5: identification, datum, the two fixed lines and the set's attributes.
+void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
+{
+    out.WriteLine(PointFileHeader);
+    out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
+    out.WriteLine("Reserved 1");
+    out.WriteLine("Reserved 2");
+    out.WriteLine(Attributes(s));
+}
+
 bool WritePoints(const std::string& path, int set, const std::function<bool(const PointRecord&)>& take)
 {
     const TPointSet& s = PointSetTable[set];
     try {
         AtomicFileWriter out(path);
-        out.WriteLine(PointFileHeader);
-        out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
-        out.WriteLine("Reserved 1");
-        out.WriteLine("Reserved 2");
-        out.WriteLine(Attributes(s));
+        WriteHeader(out, s);
         for (const PointRecord* p = s.Head; p; p = p->Next) {
             if (take && !take(*p)) continue;
             double lat = p->Lat, lon = p->Lon;
@@ -97,53 +106,73 @@ void FinishSetLoad(int set, bool redraw)
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
 }
 
+enum class Source { PointFile, TrackFile, WaypointFile };
+
 // Reads the file into a chain first; only a complete read replaces the set.
-bool ReadIntoSet(int set, const std::string& path, bool redraw, bool trackFile)
+bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
 {
     std::string bytes;
     if (!LoadBytes(path, bytes)) return false;
-    if (set == 1 || trackFile) app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (set == 1 || source != Source::PointFile) app::SetDataFileFolder(app::ExtractFileDir(path));
     LineCursor lines(bytes);
     std::string_view line;
     lines.Next(line);
     lines.Next(line);
-    const int fileDatum = geodesy::FindDatumIndex(std::string(line));
+    // Only the waypoint file keeps the "RESERVED" datum line of the data files.
+    const int fileDatum = source == Source::WaypointFile ? DataFileDatumFromLine(std::string(line))
+                                                         : geodesy::FindDatumIndex(std::string(line));
     lines.Next(line);
     lines.Next(line);
-    lines.Next(line);
-    CommaFields f;
-    f.Split(line);
+    TPointSet& s = PointSetTable[set];
+    CommaFields header;
     std::string name;
-    if (trackFile) {
-        name = app::TrimBlanks(app::DecodeCommas(f.Text(4, "")));
+    switch (source) {
+    case Source::PointFile:
+        lines.Next(line);
+        header.Split(line);
+        name = app::DecodeCommas(header.Text(7, ""));
+        break;
+    case Source::TrackFile:
+        lines.Next(line);
+        header.Split(line);
+        name = app::TrimBlanks(app::DecodeCommas(header.Text(4, "")));
         lines.Next(line);  // point count
-    } else {
-        name = app::DecodeCommas(f.Text(7, ""));
+        break;
+    case Source::WaypointFile:
+        // No attribute line: the set keeps its name unless the clearing below empties it.
+        if (!s.Head) name = s.SetName;
+        break;
     }
     if (name.empty()) name = app::ExtractFileName(path);
 
     PointChain chain;
+    CommaFields f;
+    WayPoints w;
+    const WaypointFieldDefaults waypointDefaults;
     while (lines.Next(line)) {
-        f.Split(line);
-        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
-        if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
-        PointRecord* p =
-            trackFile ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Float(4, -777.0), "", "", lon, lat)
-                      : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
-                                     f.Int(3, 0), f.Float(8, -777.0), app::DecodeCommas(f.Text(7, "")),
-                                     app::DecodeCommas(f.Text(6, "")), lon, lat);
+        PointRecord* p = nullptr;
+        if (source == Source::WaypointFile) {
+            ParseWaypointFields(std::string(line), waypointDefaults, w);
+            if (w.Lat == 0.0 && w.Lon == 0.0) continue;
+            geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, w.Lat, w.Lon);
+            p = chain.Append(w.Name, w.Description, 0, w.Altitude, "", "", w.Lon, w.Lat);
+        } else {
+            f.Split(line);
+            double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+            if (lat == 0.0 && lon == 0.0) continue;
+            geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+            p = source == Source::TrackFile
+                    ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Float(4, -777.0), "", "", lon, lat)
+                    : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
+                                   f.Int(3, 0), f.Float(8, -777.0), app::DecodeCommas(f.Text(7, "")),
+                                   app::DecodeCommas(f.Text(6, "")), lon, lat);
+        }
         if (!p) break;
         Progress(chain.Count());
     }
 
-    ClearPointSet(set, true);
-    TPointSet& s = PointSetTable[set];
-    if (!trackFile) {
-        CommaFields header;
-        LineCursor again(bytes);
-        for (int i = 0; i < 5; ++i) again.Next(line);
-        header.Split(line);
+    if (s.Head) ClearPointSet(set, true);
+    if (source == Source::PointFile) {
         s.FontColor = header.Int(1, 255);
         s.FillColor = header.Int(2, 16777215);
         s.SymbolSize = header.Int(3, 3);
@@ -156,6 +185,14 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, bool trackFile)
     chain.MoveToSet(set);
     FinishSetLoad(set, redraw);
     return true;
+}
+
+// Runs a save dialog with the given preset; empty when cancelled.
+std::string AskSaveName(platform::FileDialog& dialog, const std::string& preset)
+{
+    dialog.FileName = preset;
+    if (!dialog.Execute()) return {};
+    return dialog.FileName;
 }
 
 }  // namespace
@@ -204,7 +241,7 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
     }
     app::StoreHooks().ProcessMessages();
     app::StoreHooks().SetBusyCursor(true);
-    const bool ok = ReadIntoSet(set, path, redraw, false);
+    const bool ok = ReadIntoSet(set, path, redraw, Source::PointFile);
     app::StoreHooks().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
@@ -272,8 +309,104 @@ bool ReadTrackFileAsPoints(int set)
     dialog.SetInitialDir(app::ExtractFileDir(files.front()));
     app::StoreHooks().ProcessMessages();
     app::StoreHooks().SetBusyCursor(true);
-    const bool ok = ReadIntoSet(set, files.front(), true, true);
+    const bool ok = ReadIntoSet(set, files.front(), true, Source::TrackFile);
     app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
+{
+    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
+    std::string path = fileName;
+    if (path.empty()) {
+        const auto files = AskLoadNames(dialog);
+        if (files.empty()) {
+            MakeProgramFolderCurrent();
+            return false;
+        }
+        path = files.front();
+    }
+    dialog.SetInitialDir(app::ExtractFileDir(path));
+    app::StoreHooks().ProcessMessages();
+    app::StoreHooks().SetBusyCursor(true);
+    const bool ok = ReadIntoSet(set, path, redraw, Source::WaypointFile);
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+bool WriteWaypointsAsPointFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    const std::string path = AskSaveName(app::CreateDm1().SavePointFile, "");
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::StoreHooks().SetBusyCursor(true);
+    bool ok = true;
+    try {
+        AtomicFileWriter out(path);
+        WriteHeader(out, PointSetTable[1]);
+        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+            const WayPoints& w = WaypointTable[n];
+            if (!IsUsedSlot(w)) continue;
+            // The positions follow the datum named on line 2, as in every point file.
+            double lat = w.Lat, lon = w.Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            out.WriteLine(FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + ",   0," +
+                          app::EncodeCommas(w.Name));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        ok = false;
+    }
+    if (ok) Status(app::ResourceString("Points Saved"));
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+bool WritePointSetAsWaypointFile(int set, const std::string& fileName)
+{
+    if (set < 1 || set > PointSetCount) return false;
+    std::string path = fileName;
+    if (path.empty()) path = AskSaveName(app::CreateDm1().SaveWpFile, "");
+    if (path.empty()) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::StoreHooks().ProcessMessages();
+    const TPointSet& s = PointSetTable[set];
+    const std::string colours = FormatIntField(s.FontColor, 10) + "," + FormatIntField(s.FillColor, 10);
+    bool ok = true;
+    try {
+        AtomicFileWriter out(path);
+        out.Write(WaypointFileHeader(DatumNameOf(app::DataFileDatumIndex), app::SymbolSetName));
+        for (const PointRecord* p = s.Head; p; p = p->Next) {
+            double lat = p->Lat, lon = p->Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            std::string description;
+            for (const std::string* text : {&p->Aux1, &p->Aux2, &p->Aux3}) {
+                if (app::IsBlank(*text)) continue;
+                if (!description.empty()) description += ' ';
+                description += *text;
+            }
+            if (description.empty()) description = p->Name;
+            // Number -1: a reader gives each line the first free slot. Date, symbol and
+            // display format are left to the reader's defaults.
+            out.WriteLine("-1," + app::PadRightSpaces(app::EncodeCommas(p->Name), 14) + "," +
+                          FormatRealField(lat, 11, 6) + "," + FormatRealField(lon, 11, 6) + ",,,1,," + colours +
+                          "," + app::EncodeCommas(description) + ",,,," + FormatRealField(p->Value, 0, 1));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        ok = false;
+    }
     MakeProgramFolderCurrent();
     return ok;
 }

@@ -1,6 +1,6 @@
 // The point file (".pnt"): one point set as text, a five-line header (identification,
-// datum, two fixed lines, the set's attributes and name) and one line per point; and a
-// track file loaded as a point set. Writers go through a temporary file; a read that is
+// datum, two fixed lines, the set's attributes and name) and one line per point; and the
+// conversions between point sets and the waypoint and track files. Writers go through a temporary file; a read that is
 // cancelled or cannot open its file leaves the set as it was.
 #pragma once
 
@@ -22,5 +22,14 @@ void LoadPointFiles();
 bool ReadMapPointFile(int mapSet, const std::string& fileName);
 // Loads a track file picked in the track open dialog as a point set, points named "1", "2" ...
 bool ReadTrackFileAsPoints(int set);
+// Loads a waypoint file as a point set: names, descriptions as comments, altitudes as values.
+// An empty name asks with the waypoint open dialog.
+bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw);
+// Saves the used waypoints as a point file (position, code 0 and name) with set 1's
+// attributes, after the save dialog.
+bool WriteWaypointsAsPointFile();
+// Saves the set as a waypoint file whose lines take the first free slots when read; an
+// empty name asks with the waypoint save dialog. The set's file name and saved state stay.
+bool WritePointSetAsWaypointFile(int set, const std::string& fileName);
 
 }  // namespace data
