@@ -4,10 +4,15 @@
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
 #include "app/distance_bearing.h"
+#include "app/map_pixel.h"
 #include "app/object_store_helpers.h"
+#include "app/symbols.h"
 #include "data/map_object_control.h"
+#include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "geodesy/datum_conversion.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,6 +454,66 @@ void SwapTracks(int a, int b)
     if (!IsUserTrack(a) || !IsUserTrack(b) || a == b) return;
     std::swap(TrackTable[a], TrackTable[b]);
     UpdateTrackFileButton(TrackTable[1].TrackSaved);
+}
+
+void MoveTrackPoints(int track, int dx, int dy, int mode)
+{
+    if (!IsUserTrack(track) || app::ZoomPercent <= 0.0) return;
+    // Map pixels at the zoom are image pixels scaled by zoom / 100.
+    const double imageDx = dx * 100.0 / app::ZoomPercent, imageDy = dy * 100.0 / app::ZoomPercent;
+    bool moved = false;
+    for (TTrackPointRec* p = TrackTable[track].Head; p; p = p->Next) {
+        if (mode == 1 && !p->Control) continue;
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToImagePixel(x, y, p->Lat, p->Lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        const int tx = x + static_cast<int>(std::lround(imageDx)), ty = y + static_cast<int>(std::lround(imageDy));
+        const double lat0 = app::MapPixelToLat(x, y), lon0 = app::MapPixelToLon(x, y);
+        const double lat1 = app::MapPixelToLat(tx, ty), lon1 = app::MapPixelToLon(tx, ty);
+        if (lat0 == app::kPositionFailed || lon0 == app::kPositionFailed || lat1 == app::kPositionFailed ||
+            lon1 == app::kPositionFailed)
+            continue;
+        // The shift between the two pixels, so the point keeps its place within its pixel
+        // and repeated moves do not creep.
+        p->Lat += lat1 - lat0;
+        p->Lon += lon1 - lon0;
+        p->PixelX = p->PixelY = -777;
+        moved = true;
+    }
+    if (moved) {
+        if (track == 1) {
+            MarkActiveTrackChanged();
+            if (TrackHooks().RepositionTrackPointControls) TrackHooks().RepositionTrackPointControls();
+        } else {
+            TrackTable[track].TrackSaved = false;
+        }
+    }
+    RepaintMap();
+    app::StoreHooks().UpdateGuideBox();
+}
+
+bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
+{
+    if (!node) return false;
+    const int n = app::FindFreeWaypointSlot();
+    if (n == -1) {
+        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return false;
+    }
+    app::InitWaypointDisplay(n);
+    WayPoints& w = WaypointTable[n];
+    w.Symbol = static_cast<std::int16_t>(app::DefaultWaypointSymbol);
+    w.Lat = node->Lat;
+    w.Lon = node->Lon;
+    w.Altitude = node->Altitude;
+    w.Date = node->Date;
+    w.Name = app::MakeUniqueWaypointName("TP" + std::to_string(n));
+    const double now = platform::GetClock().Now();
+    w.Description = "TP - " + FormatTrackDate(now) + " " + FormatTrackTime(now);
+    app::StoreHooks().CreateWaypointControl(n);
+    app::UpdateWaypointFileButton(false);
+    return true;
 }
 
 bool FindClosestTrackPoint(double& lat, double& lon, const TTrackPointRec* skip)

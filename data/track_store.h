@@ -78,6 +78,8 @@ struct TrackStoreHooks {
     std::function<void()> ShowTracksOnMap;  // menu item checked, show-track buttons down
     std::function<void()> TurnOffActiveTrackPoints;
     std::function<void()> MapCreateTrackChanged;  // track 1 of map creation changed
+    // Re-places the on-map controls of track 1's points after their positions changed.
+    std::function<void()> RepositionTrackPointControls;
 };
 TrackStoreHooks& TrackHooks();
 
@@ -126,6 +128,14 @@ void FilterTrack(int source, int target, double maxDistance, double minDistance,
                  double maxDeviation, double maxAngle);
 void SplitTrackAtBreaks();
 void SwapTracks(int a, int b);
+
+// Shifts the points of a track by (dx, dy) pixels of the map at the current zoom; mode 0
+// every point, mode 1 only points that have an on-map control. The track is marked changed.
+void MoveTrackPoints(int track, int dx, int dy, int mode);
+// A new waypoint in the first free slot at the point's position, altitude and date, named
+// "TP" and its number (made unique); false after "There are no more free Waypoints to
+// Allocate" when the table is full.
+bool CreateWaypointFromTrackPoint(const TTrackPointRec* node);
 
 // ---- nearest point and line of track 1
 // Replaces the position by the nearest point other than skip when it lies within 999 units

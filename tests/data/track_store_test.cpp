@@ -1,8 +1,12 @@
-// Track store: list operations, derived tracks (reverse, filter, split), nearest searches.
+// Track store: list operations, derived tracks (reverse, filter, split), nearest searches,
+// moving points on the map and waypoints made from track points.
 #include "data/track_store.h"
 
 #include "app/core/globals.h"
+#include "data/object_tables.h"
 #include "geodesy/datums.h"
+#include "mapmaking/calibration_state.h"
+#include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +279,120 @@ TEST_F(TrackStoreTest, NearestPointAndLine)
     ASSERT_TRUE(data::FindClosestTrackLine(lat, lon, nullptr));
     EXPECT_NEAR(lon * MetresPerDegree, 12000, 1e-3);
     EXPECT_NEAR(lat * MetresPerDegree, 200, 1e-3);
+}
+
+}  // namespace
+
+// ---- moving points on the map and waypoints made from track points
+
+namespace {
+
+class TrackPointEditTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::MapImageKind = "normal";
+        // A lat/lon map: image pixel (x, y) lies at lon 10 + x / 1000, lat 50 - y / 1000.
+        mapmaking::MapProjectionName = "Latitude/Longitude";
+        mapmaking::CalibrationFitType = '2';
+        mapmaking::CalLeftEasting = 10;
+        mapmaking::CalTopNorthing = 50;
+        mapmaking::CalEastingPerPixel = 0.001;
+        mapmaking::CalNorthingPerPixel = -0.001;
+        data::ClearAllTracks(false);
+        data::TrackHooks().RepositionTrackPointControls = [this] { ++repositions; };
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        data::TrackHooks().RepositionTrackPointControls = nullptr;
+        mapmaking::CalibrationFitType = '0';
+        ObjectStoreTest::TearDown();
+    }
+    static data::TTrackPointRec* Add(int track, double lat, double lon)
+    {
+        data::TTrackPointRec* p = data::AddTrackPoint(track, 0, 45000.25, 321, lon, lat);
+        ++TrackTable[track].PointCount;
+        return p;
+    }
+
+    testsupport::FakeControl control{data::MapObjectKind::TrackPoint, 0};
+    int repositions = 0;
+};
+
+TEST_F(TrackPointEditTest, MovedByScreenPixelsAtTheZoom)
+{
+    app::ZoomPercent = 50;  // one screen pixel is two image pixels
+    data::TTrackPointRec* a = Add(1, 49.8004, 10.5003);
+    data::TTrackPointRec* b = Add(1, 49.7, 10.6);
+    b->Control = &control;
+    a->PixelX = b->PixelX = 12;
+    data::UpdateTrackFileButton(true);
+
+    data::MoveTrackPoints(1, 10, -4, 1);  // only the point with a control
+    EXPECT_EQ(a->Lon, 10.5003);
+    EXPECT_NEAR(b->Lon, 10.6 + 20 * 0.001, 1e-12);
+    EXPECT_NEAR(b->Lat, 49.7 + 8 * 0.001, 1e-12);
+    EXPECT_EQ(b->PixelX, -777);
+    EXPECT_EQ(a->PixelX, 12);
+    EXPECT_FALSE(TrackTable[1].TrackSaved);
+    EXPECT_EQ(repositions, 1);
+
+    data::MoveTrackPoints(1, 10, -4, 0);  // every point; off-pixel positions keep their offset
+    EXPECT_NEAR(a->Lon, 10.5003 + 0.02, 1e-12);
+    EXPECT_NEAR(a->Lat, 49.8004 + 0.008, 1e-12);
+    EXPECT_NEAR(b->Lon, 10.6 + 0.04, 1e-12);
+
+    // Another track: marked unsaved itself; track 1's controls are not touched.
+    data::TTrackPointRec* c = Add(3, 49.5, 10.5);
+    data::MoveTrackPoints(3, -2, 0, 0);
+    EXPECT_NEAR(c->Lon, 10.5 - 0.004, 1e-12);
+    EXPECT_FALSE(TrackTable[3].TrackSaved);
+    EXPECT_EQ(repositions, 2);
+    b->Control = nullptr;
+}
+
+TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
+{
+    mapmaking::CalibrationFitType = '0';
+    data::TTrackPointRec* a = Add(1, 49.8, 10.5);
+    data::UpdateTrackFileButton(true);
+    data::MoveTrackPoints(1, 10, 10, 0);
+    EXPECT_EQ(a->Lat, 49.8);
+    EXPECT_EQ(a->Lon, 10.5);
+    EXPECT_TRUE(TrackTable[1].TrackSaved);
+    EXPECT_EQ(repositions, 0);
+}
+
+TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
+{
+    clock.now = 45000.5;  // 15 Mar 2023 12:00 local
+    app::DefaultWaypointSymbol = 18;
+    app::WaypointsSaved = true;
+    data::WaypointTable[1].Name = "TP2";
+    data::WaypointTable[1].Lat = data::WaypointTable[1].Lon = 1;
+    const data::TTrackPointRec* p = Add(1, 49.8, 10.5);
+
+    ASSERT_TRUE(data::CreateWaypointFromTrackPoint(p));
+    const data::WayPoints& w = data::WaypointTable[2];
+    EXPECT_EQ(w.Name, "TP2A");  // "TP2" is taken by slot 1
+    EXPECT_EQ(w.Description, "TP - 15-Mar-23 12:00:00");
+    EXPECT_EQ(w.Symbol, 18);
+    EXPECT_EQ(w.Lat, 49.8);
+    EXPECT_EQ(w.Lon, 10.5);
+    EXPECT_EQ(w.Altitude, 321.0f);
+    EXPECT_EQ(w.Date, 45000.25);
+    EXPECT_EQ(w.DisplayFormat, app::WaypointDisplayFormat);
+    EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{2});
+    EXPECT_FALSE(app::WaypointsSaved);
+
+    app::WaypointCapacity = 2;  // both slots used now
+    EXPECT_FALSE(data::CreateWaypointFromTrackPoint(p));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Waypoints to Allocate"});
+    EXPECT_EQ(hooks.waypointControlsCreated.size(), 1u);
+    EXPECT_FALSE(data::CreateWaypointFromTrackPoint(nullptr));
 }
 
 }  // namespace
