@@ -1,0 +1,179 @@
+// Map and receiver command rules: discard check, opening position, print size rule,
+// attachments (maps open in the program, documents after asking, programs refused),
+// alarm plans and picture places, and the man-overboard waypoint.
+#include "app/alarm_rules.h"
+#include "app/attachments.h"
+#include "app/core/globals.h"
+#include "app/core/startup_services.h"
+#include "app/gps_commands.h"
+#include "app/map_commands.h"
+#include "data/object_tables.h"
+#include "gps/nmea_input.h"
+#include "platform/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using platform::ModalResult;
+
+struct RecordingDesktop : app::DesktopHooks {
+    std::vector<std::string> opened;
+    bool OpenDocument(const std::string& path) override
+    {
+        opened.push_back("doc " + path);
+        return true;
+    }
+    bool StartProgram(const std::string& program, const std::vector<std::string>&) override
+    {
+        opened.push_back("run " + program);
+        return true;
+    }
+};
+
+struct MapCommandFixture : ::testing::Test {
+    platform::ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "trovim_map_commands_test";
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::InstallDesktopHooks(&desktop);
+        std::filesystem::create_directories(dir);
+        app::ProgramFolder = dir.string();
+        app::IniFileName = "trovim.ini";
+    }
+    void TearDown() override
+    {
+        app::InstallDesktopHooks(nullptr);
+        app::ResetServices();
+        std::filesystem::remove_all(dir);
+        app::InitGlobals();
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(MapCommandFixture, DiscardCheckAsksOnlyForUnsavedMaps)
+{
+    std::vector<std::string> calls;
+    app::Services().NewBlankMap = [&](bool all) { calls.push_back(all ? "all" : "map"); };
+    app::MapFileName = "";
+    app::MapFileSaved = false;
+    app::CloseMapCommand();  // the blank map: no question
+    EXPECT_TRUE(dialogs.asked.empty());
+    app::MapFileName = "/maps/a.map";
+    dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
+    app::ClearMapCommand();
+    app::ClearMapCommand();
+    EXPECT_EQ(calls, (std::vector<std::string>{"all", "map"}));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
+{
+    std::vector<std::string> written;
+    app::Services().WriteMapFile = [&](const std::string& f) { written.push_back(f); };
+    app::MapLoaded = true;
+    app::ZoomPercent = 200;
+    app::CurrentMapFile = "/maps/a.map";
+    dialogs.messageAnswers = {ModalResult::Yes};
+    EXPECT_TRUE(app::SaveMapPositionCommand(400, 300));
+    EXPECT_EQ(app::MapOpenPosition.X, 200);
+    EXPECT_EQ(app::MapOpenPosition.Y, 150);
+    EXPECT_EQ(written, std::vector<std::string>{"/maps/a.map"});
+    EXPECT_EQ(app::RoundHalfEven(2.5), 2);
+    EXPECT_EQ(app::RoundHalfEven(3.5), 4);
+    EXPECT_FALSE(app::MapPrintAllowed(true, 20000, 9000, 20));
+    EXPECT_TRUE(app::MapPrintAllowed(true, 20000, 9000, 25));
+    EXPECT_TRUE(app::MapPrintAllowed(false, 20000, 9000, 20));
+}
+
+TEST_F(MapCommandFixture, AttachmentsNeverStartPrograms)
+{
+    EXPECT_EQ(app::SplitAttachmentName("\"notes.pdf /p\"").File, "notes.pdf");
+    EXPECT_EQ(app::SplitAttachmentName("/home/u/notes.pdf").File, "/home/u/notes.pdf");
+    const std::string doc = Write("notes.txt", "hello");
+    const std::string script = Write("notes.dat", "#!/bin/sh\necho hi\n");
+    const std::string exe = Write("tool.exe", "MZ...");
+    const std::string map = Write("harbour.MAP", "x");
+    EXPECT_EQ(app::ClassifyAttachment(script), app::AttachmentKind::Program);
+    EXPECT_EQ(app::ClassifyAttachment(exe), app::AttachmentKind::Program);
+    EXPECT_EQ(app::ClassifyAttachment(map), app::AttachmentKind::Map);
+    EXPECT_EQ(app::ClassifyAttachment(doc), app::AttachmentKind::Document);
+
+    std::vector<std::string> opened;
+    app::Services().OpenMap = [&](const std::string& f) { opened.push_back(f); return 0; };
+    app::OpenAttachmentCommand(map + " /readonly");
+    EXPECT_EQ(opened, std::vector<std::string>{map});
+
+    dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
+    app::OpenAttachmentCommand(doc);  // declined
+    app::OpenAttachmentCommand(doc + " /print");  // agreed; the parameters are dropped
+    app::OpenAttachmentCommand(script);
+    app::OpenAttachmentCommand(exe);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"doc " + doc});
+    ASSERT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_NE(dialogs.asked[2].text.find("is a program or a script and is not started."), std::string::npos);
+
+    app::OpenAttachmentCommand((dir / "missing.txt").string());
+    EXPECT_EQ(dialogs.asked.back().text, "File Attachment not found.");
+    const app::CompanionCommand img = app::Img2KvfCommand("/prog", "/maps/my map.tif");
+    EXPECT_EQ(img.Arguments, std::vector<std::string>{"/fn=/maps/my map.tif"});
+}
+
+TEST_F(MapCommandFixture, AlarmPlansAndPicturePlaces)
+{
+    data::WayPoints wp;
+    wp.ProximityMode = 1;
+    EXPECT_TRUE(app::PlanNavigationAlarm("wp", wp).Nothing);
+    wp.ProximityMode = 2;
+    wp.ProximityDistance = 50;
+    EXPECT_TRUE(app::PlanNavigationAlarm("routewp", wp).Nothing);
+    wp.ProximityFile = Write("bell.wav", "RIFF") + " /loud";
+    wp.ProximityTime = 2.5f;
+    app::AlarmPlan plan = app::PlanNavigationAlarm("wp", wp);
+    EXPECT_TRUE(plan.SoundIsWave);
+    EXPECT_EQ(plan.SoundFile, (dir / "bell.wav").string());
+    EXPECT_EQ(plan.DurationMs, 2500);
+    EXPECT_FALSE(plan.ShowWarningWindow);
+    wp.ProximityFile.clear();
+    EXPECT_TRUE(app::PlanNavigationAlarm("wp", wp).ShowWarningWindow);
+    EXPECT_TRUE(app::PlanNavigationAlarm("az", wp).ShowWarningWindow);
+    const app::PicturePlace p = app::PlaceAlarmPicture(5, 100, 100, 17, 17, 40, 40);
+    EXPECT_EQ(p.Left, 88);
+    EXPECT_EQ(p.Top, 147);
+}
+
+TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
+{
+    for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+    gps::Lat = gps::Lon = 0;
+    app::ManOverboardCommand();
+    EXPECT_EQ(app::NavTargetWaypoint, -1);  // no position yet: nothing
+    // Numbers 1..20 are kept for map features: 21 is the first free slot.
+    data::WaypointTable[5].Lat = 1;
+    data::WaypointTable[5].Name = "MOB21";
+    app::WaypointCapacity = 250;
+    gps::Lat = 45;
+    gps::Lon = 7;
+    app::ManOverboardCommand();
+    EXPECT_EQ(data::WaypointTable[21].Name, "MOB21A");
+    EXPECT_EQ(data::WaypointTable[21].DisplayFormat, 7);
+    EXPECT_EQ(app::NavTargetWaypoint, 21);
+    EXPECT_EQ(app::NavRouteWaypoints[1], 21);
+    EXPECT_EQ(app::NavigationMode, 1);
+    EXPECT_EQ(app::DateTimeText(36526.5), "01/01/2000 12:00:00");
+    EXPECT_EQ(app::SetTrackLogFileName(""), app::ProgramFolder + "/mmTrack.plt");
+    EXPECT_EQ(app::SetTrackLogFileName("/logs/run.txt"), "/logs/run.plt");
+}
