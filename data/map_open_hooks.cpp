@@ -1,10 +1,11 @@
-// Default map-window hooks: blank images only, the optical media from the mount table.
+// Default map-window hooks: the image reader dispatch, the optical media from the mount table.
 #include "data/map_open_hooks.h"
 
 #include <fstream>
 
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
+#include "images/map_image_loader.h"
 
 namespace data {
 namespace {
@@ -15,26 +16,12 @@ MapOpenHooks* installed = nullptr;
 MapOpenHooks& MapHooks() { return installed ? *installed : defaultHooks; }
 void InstallMapOpenHooks(MapOpenHooks* hooks) { installed = hooks; }
 
-bool MapOpenHooks::LoadMapImage(const std::string& name, bool)
+bool MapOpenHooks::LoadMapImage(const std::string& name, bool loadOverview)
 {
-    app::MapImageKind = "normal";
-    if (name == "newblank") {
-        app::MapImageWidth = 2500;
-        app::MapImageHeight = 1250;
-        return true;
-    }
-    if (name.empty()) {
-        CreateBlankMapImage();
-        return true;
-    }
-    return false;
+    return images::LoadMapImage(name, loadOverview, 0);
 }
 
-void MapOpenHooks::CreateBlankMapImage()
-{
-    app::MapImageWidth = 2500;
-    app::MapImageHeight = 1395;
-}
+void MapOpenHooks::CreateBlankMapImage() { images::LoadMapImage("", false, 0); }
 
 std::string MapOpenHooks::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
 

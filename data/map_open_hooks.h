@@ -14,7 +14,7 @@ public:
 
     // Opens the map image by its extension ("newblank" = the start-up blank map, "" = a
     // white image) and sets MapImageWidth, MapImageHeight and MapImageKind; false when it
-    // cannot be opened. The default makes the blank images and opens nothing else.
+    // cannot be opened. The default is the image reader dispatch.
     virtual bool LoadMapImage(const std::string& name, bool loadOverview);
     // The white 2500 x 1395 image of the fitted blank map (image size set as above).
     virtual void CreateBlankMapImage();

@@ -16,7 +16,6 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
-#include "images/bitmap.h"
 #include "mapmaking/calibration_engine.h"
 #include "mapmaking/calibration_state.h"
 
@@ -114,16 +113,6 @@ void InitBlankMapState()
     app::StoreHooks().RepaintMap();
     app::StoreHooks().RefreshOverview();
     app::StoreHooks().SimGpsRefresh();
-}
-
-images::Bitmap CreateBlankMapBitmap()
-{
-    images::Bitmap bitmap = images::CreateGreyDib(StartupBlankWidth, StartupBlankHeight);
-    if (bitmap.Empty()) return bitmap;
-    // The white frame drawn around (-1, -1)-(w, h) shows only in the last column and row.
-    for (int y = 0; y < bitmap.height; ++y) bitmap.Row(y)[bitmap.width - 1] = 255;
-    std::fill_n(bitmap.Row(bitmap.height - 1), bitmap.width, std::uint8_t{255});
-    return bitmap;
 }
 
 void CreateBlankMap(bool clearObjects)

@@ -2,19 +2,14 @@
 // fitted to the loaded objects (2500 x 1395), both calibrated as plain latitude/longitude.
 #pragma once
 
-namespace images {
-struct Bitmap;
-}
-
 namespace mapmaking {
 
 inline constexpr int StartupBlankWidth = 2500, StartupBlankHeight = 1250;
 inline constexpr int FittedBlankWidth = 2500, FittedBlankHeight = 1395;
 
-// Map state of the start-up blank map (OpenMap of "newblank").
+// Map state of the start-up blank map (OpenMap of "newblank"); its image comes from
+// the image dispatch (images::CreateBlankMapBitmap).
 void InitBlankMapState();
-// Its image: 8-bit grey palette, index 0 everywhere, the last column and row white.
-images::Bitmap CreateBlankMapBitmap();
 // File > New Blank Map: default grids, the start-up blank map, then the fit to the data.
 void CreateBlankMap(bool clearObjects);
 // Fits the blank map to the waypoints, events, tracks and point sets loaded; nothing

@@ -11,7 +11,6 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
-#include "images/bitmap.h"
 #include "mapmaking/calibration_state.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
@@ -87,19 +86,6 @@ TEST(BlankMap, FitToTheLoadedObjects)
         EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, c.grid) << c.name;
         EXPECT_EQ(app::LatLonGridSettings.LabelIntervalText, c.grid) << c.name;
     }
-}
-
-TEST(BlankMap, StartupImageHasAWhiteLastColumnAndRow)
-{
-    const images::Bitmap b = CreateBlankMapBitmap();
-    ASSERT_EQ(b.width, 2500);
-    ASSERT_EQ(b.height, 1250);
-    EXPECT_EQ(b.palette[200], (images::Rgb{200, 200, 200}));
-    EXPECT_EQ(b.Row(0)[0], 0);
-    EXPECT_EQ(b.Row(0)[2498], 0);
-    EXPECT_EQ(b.Row(0)[2499], 255);
-    EXPECT_EQ(b.Row(1248)[5], 0);
-    EXPECT_EQ(b.Row(1249)[5], 255);
 }
 
 }  // namespace
