@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the point file readers (user set, map set, track file as points).
+// Feeds arbitrary bytes to the point file readers (user set, map set, track and waypoint
+// files as points).
 #include "app/core/globals.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::ReadMapPointFile(1, path);
     dialogs.AcceptFile(path);
     data::ReadTrackFileAsPoints(3);
+    data::ReadWaypointFileAsPoints(4, path, false);
     dialogs.asked.clear();
 
     data::ClearAllPointSets(false);
