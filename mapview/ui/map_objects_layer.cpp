@@ -662,6 +662,10 @@ void MapObjectsLayer::StartDrag()
     const QRect b = pressed_.Bounds.translated(viewport_.ScrollX, viewport_.ScrollY);
     drag_.left = b.left(), drag_.top = b.top(), drag_.width = b.width(), drag_.height = b.height();
     drag_.corner = pressed_.Corner;
+    // The object keeps the press point under the cursor while it moves.
+    drag_.grabX = pressAt_.x() + viewport_.ScrollX - drag_.left;
+    drag_.grabY = pressAt_.y() + viewport_.ScrollY - drag_.top;
+    drag_.grabbed = true;
     drag_.item = static_cast<ObjectItem*>(pressed_.Control);
     if (drag_.item) {
         drag_.item->SetHiddenByDrag(true);
