@@ -30,6 +30,12 @@ Bitmap BmpLoadFromFile(const std::string& fileName)
     const int height = bottomUp ? rawHeight : -rawHeight;
     const bool paletted = bits == 1 || bits == 4 || bits == 8;
     Bitmap out;
+    // The pixel rows must lie in the file before anything is made for them.
+    if (compression != 0 || (!paletted && bits != 24 && bits != 32) || width <= 0 || rawHeight == INT32_MIN ||
+        dataAt + StrideFor(width, bits) * (bottomUp ? rawHeight : -rawHeight) > file.Size()) {
+        SetImageError("The bitmap is damaged");
+        return {};
+    }
     if (compression != 0 || (!paletted && bits != 24 && bits != 32) || infoSize < 40 || rawHeight == INT32_MIN ||
         !out.Create(width, height, paletted ? 8 : 24)) {
         SetImageError("The bitmap kind is not supported");

@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace images {
@@ -29,14 +30,18 @@ bool Fail(const char* reason)
     return false;
 }
 
-bool ReadImage(GifFileType* gif, Bitmap& out)
+bool ReadImage(GifFileType* gif, std::int64_t fileSize, Bitmap& out)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
         return Fail("The GIF image is damaged");
     const GifImageDesc& desc = gif->Image;
-    const int screenW = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
-    const int screenH = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
-    if (desc.Width <= 0 || desc.Height <= 0 || !out.Create(screenW, screenH, 8))
+    // No LZW code gives more than 4096 pixels and none is shorter than 2 bits, so a file
+    // cannot hold more than 16384 pixels a byte: a larger size is a damaged header.
+    const std::int64_t pixels = std::int64_t(desc.Width) * desc.Height;
+    // The bitmap covers the logical screen, but no more of it than the image reaches.
+    const int screenW = gif->SWidth > 0 ? std::min(gif->SWidth, desc.Left + desc.Width) : desc.Left + desc.Width;
+    const int screenH = gif->SHeight > 0 ? std::min(gif->SHeight, desc.Top + desc.Height) : desc.Top + desc.Height;
+    if (desc.Width <= 0 || desc.Height <= 0 || pixels > fileSize * 16384 || !out.Create(screenW, screenH, 8))
         return Fail("The GIF image size is not valid");
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (map)
@@ -89,7 +94,9 @@ bool GifLoadIntoBitmap(const std::string& fileName, Bitmap& bitmap)
             return Fail("The GIF image is damaged");
         if (type == IMAGE_DESC_RECORD_TYPE) {
             Bitmap decoded;
-            if (!ReadImage(file.gif, decoded))
+            std::error_code error;
+            const auto fileSize = std::int64_t(std::filesystem::file_size(fileName, error));
+            if (!ReadImage(file.gif, error ? 0 : fileSize, decoded))
                 return false;
             bitmap = std::move(decoded);
             return true;

@@ -18,6 +18,9 @@ Bitmap DecodePcx(const std::vector<std::uint8_t>& bytes)
     const bool chunky = (bits == 4 || bits == 8) && planes == 1;
     if ((!planar && !chunky) || width <= 0 || height <= 0 || lineBytes * 8 < width * (planar ? 1 : bits))
         return {};
+    // A run of two bytes gives at most 63 bytes: a size the data cannot fill is damage.
+    if (std::int64_t(lineBytes) * planes * height > std::int64_t(bytes.size() - 128) * 32)
+        return {};
     Bitmap out;
     if (!out.Create(width, height, 8))
         return {};
