@@ -27,7 +27,7 @@ bool RoundPixel(long double value, int& pixel) {
 
 bool HasFit() {
   const char t = cal::CalibrationFitType;
-  return t == '2' || t == '3' || t == '4' || t == '5' || t == '6';
+  return t == '2' || t == '3' || t == '5' || t == '6';
 }
 
 // Projected position to pixel by the loaded fit at the zoom; false on any failure.
@@ -51,14 +51,11 @@ bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y) {
                          a[5]) * z,
                         y);
     }
-    case '4':
     case '5':
     case '6': {
       // The evaluators round themselves; check their input so they never meet NaN.
       if (!std::isfinite(u) || !std::isfinite(v)) return false;
-      auto eval = cal::CalibrationFitType == '4'   ? data::EvalLinearCal
-                  : cal::CalibrationFitType == '5' ? data::EvalBilinearCal
-                                                   : data::EvalQuadraticCal;
+      auto eval = cal::CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
       x = eval(cal::CalPolyForwardX, zoomPercent, u, v);
       y = eval(cal::CalPolyForwardY, zoomPercent, u, v);
       return true;
@@ -122,15 +119,9 @@ bool PixelToPosition(int x, int y, double& lat, double& lon) {
       v = static_cast<long double>(b[3]) * x + static_cast<long double>(b[4]) * y + b[5];
       break;
     }
-    case '4':
+    case '5':
       u = data::LinearCalPixelToGridX(x, y, cal::CalPolyReverseE);
       v = data::LinearCalPixelToGridY(x, y, cal::CalPolyReverseN);
-      break;
-    case '5':
-      u = data::BilinearCalPixelToGridX(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                        cal::CalPolyForwardX, cal::CalPolyForwardY);
-      v = data::BilinearCalPixelToGridY(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                        cal::CalPolyForwardX, cal::CalPolyForwardY);
       break;
     case '6':
       u = data::QuadraticCalPixelToGridX(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN,

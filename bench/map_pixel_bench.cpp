@@ -58,7 +58,7 @@ void BM_LatLonToMapPixel(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LatLonToMapPixel)->Arg('2')->Arg('3')->Arg('4')->Arg('5')->Arg('6');
+BENCHMARK(BM_LatLonToMapPixel)->Arg('2')->Arg('3')->Arg('5')->Arg('6');
 
 void BM_MapPixelToLat(benchmark::State& state) {
   LoadMap(static_cast<char>(state.range(0)));
@@ -69,7 +69,7 @@ void BM_MapPixelToLat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapPixelToLat)->Arg('2')->Arg('3')->Arg('4')->Arg('5')->Arg('6');
+BENCHMARK(BM_MapPixelToLat)->Arg('2')->Arg('3')->Arg('5')->Arg('6');
 
 // Ours (projection + affine fit + rounding) against PROJ's Mercator with the same
 // affine step done inline: the cost of our layers over the raw projection.

@@ -53,8 +53,8 @@ extern std::int32_t ProjPath;
 // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.
 extern double MapUtmCentralMeridian;
 
-// '0' none, '2' per-axis linear, '3' affine, '4' first order, '5' first order
-// (bilinear form), '6' second order.
+// '0' none, '2' per-axis linear, '3' affine, '5' first-order least squares both
+// ways, '6' second-order least squares both ways.
 extern char CalibrationFitType;
 
 // Fit '2': pixel (x, y) lies at E = CalLeftEasting + x * CalEastingPerPixel,
@@ -69,7 +69,7 @@ extern double CalEastingPerPixel;
 extern std::array<double, 6> CalAffineForward;
 extern std::array<double, 6> CalAffineInverse;
 
-// Fits '4'..'6': pixel from (E, N) and (E, N) from pixel.
+// Fits '5' and '6': pixel from (E, N) and (E, N) from pixel.
 extern TCalPolynomial CalPolyForwardX;
 extern TCalPolynomial CalPolyForwardY;
 extern TCalPolynomial CalPolyReverseE;

@@ -134,16 +134,13 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip) {
   ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN,
                                        cal::CalPolyForwardX, cal::CalPolyForwardY),
             data::FitOk);
-  for (char kind : {'4', '5'}) {
-    SCOPED_TRACE(kind);
-    cal::CalibrationFitType = kind;
-    int x, y;
-    LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
-    EXPECT_EQ(x, 700);
-    EXPECT_EQ(y, 300);
-    EXPECT_NEAR(MapPixelToLon(700, 300), 6.4, 1e-9);
-    EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
-  }
+  cal::CalibrationFitType = '5';
+  int x, y;
+  LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
+  EXPECT_EQ(x, 700);
+  EXPECT_EQ(y, 300);
+  EXPECT_NEAR(MapPixelToLon(700, 300), 6.4, 1e-9);
+  EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
 }
 
 TEST_F(MapPixel, ChartPolynomialsFirst) {
