@@ -25,12 +25,13 @@ std::string Sentence(const std::string& body)
     return "$" + body + "*" + sum + "\r\n";
 }
 
-// 2,000,000 sentences: one GGA and one RMC per second of a moving receiver.
-const std::string& LogPath()
-{
-    static const std::string path = [] {
-        const std::string p = "/tmp/trovim_nmea_bench_" + std::to_string(getpid()) + ".nmea";
-        std::ofstream out(p, std::ios::binary);
+// 2,000,000 sentences: one GGA and one RMC per second of a moving receiver, written
+// before any timing starts and removed when the benchmark ends.
+class BenchLog {
+public:
+    BenchLog() : path_("/tmp/trovim_nmea_bench_" + std::to_string(getpid()) + ".nmea")
+    {
+        std::ofstream out(path_, std::ios::binary);
         char body[160];
         for (int i = 0; i < 1000000; ++i) {
             const int s = i % 86400;
@@ -44,10 +45,15 @@ const std::string& LogPath()
                           (i % 3600) * 0.1);
             out << Sentence(body);
         }
-        return p;
-    }();
-    return path;
-}
+    }
+    ~BenchLog() { std::remove(path_.c_str()); }
+    BenchLog(const BenchLog&) = delete;
+    BenchLog& operator=(const BenchLog&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 struct CountingHost : gps::NmeaInputHost {
     long fixes = 0;
@@ -55,38 +61,44 @@ struct CountingHost : gps::NmeaInputHost {
     void ProcessMovingMapFix(double, double, double, double) override { ++fixes; }
 };
 
-// Reads the log and decodes every line, as received lines are decoded.
-double DecodeLogSeconds()
+// Reads the log and decodes every line, as received lines are decoded; fixes counts
+// the positions handed on, so that a decoder that drops them cannot look fast.
+double DecodeLogSeconds(const std::string& log, long& fixes)
 {
     CountingHost host;
     gps::InstallNmeaInputHost(&host);
     gps::ResetNmeaInput();
     const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(LogPath(), std::ios::binary);
+    std::ifstream in(log, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) gps::ProcessNmeaLine(line);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gps::InstallNmeaInputHost(nullptr);
-    benchmark::DoNotOptimize(host.fixes);
+    fixes = host.fixes;
     return seconds;
 }
 
-double GpsdecodeSeconds()
+// The whole gpsdecode process, start-up included, as a user would run it on the log.
+double GpsdecodeSeconds(const std::string& log)
 {
     const auto start = std::chrono::steady_clock::now();
-    const int rc = std::system(("gpsdecode -j < '" + LogPath() + "' > /dev/null 2>&1").c_str());
+    const int rc = std::system(("gpsdecode -j < '" + log + "' > /dev/null 2>&1").c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return rc == 0 ? seconds : -1.0;
 }
 
 void BM_NmeaDecodeVsGpsdecode(benchmark::State& state)
 {
+    const BenchLog log;
     double ours = 0, reference = 0;
+    long fixes = 0;
     for (auto _ : state) {
-        ours = DecodeLogSeconds();
-        reference = GpsdecodeSeconds();
+        ours = DecodeLogSeconds(log.Path(), fixes);
+        reference = GpsdecodeSeconds(log.Path());
         state.SetIterationTime(ours);
     }
+    // One fix per RMC, and one for the GGA ahead of the first RMC.
+    if (fixes != 1000000 + 1) state.SkipWithError("the log did not decode into one fix per RMC");
     state.counters["sentences"] = 2000000;
     state.counters["gpsdecode_s"] = reference;
     if (reference > 0) state.counters["ratio_nmea_decode"] = ours / reference;
@@ -109,9 +121,5 @@ void BM_LineAssembly(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_LineAssembly)->Arg(0)->Arg(1);
-
-struct RemoveLog {
-    ~RemoveLog() { std::remove(LogPath().c_str()); }
-} removeLog;
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include "platform/program_folder.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 namespace gps {
 
@@ -40,35 +43,135 @@ bool DepthSeen = false;
 app::TColor DataLampColour = app::clBlack, FixLampColour = app::clBlack;
 bool PositionDecodeBusy = false;
 
-// The UTC date of now plus the sentence's hhmmss (blank: now itself).
-static double SentenceTime(double now, const std::string& hhmmss);
-
 namespace {
+
+// Sentences are read in place: a received line is decoded many times a second, so the
+// decoders look into it rather than copy its fields.
+using View = std::string_view;
 
 constexpr app::TColor clGreen = 0x008000;
 constexpr double kFeetPerMetre = 3.2808;
 
-// The fields of a sentence split once; each is read with the shared field readers, so
-// the rules for blanks, defaults and numbers are those of every comma-separated line.
-class NmeaFields {
-public:
-    explicit NmeaFields(const std::string& body)
-    {
-        std::size_t start = 0;
-        for (;;) {
-            const auto comma = body.find(',', start);
-            fields_.push_back(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
+enum class SentenceKind { Rmc, Gga, GgaFixWindow, Gll, Vtg, Dbt, Dpt, Other };
+
+View TrimmedBlanks(View text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == View::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool Blank(View text) { return text.find_first_not_of(' ') == View::npos; }
+
+// The numbers receivers send ([-]digits[.digits]) read directly; they read the same
+// through the shared lenient readers, which take every other form.
+bool PlainDecimal(View text, double& value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fractionDigits = 0;
+    bool dot = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits <= 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (dot) ++fractionDigits;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            return false;
         }
     }
-    std::string Text(int n, const std::string& def) const { return Has(n) ? app::GetCommaField(fields_[n - 1], 1, def) : def; }
-    double Float(int n, double def) const { return Has(n) ? app::GetCommaFloat(fields_[n - 1], 1, def) : def; }
-    int Int(int n, int def) const { return Has(n) ? app::GetCommaInt(fields_[n - 1], 1, def) : def; }
+    if (digits == 0) return false;
+    // Up to 15 digits and 22 decimals, mantissa and power of ten are exact doubles and
+    // one division rounds correctly, as the full conversion does.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15 && fractionDigits <= 22) {
+        const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// app::TextToFloat of a part of a sentence.
+double TextToFloat(View text)
+{
+    if (text.empty()) return 0.0;
+    double value = 0.0;
+    return PlainDecimal(text, value) ? value : app::TextToFloat(std::string(text));
+}
+
+// A sentence scanned once for its commas and the "*" of its checksum. Its fields are
+// those of the sentence without the checksum, read with the rules of the shared
+// comma-field readers (a missing or empty field gives the default).
+class NmeaFields {
+public:
+    explicit NmeaFields(View line) : line_(line), bodyEnd_(line.size())
+    {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == ',') {
+                if (commas_ < kKeptCommas) comma_[commas_] = i;
+                ++commas_;
+            } else if (line[i] == '*' && bodyEnd_ == line.size()) {
+                bodyEnd_ = i;
+            }
+        }
+    }
+    // Commas of the whole line, checksum included.
+    int Commas() const { return commas_; }
+    // Field n of the whole line, running past the checksum's "*".
+    View LineField(int n) const
+    {
+        if (n < 1 || n > kKeptCommas || n - 1 > commas_) return {};
+        const std::size_t start = n == 1 ? 0 : comma_[n - 2] + 1;
+        const std::size_t end = n - 1 < commas_ ? comma_[n - 1] : line_.size();
+        return line_.substr(start, end - start);
+    }
+    View Text(int n, View def) const
+    {
+        const View raw = Raw(n);
+        return raw.empty() ? def : TrimmedBlanks(raw);
+    }
+    double Float(int n, double def) const
+    {
+        const View raw = Raw(n);
+        if (raw.empty()) return def;
+        double value = 0.0;
+        return PlainDecimal(raw, value) ? value : app::GetCommaFloat(std::string(raw), 1, def);
+    }
+    int Int(int n, int def) const
+    {
+        const View raw = Raw(n);
+        if (raw.empty()) return def;
+        if (raw.size() <= 9 && std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int value = 0;
+            for (char c : raw) value = value * 10 + (c - '0');
+            return value;
+        }
+        return app::GetCommaInt(std::string(raw), 1, def);
+    }
 
 private:
-    bool Has(int n) const { return n >= 1 && n <= static_cast<int>(fields_.size()); }
-    std::vector<std::string> fields_;
+    // The decoders read no field past the fifteenth.
+    static constexpr int kKeptCommas = 16;
+
+    View Raw(int n) const
+    {
+        const View field = LineField(n);
+        if (field.empty()) return {};
+        const std::size_t start = static_cast<std::size_t>(field.data() - line_.data());
+        return start >= bodyEnd_ ? View() : field.substr(0, bodyEnd_ - start);
+    }
+
+    View line_;
+    std::size_t bodyEnd_;
+    int commas_ = 0;
+    std::array<std::size_t, kKeptCommas> comma_;
 };
 
 // Whole numbers and feet from received text, held within the range of their types.
@@ -81,22 +184,6 @@ float ToFeet(double v)
 {
     if (!(v == v)) return -777.0f;
     return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
-}
-
-int CountCommas(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), ',')); }
-
-// The sentence without its "*hh" checksum, so that the last field reads clean.
-std::string WithoutChecksum(const std::string& line)
-{
-    const auto star = line.find('*');
-    return star == std::string::npos ? line : line.substr(0, star);
-}
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 double Into360(double angle)
@@ -117,11 +204,11 @@ int HexDigit(char c)
 }
 
 // The checksum of a sentence that carries one; kinds that must carry one fail without.
-bool ChecksumAccepted(const std::string& line, bool required)
+bool ChecksumAccepted(View line, bool required)
 {
     if (!app::CheckNmeaChecksum) return true;
     const auto star = line.find('*');
-    if (star == std::string::npos) return !required;
+    if (star == View::npos) return !required;
     if (line.size() - star - 1 != 2) return false;
     const int hi = HexDigit(line[star + 1]), lo = HexDigit(line[star + 2]);
     if (hi < 0 || lo < 0) return false;
@@ -130,15 +217,44 @@ bool ChecksumAccepted(const std::string& line, bool required)
     return static_cast<int>(x) == hi * 16 + lo;
 }
 
+// "<$gprmc>": the first field of the sentence in lower case, built only when a text
+// that shows it is written.
+class SentenceTag {
+public:
+    explicit SentenceTag(View line)
+    {
+        const View first = line.substr(0, line.find(','));
+        first_ = first.empty() ? "xxx" : TrimmedBlanks(first);
+    }
+    std::string Str() const
+    {
+        std::string tag = "<";
+        for (char c : first_) tag.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        return tag + ">";
+    }
+
+private:
+    View first_;
+};
+
 std::string PanelText() { return NmeaHost().StatusPanelText(1); }
 void SetPanelText(const std::string& text) { NmeaHost().SetStatusPanelText(1, text); }
-// Texts are appended to status panel 1 only when it already shows something.
-void AppendToPanel(const std::string& text)
+// "<text>" of a resource string (appended in place: GCC 12 misreads "<" + string).
+std::string Bracketed(const char* english)
+{
+    std::string text = "<";
+    text += app::ResourceString(english);
+    text += '>';
+    return text;
+}
+// The tag (and "<no fix>") is appended to status panel 1 only when it already shows
+// something.
+void AppendToPanel(const SentenceTag& tag, bool noFix)
 {
     const std::string current = PanelText();
-    if (!current.empty()) SetPanelText(current + text);
+    if (!current.empty()) SetPanelText(current + tag.Str() + (noFix ? Bracketed("no fix") : ""));
 }
-std::string NoFixText() { return "<" + app::ResourceString("no fix") + ">"; }
+void ShowChecksumError(const SentenceTag& tag) { SetPanelText(PanelText() + tag.Str() + "<CSum Error>"); }
 
 void SetFixLamp(bool valid, app::TColor validColour)
 {
@@ -160,13 +276,33 @@ void NotifyAltitudeReadout(double depthFt)
 double DbtDepthFeet(const NmeaFields& body)
 {
     double depth = body.Float(4, -777.0);
-    std::string unit = body.Text(5, "M");
+    View unit = body.Text(5, "M");
     if (depth == -777.0) {
         depth = body.Float(2, -777.0);
         unit = body.Text(3, "F");
     }
     if (depth != -777.0 && unit == "M") depth *= kFeetPerMetre;
     return depth;
+}
+
+// The UTC date of now plus the sentence's hhmmss (blank: now itself).
+double SentenceTime(double now, View hhmmss)
+{
+    if (Blank(hhmmss)) return now;
+    auto part = [&](std::size_t at) { return at < hhmmss.size() ? TextToFloat(hhmmss.substr(at, 2)) : 0.0; };
+    return std::floor(now) + part(0) / 24.0 + part(2) / 1440.0 + part(4) / 86400.0;
+}
+
+double PositionToDegrees(View text, View hemisphere)
+{
+    auto dot = text.find('.');
+    if (dot == View::npos) dot = text.size();
+    const std::size_t minutesAt = dot >= 2 ? dot - 2 : 0;
+    const double degrees = TextToFloat(text.substr(0, minutesAt));
+    const double minutes = TextToFloat(text.substr(minutesAt));
+    double value = degrees + minutes / 60.0;
+    if (hemisphere == "S" || hemisphere == "W") value = -value;
+    return value;
 }
 
 std::string ProgramFile(const std::string& name) { return platform::ResolveFileNoCase(app::ProgramFolder, name); }
@@ -182,7 +318,7 @@ void ReadDepthFile()
             line = app::TrimBlanks(line.substr(0, 80));
             const std::string upper = app::UpperCaseText(line);
             if (upper.size() >= 6 && upper.compare(3, 3, "DBT") == 0) {
-                const double depth = DbtDepthFeet(NmeaFields(WithoutChecksum(line)));
+                const double depth = DbtDepthFeet(NmeaFields(line));
                 AltitudeFt = ToFeet(std::nearbyint(depth));
             }
         }
@@ -195,28 +331,28 @@ struct BusyMark {
     ~BusyMark() { PositionDecodeBusy = false; }
 };
 
-void DecodeRmc(const std::string& line, const std::string& tag)
+void DecodeRmc(View line, const SentenceTag& tag)
 {
-    if (CountCommas(line) < 11) return;
+    const NmeaFields body(line);
+    if (body.Commas() < 11) return;
     if (!ChecksumAccepted(line, true)) {
-        SetPanelText(PanelText() + tag + "<CSum Error>");
+        ShowChecksumError(tag);
         return;
     }
-    const NmeaFields body(WithoutChecksum(line));
-    const std::string status = body.Text(3, "V");
-    AppendToPanel(tag + (status != "A" ? NoFixText() : ""));
+    const View status = body.Text(3, "V");
+    AppendToPanel(tag, status != "A");
     SetFixLamp(status == "A", app::clLime);
     if (status != "A" && !NmeaHost().IgnoreValidDataFlag()) return;
 
-    FixTimeText = body.Text(2, "").substr(0, 6);
-    const std::string latText = body.Text(4, "999");
+    FixTimeText.assign(body.Text(2, "").substr(0, 6));
+    const View latText = body.Text(4, "999");
     if (latText == "999") return;
-    const std::string hemisphere = body.Text(5, "");
-    const std::string lonText = body.Text(6, "999");
+    const View hemisphere = body.Text(5, "");
+    const View lonText = body.Text(6, "999");
     if (lonText == "999") return;
-    const std::string eastWest = body.Text(7, "");
-    FixLatitude = NmeaPositionToDegrees(latText, hemisphere);
-    FixLongitude = NmeaPositionToDegrees(lonText, eastWest);
+    const View eastWest = body.Text(7, "");
+    FixLatitude = PositionToDegrees(latText, hemisphere);
+    FixLongitude = PositionToDegrees(lonText, eastWest);
 
     FixSpeedKnots = body.Float(8, 0.0);
     FixCourse = body.Float(9, 777.0);
@@ -238,27 +374,27 @@ void DecodeRmc(const std::string& line, const std::string& tag)
     NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, FixCourse, FixTime);
 }
 
-void DecodeGll(const std::string& line, const std::string& tag)
+void DecodeGll(View line, const SentenceTag& tag)
 {
-    if (CountCommas(line) < 4) return;
+    const NmeaFields body(line);
+    if (body.Commas() < 4) return;
     if (!ChecksumAccepted(line, false)) {
-        SetPanelText(PanelText() + tag + "<CSum Error>");
+        ShowChecksumError(tag);
         return;
     }
-    const NmeaFields body(WithoutChecksum(line));
     FixLampColour = FixLampColour == app::clWhite ? clGreen : app::clWhite;
-    FixLatitude = NmeaPositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
-    FixLongitude = NmeaPositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
+    FixLatitude = PositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
+    FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
     const bool valid = FixLatitude != 0.0 || FixLongitude != 0.0;
     FixTime = UtcNow();
     if (valid) {
         ConvertFixToMapDatum(FixLatitude, FixLongitude);
         NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, 777.0, FixTime);
     }
-    AppendToPanel(tag + (valid ? "" : NoFixText()));
+    AppendToPanel(tag, !valid);
 }
 
-void DecodeGgaFixWindow(const std::string& line)
+void DecodeGgaFixWindow(View line)
 {
     FixQualityText = "----";
     FixSatellites = 0;
@@ -267,9 +403,9 @@ void DecodeGgaFixWindow(const std::string& line)
     DgpsStation = "----";
     const bool depthInUse = NmeaHost().DepthFileFound() || DepthSeen;
     if (!depthInUse) AltitudeFt = 0.0f;
-    if (CountCommas(line) < 14 || !ChecksumAccepted(line, true)) return;
-    const NmeaFields body(WithoutChecksum(line));
-    const std::string quality = body.Text(7, "0");
+    const NmeaFields body(line);
+    if (body.Commas() < 14 || !ChecksumAccepted(line, true)) return;
+    const View quality = body.Text(7, "0");
     if (quality == "0") FixQualityText = app::ResourceString("Invalid");
     if (quality == "1") FixQualityText = app::ResourceString("GPS Fix");
     if (quality == "2") FixQualityText = app::ResourceString("DGPS Fix");
@@ -277,10 +413,13 @@ void DecodeGgaFixWindow(const std::string& line)
         FixSatellites = body.Int(8, 0);
         FixHdop = body.Float(9, 0.0);
         DgpsAge = RoundToInt(body.Float(14, 0.0));
-        // The station field runs up to the checksum's "*".
-        const std::string station = app::GetCommaField(line, 15, "");
+        // The station field runs up to the checksum's "*"; 20 characters at most.
+        const View station = TrimmedBlanks(body.LineField(15));
         const auto star = station.find('*');
-        DgpsStation = star == std::string::npos || star == 0 ? "----" : app::Truncated(station.substr(0, star), 20);
+        if (star == View::npos || star == 0)
+            DgpsStation = "----";
+        else
+            DgpsStation.assign(station.substr(0, std::min<std::size_t>(star, 20)));
         double altitude = body.Float(10, -777.0);
         if (body.Text(11, "M") == "M" && altitude != -777.0) altitude *= kFeetPerMetre;
         if (!depthInUse) AltitudeFt = ToFeet(std::nearbyint(altitude));
@@ -289,34 +428,34 @@ void DecodeGgaFixWindow(const std::string& line)
         view->ShowFixStatus(FixQualityText, FixSatellites, DgpsStation, DgpsAge, FixHdop);
 }
 
-void DecodeGga(const std::string& line, const std::string& tag)
+void DecodeGga(View line, const SentenceTag& tag)
 {
-    if (CountCommas(line) < 7) return;
-    const NmeaFields body(WithoutChecksum(line));
-    const std::string quality = body.Text(7, "0");
+    const NmeaFields body(line);
+    if (body.Commas() < 7) return;
+    const View quality = body.Text(7, "0");
     if (!ChecksumAccepted(line, true)) {
-        SetPanelText(PanelText() + tag + "<CSum Error>");
+        ShowChecksumError(tag);
         return;
     }
-    AppendToPanel(tag + (quality == "0" ? NoFixText() : ""));
+    AppendToPanel(tag, quality == "0");
     SetFixLamp(quality != "0", app::clLime);
     if (quality == "0" && !NmeaHost().IgnoreValidDataFlag()) return;
-    FixTimeText = body.Text(2, "").substr(0, 6);
-    FixLatitude = NmeaPositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
-    FixLongitude = NmeaPositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
+    FixTimeText.assign(body.Text(2, "").substr(0, 6));
+    FixLatitude = PositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
+    FixLongitude = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
     FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, 777.0, FixTime);
 }
 
-void DecodeVtg(const std::string& line, const std::string& tag)
+void DecodeVtg(View line, const SentenceTag& tag)
 {
-    if (CountCommas(line) < 7) return;
+    const NmeaFields body(line);
+    if (body.Commas() < 7) return;
     if (!ChecksumAccepted(line, false)) {
-        SetPanelText(PanelText() + tag + "<CSum Error>");
+        ShowChecksumError(tag);
         return;
     }
-    const NmeaFields body(WithoutChecksum(line));
     FixSpeedKnots = body.Float(6, 0.0);
     FixCourse = body.Float(2, 777.0);
     double magneticCourse = body.Float(4, 777.0);
@@ -340,24 +479,24 @@ void DecodeVtg(const std::string& line, const std::string& tag)
     NmeaHost().UpdateNavigationDisplays(FixSpeedKnots, FixCourse, magneticCourse);
 }
 
-void DecodeDepth(const std::string& kind, const std::string& rawLine, const std::string& tag)
+void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
 {
-    if (!app::UseDepthSentence || CountCommas(rawLine) < 2) return;
-    const std::string line = app::TrimBlanks(rawLine);
+    if (!app::UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
+    const std::string line = app::TrimBlanks(std::string(rawLine));
     const std::string upper = app::UpperCaseText(line);
-    const std::string wanted = kind == "dbt" ? "DBT" : "DPT";
+    const char* wanted = kind == SentenceKind::Dbt ? "DBT" : "DPT";
     if (upper.size() < 6 || upper.compare(3, 3, wanted) != 0) return;
     if (!ChecksumAccepted(line, false)) {
-        SetPanelText(PanelText() + tag + "<CSum Error>");
+        ShowChecksumError(tag);
         return;
     }
     if (!DepthSeen) {
         NmeaHost().ShowDepthCaption(app::ResourceString("Depth"));
         DepthSeen = true;
     }
-    const NmeaFields body(WithoutChecksum(line));
+    const NmeaFields body(line);
     double depth;
-    if (kind == "dbt") {
+    if (kind == SentenceKind::Dbt) {
         depth = DbtDepthFeet(body);
     } else {
         depth = body.Float(2, -777.0);
@@ -367,6 +506,36 @@ void DecodeDepth(const std::string& kind, const std::string& rawLine, const std:
     NotifyAltitudeReadout(depth);
 }
 
+void Decode(SentenceKind kind, View line)
+{
+    NmeaInputHost& host = NmeaHost();
+    if (host.AppClosing()) return;
+    const bool positionKind = kind == SentenceKind::Rmc || kind == SentenceKind::Gga || kind == SentenceKind::Gll;
+    if (positionKind && PositionDecodeBusy) {
+        host.SetStatusPanelText(1, Bracketed("busy"));
+        return;
+    }
+    std::optional<BusyMark> busy;
+    if (positionKind) busy.emplace();
+
+    FixTime = UtcNow();
+    FixTimeText.clear();
+    MagVar = 777.0;
+    ReadDepthFile();
+    const SentenceTag tag(line);
+
+    switch (kind) {
+    case SentenceKind::Rmc: DecodeRmc(line, tag); break;
+    case SentenceKind::Gll: DecodeGll(line, tag); break;
+    case SentenceKind::GgaFixWindow: DecodeGgaFixWindow(line); break;
+    case SentenceKind::Gga: DecodeGga(line, tag); break;
+    case SentenceKind::Vtg: DecodeVtg(line, tag); break;
+    case SentenceKind::Dbt:
+    case SentenceKind::Dpt: DecodeDepth(kind, line, tag); break;
+    case SentenceKind::Other: break;
+    }
+}
+
 // The decoding of one line from the exchange file or another program ($GP talker only).
 void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
 {
@@ -374,16 +543,16 @@ void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
     auto starts = [&](const char* tag) { return upper.rfind(tag, 0) == 0; };
     if (starts("$GPRMC")) {
         RmcSeen = true;
-        DecodeNmeaSentence("rmc", line);
+        Decode(SentenceKind::Rmc, line);
     } else if (starts("$GPGGA")) {
         GgaSeen = true;
-        DecodeNmeaSentence("gga1", line);
-        if (!RmcSeen) DecodeNmeaSentence("gga", line);
+        Decode(SentenceKind::GgaFixWindow, line);
+        if (!RmcSeen) Decode(SentenceKind::Gga, line);
     } else if (starts("$GPGLL")) {
-        if (!RmcSeen && !GgaSeen) DecodeNmeaSentence("gll", line);
+        if (!RmcSeen && !GgaSeen) Decode(SentenceKind::Gll, line);
     } else if (starts("$GPVTG")) {
         if (vtgCountsAsGga) GgaSeen = true;
-        if (!RmcSeen) DecodeNmeaSentence("vtg", line);
+        if (!RmcSeen) Decode(SentenceKind::Vtg, line);
     }
 }
 
@@ -409,88 +578,68 @@ bool NmeaChecksumOk(const std::string& line)
 
 double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(UtcNow(), hhmmss); }
 
-static double SentenceTime(double now, const std::string& hhmmss)
-{
-    if (app::IsBlank(hhmmss)) return now;
-    auto part = [&](std::size_t at) { return at < hhmmss.size() ? app::TextToFloat(hhmmss.substr(at, 2)) : 0.0; };
-    return std::floor(now) + part(0) / 24.0 + part(2) / 1440.0 + part(4) / 86400.0;
-}
-
 double NmeaPositionToDegrees(const std::string& text, const std::string& hemisphere)
 {
-    auto dot = text.find('.');
-    if (dot == std::string::npos) dot = text.size();
-    const std::size_t minutesAt = dot >= 2 ? dot - 2 : 0;
-    const double degrees = app::TextToFloat(text.substr(0, minutesAt));
-    const double minutes = app::TextToFloat(text.substr(minutesAt));
-    double value = degrees + minutes / 60.0;
-    if (hemisphere == "S" || hemisphere == "W") value = -value;
-    return value;
+    return PositionToDegrees(text, hemisphere);
 }
 
 void ConvertFixToMapDatum(double lat, double lon) { NmeaHost().ConvertFixToMapDatum(lat, lon, Lat, Lon); }
 
 void DecodeNmeaSentence(const std::string& kind, const std::string& line)
 {
-    NmeaInputHost& host = NmeaHost();
-    if (host.AppClosing()) return;
-    const bool positionKind = kind == "rmc" || kind == "gga" || kind == "gll";
-    if (positionKind && PositionDecodeBusy) {
-        host.SetStatusPanelText(1, "<" + app::ResourceString("busy") + ">");
-        return;
-    }
-    std::optional<BusyMark> busy;
-    if (positionKind) busy.emplace();
-
-    FixTime = UtcNow();
-    FixTimeText.clear();
-    MagVar = 777.0;
-    ReadDepthFile();
-    const std::string tag = "<" + LowerCase(app::GetCommaField(line, 1, "xxx")) + ">";
-
-    if (kind == "rmc") DecodeRmc(line, tag);
-    else if (kind == "gll") DecodeGll(line, tag);
-    else if (kind == "gga1") DecodeGgaFixWindow(line);
-    else if (kind == "gga") DecodeGga(line, tag);
-    else if (kind == "vtg") DecodeVtg(line, tag);
-    else if (kind == "dbt" || kind == "dpt") DecodeDepth(kind, line, tag);
+    SentenceKind k = SentenceKind::Other;
+    if (kind == "rmc") k = SentenceKind::Rmc;
+    else if (kind == "gll") k = SentenceKind::Gll;
+    else if (kind == "gga1") k = SentenceKind::GgaFixWindow;
+    else if (kind == "gga") k = SentenceKind::Gga;
+    else if (kind == "vtg") k = SentenceKind::Vtg;
+    else if (kind == "dbt") k = SentenceKind::Dbt;
+    else if (kind == "dpt") k = SentenceKind::Dpt;
+    Decode(k, line);
 }
 
 void ProcessNmeaLine(const std::string& received)
 {
     if (app::IsBlank(received)) return;
-    std::string line;
-    line.reserve(received.size());
-    for (char c : received)
-        if (c != '\r' && c != '\n') line.push_back(c);
+    // Line ends are dropped wherever they stand; as a rule they only close the line.
+    View line = received;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    std::string joined;
+    if (line.find('\r') != View::npos || line.find('\n') != View::npos) {
+        joined.reserve(received.size());
+        for (char c : received)
+            if (c != '\r' && c != '\n') joined.push_back(c);
+        line = joined;
+    }
     if (line.size() <= 7) return;
-    auto dollar = line.find('$');
-    if (dollar != std::string::npos && dollar > 0) line = line.substr(dollar, 250);
-    auto rmc = line.find("$GPRMC");
-    if (rmc != std::string::npos && rmc > 0) line = line.substr(rmc, 250);
+    const auto dollar = line.find('$');
+    if (dollar != View::npos && dollar > 0) line = line.substr(dollar, 250);
+    const auto rmc = line.find("$GPRMC");
+    if (rmc != View::npos && rmc > 0) line = line.substr(rmc, 250);
 
     DataLampColour = DataLampColour == app::clWhite ? app::clBlue : app::clWhite;
     NmeaHost().SetStatusPanelText(1, "<nmea> ");
     if (!NmeaHost().MovingMapOn()) return;
-    ListReceivedNmeaLine(line);
+    // The traffic window lists input only while its input flag is on: no copy otherwise.
+    if (NmeaWindowShowsInput) ListReceivedNmeaLine(std::string(line));
 
     if (line[0] != '$' || line.size() < 6) return;
-    const std::string kind = line.substr(3, 3);
+    const View kind = line.substr(3, 3);
     if (kind == "RMC" || kind == "RMA") {
         RmcSeen = true;
-        DecodeNmeaSentence("rmc", line);
+        Decode(SentenceKind::Rmc, line);
     } else if (kind == "GGA") {
         GgaSeen = true;
-        DecodeNmeaSentence("gga1", line);
-        if (!RmcSeen) DecodeNmeaSentence("gga", line);
+        Decode(SentenceKind::GgaFixWindow, line);
+        if (!RmcSeen) Decode(SentenceKind::Gga, line);
     } else if (kind == "GLL") {
-        if (!RmcSeen && !GgaSeen) DecodeNmeaSentence("gll", line);
+        if (!RmcSeen && !GgaSeen) Decode(SentenceKind::Gll, line);
     } else if (kind == "VTG") {
-        if (!RmcSeen) DecodeNmeaSentence("vtg", line);
+        if (!RmcSeen) Decode(SentenceKind::Vtg, line);
     } else if (kind == "DBT") {
-        DecodeNmeaSentence("dbt", line);
+        Decode(SentenceKind::Dbt, line);
     } else if (kind == "DPT") {
-        DecodeNmeaSentence("dpt", line);
+        Decode(SentenceKind::Dpt, line);
     }
 }
 
@@ -506,8 +655,8 @@ void ReadPositionExchangeFile()
             const std::string line = app::TrimBlanks(raw);
             DispatchGpSentence(line, true);
             if (line.size() >= 6 && line[0] == '$') {
-                if (line.compare(3, 3, "DBT") == 0) DecodeNmeaSentence("dbt", line);
-                if (line.compare(3, 3, "DPT") == 0) DecodeNmeaSentence("dpt", line);
+                if (line.compare(3, 3, "DBT") == 0) Decode(SentenceKind::Dbt, line);
+                if (line.compare(3, 3, "DPT") == 0) Decode(SentenceKind::Dpt, line);
             }
         }
     }
