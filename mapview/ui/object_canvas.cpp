@@ -1,6 +1,8 @@
 // Proximity circles and rotated labels (see object_canvas.h).
 #include "mapview/ui/object_canvas.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include "data/object_tables.h"
 #include "data/polygons.h"
 #include "mapview/object_placement.h"
+#include "app/core/string_helpers.h"
+#include "mapview/ui/object_items.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/ui/qt_text.h"
 
@@ -67,6 +71,189 @@ void DrawRotatedLabel(QPainter& painter, int x, int y, const std::string& text, 
     painter.setPen(dark ? Qt::white : Qt::black);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
     painter.restore();
+}
+
+}  // namespace mapview
+
+namespace mapview {
+namespace {
+
+// Image pixel of a position for canvas drawing: the map pixel brought back to 100 %.
+bool CanvasPixel(double lat, double lon, int xOffset, int yOffset, QPoint& at)
+{
+    if (!data::IsUsedPosition(lat, lon)) return false;
+    const double z = app::ZoomPercent * 0.01;
+    at = QPoint(app::RoundHalfEven(app::LatLonToMapX(lat, lon) / z) - xOffset,
+                app::RoundHalfEven(app::LatLonToMapY(lat, lon) / z) - yOffset);
+    return true;
+}
+
+template <class Item>
+const Item* VisibleItem(data::MapObjectControl* control)
+{
+    const auto* item = dynamic_cast<const Item*>(control);
+    return item && item->Visible() ? item : nullptr;
+}
+
+// The label box: W = text width + 7 (at least 13), H given; no box on a transparent ground.
+void LabelBox(QPainter& p, int left, int top, int w, int h, const QString& text, QColor fore, int back)
+{
+    const QFontMetrics metrics(p.font());
+    if (back != TransparentBackColor) {
+        p.setPen(Qt::black);
+        p.setBrush(ColorFromTColor(back));
+        p.drawRect(left, top, w - 1, h - 1);
+    }
+    p.setPen(fore);
+    p.drawText(left + w / 2 - metrics.horizontalAdvance(text) / 2, top + h / 2 - metrics.height() / 2 + metrics.ascent(),
+               text);
+}
+
+void CanvasSymbol(QPainter& p, const SymbolCellArray& cells, QPoint at, int size)
+{
+    const int s = size / 2;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int r = 0; r < size; ++r)
+        for (int c = 0; c < size; ++c) {
+            const int cx = std::min(CanvasSymbolCell(c, size), SymbolCells - 1);
+            const int cy = std::min(CanvasSymbolCell(r, size), SymbolCells - 1);
+            const int v = cells[cx][cy];
+            if (v != TransparentCell) image.setPixel(c, r, ColorFromTColor(v).rgb());
+        }
+    p.drawImage(at.x() - s, at.y() - s, image);
+}
+
+}  // namespace
+
+void DrawWaypointToCanvas(int xOffset, int yOffset, QPainter& p, int number, bool useColours)
+{
+    if (number < 1 || number > data::WaypointSlots) return;
+    const data::WayPoints& wp = data::WaypointTable[number];
+    const auto* item = VisibleItem<WaypointItem>(wp.Control);
+    QPoint at;
+    if (!item || !CanvasPixel(wp.Lat, wp.Lon, xOffset, yOffset, at)) return;
+    const int format = wp.DisplayFormat;
+    if (format > 8 || format < 0) return;
+    p.save();
+    const QColor fore = useColours ? ColorFromTColor(wp.ForeColor) : QColor(Qt::black);
+    const int back = wp.BackColor == TransparentBackColor ? TransparentBackColor : useColours ? wp.BackColor : 0xFFFFFF;
+    QFont font(wp.FontSize > 7 ? "MS Sans Serif" : "Small Fonts");
+    font.setPointSize(std::max(1, wp.FontSize));
+    font.setBold(wp.FontStyle == 1);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const int H = metrics.height() + 5;  // the height of "124ABC" + 5
+    const int S = wp.SymbolSize / 2;
+    const int X = at.x(), Y = at.y();
+    QString text;
+    switch (format) {
+    case 0: text = QString::number(number); break;
+    case 2: text = QString::number(number) + "  :  " + platform::ToQString(app::TrimBlanks(wp.Name)); break;
+    case 6: text = platform::ToQString(app::TrimBlanks(wp.Description.substr(0, 40))); break;
+    default: text = platform::ToQString(app::TrimBlanks(wp.Name)); break;
+    }
+    const int W = std::max(metrics.horizontalAdvance(text) + 7, 13);
+    auto byPointer = [&](int reach) {
+        switch (wp.PointerDirection) {
+        case 0: LabelBox(p, X - W / 2, Y - reach - H, W, H, text, fore, back); break;
+        case 1: LabelBox(p, X - W / 2, Y + reach, W, H, text, fore, back); break;
+        case 2: LabelBox(p, X + reach, Y - H / 2, W, H, text, fore, back); break;
+        case 3: LabelBox(p, X - W - reach, Y - H / 2, W, H, text, fore, back); break;
+        default: break;
+        }
+    };
+    switch (format) {
+    case 0: case 1: case 2: LabelBox(p, X - W / 2, Y - H / 2, W, H, text, fore, back); break;
+    case 3: {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawEllipse(X - 3, Y - 3, 6, 6);
+        p.drawLine(X - 1, Y, X + 1, Y);
+        p.drawLine(X, Y - 1, X, Y + 1);
+        switch (wp.PointerDirection) {
+        case 0: p.drawLine(X, Y - 3, X, Y - S); break;
+        case 1: p.drawLine(X, Y + 3, X, Y + S); break;
+        case 2: p.drawLine(X + 3, Y, X + S, Y); break;
+        case 3: p.drawLine(X - 3, Y, X - S, Y); break;
+        default: break;
+        }
+        byPointer(S);
+        break;
+    }
+    case 5: break;
+    default: byPointer(S); break;
+    }
+    if (format >= 4) CanvasSymbol(p, const_cast<WaypointItem*>(item)->SymbolImage(), at, wp.SymbolSize);
+    p.restore();
+}
+
+void DrawEventToCanvas(int xOffset, int yOffset, QPainter& p, int number)
+{
+    if (number < 1 || number > data::EventSlots) return;
+    const data::TEventRec& ev = data::EventTable[number];
+    const auto* item = VisibleItem<EventItem>(ev.Control);
+    QPoint at;
+    if (!item || !CanvasPixel(ev.Lat, ev.Lon, xOffset, yOffset, at)) return;
+    CanvasSymbol(p, const_cast<EventItem*>(item)->SymbolImage(), at, ev.SymbolSize);
+}
+
+void DrawMapCommentToCanvas(int xOffset, int yOffset, QPainter& p, int number, bool useColours)
+{
+    if (number < 1 || number > data::MapCommentSlots) return;
+    const data::MapComments& mc = data::MapCommentTable[number];
+    QPoint at;
+    if (!VisibleItem<MapCommentItem>(mc.Control) || !CanvasPixel(mc.Lat, mc.Lon, xOffset, yOffset, at)) return;
+    const int back = mc.BoxColor == TransparentBackColor ? TransparentBackColor : useColours ? mc.BoxColor : 0xFFFFFF;
+    QFont font(mc.FontSize < 8 ? "Small Fonts" : "Arial");
+    font.setPointSize(std::max(1, mc.FontSize));
+    font.setBold(mc.FontStyle == 1);
+    font.setItalic(mc.FontStyle == 2);
+    p.save();
+    PaintBoxLabel(p, QRect(at.x(), at.y(), mc.Width, mc.Height), platform::ToQString(mc.Text), font,
+                  useColours ? mc.TextColor : 0, back, true);
+    p.restore();
+}
+
+void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& p, int number, bool useColours)
+{
+    if (number < 1 || number > data::MapFeatureSlots) return;
+    const data::MapFeatures& mf = data::MapFeatureTable[number];
+    QPoint at;
+    if (!VisibleItem<MapFeatureItem>(mf.Control) || !CanvasPixel(mf.Lat, mf.Lon, xOffset, yOffset, at)) return;
+    const int X = at.x(), Y = at.y();
+    p.save();
+    QImage symbol;
+    const QString path = platform::ToQString(app::ProgramFolder + "/symbols/" + mf.SymbolFile);
+    if (!mf.SymbolFile.empty() && symbol.load(path) && symbol.width() > 17 && symbol.height() > 17) {
+        // The pixel at (17, 17) names the transparent colour.
+        symbol = symbol.convertToFormat(QImage::Format_RGB32);
+        const QRgb transparent = symbol.pixel(17, 17);
+        for (int r = 0; r < 17; ++r)
+            for (int c = 0; c < 17; ++c)
+                if (symbol.pixel(c, r) != transparent) {
+                    p.setPen(QColor(symbol.pixel(c, r)));
+                    p.drawPoint(X - 8 + c, Y - 8 + r);
+                }
+        p.restore();
+        return;
+    }
+    const bool large = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->logicalDotsPerInch() > 96;
+    QFont font("Small Fonts");
+    font.setBold(true);
+    font.setPointSize(number > 99 ? (large ? 4 : 5) : (large ? 5 : 6));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setBrush(useColours ? ColorFromTColor(mf.FillColor) : QColor(Qt::white));
+    p.drawEllipse(X - 8, Y - 8, 16, 16);
+    const QFontMetrics metrics(font);
+    const QString text = QString::number(number);
+    p.setPen(useColours ? ColorFromTColor(mf.TextColor) : QColor(Qt::black));
+    p.drawText(X - 1 - metrics.horizontalAdvance(text) / 2, Y - 1 - metrics.height() / 2 + metrics.ascent(), text);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    p.drawEllipse(X - 8, Y - 8, 16, 16);
+    p.restore();
 }
 
 }  // namespace mapview

@@ -8,6 +8,14 @@ class QPainter;
 
 namespace mapview {
 
+// Objects painted straight onto a print strip or a saved image, in image pixels less
+// the offsets. Only used slots whose on-map control exists and is visible are drawn;
+// useColours false draws black on white (a transparent ground stays transparent).
+void DrawWaypointToCanvas(int xOffset, int yOffset, QPainter& painter, int number, bool useColours);
+void DrawMapCommentToCanvas(int xOffset, int yOffset, QPainter& painter, int number, bool useColours);
+void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& painter, int number, bool useColours);
+void DrawEventToCanvas(int xOffset, int yOffset, QPainter& painter, int number);
+
 // Mode "print" or "save" draws in image pixels, any other mode in map pixels at the zoom;
 // the offsets are subtracted from every pixel.
 void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffset, int yOffset,

@@ -20,6 +20,7 @@
 #include "mapmaking/calibration_engine.h"
 #include "mapmaking/calibration_state.h"
 #include "mapview/distance_tool.h"
+#include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
 #include "tests/support/object_store_fixture.h"
 #include "platform/scripted_dialogs.h"
@@ -349,6 +350,37 @@ TEST_F(ObjectsLayer, PopupDeleteAndSplitTrackPoints)
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[9]));
     EXPECT_EQ(data::WaypointTable[9].Control, nullptr);
     EXPECT_FALSE(layer->HitTest(QPoint(400, 200)));
+}
+
+TEST_F(ObjectsLayer, CanvasDrawingInImagePixelsLessTheOffsets)
+{
+    View(200, 300, 300);  // canvas drawing ignores the screen's zoom and scroll
+    data::MapFeatures& f = data::MapFeatureTable[100];
+    f.Lat = LatOfImageY(120), f.Lon = LonOfImageX(250), f.FillColor = kGreenT;
+    f.SymbolFile = "no such symbol.bmp";  // missing: a numbered disc
+    layer->CreateMapFeatureControl(100);
+    AddWaypoint(4, LatOfImageY(60), LonOfImageX(150), 9, 0);  // format 9 prints nothing
+    AddWaypoint(5, LatOfImageY(60), LonOfImageX(260), 5, 0);  // symbol only
+    auto render = [&](bool colours) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(kGray);
+        QPainter p(&image);
+        DrawMapFeatureToCanvas(50, 20, p, 100, colours);
+        DrawWaypointToCanvas(50, 20, p, 4, colours);
+        DrawWaypointToCanvas(50, 20, p, 5, colours);
+        return image;
+    };
+    const QImage coloured = render(true), plain = render(false);
+    const QPoint disc(250 - 50, 120 - 20);
+    EXPECT_EQ(coloured.pixel(disc + QPoint(-4, 5)), Rgb(kGreenT));
+    EXPECT_EQ(plain.pixel(disc + QPoint(-4, 5)), kWhite);
+    EXPECT_EQ(coloured.pixel(disc + QPoint(-10, 0)), kGray);
+    for (int y = 20; y < 60; ++y)
+        for (int x = 60; x < 140; ++x) ASSERT_EQ(coloured.pixel(x, y), kGray) << x << "," << y;
+    EXPECT_EQ(coloured.pixel(260 - 50, 60 - 20), Rgb(kYellowT));  // the symbol's centre cell
+    // A hidden control is not printed.
+    data::MapFeatureTable[100].Control->SetVisible(false);
+    EXPECT_EQ(render(true).pixel(disc + QPoint(-4, 5)), kGray);
 }
 
 }  // namespace
