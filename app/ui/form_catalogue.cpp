@@ -2,6 +2,12 @@
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
+#include "app/ui/map_scroll_box.h"
+#include "gps/ui/gps_fix_window.h"
+#include "gps/ui/gps_stop_window.h"
+#include "gps/ui/nmea_traffic_window.h"
+
+#include <QStatusBar>
 
 namespace app {
 
@@ -15,17 +21,33 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMapAdv", "Advanced Map Settings");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
-    RegisterPlaceholderForm("fmNMEAout", "NMEA Output");
+    RegisterFormClass("fmNMEAout", [] {
+        auto* form = new gps::ui::TfmNMEAout;
+        // Function keys pressed in the traffic window act as in the main window.
+        form->HandleZoomFunctionKey = [](int key) {
+            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
+        return static_cast<QWidget*>(form);
+    });
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterPlaceholderForm("fmTrackControl", "Track Control");
     RegisterPlaceholderForm("fmIcons", "Symbols");
     RegisterPlaceholderForm("fmRoutes", "Routes");
-    RegisterPlaceholderForm("fmGPSstop", "Stop Transfer");
+    RegisterFormClass("fmGPSstop", [] {
+        auto* form = new gps::ui::TfmGPSstop;
+        // Placed over the lower left corner of the map area.
+        form->MapAreaLeftAndStatusTop = [] {
+            if (!fmMainForm) return QPoint();
+            return QPoint(fmMainForm->ScrollBox1->mapToGlobal(QPoint(0, 0)).x(),
+                          fmMainForm->StatusBar->mapToGlobal(QPoint(0, 0)).y());
+        };
+        return static_cast<QWidget*>(form);
+    });
 
     // Windows the command-line switches open.
     RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
-    RegisterPlaceholderForm("fmGPSfix", "GPS Fix");
+    RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 }
 
 }  // namespace app

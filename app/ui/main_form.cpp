@@ -6,6 +6,7 @@
 #include "app/core/string_helpers.h"
 #include "app/ui/cursors.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/gps_link.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/map_scroll_box.h"
@@ -129,6 +130,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     InitKeyCommandTable();
     RegisterCommands();
     InstallHooks();
+    gpsLink_ = std::make_unique<TGpsLink>(*this);
 
     ScrollBox1->OnMouseWheel = [this](QWheelEvent* e) {
         MouseWheel(e->angleDelta().y(), e->angleDelta().x(), (e->buttons() & Qt::MiddleButton) != 0);

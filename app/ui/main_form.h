@@ -32,6 +32,7 @@ namespace app {
 class TScrollBox1;
 class TStatusPanel;
 class TAlarmMedia;
+class TGpsLink;
 
 class TfmMainForm : public QMainWindow {
 public:
@@ -132,6 +133,9 @@ public:
     // The wheel over the map: angle deltas add up and every 120 units scroll one step.
     void MouseWheel(int deltaY, int deltaX, bool middleButtonHeld);
 
+    // The close handler has decided to shut down.
+    bool Closing() const { return closing_; }
+
     // No key is held over the window (the cursor line is drawn only then).
     bool KeysReleased = true;
     bool MapButtonDown = false;
@@ -157,6 +161,7 @@ private:
     int popupNumber_ = 0;
     bool firstShow_ = true;
     std::unique_ptr<TAlarmMedia> alarm_;
+    std::unique_ptr<TGpsLink> gpsLink_;  // received lines, the decoders' host, start and stop
     struct Hooks;
     std::shared_ptr<Hooks> hooks_;  // shared: its type is complete in the command unit only
     void WheelStep(Qt::Orientation axis, bool forward);

@@ -1,0 +1,172 @@
+// The receiver link of the main window end to end: a simulated receiver on a
+// pseudo-terminal set as port 1, communication started and stopped through the menu
+// commands, NMEA sentences decoded into the fix and the fix window, with both serial
+// drivers; a port that cannot be opened; shut-down closing the port.
+#include "app/core/command_registry.h"
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "gps/nmea_input.h"
+#include "gps/serial_link.h"
+#include "gps/ui/gps_fix_window.h"
+#include "platform/com_ports.h"
+#include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/gps_pty.h"
+#include "ui_fmGPSfix.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+template <class Pred>
+bool ProcessUntil(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A sentence as a receiver sends it: the XOR of the characters between "$" and "*" in
+// two hex digits, CR LF.
+std::string Sentence(const std::string& body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[4];
+    std::snprintf(sum, sizeof sum, "%02X", x);
+    return "$" + body + "*" + sum + "\r\n";
+}
+
+struct GpsLinkFixture : ::testing::TestWithParam<int> {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::TfmMainForm> form;
+
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::RegisterProgramForms();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::GpsMake = "nmea";
+        app::GpsComPort = 1;
+        app::NmeaBaudRate = 4800;
+        app::SerialDriver = GetParam();
+        app::NmeaOutputDatumIndex = app::SourceDatumIndex;
+        platform::ClearComPortDevices();
+        gps::FixLatitude = gps::FixLongitude = gps::FixSpeedKnots = 0;
+        gps::FixCourse = 777;
+        form = std::make_unique<app::TfmMainForm>();
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (QWidget* fix = app::FindForm("fmGPSfix")) delete fix;
+        form.reset();
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        app::ResetServices();
+        app::InitGlobals();
+    }
+    void SetPort1(const std::string& device)
+    {
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+        ini.WriteString(platform::kSerialPortsSection, "COM1", device);
+        ini.Save(app::SettingsFilePath());
+    }
+    bool Enabled(const char* item) { return form->Item(item)->isEnabled(); }
+};
+
+TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
+{
+    testsupport::GpsPty receiver;
+    SetPort1(receiver.DevicePath());
+    ASSERT_TRUE(app::RunCommand("GPSFixData1Click"));
+    auto* fixWindow = dynamic_cast<gps::ui::TfmGPSfix*>(app::FindForm("fmGPSfix"));
+    ASSERT_NE(fixWindow, nullptr);
+
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(gps::GpsPortIsOpen());
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_FALSE(Enabled("StartCommunication1"));
+    EXPECT_TRUE(Enabled("StopCommunication1"));
+    EXPECT_EQ(form->StatusText(0), "Moving map is On");
+
+    // Some noise first, then a fix split across writes: 48 deg 07.038' N, 11 deg 31.000' E,
+    // 22.4 knots, course 84.4, 8 satellites.
+    const std::string rmc = Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    const std::string gga = Sentence("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    receiver.Send("\x7f\x01garbage");
+    receiver.Send(rmc.substr(0, 20));
+    receiver.Send(rmc.substr(20) + gga);
+    ASSERT_TRUE(ProcessUntil([&] { return fixWindow->ui->NumSats->text() == "8"; }));
+
+    EXPECT_NEAR(gps::FixLatitude, 48 + 7.038 / 60, 1e-9);
+    EXPECT_NEAR(gps::FixLongitude, 11 + 31.0 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(gps::FixSpeedKnots, 22.4);
+    EXPECT_DOUBLE_EQ(gps::FixCourse, 84.4);
+    EXPECT_NEAR(gps::Lat, 48 + 7.038 / 60, 1e-9);  // same datum on both sides
+    EXPECT_NEAR(gps::Lon, 11 + 31.0 / 60, 1e-9);
+    EXPECT_EQ(fixWindow->ui->FixQuality->text(), "GPS Fix");
+    EXPECT_EQ(fixWindow->ui->HDOP->text(), "0.9");
+    EXPECT_TRUE(form->StatusText(1).starts_with("<nmea> "));
+
+    // With "Ignore NMEA Valid Data Flag" unchecked a void fix moves nothing; the GGA
+    // after it shows that it was read.
+    form->Item("IgnoreValidDataFlag1")->trigger();
+    receiver.Send(Sentence("GPRMC,123521,V,5000.000,S,00100.000,W,001.0,200.0,230394,,") +
+                  Sentence("GPGGA,123521,4807.038,N,01131.000,E,1,05,1.2,545.4,M,46.9,M,,"));
+    ASSERT_TRUE(ProcessUntil([&] { return fixWindow->ui->NumSats->text() == "5"; }));
+    EXPECT_NEAR(gps::FixLatitude, 48 + 7.038 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(gps::FixSpeedKnots, 22.4);
+
+    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    EXPECT_TRUE(Enabled("StartCommunication1"));
+    EXPECT_FALSE(Enabled("StopCommunication1"));
+    EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
+    EXPECT_EQ(gps::Lat, 0.0);
+    EXPECT_EQ(fixWindow->ui->FixQuality->text(), "----");
+    EXPECT_EQ(fixWindow->ui->NumSats->text(), "0");
+}
+
+TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
+{
+    SetPort1(dir.filePath("no-such-tty").toStdString());
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Error opening com port",
+                                                         "Could not Initialize Communications"}));
+    EXPECT_TRUE(Enabled("StartCommunication1"));
+    EXPECT_FALSE(Enabled("StopCommunication1"));
+    // Lines arriving now are not decoded.
+    gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
+    EXPECT_EQ(gps::FixLatitude, 0.0);
+}
+
+TEST_P(GpsLinkFixture, ShutDownClosesThePort)
+{
+    testsupport::GpsPty receiver;
+    SetPort1(receiver.DevicePath());
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(gps::GpsPortIsOpen());
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, GpsLinkFixture, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Driver" + std::to_string(info.param); });
+
+}  // namespace
