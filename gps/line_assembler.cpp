@@ -2,6 +2,9 @@
 // handler of driver 2.
 #include "gps/line_assembler.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace gps {
 
 namespace {
@@ -61,7 +64,40 @@ void LineAssembler::AddByte(unsigned char b, LineFraming framing, const LineHand
 void LineAssembler::AddBytes(const unsigned char* data, std::size_t count, LineFraming framing,
                              const LineHandler& onLine)
 {
-    for (std::size_t i = 0; i < count; ++i) AddByte(data[i], framing, onLine);
+    if (framing == LineFraming::Garmin) {
+        for (std::size_t i = 0; i < count; ++i) AddByte(data[i], framing, onLine);
+        return;
+    }
+    // NMEA: the same rule as AddByte, taken a run of bytes up to the next line feed at a time.
+    const unsigned char* at = data;
+    const unsigned char* const end = data + count;
+    while (at < end) {
+        if (discarding_) {
+            const auto* lf = static_cast<const unsigned char*>(std::memchr(at, kLf, static_cast<std::size_t>(end - at)));
+            if (!lf) return;
+            discarding_ = false;
+            at = lf + 1;
+            continue;
+        }
+        const std::size_t room = kMaxNmeaLineBytes - buffer_.size();
+        const std::size_t span = std::min(static_cast<std::size_t>(end - at), room);
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(at, kLf, span));
+        if (lf) {
+            buffer_.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(lf + 1 - at));
+            at = lf + 1;
+            std::string line;
+            line.swap(buffer_);
+            onLine(std::move(line));
+        } else {
+            buffer_.append(reinterpret_cast<const char*>(at), span);
+            at += span;
+            if (buffer_.size() >= kMaxNmeaLineBytes) {
+                // No room left for the line feed: the line is too long; skip to its end.
+                buffer_.clear();
+                discarding_ = true;
+            }
+        }
+    }
 }
 
 }  // namespace gps
