@@ -2,6 +2,7 @@
 #include "data/data_file_fields.h"
 
 #include "app/core/globals.h"
+#include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "platform/dialogs.h"
@@ -126,6 +127,29 @@ void MakeProgramFolderCurrent()
 void ShowFileError(const std::string& message)
 {
     platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
+}
+
+bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
+{
+    if (ReadWholeFile(path, bytes)) return true;
+    ShowFileError("Cannot open file " + path);
+    return false;
+}
+
+std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog)
+{
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    if (!dialog.ChosenFiles.empty()) return dialog.ChosenFiles;
+    return {dialog.FileName};
+}
+
+std::string ChooseDataFile(platform::FileDialog& dialog)
+{
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return {};
+    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
+    return dialog.FileName;
 }
 
 }  // namespace data

@@ -5,6 +5,9 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+namespace platform { struct FileDialog; }
 
 namespace data {
 
@@ -40,4 +43,10 @@ namespace data {
 void MakeProgramFolderCurrent();
 // Reports a file that could not be read or written.
 void ShowFileError(const std::string& message);
+// Reads the whole file; when it cannot, says "Cannot open file <path>" and gives false.
+bool ReadDataFileOrReport(const std::string& path, std::string& bytes);
+// Runs a load dialog (file name cleared first); the chosen names, empty when cancelled.
+std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog);
+// Runs a one-file load dialog and remembers its folder as the data-file folder; empty when cancelled.
+std::string ChooseDataFile(platform::FileDialog& dialog);
 }  // namespace data

@@ -44,14 +44,6 @@ void ShowProgress(int number)
     app::StoreHooks().ProcessMessages();
 }
 
-std::string ChooseFile(platform::FileDialog& dialog)
-{
-    dialog.FileName.clear();
-    if (!dialog.Execute()) return {};
-    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
-    return dialog.FileName;
-}
-
 }  // namespace
 
 EventFieldDefaults EventFieldDefaults::FromSettings()
@@ -153,17 +145,14 @@ void ReadEventFile(const std::string& fileName)
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseFile(app::CreateDm1().LoadEvFile);
+    if (path.empty()) path = ChooseDataFile(app::CreateDm1().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
     }
     BusyScope busy;
     std::string text;
-    if (!ReadWholeFile(path, text)) {  // the loaded events stay as they are
-        ShowFileError("Cannot open file " + path);
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;  // the loaded events stay as they are
     app::EventsSaved = true;
     app::ClearEvents();
     app::EventFileName = path;
@@ -178,17 +167,14 @@ void ReadEventFile(const std::string& fileName)
 void AppendEventsFromFile()
 {
     if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseFile(app::CreateDm1().LoadEvFile);
+    const std::string path = ChooseDataFile(app::CreateDm1().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
     }
     BusyScope busy;
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        ShowFileError("Cannot open file " + path);
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;
     std::istringstream file(text);
     const DataFileHeader header = ReadDataFileHeader(file);
     EventFieldDefaults defaults = EventFieldDefaults::FromSettings();

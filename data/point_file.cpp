@@ -76,21 +76,6 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
     return true;
 }
 
-std::vector<std::string> AskLoadNames(platform::FileDialog& dialog)
-{
-    dialog.FileName.clear();
-    if (!dialog.Execute()) return {};
-    if (!dialog.ChosenFiles.empty()) return dialog.ChosenFiles;
-    return {dialog.FileName};
-}
-
-bool LoadBytes(const std::string& path, std::string& bytes)
-{
-    if (ReadWholeFile(path, bytes)) return true;
-    ShowFileError("Cannot open file \"" + path + "\".");
-    return false;
-}
-
 // The end of a user-set read: the set shown, its saved state, its row and the map.
 void FinishSetLoad(int set, bool redraw)
 {
@@ -112,7 +97,7 @@ enum class Source { PointFile, TrackFile, WaypointFile };
 bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
 {
     std::string bytes;
-    if (!LoadBytes(path, bytes)) return false;
+    if (!ReadDataFileOrReport(path, bytes)) return false;
     if (set == 1 || source != Source::PointFile) app::SetDataFileFolder(app::ExtractFileDir(path));
     LineCursor lines(bytes);
     std::string_view line;
@@ -231,7 +216,7 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
     std::string path = fileName;
     if (path.empty()) {
-        const auto files = AskLoadNames(app::CreateDm1().LoadPointFile);
+        const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPointFile);
         if (files.empty()) {
             MakeProgramFolderCurrent();
             return false;
@@ -250,7 +235,7 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 void LoadPointFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    const auto files = AskLoadNames(app::CreateDm1().LoadPointFile);
+    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPointFile);
     for (std::size_t i = 0; i < files.size() && i < std::size_t(PointSetCount); ++i)
         ReadPointFile(int(i) + 1, files[i], false);
     if (!files.empty()) {
@@ -301,7 +286,7 @@ bool ReadTrackFileAsPoints(int set)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
-    const auto files = AskLoadNames(dialog);
+    const auto files = ChooseFilesToLoad(dialog);
     if (files.empty()) {
         MakeProgramFolderCurrent();
         return false;
@@ -321,7 +306,7 @@ bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
     platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
     std::string path = fileName;
     if (path.empty()) {
-        const auto files = AskLoadNames(dialog);
+        const auto files = ChooseFilesToLoad(dialog);
         if (files.empty()) {
             MakeProgramFolderCurrent();
             return false;

@@ -175,10 +175,7 @@ void ReadRouteFile(const std::string& fileName)
     }
     BusyScope busy;
     std::string text;
-    if (!ReadWholeFile(path, text)) {  // the loaded routes stay as they are
-        ShowFileError("Cannot open file " + path);
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;  // the loaded routes stay as they are
     app::CreateDm1().SaveRouteFile.FileName = path;
     app::RoutesSaved = true;
     app::ClearRoutes();

@@ -124,23 +124,6 @@ bool WriteSubset(const PointFilter& take)
     return ok;
 }
 
-// The open dialog; the picked files (empty when cancelled).
-std::vector<std::string> AskLoadNames()
-{
-    platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
-    dialog.FileName.clear();
-    if (!dialog.Execute()) return {};
-    if (!dialog.ChosenFiles.empty()) return dialog.ChosenFiles;
-    return {dialog.FileName};
-}
-
-bool LoadBytes(const std::string& path, std::string& bytes)
-{
-    if (ReadWholeFile(path, bytes)) return true;
-    ShowFileError("Cannot open file \"" + path + "\".");
-    return false;
-}
-
 struct BusyCursor {
     BusyCursor() { app::StoreHooks().SetBusyCursor(true); }
     ~BusyCursor() { app::StoreHooks().SetBusyCursor(false); }
@@ -295,7 +278,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path = fileName;
     if (path.empty()) {
-        const auto files = AskLoadNames();
+        const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
         if (files.empty()) {
             MakeProgramFolderCurrent();
             return false;
@@ -305,7 +288,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     app::StoreHooks().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
-    if (!LoadBytes(path, bytes)) {
+    if (!ReadDataFileOrReport(path, bytes)) {
         MakeProgramFolderCurrent();
         return false;
     }
@@ -370,7 +353,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 void LoadTrackFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    const auto files = AskLoadNames();
+    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
     for (std::size_t i = 0; i < files.size() && i < std::size_t(TrackCount); ++i)
         ReadTrackFile(int(i) + 1, files[i], false);
     MakeProgramFolderCurrent();
@@ -384,7 +367,7 @@ bool AppendTrackFromFile()
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-    const auto files = AskLoadNames();
+    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
     if (files.empty()) {
         MakeProgramFolderCurrent();
         return false;
@@ -393,7 +376,7 @@ bool AppendTrackFromFile()
     app::StoreHooks().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
-    if (!LoadBytes(path, bytes)) {
+    if (!ReadDataFileOrReport(path, bytes)) {
         MakeProgramFolderCurrent();
         return false;
     }

@@ -71,16 +71,6 @@ void ReportTableFull()
     platform::MessageDlg(app::ResourceString(kNoFreeWaypoints), platform::MsgDlgType::Error, platform::mbOK);
 }
 
-std::string ChooseFile(platform::FileDialog& dialog)
-{
-    dialog.FileName.clear();
-    if (!dialog.Execute()) return {};
-    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
-    return dialog.FileName;
-}
-
-std::string CannotOpen(const std::string& path) { return "Cannot open file " + path; }
-
 }  // namespace
 
 WaypointFieldDefaults WaypointFieldDefaults::FromSettings()
@@ -246,7 +236,7 @@ void ReadWaypointFile(const std::string& fileName)
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseFile(app::CreateDm1().LoadWpFile);
+    if (path.empty()) path = ChooseDataFile(app::CreateDm1().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -255,10 +245,7 @@ void ReadWaypointFile(const std::string& fileName)
     // The whole file is read before the table is touched: a file that cannot be read
     // leaves the loaded waypoints as they are.
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        ShowFileError(CannotOpen(path));
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;
     app::WaypointsSaved = true;
     app::ClearWaypoints(true);
     app::WaypointFileName = path;
@@ -274,17 +261,14 @@ void ReadWaypointFile(const std::string& fileName)
 void AppendWaypointsFromFile(bool visibleOnly)
 {
     if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseFile(app::CreateDm1().LoadWpFile);
+    const std::string path = ChooseDataFile(app::CreateDm1().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
     }
     LoadingScope loading;
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        ShowFileError(CannotOpen(path));
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;
     std::istringstream file(text);
     const DataFileHeader header = ReadDataFileHeader(file);
     WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
@@ -329,17 +313,14 @@ void AppendWaypointsToFile()
     platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
     const std::string title = dialog.Title;
     dialog.Title = app::ResourceString("Append to Waypoint File");
-    const std::string path = ChooseFile(dialog);
+    const std::string path = ChooseDataFile(dialog);
     dialog.Title = title;
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
     }
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        ShowFileError(CannotOpen(path));
-        return;
-    }
+    if (!ReadDataFileOrReport(path, text)) return;
     std::istringstream file(text);
     std::string line;
     app::ReadTextLine(file, line);
