@@ -11,6 +11,7 @@
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
+#include "mapview/ui/install_map_window.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/language.h"
@@ -307,6 +308,14 @@ void OpenStartupMap(const std::vector<std::string>& params)
     if (LoadLastMap) {
         QCoreApplication::processEvents();
         const platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
+        // A first start (no last map recorded at all) shows the demo map when it is there.
+        if (!ini.ValueExists("System", "Last Map File")) {
+            const std::string demo = mapview::FindDemoMap();
+            if (!demo.empty()) {
+                ASK_SERVICE(OpenMap, 0, demo);
+                return;
+            }
+        }
         const std::string file = ini.ReadString("System", "Last Map File", "");
         std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
         int x = ini.ReadInteger("System", "Last Map X", 0);
@@ -399,6 +408,7 @@ int RunProgram(int argc, char** argv)
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows();
+    mapview::InstallMapWindow(*main);
     if (ShowZoomWindow)
         if (auto* b = main->findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
 

@@ -1,0 +1,676 @@
+// The map pane: painting, scrolling, zoom, mouse and keys.
+#include "mapview/ui/map_pane.h"
+
+#include "app/core/globals.h"
+#include "app/core/startup_services.h"
+#include "app/map_commands.h"
+#include "app/map_pixel.h"
+#include "app/position_text.h"
+#include "app/ui/cursors.h"
+#include "app/ui/main_form.h"
+#include "app/ui/map_scroll_box.h"
+#include "app/distance_bearing.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "images/kvf2.h"
+#include "images/map_image_loader.h"
+#include "images/mrsid.h"
+#include "images/rml.h"
+#include "images/screen.h"
+#include "mapview/band_readers.h"
+#include "mapview/distance_tool.h"
+#include "mapview/image_blit.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_drag.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/zoom_steps.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QCursor>
+
+#include <cmath>
+
+namespace mapview {
+
+namespace {
+
+MapPane* activePane = nullptr;
+constexpr QRgb kMarginColour = 0xFFF0F0F0;
+
+int Round(double value) { return app::RoundHalfEven(value); }
+
+bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
+
+std::string Extension()
+{
+    const std::string& name = app::MapImageFileName;
+    const std::size_t dot = name.find_last_of('.');
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+void SetPanelText(QWidget& root, const char* name, const std::string& text)
+{
+    if (auto* label = root.findChild<QLabel*>(name)) label->setText(platform::ToQString(text));
+}
+
+}  // namespace
+
+MapPane* ActiveMapPane() { return activePane; }
+
+MapPane::MapPane(app::TfmMainForm& form)
+    : QObject(&form), form_(form), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap)
+{
+    activePane = this;
+    for (QWidget* box : {form.map1, form.map2a, form.Map3}) box->installEventFilter(this);
+    form.ScrollBox1->installEventFilter(this);
+    form.Map3->setMouseTracking(true);
+    form.Map3->setFocusPolicy(Qt::ClickFocus);
+    form.installEventFilter(this);
+    objects_->Hooks().RepaintMap = [this] {
+        form_.map2a->update();
+        form_.Map3->update();
+    };
+    objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
+    objects_->Hooks().CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+}
+
+MapPane::~MapPane()
+{
+    if (activePane == this) activePane = nullptr;
+    objects_->ReleaseAll();
+}
+
+void MapPane::SetOverlay(OverlaySlot slot, OverlayPainter painter) { overlays_[std::size_t(slot)] = std::move(painter); }
+
+PaneView MapPane::View() const
+{
+    app::TScrollBox1& box = *form_.ScrollBox1;
+    return {box.hPosition(), box.vPosition(), box.ClientWidth(), box.ClientHeight(), box.hRange(), box.vRange()};
+}
+
+bool MapPane::BitmapHoldsView() const { return form_.ScrollBox1->NoScroll() || band_.Reader() != nullptr; }
+
+// ---------------------------------------------------------------- painting
+
+void MapPane::DrawViewReaders(const PaneView& view)
+{
+    const double z = app::ZoomPercent, sf = app::ZoomScale;
+    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
+    const images::ColourMode mode = images::Host().CurrentColourMode();
+    const bool fixed = form_.ScrollBox1->NoScroll();
+    const std::string ext = Extension();
+    if (images::Kvf2Reader) {
+        images::Kvf2DrawView(images::Kvf2Reader.get(), images::MapImageBitmap, int(std::trunc(100 / z * view.v)), sf,
+                             Round(view.clientHeight * 100 / z), int(std::trunc(100 / z * view.h)),
+                             Round(view.clientWidth * 100 / z), view.v, view.clientHeight, view.h, view.clientWidth,
+                             mode);
+    } else if (ext == ".HDR" || ext == ".RML") {
+        images::RmlDrawView(app::MapImageFileName, images::MapImageBitmap, view.h * sf, view.v * sf, (view.h + w) * sf,
+                            (view.v + ht) * sf);
+    } else if (fixed && (images::EcwLargeReader || (images::MrSidImage.open && images::MrSidImage.viewMode))) {
+        const bool scaled = z >= 100;
+        const double d = z / 100;
+        const int top = scaled ? int(std::trunc(view.v / d)) : view.v;
+        const int left = scaled ? int(std::trunc(view.h / d)) : view.h;
+        const int height = scaled ? Round(view.clientHeight / d) : view.clientHeight;
+        const int width = scaled ? Round(view.clientWidth / d) : view.clientWidth;
+        if (images::EcwLargeReader)
+            images::EcwDrawView(images::EcwLargeReader.get(), images::MapImageBitmap, top, sf, height, left, width,
+                                view.clientWidth, view.clientHeight, mode);
+        else
+            images::MrSidDrawView(images::MapImageBitmap, top, sf, height, left, width, view.clientWidth,
+                                  view.clientHeight, mode);
+    } else {
+        return;
+    }
+    if (fixed) objects_->RepositionAll();
+}
+
+void MapPane::PaintImage(QPainter& painter, const PaneView& view)
+{
+    if (AppClosing || !images::MapImageLoaded) return;
+    const int W = view.clientWidth, H = view.clientHeight;
+    const int w = std::min(W, view.hRange), ht = std::min(H, view.vRange);
+    if (view.h != lastPaintKey_.h || view.v != lastPaintKey_.v || W != lastPaintKey_.W || H != lastPaintKey_.H ||
+        app::ZoomPercent != lastPaintKey_.zoom)
+        DrawViewReaders(view);
+    // The parts of the window beyond a smaller image.
+    if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), QColor::fromRgb(kMarginColour));
+    if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), QColor::fromRgb(kMarginColour));
+    if (w > 0 && ht > 0) {
+        const double sf = app::ZoomScale;
+        BlitRect from;
+        const bool fixed = form_.ScrollBox1->NoScroll();
+        if (!fixed && band_.Reader()) {
+            from = app::ZoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
+                                           : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
+        } else if (fixed) {
+            from = {0, 0, w, ht};
+        } else {
+            from = {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
+        }
+        if (frame_.width() != w || frame_.height() != ht) frame_ = QImage(w, ht, QImage::Format_RGB32);
+        StretchToArgb32(images::MapImageBitmap, from, reinterpret_cast<std::uint32_t*>(frame_.bits()),
+                        int(frame_.bytesPerLine() / 4), w, ht);
+        if (DragOffset.isNull()) {
+            painter.drawImage(QPoint(0, 0), frame_);
+        } else {
+            // A drag of a view bitmap: the picture moves, the strips it leaves are white.
+            painter.fillRect(QRect(0, 0, w, ht), Qt::white);
+            painter.drawImage(DragOffset, frame_);
+        }
+    }
+    lastPaintKey_ = {view.h, view.v, W, H, app::ZoomPercent};
+}
+
+void MapPane::PaintMarks(QPainter& painter, const PaneView&)
+{
+    if (AppClosing) return;
+    if (Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) return;
+    if (Check(options_.ShowProximityZones)) objects_->PaintProximityCircles(painter);
+}
+
+void MapPane::PaintOverlays(QPainter& painter, const PaneView& view)
+{
+    if (AppClosing) return;
+    const OverlayContext context{view.h, view.v, app::ZoomPercent};
+    auto run = [&](OverlaySlot slot) {
+        if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
+            painter.save();
+            p(painter, context);
+            painter.restore();
+        }
+    };
+    run(OverlaySlot::MarkedPositionCross);
+    run(OverlaySlot::DistanceBearingLine);
+    run(OverlaySlot::MapCreateTileGrid);
+    run(OverlaySlot::ElevationSection);
+    run(OverlaySlot::MapTracks);
+    if (Check(options_.ShowTracks)) run(OverlaySlot::UserTracks);
+    run(OverlaySlot::PointSets);
+    if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
+    run(OverlaySlot::NavigationMarks);
+    run(OverlaySlot::CompassRose);
+    run(OverlaySlot::MovingMapOverlays);
+    run(OverlaySlot::Grids);
+    objects_->PaintControls(painter);
+    if (SelectionBoxActive) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(SelectionAnchor, SelectionCorner).normalized().translated(-view.h, -view.v));
+    }
+}
+
+void MapPane::SyncObjectsViewport()
+{
+    const PaneView view = View();
+    objects_->SetViewport({app::ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
+}
+
+bool MapPane::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == form_.ScrollBox1) {
+        if (type == QEvent::Resize) ScrollBox1Resize();
+        return false;
+    }
+    if (watched == &form_) {
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!qobject_cast<QComboBox*>(QApplication::focusWidget()) && FormKeyDown(key->key(), key->modifiers()))
+                return true;
+        }
+        return false;
+    }
+    if (type == QEvent::Paint) {
+        auto* box = static_cast<QWidget*>(watched);
+        QPainter painter(box);
+        const PaneView view = View();
+        if (watched == form_.map1)
+            PaintImage(painter, view);
+        else if (watched == form_.map2a)
+            PaintMarks(painter, view);
+        else {
+            SyncObjectsViewport();
+            objects_->BeginRedraw();
+            PaintOverlays(painter, view);
+        }
+        return true;
+    }
+    if (watched != form_.Map3) return false;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        MouseDown(m->button(), m->modifiers(), m->position().toPoint());
+        return true;
+    }
+    if (type == QEvent::MouseMove) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        MouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        MouseUp(m->button(), m->modifiers(), m->position().toPoint());
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- image, zoom, scroll
+
+void MapPane::ImageOpened()
+{
+    reader_ = OpenBandReaderForLoadedImage();
+    band_.SetReader(reader_.get());
+    band_.SetImageSize(app::MapImageWidth, app::MapImageHeight);
+    band_.SetZoom(app::ZoomPercent, app::ZoomScale);
+    band_.stale = true;
+    objects_->SetMapCorners(app::MapImageWidth, app::MapImageHeight);
+    ForgetPaintKey();
+    form_.map1->update();
+}
+
+void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
+{
+    ZoomListSource source;
+    source.imageWidth = app::MapImageWidth;
+    source.imageHeight = app::MapImageHeight;
+    auto levels = [](const images::TKvfImage& image) {
+        std::vector<double> l;
+        for (int i = 0; i < image.levelCount && i < int(image.levelScales.size()); ++i)
+            l.push_back(image.levelScales[std::size_t(i)]);
+        return l;
+    };
+    if (fromKvf2Levels && images::Kvf2Reader) {
+        source.fromKvf2Levels = true;
+        source.kvf2Levels = levels(*images::Kvf2Reader->image);
+    } else if (fromKvfLevels && images::KvfReader) {
+        source.fromKvfLevels = true;
+        source.kvfLevels = levels(*images::KvfReader);
+    }
+    source.mrsid = images::MrSidImage.open;
+    source.bandImage = images::TiffReader || images::BsbReader || images::KvfReader;
+    const std::string ext = Extension();
+    source.nzOrRik = ext == ".NZT" || ext == ".RIK";
+    QComboBox& combo = *form_.ZoomCombo;
+    const QSignalBlocker quiet(combo);
+    combo.clear();
+    for (const std::string& text : ZoomListTexts(source)) combo.addItem(platform::ToQString(text));
+    combo.setCurrentIndex(combo.findText("100"));
+    combo.setEditText("100");
+}
+
+bool MapPane::SelectZoomText(const std::string& text)
+{
+    QComboBox& combo = *form_.ZoomCombo;
+    const QSignalBlocker quiet(combo);
+    const int index = combo.findText(platform::ToQString(text), Qt::MatchExactly);
+    if (index < 0) return false;
+    combo.setCurrentIndex(index);
+    combo.setEditText(platform::ToQString(text));
+    return true;
+}
+
+void MapPane::ZoomComboChange()
+{
+    QComboBox& combo = *form_.ZoomCombo;
+    if (!app::MapLoaded) {
+        const QSignalBlocker quiet(combo);
+        if (combo.currentText() != "100") combo.setEditText("100");
+        return;
+    }
+    app::SetBusyCursor();
+    app::TScrollBox1& box = *form_.ScrollBox1;
+    box.setUpdatesEnabled(false);
+    try {
+        const bool integerStep = reader_ && UsesIntegerStep(reader_->Kind());
+        const ZoomSetting zoom = SettleZoom(platform::FromQString(combo.currentText()), integerStep);
+        if (zoom.textReset) {
+            const QSignalBlocker quiet(combo);
+            combo.setEditText("100");
+        }
+        const PaneView old = View();
+        app::ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
+        app::ZoomPercent = zoom.percent;
+        const int hRange = int(std::trunc(app::MapImageWidth / zoom.scaleFactor));
+        const int vRange = int(std::trunc(app::MapImageHeight / zoom.scaleFactor));
+        const int v = CentredPositionAfterZoom(old.v, old.vRange, vRange, old.clientHeight);
+        const int h = CentredPositionAfterZoom(old.h, old.hRange, hRange, old.clientWidth);
+        box.setHRange(hRange);
+        box.setVRange(vRange);
+        box.setVPosition(v);
+        box.setHPosition(h);
+        band_.SetZoom(zoom.percent, zoom.scaleFactor);
+        band_.SetImageSize(app::MapImageWidth, app::MapImageHeight);
+        if (reader_) {
+            band_.SizeBand(std::max(images::ScreenHeightPixels, box.ClientHeight()));
+            band_.ReadAfterZoom(View());
+        }
+        SyncObjectsViewport();
+        objects_->RepositionAll();
+        CALL_SERVICE(UpdateGuideBox);
+    } catch (...) {
+        box.setUpdatesEnabled(true);
+        ForgetPaintKey();
+        form_.map1->update();
+        app::RestoreMapCursor();
+        throw;
+    }
+    box.setUpdatesEnabled(true);
+    ForgetPaintKey();
+    box.viewport()->update();
+    app::RestoreMapCursor();
+}
+
+void MapPane::ZoomInStep() { ZoomStep(true); }
+void MapPane::ZoomOutStep() { ZoomStep(false); }
+
+void MapPane::ZoomStep(bool zoomIn)
+{
+    if (zoomStepBusy_) return;
+    zoomStepBusy_ = true;
+    QComboBox& combo = *form_.ZoomCombo;
+    std::vector<std::string> items;
+    for (int i = 0; i < combo.count(); ++i) items.push_back(platform::FromQString(combo.itemText(i)));
+    int selected = combo.findText(combo.currentText(), Qt::MatchExactly);
+    if (selected < 0 && SelectZoomText("100")) selected = combo.currentIndex();
+    const int next = ZoomStepIndex(items, selected, zoomIn);
+    if (next >= 0) {
+        SelectZoomText(items[std::size_t(next)]);
+        ZoomComboChange();
+        QCoreApplication::processEvents();
+    }
+    zoomStepBusy_ = false;
+}
+
+void MapPane::ScrollMapTo(int h, int v)
+{
+    app::TScrollBox1& box = *form_.ScrollBox1;
+    box.setUpdatesEnabled(false);
+    box.setHPosition(h);
+    box.setVPosition(v);
+    if (reader_) {
+        const PaneView view = View();
+        PaintMapImageRect(view.v, std::min(view.vRange, view.clientHeight), view.h,
+                          std::min(view.hRange, view.clientWidth));
+    }
+    box.setUpdatesEnabled(true);
+    box.viewport()->update();
+    CALL_SERVICE(UpdateGuideBox);
+}
+
+void MapPane::PaintMapImageRect(int top, int height, int left, int width)
+{
+    if (!reader_) return;
+    band_.PaintRect(top, height, left, width);
+    form_.map1->update();
+}
+
+void MapPane::ScrollBox1HScroll(int code, int&)
+{
+    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    const PaneView view = View();
+    band_.RefillIfStale(view.v, view.clientHeight);
+    if (form_.ScrollBox1->NoScroll() || code == kEndScroll) form_.Map3->update();
+}
+
+void MapPane::ScrollBox1VScroll(int code, int& position)
+{
+    if (!images::MapImageLoaded) return;
+    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    band_.VerticalScroll(ScrollCode(code), position, View(), app::MapScrollIncrement);
+    if (form_.ScrollBox1->NoScroll()) form_.Map3->update();
+}
+
+void MapPane::ScrollBox1Resize()
+{
+    if (AppClosing || !images::MapImageLoaded) return;
+    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    if (reader_) {
+        band_.SizeBand(std::max(images::ScreenHeightPixels, form_.ScrollBox1->ClientHeight()));
+        band_.ReadAfterResize(View());
+    }
+    form_.map1->update();
+    CALL_SERVICE(UpdateGuideBox);
+}
+
+void MapPane::RefillScreenBand()
+{
+    const PaneView view = View();
+    band_.RefillIfStale(view.v, view.clientHeight);
+}
+
+void MapPane::ScrollMapBy(int, int dy)
+{
+    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    band_.ScrollBy(dy, View());
+    form_.map1->update();
+}
+
+// ---------------------------------------------------------------- mouse and keys
+
+QPoint MapPane::PanePixel(QPoint at) const
+{
+    const PaneView view = View();
+    return at + QPoint(view.h, view.v);
+}
+
+QPoint MapPane::ImagePixel(QPoint pane) const
+{
+    return {Round(100 / app::ZoomPercent * pane.x()), Round(100 / app::ZoomPercent * pane.y())};
+}
+
+void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)
+{
+    SyncObjectsViewport();
+    if (const HitResult hit = objects_->HitTest(at)) {
+        const ObjectPressResult r = objects_->ObjectMouseDown(hit, int(button), int(keys), at);
+        if (r.ShowPopup && form_.GpsObjectMenu) form_.GpsObjectMenu->popup(form_.Map3->mapToGlobal(r.PopupAt));
+        if (r.PassThrough) {
+            MapMouseDown = true;
+            MouseUp(Qt::LeftButton, keys, r.MapClickAt);
+            return;
+        }
+        if (r.Handled) {
+            objectPress_ = true;
+            return;
+        }
+    }
+    const QPoint p = PanePixel(at);
+    MapMouseDown = true;
+    MapDragging = false;
+    if (button == Qt::LeftButton) {
+        MapDownX = p.x();
+        MapDownY = p.y();
+        if (!(keys & Qt::ControlModifier) && options_.SelectionModeOn && options_.SelectionModeOn()) {
+            form_.Map3->grabMouse();
+            SelectionBoxActive = true;
+            SelectionAnchor = SelectionCorner = p;
+        }
+    }
+    if (button == Qt::RightButton && form_.MapMenu) form_.MapMenu->popup(form_.Map3->mapToGlobal(at));
+}
+
+void MapPane::ShowCursorPosition(int x, int y)
+{
+    QWidget& root = form_;
+    if (ASK_SERVICE(CalibratePanelVisible, false)) {
+        SetPanelText(root, "LatDegPanel", "  " + std::to_string(x) + " : " + std::to_string(y));
+        for (const char* name : {"LongDegPanel", "UTMpanel", "DatumPanel"}) SetPanelText(root, name, "");
+        return;
+    }
+    double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
+    CursorLatitude = lat;
+    CursorLongitude = lon;
+    if (app::DisplayDatumIndex != 0) geodesy::ConvertDatum(app::SourceDatumIndex, app::DisplayDatumIndex, lat, lon);
+    SetPanelText(root, "LatDegPanel", app::FormatLatitudeText(lat));
+    SetPanelText(root, "LongDegPanel", app::FormatLongitudeText(lon));
+    SetPanelText(root, "UTMpanel", app::FormatGridPositionText(lat, lon));
+    const int datum = app::DisplayDatumIndex != 0 ? app::DisplayDatumIndex : app::SourceDatumIndex;
+    if (datum >= 0 && datum <= geodesy::MaxDatumIndex) SetPanelText(root, "DatumPanel", geodesy::DatumTable[datum].Name);
+}
+
+void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QPoint at)
+{
+    if (objectPress_) {
+        objects_->ObjectMouseMove(at, int(buttons), int(keys));
+        return;
+    }
+    const QPoint p = PanePixel(at);
+    if (!app::MapLoaded) {
+        SetPanelText(form_, "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
+        SetPanelText(form_, "LongDegPanel", "");
+        SetPanelText(form_, "UTMpanel", "");
+        return;
+    }
+    if (SelectionBoxActive && options_.SelectionModeOn && options_.SelectionModeOn()) {
+        SelectionCorner = p;
+        form_.Map3->update();
+    } else if ((buttons & Qt::LeftButton) && !objects_->Dragging() &&
+               (std::abs(p.x() - MapDownX) > 8 || std::abs(p.y() - MapDownY) > 8 || MapDragging)) {
+        if (!MapMouseDown) return;
+        MapDragging = true;
+        DragMapMove(*this, at);
+    }
+    const QPoint image = ImagePixel(p);
+    app::CursorImageX = image.x();
+    app::CursorImageY = image.y();
+    if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
+    ShowCursorPosition(image.x(), image.y());
+    if (app::ShowXyInfo) form_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
+    if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
+        MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
+                                                       CursorLatitude, CursorLongitude);
+        MeasuredDistance.lastLat = CursorLatitude;
+        MeasuredDistance.lastLon = CursorLongitude;
+    }
+}
+
+void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)
+{
+    if (objectPress_) {
+        objectPress_ = false;
+        if (objects_->Dragging()) objects_->EndDrag(form_.Map3->rect().contains(at));
+        return;
+    }
+    if (!MapMouseDown) return;
+    MapMouseDown = false;
+    const QPoint p = PanePixel(at);
+    const QPoint image = ImagePixel(p);
+    const bool selecting = options_.SelectionModeOn && options_.SelectionModeOn();
+    if (SelectionBoxActive && selecting && button == Qt::LeftButton) {
+        SelectionCorner = p;
+        form_.Map3->releaseMouse();
+        SelectionBoxActive = false;
+        const QPoint a = ImagePixel(SelectionAnchor), c = ImagePixel(SelectionCorner);
+        auto lat = [](QPoint q) { return app::MapPixelToLat(q.x(), q.y()); };
+        auto lon = [](QPoint q) { return app::MapPixelToLon(q.x(), q.y()); };
+        const QPoint corners[5] = {{a.x(), c.y()}, a, {c.x(), a.y()}, c, {a.x(), c.y()}};
+        std::array<double, 10> outline{};
+        for (int i = 0; i < 5; ++i) {
+            outline[std::size_t(2 * i)] = lat(corners[i]);
+            outline[std::size_t(2 * i + 1)] = lon(corners[i]);
+        }
+        if (options_.AreaSelected) options_.AreaSelected(outline);
+        form_.Map3->update();
+        return;
+    }
+    if (MapDragging) {
+        DragMapEnd(*this, button, at);
+        MapDragging = false;
+        MapDownX = MapDownY = -1;
+        return;
+    }
+    if (app::MapToolMode == kToolMark && app::MapLoaded) {
+        const double lat = app::MapPixelToLat(image.x(), image.y()), lon = app::MapPixelToLon(image.x(), image.y());
+        MeasuredDistance.lastLat = lat;
+        MeasuredDistance.lastLon = lon;
+        SetDistanceBearingOrigin("mark", 0, lat, lon);
+    }
+    if ((keys & Qt::ControlModifier) && !(keys & (Qt::AltModifier | Qt::ShiftModifier))) {
+        QCoreApplication::processEvents();
+        DragMapStart(*this, button, at);
+        return;
+    }
+    if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
+    MapClick click;
+    click.left = button == Qt::LeftButton;
+    click.alt = keys & Qt::AltModifier;
+    click.shift = keys & Qt::ShiftModifier;
+    click.ctrl = keys & Qt::ControlModifier;
+    click.paneX = p.x();
+    click.paneY = p.y();
+    click.imageX = image.x();
+    click.imageY = image.y();
+    if (click.left) form_.DrawCursorLine('r', 1, 1, 1, 1);
+    RunMapClick(click);
+    SyncObjectsViewport();
+    form_.Map3->update();
+}
+
+bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
+{
+    const bool shift = keys & Qt::ShiftModifier;
+    const bool calibrating = ASK_SERVICE(CalibratePanelVisible, false);
+    app::TScrollBox1& box = *form_.ScrollBox1;
+    const int inc = app::MapScrollIncrement;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
+        if (calibrating || app::MapToolMode == 0) return false;
+        MapMouseDown = true;
+        MouseUp(Qt::LeftButton, Qt::NoModifier, form_.Map3->mapFromGlobal(QCursor::pos()));
+        return true;
+    }
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && shift && !calibrating) {
+        const QPoint step = key == Qt::Key_Left ? QPoint(-1, 0) : key == Qt::Key_Right ? QPoint(1, 0)
+                          : key == Qt::Key_Up   ? QPoint(0, -1) : QPoint(0, 1);
+        QCursor::setPos(QCursor::pos() + step);
+        return true;
+    }
+    if (arrow && !shift && !calibrating) {
+        if (app::CursorLineMode) {
+            form_.DrawCursorLine('r', 1, 1, 1, 1);
+            form_.KeysReleased = false;
+        }
+        int pos = 0;
+        if (key == Qt::Key_Down) {
+            if (int(std::trunc(app::MapImageHeight / app::ZoomScale)) <= box.ClientHeight()) return true;
+            pos = box.vPosition();
+            ScrollBox1VScroll(kLineDown, pos);
+            box.setVPosition(box.vPosition() + inc);
+            CALL_SERVICE(UpdateGuideBox);
+        } else if (key == Qt::Key_Up) {
+            pos = box.vPosition();
+            ScrollBox1VScroll(kLineUp, pos);
+            box.setVPosition(box.vPosition() - inc);
+            CALL_SERVICE(UpdateGuideBox);
+        } else {
+            pos = box.hPosition();
+            ScrollBox1HScroll(key == Qt::Key_Right ? kLineDown : kLineUp, pos);
+            box.setHPosition(box.hPosition() + (key == Qt::Key_Right ? inc : -inc));
+            form_.Map3->update();
+        }
+        return true;
+    }
+    if (key == Qt::Key_PageUp) {
+        ZoomInStep();
+        return true;
+    }
+    if (key == Qt::Key_PageDown) {
+        ZoomOutStep();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace mapview

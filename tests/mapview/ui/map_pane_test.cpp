@@ -1,0 +1,240 @@
+// The map pane in the main window with the shipped demo map: the map file round trip,
+// objects placed where the map's calibration corners put them, the overlay order, a
+// rendered view, zoom keeping the centre, and clicks that make objects by tool mode.
+#include "mapview/ui/map_pane.h"
+
+#include "app/core/globals.h"
+#include "app/core/startup_services.h"
+#include "app/object_store_helpers.h"
+#include "app/ui/main_form.h"
+#include "app/ui/map_scroll_box.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "images/map_image_loader.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/install_map_window.h"
+#include "mapview/ui/object_items.h"
+#include "platform/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace mapview {
+namespace {
+
+const std::string kDemo = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
+
+// The demo map's corners as its calibration points give them, worked out by hand:
+// pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
+QPointF ExpectedImagePixel(double lat, double lon) { return {(lon + 30.0) * 1200.0, (45.6 - lat) / 0.6 * 900.0}; }
+
+class MapPaneTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::InstallDialogs(&dialogs);
+        app::KeepMapObjects = false;
+        form = std::make_unique<app::TfmMainForm>();
+        form->resize(900, 700);
+        form->show();
+        pane = &InstallMapWindow(*form);
+        ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app::MapToolMode = 0;
+        platform::InstallDialogs(nullptr);
+    }
+    static std::vector<int> Waypoints()
+    {
+        std::vector<int> used;
+        for (int n = 1; n <= data::WaypointSlots; ++n)
+            if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)])) used.push_back(n);
+        return used;
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A click released on the pane at an image pixel (100 %).
+    void ClickAt(QPointF image, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        const PaneView view = pane->View();
+        const QPoint at(int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
+                        int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v);
+        pane->MouseDown(Qt::LeftButton, keys, at);
+        pane->MouseUp(Qt::LeftButton, keys, at);
+    }
+
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::TfmMainForm> form;
+    MapPane* pane = nullptr;
+};
+
+TEST_F(MapPaneTest, DemoMapOpensWithItsObjectsAndWritesBackUnchanged)
+{
+    EXPECT_TRUE(app::MapLoaded);
+    EXPECT_EQ(app::MapImageWidth, 1200);
+    EXPECT_EQ(app::MapImageHeight, 900);
+    EXPECT_EQ(Waypoints().size(), 5u);
+    EXPECT_EQ(data::RouteTable[1].Wprr[4].Name.substr(0, 10), "North Cape");
+    EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
+    // The file as the program writes it, but for the image path found beside it.
+    std::string expected = ReadFile(kDemo);
+    const std::size_t image = expected.find("demo.png");
+    expected.replace(image, 8, app::MapImageFileName);
+    EXPECT_EQ(data::FormatMapFile(), expected);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+}
+
+TEST_F(MapPaneTest, ObjectsSitWhereTheCalibrationPutsThemAtEveryZoom)
+{
+    for (const char* zoom : {"100", "50", "200"}) {
+        ASSERT_TRUE(pane->SelectZoomText(zoom));
+        pane->ZoomComboChange();
+        const double z = app::ZoomPercent / 100;
+        for (int n : Waypoints()) {
+            const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+            auto* item = dynamic_cast<ObjectItem*>(wp.Control);
+            ASSERT_NE(item, nullptr) << n;
+            const QPointF expected = ExpectedImagePixel(wp.Lat, wp.Lon) * z;
+            EXPECT_NEAR(item->Bounds().center().x(), expected.x(), 1.5) << zoom << " waypoint " << n;
+        }
+        const data::MapFeatures& mf = data::MapFeatureTable[1];
+        auto* feature = dynamic_cast<ObjectItem*>(mf.Control);
+        ASSERT_NE(feature, nullptr);
+        const QPointF expected = ExpectedImagePixel(mf.Lat, mf.Lon) * z;
+        EXPECT_NEAR(feature->Bounds().center().x(), expected.x(), 1.5) << zoom;
+        EXPECT_NEAR(feature->Bounds().center().y(), expected.y(), 1.5) << zoom;
+    }
+}
+
+TEST_F(MapPaneTest, RenderedViewShowsTheImageAndTheObjectsOnTop)
+{
+    const PaneView view = pane->View();
+    QImage image(view.clientWidth, view.clientHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    pane->PaintImage(painter, view);
+    const QRgb sea = image.pixel(5, 5);
+    EXPECT_EQ(sea, qRgb(170, 211, 223));  // the image's top-left pixel at 100 %
+    pane->PaintOverlays(painter, view);
+    painter.end();
+    // The waypoint symbol covers its pixel: it is no longer the island's colour.
+    const data::WayPoints& summit = data::WaypointTable[std::size_t(Waypoints()[2])];
+    const QPointF p = ExpectedImagePixel(summit.Lat, summit.Lon) - QPointF(view.h, view.v);
+    EXPECT_NE(image.pixel(p.toPoint()), qRgb(206, 230, 180));
+}
+
+TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
+{
+    std::vector<int> order;
+    pane->Options().ShowTracks = pane->Options().ShowRoutes = [] { return true; };
+    for (int slot = 0; slot < int(OverlaySlot::Count); ++slot)
+        pane->SetOverlay(OverlaySlot(slot), [&order, slot](QPainter&, const OverlayContext&) { order.push_back(slot); });
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    pane->PaintOverlays(painter, pane->View());
+    std::vector<int> expected;
+    for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
+{
+    app::TScrollBox1& box = *form->ScrollBox1;
+    box.setHPosition(200);
+    box.setVPosition(150);
+    auto centre = [&] {
+        const PaneView v = pane->View();
+        return QPointF((v.h + v.clientWidth / 2) * 100 / app::ZoomPercent, (v.v + v.clientHeight / 2) * 100 / app::ZoomPercent);
+    };
+    const QPointF before = centre();
+    for (const char* zoom : {"200", "150", "100"}) {
+        ASSERT_TRUE(pane->SelectZoomText(zoom));
+        pane->ZoomComboChange();
+        EXPECT_NEAR(centre().x(), before.x(), 1.0 + 100 / app::ZoomPercent) << zoom;
+        EXPECT_NEAR(centre().y(), before.y(), 1.0 + 100 / app::ZoomPercent) << zoom;
+    }
+    form->ZoomCombo->setEditText("3000");
+    pane->ZoomComboChange();
+    EXPECT_EQ(app::ZoomPercent, 100);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "100");
+    pane->ZoomInStep();
+    EXPECT_EQ(form->ZoomCombo->currentText(), "125");
+    EXPECT_EQ(app::ZoomPercent, 125);
+}
+
+TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
+{
+    const QPointF at(300, 450);
+    const std::size_t waypoints = Waypoints().size();
+    app::MapToolMode = kToolWaypoint;
+    ClickAt(at);
+    ASSERT_EQ(Waypoints().size(), waypoints + 1);
+    const int n = Waypoints().back();
+    EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lon, -30.0 + 300 / 1200.0, 1e-9);
+    EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lat, 45.6 - 450 / 900.0 * 0.6, 1e-9);
+    EXPECT_EQ(data::WaypointTable[std::size_t(n)].Name, std::to_string(n));
+
+    // Each click on a free spot: a click on an object is the object's.
+    ClickAt(QPointF(400, 450), Qt::AltModifier);  // Alt in the waypoint mode makes an event
+    EXPECT_EQ(app::CountEvents(), 1) << testing::PrintToString(dialogs.Texts());
+    app::MapToolMode = kToolEvent;
+    ClickAt(QPointF(500, 450), Qt::AltModifier);  // and in the event mode a waypoint
+    EXPECT_EQ(Waypoints().size(), waypoints + 2);
+
+    app::MapToolMode = kToolMapComment;
+    ClickAt(QPointF(300, 600));
+    EXPECT_EQ(data::MapCommentTable[2].Text, "Map Comment 2");
+    app::MapToolMode = kToolTrackPoint;
+    ClickAt(QPointF(700, 600));
+    ClickAt(QPointF(740, 640));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[1].Head->NewSegment, 1);
+
+    // A right release makes nothing.
+    app::MapToolMode = kToolMapFeature;
+    pane->MapMouseDown = true;
+    pane->MouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(data::MapFeatureTable[2].Lon, 0.0);
+}
+
+TEST_F(MapPaneTest, FullTablesShowTheirMessage)
+{
+    for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 1;
+    app::MapToolMode = kToolMapFeature;
+    ClickAt(QPointF(300, 450));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Map Features to Allocate"});
+    for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 0;
+}
+
+TEST_F(MapPaneTest, DragThresholdIsEightPixels)
+{
+    app::MapToolMode = 0;
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(108, 100));
+    EXPECT_FALSE(pane->MapDragging);
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(109, 100));
+    EXPECT_TRUE(pane->MapDragging);
+    const int h = pane->View().h;
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+    EXPECT_EQ(pane->View().h, h + 40);  // the map follows the mouse
+    EXPECT_FALSE(pane->MapDragging);
+}
+
+}  // namespace
+}  // namespace mapview
