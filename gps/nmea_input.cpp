@@ -558,11 +558,7 @@ void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
 
 }  // namespace
 
-double UtcNow()
-{
-    platform::Clock& clock = platform::GetClock();
-    return clock.Now() + clock.UtcOffsetMinutes() / 1440.0;
-}
+double UtcNow() { return platform::GetClock().UtcNow(); }
 
 void ResetNmeaInput()
 {

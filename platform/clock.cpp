@@ -16,13 +16,14 @@ public:
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
-    double Now() override
+    double Now() override { return UtcNow() - UtcOffsetMinutes() / 1440.0; }
+    double UtcNow() override
     {
         using namespace std::chrono;
-        const auto now = system_clock::now();
-        const double unixSeconds = duration_cast<milliseconds>(now.time_since_epoch()).count() / 1000.0;
+        const double unixSeconds =
+            duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000.0;
         // 25569 days separate 30 Dec 1899 from 1 Jan 1970.
-        return 25569.0 + (unixSeconds - UtcOffsetMinutes() * 60.0) / 86400.0;
+        return 25569.0 + unixSeconds / 86400.0;
     }
     int UtcOffsetMinutes() override
     {

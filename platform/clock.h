@@ -16,6 +16,8 @@ public:
     virtual double Now() = 0;
     // Minutes, UTC minus local time, at the moment of the call.
     virtual int UtcOffsetMinutes() = 0;
+    // UTC date-time as days since 30 Dec 1899.
+    virtual double UtcNow() { return Now() + UtcOffsetMinutes() / 1440.0; }
     // Pauses the calling thread (only worker threads and fake clocks use it).
     virtual void Sleep(int milliseconds) = 0;
 };
