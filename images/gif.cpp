@@ -41,7 +41,8 @@ bool ReadImage(GifFileType* gif, std::int64_t fileSize, Bitmap& out)
     // The bitmap covers the logical screen, but no more of it than the image reaches.
     const int screenW = gif->SWidth > 0 ? std::min(gif->SWidth, desc.Left + desc.Width) : desc.Left + desc.Width;
     const int screenH = gif->SHeight > 0 ? std::min(gif->SHeight, desc.Top + desc.Height) : desc.Top + desc.Height;
-    if (desc.Width <= 0 || desc.Height <= 0 || pixels > fileSize * 16384 || !out.Create(screenW, screenH, 8))
+    if (desc.Width <= 0 || desc.Height <= 0 || pixels > fileSize * 16384 ||
+        std::int64_t(screenW) * screenH > fileSize * 16384 || !out.Create(screenW, screenH, 8))
         return Fail("The GIF image size is not valid");
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (map)
