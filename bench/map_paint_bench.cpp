@@ -1,0 +1,195 @@
+// Painting a 1920 x 1080 view of a 40000 x 40000 KVF map at 25, 100 and 200 % with 1000
+// waypoints and a 100,000-point track, against the reader's time alone for the same view
+// (ratio_map_paint); line and page scroll latency of the screen band.
+#include "app/core/globals.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "images/kvf.h"
+#include "images/map_image_loader.h"
+#include "mapmaking/calibration_state.h"
+#include "mapview/band_readers.h"
+#include "mapview/image_blit.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/view_reads.h"
+
+#include "../tests/support/kvf_test_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 40000, kViewW = 1920, kViewH = 1080;
+
+// One KVF for the whole run, with levels 100, 50 and 25 %, and the objects on it.
+struct Scene {
+    std::string path = (std::filesystem::temp_directory_path() / "trovim_map_paint_bench.kvf").string();
+    int argc = 1;
+    char name[16] = "map_paint_bench";
+    char* argv[1] = {name};
+    std::unique_ptr<QGuiApplication> app;
+
+    Scene()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        if (!std::filesystem::exists(path)) {
+            // Tiles of a few patterns so that every tile is inflated like a real map's.
+            auto tileOf = [](int column, int row, std::uint8_t* stored) {
+                const int kind = (column * 7 + row * 3) % 16;
+                for (int i = 0; i < 4096; ++i)
+                    stored[i] = std::uint8_t((i % 64) * kind / 8 + (i / 64) % (kind + 1) + kind * 9);
+            };
+            std::vector<kvftest::Level> levels;
+            for (float scale : {100.0f, 50.0f, 25.0f}) {
+                kvftest::Level l;
+                l.width = l.height = int(kSide * scale / 100);
+                l.scale = scale;
+                l.tile = tileOf;
+                levels.push_back(l);
+            }
+            kvftest::Level overview;
+            overview.width = overview.height = 200;
+            overview.pixel = [](int x, int y) { return std::uint8_t(x ^ y); };
+            kvftest::WriteFile(path, kvftest::TiledKvf(levels, overview));
+        }
+        // A lat/lon map of 40000 pixels over one degree, and its objects.
+        app::MapLoaded = true;
+        app::ZoomPercent = 100;
+        mapmaking::MapProjectionName = "Latitude/Longitude";
+        mapmaking::CalibrationFitType = '2';
+        mapmaking::CalLeftEasting = 10.0;
+        mapmaking::CalTopNorthing = 50.0;
+        mapmaking::CalEastingPerPixel = 1.0 / kSide;
+        mapmaking::CalNorthingPerPixel = -1.0 / kSide;
+        for (int n = 1; n <= 1000; ++n) {
+            data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+            wp.Name = "WP" + std::to_string(n);
+            wp.Lon = 10.0 + (n % 40) / 40.0 + 0.01;
+            wp.Lat = 50.0 - (n / 40) / 25.0 - 0.01;
+            layer.CreateWaypointControl(n);
+        }
+        for (int i = 0; i < 100000; ++i) {
+            const double t = i / 100000.0;
+            data::AddTrackPoint(1, 0, 0, -777, 10.05 + 0.9 * t, 49.5 + 0.4 * std::sin(t * 40));
+        }
+        data::TrackTable[1].PointCount = 100000;
+        data::TrackTable[1].TrackShown = true;
+    }
+    mapview::MapObjectsLayer layer;
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+struct View {
+    images::KvfHandle handle;
+    std::unique_ptr<mapview::BandReader> reader;
+    images::Bitmap band;
+    mapview::BandView bandView{band};
+    mapview::PaneView pane;
+    QImage frame{kViewW, kViewH, QImage::Format_RGB32};
+    QImage device{kViewW, kViewH, QImage::Format_RGB32};
+
+    explicit View(double zoom)
+    {
+        Scene& scene = TheScene();
+        int w = 0, h = 0;
+        images::KvfReader.reset();
+        band = images::KvfOpenForDisplay(scene.path, 1, images::KvfReader, w, h);
+        reader = mapview::OpenBandReaderForLoadedImage();
+        bandView.SetReader(reader.get());
+        bandView.SetImageSize(kSide, kSide);
+        bandView.SetZoom(zoom, 100 / zoom);
+        bandView.SizeBand(kViewH);
+        app::ZoomPercent = zoom;
+        const int range = int(kSide * zoom / 100);
+        pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
+        scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
+    }
+    // What the reader alone does for the view.
+    void Read() { bandView.PaintRect(pane.v, kViewH, pane.h, kViewW); }
+    void Paint()
+    {
+        Read();
+        const double sf = 100 / app::ZoomPercent;
+        const mapview::BlitRect from = app::ZoomPercent <= 100
+                                           ? mapview::BlitRect{pane.h, 0, kViewW, kViewH}
+                                           : mapview::BlitRect{int(pane.h * sf), 0, int(kViewW * sf), int(kViewH * sf)};
+        mapview::StretchToArgb32(band, from, reinterpret_cast<std::uint32_t*>(frame.bits()),
+                                 int(frame.bytesPerLine() / 4), kViewW, kViewH);
+        QPainter painter(&device);
+        painter.drawImage(0, 0, frame);
+        TheScene().layer.PaintTracks(painter);
+        TheScene().layer.PaintControls(painter);
+    }
+};
+
+double Seconds(const std::function<void()>& work, int repeats)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+}
+
+void BM_MapPaint(benchmark::State& state)
+{
+    View view(double(state.range(0)));
+    for (auto _ : state) view.Paint();
+    // The reader alone, for the same view, in the same run.
+    const double paint = Seconds([&] { view.Paint(); }, 5);
+    const double read = Seconds([&] { view.Read(); }, 5);
+    state.counters["paint_ms"] = paint * 1e3;
+    state.counters["read_ms"] = read * 1e3;
+    state.counters["ratio_map_paint"] = paint / read;
+    // Where the rest goes: the image copy, the track, the waypoints.
+    QPainter painter(&view.device);
+    state.counters["blit_ms"] = 1e3 * Seconds([&] {
+        mapview::StretchToArgb32(view.band, {view.pane.h, 0, kViewW, kViewH},
+                                 reinterpret_cast<std::uint32_t*>(view.frame.bits()), kViewW, kViewW, kViewH);
+        painter.drawImage(0, 0, view.frame);
+    }, 5);
+    state.counters["track_ms"] = 1e3 * Seconds([&] { TheScene().layer.PaintTracks(painter); }, 5);
+    state.counters["objects_ms"] = 1e3 * Seconds([&] { TheScene().layer.PaintControls(painter); }, 5);
+}
+BENCHMARK(BM_MapPaint)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_LineScroll(benchmark::State& state)
+{
+    View view(100);
+    view.bandView.ReadAfterZoom(view.pane);
+    int step = 0;
+    for (auto _ : state) {
+        int pos = 0;
+        const bool down = (step++ / 50) % 2 == 0;
+        view.bandView.VerticalScroll(down ? mapview::kLineDown : mapview::kLineUp, pos, view.pane, 100);
+        view.pane.v += down ? 100 : -100;
+    }
+}
+BENCHMARK(BM_LineScroll)->Unit(benchmark::kMicrosecond);
+
+void BM_PageScroll(benchmark::State& state)
+{
+    View view(100);
+    int step = 0;
+    for (auto _ : state) {
+        int pos = 0;
+        const bool down = (step++ / 5) % 2 == 0;
+        view.bandView.VerticalScroll(down ? mapview::kPageDown : mapview::kPageUp, pos, view.pane, 100);
+        view.pane.v = pos;
+    }
+}
+BENCHMARK(BM_PageScroll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
