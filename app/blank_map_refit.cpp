@@ -3,12 +3,12 @@
 
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
+#include "app/map_pixel.h"
 #include "app/object_store_helpers.h"
 #include "data/map_object_control.h"
+#include "data/map_open_hooks.h"
 #include "data/object_tables.h"
-#include "data/point_sets.h"
-#include "data/track_store.h"
-#include "mapmaking/calibration_state.h"
+#include "mapmaking/blank_map.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -30,18 +30,6 @@ int FindByName(const std::string& name, int lastSlot, int notFound)
     return notFound;
 }
 
-struct Box {
-    double minLat = 1000.0, maxLat = -1000.0, minLon = 1000.0, maxLon = -1000.0;
-    void Add(double lat, double lon)
-    {
-        if (!data::IsUsedPosition(lat, lon)) return;
-        minLat = std::min(minLat, lat);
-        maxLat = std::max(maxLat, lat);
-        minLon = std::min(minLon, lon);
-        maxLon = std::max(maxLon, lon);
-    }
-};
-
 // A span below half a degree becomes half a degree about its middle.
 void WidenSpan(double& min, double& max)
 {
@@ -51,26 +39,10 @@ void WidenSpan(double& min, double& max)
     }
 }
 
-void SetCalibrationPoint(int n, int x, int y, double lat, double lon)
-{
-    auto degrees = [](double v) { return TrimBlanks(FormatGeneral(std::fabs(std::trunc(v)), 4, 0)); };
-    auto minutes = [](double v) { return TrimBlanks(FormatGeneral(std::fabs(v - std::trunc(v)) * 60.0, 9, 6)); };
-    mapmaking::TCalPoint& p = mapmaking::CalPoints[static_cast<std::size_t>(n)];
-    p.x = std::to_string(x);
-    p.y = std::to_string(y);
-    p.latdeg = degrees(lat);
-    p.latmin = minutes(lat);
-    p.latns = lat >= 0 ? "N" : "S";
-    p.longdeg = degrees(lon);
-    p.longmin = minutes(lon);
-    p.longew = lon >= 0 ? "E" : "W";
-}
-
 void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHeight, bool topLeft)
 {
     if (!c) return;
-    int x = 0, y = 0;
-    if (!Hooks().LatLonToMapPixel(lat, lon, x, y)) return;
+    const int x = LatLonToMapX(lat, lon), y = LatLonToMapY(lat, lon);
     const int h = Hooks().ScrollHorizontal();
     const int v = Hooks().ScrollVertical();
     if (topLeft)
@@ -145,18 +117,8 @@ void LinkRoutePointsByName()
 
 bool ComputeBlankMapFit(BlankMapFit& fit)
 {
-    Box box;
-    for (int n = 1; n <= std::clamp(WaypointCapacity, 0, data::WaypointSlots); ++n)
-        box.Add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
-    for (int n = 1; n <= std::clamp(EventCapacity, 0, data::EventSlots); ++n)
-        box.Add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
-    for (int t = 1; t <= data::TrackCount; ++t)
-        for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
-            box.Add(p->Lat, p->Lon);
-    for (int set = 1; set <= data::PointSetCount; ++set)
-        for (const data::PointRecord* p = data::PointSetTable[static_cast<std::size_t>(set)].Head; p; p = p->Next)
-            box.Add(p->Lat, p->Lon);
-    if (box.minLat == 1000.0) return false;
+    mapmaking::LatLonBox box;
+    if (!mapmaking::LoadedObjectsBox(box)) return false;
 
     WidenSpan(box.minLat, box.maxLat);
     WidenSpan(box.minLon, box.maxLon);
@@ -171,35 +133,24 @@ bool ComputeBlankMapFit(BlankMapFit& fit)
     fit.MapTopLatitude = box.maxLat - latPerPixel * 69.75;
     fit.MapLeftLongitude = box.minLon - lonPerPixel * 125.0;
 
-    const double g = std::max((box.maxLat - box.minLat) / 14.0, (box.maxLon - box.minLon) / 14.0);
-    fit.GridIntervalIndex = 0;
-    if (g != 0.0)
-        for (int i = 1; i <= 18 && fit.GridIntervalIndex == 0; ++i)
-            if (GridIntervalDegrees[static_cast<std::size_t>(i)] >= g) fit.GridIntervalIndex = i;
+    fit.GridStep = std::max((box.maxLat - box.minLat) / 14.0, (box.maxLon - box.minLon) / 14.0);
     return true;
 }
 
 void RefitBlankMapToData()
 {
     if (!BlankMapShown) return;
-    if (IsBlank(MapImageFileName) && Hooks().MapNoScroll()) {
-        Hooks().ScaleBlankMapToData();
+    if (IsBlank(MapImageFileName) && data::MapHooks().MapNoScroll()) {
+        mapmaking::ScaleBlankMapToData();
         return;
     }
     BlankMapFit fit;
     if (!ComputeBlankMapFit(fit)) return;
 
-    if (fit.GridIntervalIndex > 0) {
-        const auto i = static_cast<std::size_t>(fit.GridIntervalIndex);
-        LatLonGridSettings.LineInterval = LatLonGridSettings.LabelInterval = GridIntervalDegrees[i];
-        LatLonGridSettings.LineIntervalText = LatLonGridSettings.LabelIntervalText = GridIntervalNames[i];
-    }
-    SetCalibrationPoint(1, 0, 0, fit.MapTopLatitude, fit.MapLeftLongitude);
-    SetCalibrationPoint(2, BlankMapImageWidth, BlankMapImageHeight,
-                        fit.MapTopLatitude + fit.LatitudePerPixel * BlankMapImageHeight,
-                        fit.MapLeftLongitude + fit.LongitudePerPixel * BlankMapImageWidth);
-    data::ResetTrackPixelCache();
-    Hooks().ApplyBlankMapFit(fit);
+    mapmaking::SetBlankMapGridStep(fit.GridStep);
+    mapmaking::ShowFittedBlankMap(fit.MapTopLatitude, fit.MapLeftLongitude,
+                                  fit.MapTopLatitude + fit.LatitudePerPixel * BlankMapImageHeight,
+                                  fit.MapLeftLongitude + fit.LongitudePerPixel * BlankMapImageWidth);
 
     for (int n = 1; n <= data::MapFeatureSlots; ++n) {
         const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(n)];

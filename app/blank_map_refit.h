@@ -26,28 +26,20 @@ void LinkRoutePointsByName();
 inline constexpr int BlankMapImageWidth = 2500;
 inline constexpr int BlankMapImageHeight = 1395;
 
-// The linear lat/lon calibration of the refitted blank map and its grid interval.
+// The linear lat/lon calibration of the refitted blank map and its grid step.
 struct BlankMapFit {
     double MapTopLatitude = 0.0;
     double MapLeftLongitude = 0.0;
     double LatitudePerPixel = 0.0;  // negative: latitude falls downwards
     double LongitudePerPixel = 0.0;
-    int GridIntervalIndex = 0;  // 1..18 into GridIntervalDegrees; 0 = grid left as it is
+    double GridStep = 0.0;  // degrees; the grid takes the first interval at least this wide
 };
 
-// What the refit needs of the map window. The main window installs an implementation.
+// What the refit needs of the map window: the map scroll box's positions. The main
+// window installs an implementation.
 class BlankMapHooks {
 public:
     virtual ~BlankMapHooks() = default;
-    // The map scroll box does not scroll (a blank map without image is then fitted by
-    // the fixed 2500 x 1250 variant).
-    virtual bool MapNoScroll() { return false; }
-    virtual void ScaleBlankMapToData() {}
-    // Takes the fit into the map pixel conversion, recalibrates from calibration points
-    // 1 and 2, makes a new blank image of 2500 x 1395, recomputes the map scale, outline
-    // and grid clip polygon, repaints the map and refreshes the overview.
-    virtual void ApplyBlankMapFit(const BlankMapFit&) {}
-    virtual bool LatLonToMapPixel(double /*lat*/, double /*lon*/, int& /*x*/, int& /*y*/) { return false; }
     virtual int ScrollHorizontal() { return 0; }
     virtual int ScrollVertical() { return 0; }
 };
@@ -56,7 +48,9 @@ void InstallBlankMapHooks(BlankMapHooks* hooks);  // not owned; nullptr: no-op h
 // The fit for the objects loaded (waypoints and events up to their capacities, tracks
 // and point sets 1..75); false when none has a position.
 bool ComputeBlankMapFit(BlankMapFit& fit);
-// Refits the blank map to the data; nothing unless the blank map is shown.
+// Refits the blank map to the data; nothing unless the blank map is shown. The start-up
+// world map (no image, not scrolling) is fitted by mapmaking::ScaleBlankMapToData; an
+// already fitted map by this routine's own half-degree fit, its objects moved along.
 void RefitBlankMapToData();
 
 }  // namespace app

@@ -132,16 +132,15 @@ void CreateBlankMap(bool clearObjects)
     ScaleBlankMapToData();
 }
 
-void ScaleBlankMapToData()
+bool LoadedObjectsBox(LatLonBox& box)
 {
-    if (!app::BlankMapShown) return;
-    double minLat = 1000, minLon = 1000, maxLat = -1000, maxLon = -1000;
+    box = {};
     const auto add = [&](double lat, double lon) {
         if (lat == 0.0 && lon == 0.0) return;
-        if (lat < minLat) minLat = lat;
-        if (lat > maxLat) maxLat = lat;
-        if (lon < minLon) minLon = lon;
-        if (lon > maxLon) maxLon = lon;
+        if (lat < box.minLat) box.minLat = lat;
+        if (lat > box.maxLat) box.maxLat = lat;
+        if (lon < box.minLon) box.minLon = lon;
+        if (lon > box.maxLon) box.maxLon = lon;
     };
     for (int n = 1; n <= std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); ++n)
         add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
@@ -153,7 +152,40 @@ void ScaleBlankMapToData()
     for (int s = 1; s <= data::PointSetCount; ++s)
         for (const data::PointRecord* p = data::PointSetTable[static_cast<std::size_t>(s)].Head; p; p = p->Next)
             add(p->Lat, p->Lon);
-    if (minLon == 1000) return;  // nothing loaded: the world map stays
+    return box.minLon != 1000;
+}
+
+void SetBlankMapGridStep(double step)
+{
+    if (step == 0.0) return;
+    if (const int i = GridIntervalFor(step)) {
+        app::TLatLonGridSettings& g = app::LatLonGridSettings;
+        g.LineInterval = g.LabelInterval = app::GridIntervalDegrees[static_cast<std::size_t>(i)];
+        g.LineIntervalText = g.LabelIntervalText = app::GridIntervalNames[static_cast<std::size_t>(i)];
+    }
+}
+
+void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double rightLon)
+{
+    SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
+    data::MapHooks().CreateBlankMapImage();
+    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::ComputeMapOutline();
+    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::ResetTrackPixelCache();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+}
+
+void ScaleBlankMapToData()
+{
+    if (!app::BlankMapShown) return;
+    LatLonBox box;
+    if (!LoadedObjectsBox(box)) return;  // nothing loaded: the world map stays
+    double& minLat = box.minLat;
+    double& maxLat = box.maxLat;
+    double& minLon = box.minLon;
+    double& maxLon = box.maxLon;
 
     if (maxLat - minLat < 0.1) {
         minLat = (minLat + maxLat) / 2 - 0.05;
@@ -168,26 +200,10 @@ void ScaleBlankMapToData()
     const double topLat = maxLat - latPerPixel * 62.5;
     const double leftLon = minLon - lonPerPixel * 125.0;
 
-    const double step = std::max(std::fabs(maxLat - minLat) / 14.0, std::fabs(maxLon - minLon) / 14.0);
-    if (step != 0.0) {
-        if (const int i = GridIntervalFor(step)) {
-            app::TLatLonGridSettings& g = app::LatLonGridSettings;
-            g.LineInterval = g.LabelInterval = app::GridIntervalDegrees[static_cast<std::size_t>(i)];
-            g.LineIntervalText = g.LabelIntervalText = app::GridIntervalNames[static_cast<std::size_t>(i)];
-        }
-    }
-
+    SetBlankMapGridStep(std::max(std::fabs(maxLat - minLat) / 14.0, std::fabs(maxLon - minLon) / 14.0));
     // Point 2 sits on row 1395 but 1250 rows' worth of latitude below the top: latitude
     // is drawn 1.116 times larger than longitude.
-    SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, topLat + latPerPixel * 1250.0,
-                           leftLon + lonPerPixel * 2500.0);
-    data::MapHooks().CreateBlankMapImage();
-    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
-    data::ComputeMapOutline();
-    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
-    data::ResetTrackPixelCache();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
+    ShowFittedBlankMap(topLat, leftLon, topLat + latPerPixel * 1250.0, leftLon + lonPerPixel * 2500.0);
 }
 
 }  // namespace mapmaking

@@ -13,8 +13,23 @@ void InitBlankMapState();
 // File > New Blank Map: default grids, the start-up blank map, then the fit to the data.
 void CreateBlankMap(bool clearObjects);
 // Fits the blank map to the waypoints, events, tracks and point sets loaded; nothing
-// unless a blank map is shown and some object has a position.
+// unless a blank map is shown and some object has a position. This fit turns the
+// start-up world map into the fitted one; app::RefitBlankMapToData refits a fitted one.
 void ScaleBlankMapToData();
+
+// ---- shared by both blank-map fits
+struct LatLonBox {
+    double minLat = 1000, maxLat = -1000, minLon = 1000, maxLon = -1000;
+};
+// The box around the waypoints and events up to their capacities and the points of
+// tracks and point sets 1..75, skipping positions at exactly 0, 0; false when none is left.
+bool LoadedObjectsBox(LatLonBox& box);
+// The lat/lon grid's line and label interval become the first grid step of at least
+// `step` degrees; unchanged when step is 0 or above every grid step.
+void SetBlankMapGridStep(double step);
+// Calibrates the fitted blank map from its corners (0, 0) and (2500, 1395), makes its
+// white image and recomputes scale, outline, grid clip polygon and track pixels.
+void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double rightLon);
 
 // Lat/lon calibration of the blank maps: points 1 (0, 0) and 2 (w, h) at the positions
 // given, in the projection "Latitude/Longitude", then the calibration engine.

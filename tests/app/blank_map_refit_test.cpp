@@ -3,6 +3,8 @@
 
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
+#include "app/map_pixel.h"
+#include "data/map_open_hooks.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapmaking/calibration_state.h"
@@ -110,32 +112,27 @@ TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
 class BlankMapRefitTest : public ObjectStoreTest {
 protected:
     struct Hooks : app::BlankMapHooks {
-        int applied = 0;
-        app::BlankMapFit fit;
-        void ApplyBlankMapFit(const app::BlankMapFit& f) override
-        {
-            ++applied;
-            fit = f;
-        }
-        bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
-        {
-            x = static_cast<int>((lon - fit.MapLeftLongitude) / fit.LongitudePerPixel);
-            y = static_cast<int>((lat - fit.MapTopLatitude) / fit.LatitudePerPixel);
-            return true;
-        }
         int ScrollHorizontal() override { return 10; }
         int ScrollVertical() override { return 20; }
     } blankHooks;
+    // The map window's scroll box: the start-up world map does not scroll.
+    struct Window : data::MapOpenHooks {
+        bool noScroll = false;
+        bool MapNoScroll() override { return noScroll; }
+    } window;
 
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
         app::InstallBlankMapHooks(&blankHooks);
+        data::InstallMapOpenHooks(&window);
         app::BlankMapShown = true;
-        app::MapImageFileName = "blank";
+        app::MapImageFileName.clear();
+        app::ZoomPercent = 100.0;
     }
     void TearDown() override
     {
+        data::InstallMapOpenHooks(nullptr);
         app::InstallBlankMapHooks(nullptr);
         ObjectStoreTest::TearDown();
     }
@@ -149,8 +146,8 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     c.width = 40;
     WaypointTable[1].Control = &c;
     app::RefitBlankMapToData();
-    ASSERT_EQ(blankHooks.applied, 1);
-    const app::BlankMapFit& f = blankHooks.fit;
+    app::BlankMapFit f;
+    ASSERT_TRUE(app::ComputeBlankMapFit(f));
     EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -0.5 / 1255.5);
     EXPECT_NEAR(f.LongitudePerPixel, 1.0 / 2250, 1e-15);
     EXPECT_NEAR(f.MapTopLatitude, 45.25 + 69.75 * 0.5 / 1255.5, 1e-12);
@@ -158,20 +155,26 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, app::GridIntervalNames[9]);  // 5 minutes
     EXPECT_DOUBLE_EQ(app::LatLonGridSettings.LabelInterval, 5.0 / 60);
 
+    // The map itself now follows the fit: a new 2500 x 1395 image calibrated from the
+    // corner points (0, 0) and (2500, 1395).
+    EXPECT_EQ(app::MapImageWidth, 2500);
+    EXPECT_EQ(app::MapImageHeight, 1395);
     const mapmaking::TCalPoint& p1 = mapmaking::CalPoints[1];
     EXPECT_EQ(p1.x, "0");
     EXPECT_EQ(p1.latdeg, "45");
     EXPECT_EQ(p1.latns, "N");
-    EXPECT_NEAR(app::TextToFloat(p1.latmin), (f.MapTopLatitude - 45.0) * 60.0, 1e-6);
     const mapmaking::TCalPoint& p2 = mapmaking::CalPoints[2];
     EXPECT_EQ(p2.x, "2500");
     EXPECT_EQ(p2.y, "1395");
     EXPECT_EQ(p2.longdeg, "7");
-    EXPECT_NEAR(app::TextToFloat(p2.longmin), (f.MapLeftLongitude + 2500 * f.LongitudePerPixel - 7.0) * 60.0, 1e-6);
+    EXPECT_NEAR(app::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLat(0, 1395), 45.25 + 69.75 * 0.5 / 1255.5 - 1395 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(2500, 0), 6.75 - 125.0 / 2250 + 2500.0 / 2250, 1e-7);
 
     // Centred on its pixel less the scroll position: x 125 + 562.5, y 69.75 + 627.75.
-    EXPECT_EQ(c.left, 687 - 20 - 10);
-    EXPECT_EQ(c.top, 697 - 8 - 20);
+    EXPECT_NEAR(c.left, 687.5 - 20 - 10, 1);
+    EXPECT_NEAR(c.top, 697.5 - 8 - 20, 1);
     EXPECT_EQ(c.captionRefreshes, 1);
     WaypointTable[1].Control = nullptr;
 }
@@ -187,21 +190,35 @@ TEST_F(BlankMapRefitTest, WideDataKeepsTheAspectAndTracksCount)
     b.Lat = 0.0;  // 0,0 is skipped
     b.Lon = 0.0;
     data::TrackTable[3].Head = &a;
-    app::RefitBlankMapToData();
+    app::BlankMapFit f;
+    ASSERT_TRUE(app::ComputeBlankMapFit(f));
     data::TrackTable[3].Head = nullptr;
-    const app::BlankMapFit& f = blankHooks.fit;
     EXPECT_DOUBLE_EQ(f.LongitudePerPixel, 40.0 / 2250);
     EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -(40.0 / 2250) / 1.116);
     EXPECT_DOUBLE_EQ(f.MapTopLatitude, 11.0 - f.LatitudePerPixel * 69.75);
 }
 
+TEST_F(BlankMapRefitTest, TheStartupWorldMapIsFittedByTheBlankMapsOwnFit)
+{
+    // Not scrolling and without image: the 1125-row fit (0.1 degree box, 62.5 rows above).
+    window.noScroll = true;
+    WaypointTable[1].Lat = 10.0;
+    WaypointTable[1].Lon = 20.0;
+    app::RefitBlankMapToData();
+    const double perPixel = 0.1 / 1125;
+    EXPECT_NEAR(app::MapPixelToLat(0, 0), 10.05 + 62.5 * perPixel, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(0, 0), 19.95 - 125 * perPixel, 1e-7);
+    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, "30 Sec");
+}
+
 TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
 {
+    mapmaking::CalPoints[1].x = "untouched";
     app::RefitBlankMapToData();  // no positions
     WaypointTable[2].Lat = 1.0;
     app::BlankMapShown = false;
     app::RefitBlankMapToData();
-    EXPECT_EQ(blankHooks.applied, 0);
+    EXPECT_EQ(mapmaking::CalPoints[1].x, "untouched");
 }
 
 }  // namespace
