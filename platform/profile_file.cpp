@@ -128,6 +128,13 @@ bool ProfileDocument::TryLoad(const std::string& path, ProfileDocument& doc)
     std::string content;
     bool exists = false;
     if (!ReadWholeFile(path, content, exists)) return false;
+    doc = FromText(content);
+    return true;
+}
+
+ProfileDocument ProfileDocument::FromText(const std::string& content)
+{
+    ProfileDocument doc;
     std::size_t start = 0;
     while (start < content.size()) {
         auto end = content.find('\n', start);
@@ -137,7 +144,7 @@ bool ProfileDocument::TryLoad(const std::string& path, ProfileDocument& doc)
         doc.lines_.push_back(std::move(line));
         start = end + 1;
     }
-    return true;
+    return doc;
 }
 
 long ProfileDocument::FindSection(const std::string& section) const

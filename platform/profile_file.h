@@ -30,6 +30,8 @@ public:
     static ProfileDocument Load(const std::string& path);
     // False (doc empty) when the file exists but cannot be read.
     static bool TryLoad(const std::string& path, ProfileDocument& doc);
+    // The document of a file's bytes (lines split at LF, one CR before it dropped).
+    static ProfileDocument FromText(const std::string& content);
 
     // The value of the first matching key of the first matching section, without blanks
     // around it and without one pair of enclosing quotes; def when absent. At most 1023
