@@ -5,15 +5,18 @@
 #include "app/distance_bearing.h"
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
+#include "data/map_file.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
+#include "mapmaking/calibration_engine.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -350,6 +353,40 @@ bool CheckMapLoaded()
     platform::Dialogs().MessageDlg(ResourceString("A Map must be Loaded to do this Operation"),
                                    platform::MsgDlgType::Information, platform::mbOK);
     return false;
+}
+
+// ---- calibration backup
+
+namespace {
+
+struct CalibrationBackup {
+    std::array<int, 5> borderX{}, borderY{};  // corners 1..4
+    std::string movingMapFlag;
+    bool polyCal = false;
+    bool autoCalOnly = false;
+};
+CalibrationBackup calibrationBackup;
+
+}  // namespace
+
+void SaveCalibrationState()
+{
+    CalibrationBackup& b = calibrationBackup;
+    std::copy_n(data::MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
+    std::copy_n(data::MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
+    b.movingMapFlag = MapMovingMapFlag;
+    b.polyCal = mapmaking::MapPolyCal;
+    b.autoCalOnly = mapmaking::MapAutoCalOnly;
+}
+
+void RestoreCalibrationState()
+{
+    const CalibrationBackup& b = calibrationBackup;
+    std::copy(b.borderX.begin(), b.borderX.end(), data::MapBorderX.begin());
+    std::copy(b.borderY.begin(), b.borderY.end(), data::MapBorderY.begin());
+    MapMovingMapFlag = b.movingMapFlag;
+    mapmaking::MapPolyCal = b.polyCal;
+    mapmaking::MapAutoCalOnly = b.autoCalOnly;
 }
 
 // ---- hints

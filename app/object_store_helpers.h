@@ -1,7 +1,7 @@
 // Shared routines around the object stores: unique names, free slots and counts,
 // emptying a store, showing the objects of a kind, converting every stored position
 // to another datum, the saved state of each data file with its main-window button,
-// the loaded-map guard and the hints of the on-map controls.
+// the loaded-map guard, the calibration backup and the hints of the on-map controls.
 #pragma once
 
 #include "app/core/settings_store.h"  // SetDataFileFolder, which the data-file commands call beside these
@@ -102,6 +102,11 @@ void UpdateMapFileButton(bool saved);
 void SetPointFileSaved(bool saved);
 // True when a map is loaded; otherwise "A Map must be Loaded to do this Operation".
 bool CheckMapLoaded();
+
+// ---- calibration backup: the first four neat-line corners, the moving-map flag text and
+// the PolyCal and AutoCalOnly options, kept while the calibration panel changes them
+void SaveCalibrationState();
+void RestoreCalibrationState();
 
 // ---- hints
 void BuildMapObjectHint(data::MapObjectControl& control);

@@ -224,7 +224,7 @@ void UpdateTrackFileButton(bool saved)
     TrackTable[1].TrackSaved = saved;
     const std::string& file = TrackTable[1].TrackFile;
     auto colour = saved ? app::FileButtonColour::Black : app::FileButtonColour::Red;
-    std::string hint = "1 - ";
+    std::string hint = app::ResourceString("Track") + " 1 - ";
     if (app::IsBlank(file)) {
         if (saved) colour = app::FileButtonColour::Gray;
         hint += app::ResourceString("No File Loaded");

@@ -3,8 +3,11 @@
 #include "app/object_store_helpers.h"
 
 #include "app/core/globals.h"
+#include "data/map_file.h"
 #include "data/object_tables.h"
+#include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
+#include "mapmaking/calibration_engine.h"
 #include "tests/support/object_store_fixture.h"
 
 namespace {
@@ -205,9 +208,46 @@ TEST_F(StoreHelpersTest, FileButtonStates)
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Routes], app::FileButtonColour::Black);
     EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Routes], "/d/r.rte");
 
+    data::TrackTable[1].TrackFile.clear();
+    data::UpdateTrackFileButton(false);
+    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Track], app::FileButtonColour::Red);
+    EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Track], "Track 1 - No File Loaded");
+
     app::MapLoaded = false;
     EXPECT_FALSE(app::CheckMapLoaded());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
+}
+
+TEST_F(StoreHelpersTest, CalibrationBackupPutsCornersAndOptionsBack)
+{
+    const auto oldX = data::MapBorderX, oldY = data::MapBorderY;
+    const std::string oldFlag = app::MapMovingMapFlag;
+    for (int i = 1; i <= 4; ++i) data::MapBorderX[i] = 10 * i, data::MapBorderY[i] = 20 * i;
+    data::MapBorderX[5] = 555;
+    app::MapMovingMapFlag = "Yes";
+    mapmaking::MapPolyCal = true;
+    mapmaking::MapAutoCalOnly = false;
+    app::SaveCalibrationState();
+
+    for (int i = 1; i <= 5; ++i) data::MapBorderX[i] = data::MapBorderY[i] = -1;
+    app::MapMovingMapFlag = "No";
+    mapmaking::MapPolyCal = false;
+    mapmaking::MapAutoCalOnly = true;
+    app::RestoreCalibrationState();
+
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(data::MapBorderX[i], 10 * i);
+        EXPECT_EQ(data::MapBorderY[i], 20 * i);
+    }
+    EXPECT_EQ(data::MapBorderX[5], -1);  // only the four corners are kept
+    EXPECT_EQ(app::MapMovingMapFlag, "Yes");
+    EXPECT_TRUE(mapmaking::MapPolyCal);
+    EXPECT_FALSE(mapmaking::MapAutoCalOnly);
+    mapmaking::MapPolyCal = false;
+    mapmaking::MapAutoCalOnly = false;
+    data::MapBorderX = oldX;
+    data::MapBorderY = oldY;
+    app::MapMovingMapFlag = oldFlag;
 }
 
 TEST_F(StoreHelpersTest, Hints)
