@@ -28,6 +28,11 @@ TCommPort::~TCommPort()
     *alive_ = false;
 }
 
+std::string TCommPort::Device() const
+{
+    return DevicePath.empty() ? platform::ComPortDevicePath(ComNumber + 1) : DevicePath;
+}
+
 bool TCommPort::Connected() const { return port_->IsOpen(); }
 
 namespace {
@@ -59,8 +64,7 @@ void TCommPort::SetOutBuffSize(int value) { if (!open_ && value > 0) outBuffSize
 bool TCommPort::Open()
 {
     if (open_) return false;
-    const std::string device = DevicePath.empty() ? platform::ComPortDevicePath(ComNumber + 1) : DevicePath;
-    if (!port_->Open(device, SettingsOf(baudRate_, parity_, stopBits_, dataBits_))) {
+    if (!port_->Open(Device(), SettingsOf(baudRate_, parity_, stopBits_, dataBits_))) {
         platform::ShowMessage(app::ResourceString("Error opening com port"));
         return false;
     }

@@ -51,6 +51,8 @@ public:
     // set, is used as it is.
     cpTComNumber ComNumber = cnCOM2;
     std::string DevicePath;
+    // The device Open uses.
+    std::string Device() const;
 
     cpTBaudRate BaudRate() const { return baudRate_; }
     cpTParity Parity() const { return parity_; }

@@ -534,6 +534,9 @@ void Decode(SentenceKind kind, View line)
     case SentenceKind::Dpt: DecodeDepth(kind, line, tag); break;
     case SentenceKind::Other: break;
     }
+    if (kind == SentenceKind::Rmc || kind == SentenceKind::Gga || kind == SentenceKind::Gll || kind == SentenceKind::Vtg)
+        if (FixStatusView* view = CurrentFixStatusView())
+            view->ShowFixPosition(FixLatitude, FixLongitude, FixSpeedKnots, FixCourse);
 }
 
 // The decoding of one line from the exchange file or another program ($GP talker only).

@@ -1,12 +1,17 @@
-// The GPS fix window: five read-outs, filled by the GGA decoder while the window exists.
+// The GPS fix window: the five fix-quality read-outs of GGA sentences and the position,
+// speed and course of each fix, filled by the decoders while the window exists.
 #include "gps/ui/gps_fix_window.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
 
 #include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmGPSfix.h"
+
+#include <cmath>
 
 namespace gps::ui {
 
@@ -17,6 +22,18 @@ constexpr const char* kPlaceSection = "GPS Fix Data";
 TfmGPSfix::TfmGPSfix(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmGPSfix>())
 {
     ui->setupUi(this);
+    auto readout = [this](const char* name, const QString& caption) {
+        auto* label = new QLabel(QStringLiteral("----"), this);
+        label->setObjectName(name);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        ui->formLayout->addRow(caption, label);
+        return label;
+    };
+    FixPosition = readout("FixPosition", tr("Position"));
+    FixSpeed = readout("FixSpeed", tr("Speed"));
+    FixCourseOverGround = readout("FixCourseOverGround", tr("Course"));
+    adjustSize();
     setAttribute(Qt::WA_DeleteOnClose);
     app::FormBounds current{x(), y(), width(), height()};
     const app::FormBounds place = app::RestoreFormPosition(current, kPlaceSection, 100, 100);
@@ -37,6 +54,24 @@ void TfmGPSfix::ShowFixStatus(const std::string& quality, int satellites, const 
     ui->HDOP->setText(platform::ToQString(app::FormatGeneral(hdop, 5, 1)));
     ui->DGPSlastUpdate->setText(QString::number(dgpsAge));
     ui->DGPSstation->setText(platform::ToQString(station));
+}
+
+void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, double course)
+{
+    // Degrees and decimal minutes, as receivers show them.
+    auto angle = [](double value, int degreeDigits, char positive, char negative) {
+        const double minutesTotal = std::round(std::fabs(value) * 60.0 * 1000.0) / 1000.0;
+        const int degrees = static_cast<int>(minutesTotal / 60.0);
+        return QStringLiteral("%1%2\u00B0%3'")
+            .arg(QChar(value < 0 ? negative : positive))
+            .arg(degrees, degreeDigits, 10, QChar('0'))
+            .arg(minutesTotal - degrees * 60.0, 6, 'f', 3, QChar('0'));
+    };
+    FixPosition->setText(angle(lat, 2, 'N', 'S') + QStringLiteral("  ") + angle(lon, 3, 'E', 'W'));
+    FixSpeed->setText(QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
+    FixCourseOverGround->setText(course == 777.0 || course == -777.0
+                                     ? QStringLiteral("---")
+                                     : QString::number(course, 'f', 1) + QStringLiteral("\u00B0"));
 }
 
 void TfmGPSfix::closeEvent(QCloseEvent* event)

@@ -268,6 +268,46 @@ TEST_F(NmeaInputTest, LineCleanupGarbageAndGluedSentences)
     EXPECT_EQ(host.fixes.size(), 3u);
 }
 
+// Odd number fields read exactly as the shared comma-field reader reads them (the
+// decoder's quick path for plain decimals must agree with it, sign of zero included).
+TEST_F(NmeaInputTest, OddSpeedAndCourseFieldsReadAsTheSharedFieldReader)
+{
+    const std::vector<std::string> fields = {
+        "-0.0", "+5", " 7.5 ", "1e2", "5x", "12345678901234567890", "00000000000000000001.5",
+        "0.12345678901234567890123456", "1.2.3", ".5", "5.", "-", "-.25", "1.25E-1", "9e400",
+    };
+    auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    for (const std::string& f : fields) {
+        host.fixes.clear();
+        host.navs.clear();
+        gps::ProcessNmeaLine("$GPRMC,123519,A,4807.038,N,01131.000,E," + f + "," + f + ",230394,,\r\n");
+        ASSERT_EQ(host.fixes.size(), 1u) << f;
+        const double knots = app::GetCommaFloat(f, 1, 0.0), course = app::GetCommaFloat(f, 1, 777.0);
+        EXPECT_TRUE(same(host.navs[0].knots, knots)) << f << ": " << host.navs[0].knots << " vs " << knots;
+        EXPECT_TRUE(same(host.fixes[0].course, course)) << f << ": " << host.fixes[0].course << " vs " << course;
+    }
+}
+
+// A carriage return inside a line (a receiver's or a cable's stray byte) is dropped before
+// anything else: the sentence decodes, checksum included, as if it were not there.
+TEST_F(NmeaInputTest, StrayCarriageReturnInsideALineDecodesAsIfAbsent)
+{
+    app::CheckNmeaChecksum = true;
+    const std::string rmc = Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    gps::ProcessNmeaLine(rmc + "\r\n");
+    std::string torn = rmc;
+    torn.insert(30, "\r");  // inside the longitude
+    torn.insert(8, "\r");   // inside the time
+    gps::ProcessNmeaLine("xx\r" + torn + "\r\n");
+    ASSERT_EQ(host.fixes.size(), 2u);
+    EXPECT_EQ(host.fixes[1].lat, host.fixes[0].lat);
+    EXPECT_EQ(host.fixes[1].lon, host.fixes[0].lon);
+    EXPECT_EQ(host.fixes[1].course, 84.4);
+    EXPECT_EQ(host.fixes[1].timeText, "123519");
+    EXPECT_EQ(host.navs[1].knots, 22.4);
+    EXPECT_EQ(host.panel.find("CSum"), std::string::npos);
+}
+
 TEST_F(NmeaInputTest, MagellanStandstillKeepsCourse)
 {
     app::GpsMake = "magellan";

@@ -112,6 +112,15 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     EXPECT_NEAR(host.lon, -0.125, 1e-9);
     EXPECT_DOUBLE_EQ(host.knots, 12.5);
     EXPECT_DOUBLE_EQ(host.course, 271.3);
+    // Position, speed and course of the fix: 51 deg 30.000' N, 0 deg 07.500' W.
+    EXPECT_EQ(fix->FixPosition->text(), QString::fromUtf8("N51\u00B030.000'  W000\u00B007.500'"));
+    EXPECT_EQ(fix->FixSpeed->text(), "12.5 kn");
+    EXPECT_EQ(fix->FixCourseOverGround->text(), QString::fromUtf8("271.3\u00B0"));
+    // A sentence without a course shows it unknown.
+    pty.Send(Sentence("GPRMC,101501,A,3351.250,S,15112.000,E,0.0,,010124,,"));
+    EXPECT_TRUE(ProcessUntil([&] { return fix->FixCourseOverGround->text() == "---"; }));
+    EXPECT_EQ(fix->FixPosition->text(), QString::fromUtf8("S33\u00B051.250'  E151\u00B012.000'"));
+    EXPECT_EQ(fix->FixSpeed->text(), "0.0 kn");
     gps::CloseGpsPort();
     fix->close();  // frees itself
     QApplication::processEvents();
