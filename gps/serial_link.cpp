@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -31,6 +32,8 @@ struct OwnDriver {
     std::unique_ptr<platform::SerialPort> gps = platform::CreateSerialPort();
     std::unique_ptr<platform::SerialPort> autopilot = platform::CreateSerialPort();
     bool autopilotSharesGps = false;  // the autopilot writes through the GPS port (either driver)
+    // Devices named by the roles' "Com Port" settings; empty: by port number.
+    std::string gpsDevice, autopilotDevice;
     std::atomic<int> readTimeoutMs{0};
 };
 
@@ -54,7 +57,20 @@ void PostLine(std::string line) { PostReceivedLine(std::move(line)); }
 
 bool SameDevice(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
 
-std::string OwnDevice(int portIndex) { return platform::ComPortDevicePath(portIndex + 1); }
+std::string OwnDevice(int portIndex, bool forAutopilot)
+{
+    const std::string& named = forAutopilot ? Own().autopilotDevice : Own().gpsDevice;
+    return named.empty() ? platform::ComPortDevicePath(portIndex + 1) : named;
+}
+
+// The device a "Com Port" setting names, or empty for a port number ("3", "COM3").
+std::string NamedDevice(const char* section)
+{
+    const std::string text = app::TrimBlanks(app::ReadIniString(section, "Com Port", ""));
+    const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (text.empty() || number || app::UpperCaseText(text).starts_with("COM")) return {};
+    return platform::ResolveComPortText(text);
+}
 
 platform::SerialSettings OwnSettings()
 {
@@ -79,7 +95,7 @@ bool OpenOwnPort(bool forAutopilot)
         platform::ShowMessage(app::ResourceString("This comm port is already open"));
         return false;
     }
-    const std::string device = OwnDevice(OwnPortSettings.PortIndex);
+    const std::string device = OwnDevice(OwnPortSettings.PortIndex, forAutopilot);
     if (forAutopilot && own.gps->IsOpen() && SameDevice(own.gps->Device(), device)) {
         // One device cannot be opened twice: the autopilot output shares the GPS port.
         own.autopilotSharesGps = true;
@@ -207,6 +223,11 @@ void LoadComPortTable()
         const std::string device = app::ReadIniString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
         if (!device.empty()) platform::SetComPortDevice(port, device);
     }
+    OwnDriver& own = Own();
+    own.gpsDevice = NamedDevice("GPS Communication");
+    own.autopilotDevice = NamedDevice("AutoPilot Communication");
+    Cp2().DevicePath = own.gpsDevice;
+    ApCp2().DevicePath = own.autopilotDevice;
 }
 
 bool OpenSerialPort(int port, int baud, int parity, int stop)
@@ -268,8 +289,7 @@ bool OpenAutopilotPort()
 {
     if (CommMode() == 1) return OpenOwnPort(true);
     TCommPort& ap = ApCp2();
-    if (Cp2().Connected() && platform::ComPortDevicePath(ap.ComNumber + 1) ==
-                                 platform::ComPortDevicePath(Cp2().ComNumber + 1)) {
+    if (Cp2().Connected() && ap.Device() == Cp2().Device()) {
         // One device cannot be opened twice: the autopilot output shares the GPS port.
         Own().autopilotSharesGps = true;
         return true;

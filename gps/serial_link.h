@@ -32,7 +32,9 @@ TCommPort& ApCp2();
 int CommMode();
 
 // Takes the device entries of the settings file's "Serial Ports" section ("COM1" ..
-// "COM9" = a device path or name) into the port table; the opens below do this first.
+// "COM9" = a device path or name) into the port table, and a "Com Port" setting of the
+// GPS or autopilot that names a device ("/dev/ttyUSB0") rather than a port number as the
+// device of that role, whatever number the callers pass; the opens below do this first.
 void LoadComPortTable();
 
 // Stores the settings for the driver in use and opens the GPS port, then waits 200 ms.

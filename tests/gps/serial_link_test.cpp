@@ -4,6 +4,7 @@
 #include "gps/serial_link.h"
 
 #include "app/core/globals.h"
+#include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
 #include "gps/nmea_host.h"
 #include "gps/received_line_sink.h"
@@ -15,9 +16,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +210,41 @@ TEST_P(SerialLinkTest, OpenFailuresShowTheirMessages)
         EXPECT_EQ(dialogs.Texts().back(), "This comm port is already open");
     else
         EXPECT_EQ(dialogs.Texts().size(), 1u);  // the component refuses without a message
+}
+
+// A "Com Port" setting may name the device itself: it serves that role whatever port
+// number the callers pass, and the autopilot named to the same device shares the port.
+TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
+{
+    const std::string folder = app::ProgramFolder, ini = app::IniFileName;
+    const auto dir = std::filesystem::temp_directory_path() / ("trovim-serial-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    app::ProgramFolder = dir.string();
+    app::IniFileName = "trovim.ini";
+    app::WriteIniString("GPS Communication", "Com Port", pty.DevicePath());
+    app::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
+    platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
+
+    EXPECT_TRUE(gps::OpenGpsPort(true));
+    gps::WriteGpsPort("ASTRAL\r\n");
+    EXPECT_EQ(pty.Receive(8, 3000), "ASTRAL\r\n");
+    gps::StoreAutopilotPortSettings(2, 4800, 0, 0);
+    EXPECT_TRUE(gps::OpenAutopilotPort());
+    gps::WriteAutopilotPort("$GPAPB*00\r\n");
+    EXPECT_EQ(pty.Receive(11, 3000), "$GPAPB*00\r\n");
+    EXPECT_TRUE(dialogs.asked.empty());
+    gps::CloseAutopilotPort();
+    gps::CloseGpsPort();
+
+    // A port number again: the table decides.
+    app::WriteIniString("GPS Communication", "Com Port", "COM1");
+    EXPECT_FALSE(gps::OpenGpsPort(true));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Error opening com port"});
+
+    std::filesystem::remove_all(dir);
+    app::ProgramFolder = folder;
+    app::IniFileName = ini;
+    gps::LoadComPortTable();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, SerialLinkTest, ::testing::Values(1, 2),
