@@ -101,8 +101,9 @@ TEST_F(PositionText, EveryGridCodeInTheFullText) {
         PositionFormat = c.code;
         SourceDatumIndex = c.datum;
         EXPECT_EQ(FormatPosition(false, false, c.lat, c.lon), c.lead + c.grid) << c.code;
-        if (!c.grid.empty())
+        if (!c.grid.empty()) {
             EXPECT_EQ(FormatPosition(true, false, c.lat, c.lon), c.lead + "\t" + c.grid) << c.code;
+        }
     }
 }
 
