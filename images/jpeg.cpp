@@ -7,8 +7,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace images {
 
@@ -25,7 +27,17 @@ void ErrorExit(j_common_ptr cinfo)
     std::longjmp(manager->jump, 1);
 }
 
-void QuietMessage(j_common_ptr, int) {}
+// Warnings stay quiet, but a file that ends early or breaks off inside its data is a
+// failed load: libjpeg would invent the rest of the picture, however large the header
+// says it is.
+void EarlyEndIsFatal(j_common_ptr cinfo, int level)
+{
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+        SetImageError("The JPEG file is truncated or its data is damaged");
+        std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+    }
+}
 
 struct Decoder {
     jpeg_decompress_struct cinfo{};
@@ -50,9 +62,10 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
 {
     d.cinfo.err = jpeg_std_error(&d.error.pub);
     d.error.pub.error_exit = ErrorExit;
-    d.error.pub.emit_message = QuietMessage;
+    d.error.pub.emit_message = EarlyEndIsFatal;
     if (setjmp(d.error.jump)) {
-        SetImageError("The JPEG data is damaged");
+        if (LastImageError().empty())
+            SetImageError("The JPEG data is damaged");
         return false;
     }
     jpeg_create_decompress(&d.cinfo);
@@ -65,6 +78,15 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
         return true;
     if (std::int64_t(width) * height * 3 > kMaxBitmapBytes) {
         SetImageError("The JPEG image is too large");
+        return false;
+    }
+    // A Huffman-coded block costs at least two bits (its DC and its end) and covers at
+    // most 32 x 32 pixels, so a file holds at most 4096 pixels a byte. Progressive files
+    // are read whole before the bitmap is made, where a short file fails by itself.
+    struct stat st {};
+    if (!d.cinfo.arith_code && !d.cinfo.progressive_mode && ::fstat(::fileno(d.file), &st) == 0 &&
+        std::int64_t(width) * height > std::int64_t(st.st_size) * 4096) {
+        SetImageError("The JPEG image is larger than its file can hold");
         return false;
     }
     d.cinfo.scale_num = 1;

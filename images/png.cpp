@@ -37,7 +37,7 @@ struct Reader {
 // Reads the header, and with `out` the image; the frame holds only trivial locals, so
 // libpng's longjmp skips no destructor.
 bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::vector<png_bytep>& rows,
-             int& width, int& height)
+             int& width, int& height, std::int64_t fileSize)
 {
     if (setjmp(png_jmpbuf(r.png))) {
         SetImageError(kReadError);
@@ -53,6 +53,16 @@ bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::ve
     height = int(h);
     if (!out)
         return true;
+    // Deflate never inflates a byte to more than 1032, so the filtered rows the header
+    // promises must fit in that many times the file; a larger size is a damaged header,
+    // refused before its bitmap is made.
+    const int samples = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                        : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    const std::int64_t filteredRow = (std::int64_t(w) * samples * depth + 7) / 8 + 1;
+    if (filteredRow * std::int64_t(h) > fileSize * 1032 + 4096) {
+        SetImageError("The PNG image is larger than its file can hold");
+        return false;
+    }
     if (depth == 16)
         png_set_strip_16(r.png);
     if (colourType == PNG_COLOR_TYPE_PALETTE && depth < 8)
@@ -122,7 +132,9 @@ bool Load(const std::string& fileName, Bitmap* out, int& width, int& height)
     }
     std::vector<std::uint8_t> scratch;
     std::vector<png_bytep> rows;
-    return ReadPng(r, out, scratch, rows, width, height);
+    std::error_code error;
+    const auto fileSize = std::int64_t(std::filesystem::file_size(fileName, error));
+    return ReadPng(r, out, scratch, rows, width, height, error ? 0 : fileSize);
 }
 
 struct Writer {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace images {
 
@@ -32,6 +33,25 @@ void SilenceLibtiff()
         return true;
     }();
     (void)done;
+}
+
+// Every strip or tile the file lists must lie inside the file: a cut-off file then fails
+// at the open instead of showing blank bands later.
+bool StripsInsideFile(TIFF* tif, const std::string& fileName)
+{
+    std::error_code error;
+    const auto fileSize = std::uint64_t(std::filesystem::file_size(fileName, error));
+    if (error)
+        return false;
+    const std::uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        int failed = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &failed);
+        if (failed || offset > fileSize || bytes > fileSize - offset)
+            return false;
+    }
+    return count > 0;
 }
 
 bool IsRgb(int photometric) { return photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR; }
@@ -57,6 +77,10 @@ TiffHandle OpenTiff(const std::string& fileName)
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
     if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) {
         SetImageError("The image size in the file is not valid");
+        return nullptr;
+    }
+    if (!StripsInsideFile(tif, fileName)) {
+        SetImageError("The TIFF file is truncated or its strip table is damaged");
         return nullptr;
     }
     image->width = int(w);
@@ -327,7 +351,7 @@ Bitmap TiffLoadWholeRgb(const std::string& fileName)
         return {};
     }
     if (!TIFFReadRGBAImageOriented(image->tif, std::uint32_t(image->width), std::uint32_t(image->height),
-                                   rgba.data(), ORIENTATION_TOPLEFT, 0)) {
+                                   rgba.data(), ORIENTATION_TOPLEFT, 1)) {
         SetImageError("The TIFF image cannot be decoded");
         return {};
     }

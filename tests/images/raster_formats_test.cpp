@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <zlib.h>
+
 using namespace images;
 using imagestest::Colour;
 using imagestest::Shell;
@@ -339,4 +341,105 @@ TEST_F(RasterFormats, DamagedFilesFailWithoutCrash)
         EXPECT_FALSE(PngLoadIntoBitmap(dir / "empty", b));
         EXPECT_FALSE(GifLoadIntoBitmap(dir / "empty", b));
     }
+}
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutBe(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * (bytes - 1 - i)));
+}
+
+// A grey 8-bit TIFF of 64 x 64 pixels in one strip, its directory first: the strip
+// table names `stripBytes` bytes at offset 122, of which the file holds `present`.
+std::vector<std::uint8_t> GreyTiff(std::uint32_t stripBytes, std::size_t present)
+{
+    std::vector<std::uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        const std::uint8_t e[12] = {std::uint8_t(tag), std::uint8_t(tag >> 8), std::uint8_t(type), 0, 1, 0, 0, 0,
+                                    std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+                                    std::uint8_t(value >> 24)};
+        b.insert(b.end(), e, e + 12);
+    };
+    entry(256, 3, 64);          // width
+    entry(257, 3, 64);          // length
+    entry(258, 3, 8);           // bits per sample
+    entry(259, 3, 1);           // no compression
+    entry(262, 3, 1);           // black is zero
+    entry(273, 4, 122);         // strip offset
+    entry(277, 3, 1);           // samples per pixel
+    entry(278, 3, 64);          // rows per strip
+    entry(279, 4, stripBytes);  // strip byte count
+    b.insert(b.end(), {0, 0, 0, 0});
+    for (std::size_t i = 0; i < present; ++i)
+        b.push_back(std::uint8_t(i));
+    return b;
+}
+
+}  // namespace
+
+// A file cut short, or whose header promises more than the file can hold, is a failed
+// load with a reason, found before its bitmap is made.
+TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
+{
+    Bitmap b;
+    bool rgbImage = false;
+    int w = 0, h = 0;
+    TiffHandle handle;
+
+    kvftest::WriteFile(dir / "whole.tif", GreyTiff(4096, 4096));
+    ASSERT_FALSE(TiffLoadWhole(dir / "whole.tif", 1, rgbImage).Empty()) << LastImageError();
+    EXPECT_EQ(TiffLoadWhole(dir / "whole.tif", 1, rgbImage).Row(1)[3], (64 + 3) % 256);
+    kvftest::WriteFile(dir / "cut.tif", GreyTiff(4096, 1000));
+    EXPECT_TRUE(TiffOpenForDisplay(dir / "cut.tif", 1, handle, w, h, rgbImage).Empty());
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(TiffLoadWhole(dir / "cut.tif", 1, rgbImage).Empty());
+    EXPECT_NE(LastImageError().find("truncated"), std::string::npos) << LastImageError();
+
+    ASSERT_TRUE(Shell("cjpeg " + rgb + " > " + dir / "a.jpg"));
+    ASSERT_TRUE(Shell("convert " + rgb + " PNG24:" + dir / "a.png"));
+    ASSERT_TRUE(Shell("convert " + rgb + " " + dir / "a.gif"));
+    for (const char* kind : {"jpg", "png", "gif"}) {
+        const auto good = ReadBytes(dir / (std::string("a.") + kind));
+        const std::string cut = dir / (std::string("cut.") + kind);
+        kvftest::WriteFile(cut, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() * 2 / 3));
+        const bool loaded = std::string(kind) == "jpg"   ? !JpegLoadWhole(cut, 1, false).Empty()
+                            : std::string(kind) == "png" ? PngLoadIntoBitmap(cut, b)
+                                                         : GifLoadIntoBitmap(cut, b);
+        EXPECT_FALSE(loaded) << kind;
+        EXPECT_FALSE(LastImageError().empty()) << kind;
+    }
+
+    // The JPEG frame header (SOF0) and the PNG IHDR claiming 20000 x 20000 pixels over
+    // the few hundred bytes of data of the 45 x 29 picture.
+    auto jpeg = ReadBytes(dir / "a.jpg");
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            PutBe(jpeg, i + 5, 20000, 2);
+            PutBe(jpeg, i + 7, 20000, 2);
+            break;
+        }
+    kvftest::WriteFile(dir / "huge.jpg", jpeg);
+    ASSERT_TRUE(JpegGetSize(dir / "huge.jpg", w, h));
+    ASSERT_EQ(w, 20000);
+    EXPECT_TRUE(JpegLoadWhole(dir / "huge.jpg", 1, false).Empty());
+    EXPECT_FALSE(JpegLoadIntoBitmap(b, dir / "huge.jpg", false, true));
+    EXPECT_EQ(LastImageError(), "The JPEG image is larger than its file can hold");
+
+    auto png = ReadBytes(dir / "a.png");
+    PutBe(png, 16, 20000, 4);
+    PutBe(png, 20, 20000, 4);
+    PutBe(png, 29, std::uint32_t(crc32(0, png.data() + 12, 17)), 4);  // the IHDR's CRC
+    kvftest::WriteFile(dir / "huge.png", png);
+    ASSERT_TRUE(PngGetSize(dir / "huge.png", w, h));
+    ASSERT_EQ(h, 20000);
+    EXPECT_FALSE(PngLoadIntoBitmap(dir / "huge.png", b));
+    EXPECT_EQ(LastImageError(), "The PNG image is larger than its file can hold");
 }
