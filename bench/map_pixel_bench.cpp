@@ -46,8 +46,19 @@ void LoadMap(char fitType) {
                                cal::CalPolyForwardX, cal::CalPolyForwardY);
 }
 
+// The fit kind's name in the benchmark output.
+void LabelFit(benchmark::State& state) {
+  switch (state.range(0)) {
+    case '2': state.SetLabel("fit 2: scale per axis"); break;
+    case '3': state.SetLabel("fit 3: affine"); break;
+    case '5': state.SetLabel("fit 5: first order"); break;
+    default: state.SetLabel("fit 6: second order"); break;
+  }
+}
+
 void BM_LatLonToMapPixel(benchmark::State& state) {
   LoadMap(static_cast<char>(state.range(0)));
+  LabelFit(state);
   double lat = 55.0, lon = 15.0;
   for (auto _ : state) {
     int x, y;
@@ -62,6 +73,7 @@ BENCHMARK(BM_LatLonToMapPixel)->Arg('2')->Arg('3')->Arg('5')->Arg('6');
 
 void BM_MapPixelToLat(benchmark::State& state) {
   LoadMap(static_cast<char>(state.range(0)));
+  LabelFit(state);
   int x = 3000;
   for (auto _ : state) {
     benchmark::DoNotOptimize(app::MapPixelToLat(x, 2000));
