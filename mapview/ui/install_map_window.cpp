@@ -12,6 +12,7 @@
 #include "data/map_open_hooks.h"
 #include "data/map_opening.h"
 #include "data/object_tables.h"
+#include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -254,6 +255,10 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     });
     pane->SetOverlay(OverlaySlot::MapTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintMapTracks(p); });
     pane->SetOverlay(OverlaySlot::UserTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintTracks(p); });
+    pane->SetOverlay(OverlaySlot::PointSets, [&objects, &options](QPainter& p, const OverlayContext&) {
+        // Sets are not drawn while a waypoint file is being read.
+        if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
+    });
 
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;

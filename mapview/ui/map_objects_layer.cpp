@@ -19,6 +19,7 @@
 #include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/polygons.h"
 #include "data/track_store.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/distance_tool.h"
@@ -26,6 +27,7 @@
 #include "mapview/ui/distance_tool_painter.h"
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
+#include "mapview/ui/point_set_painter.h"
 #include "mapview/ui/track_painter.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -158,6 +160,14 @@ void MapObjectsLayer::SetViewport(const MapViewport& viewport)
 }
 
 void MapObjectsLayer::BeginRedraw() { placementErrorShown_ = false; }
+
+bool MapObjectsLayer::ShownNow(const ObjectItem& item) const
+{
+    // Map comments are hidden at and below the comment zoom, whatever their own flag.
+    if (item.Kind() == data::MapObjectKind::MapComment && viewport_.ZoomPercent <= app::MapCommentHideZoom)
+        return false;
+    return item.Shown();
+}
 
 void MapObjectsLayer::ReportPlacementError()
 {
@@ -377,8 +387,30 @@ void MapObjectsLayer::RepositionMapFeatureControls()
 void MapObjectsLayer::RepositionTrackAndPointControls()
 {
     for (auto& item : items_)
-        if (item->Kind() == data::MapObjectKind::TrackPoint || item->Kind() == data::MapObjectKind::Point)
-            PlaceItem(*item);
+        if (item->Kind() == data::MapObjectKind::TrackPoint) PlaceItem(*item);
+    PositionPointControls();
+}
+
+void MapObjectsLayer::PositionPointControls()
+{
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::Point) PlaceItem(*item);
+}
+
+void MapObjectsLayer::ShowPointControlsInArea(int mode, std::span<const data::PolyPoint> area)
+{
+    int n = 0;
+    for (data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next) {
+        if (mode == 1 && data::PointInArea(int(area.size()), area, p->Lon, p->Lat)) {
+            if (!p->Control) CreatePointControl(p, "visible");
+        } else {
+            data::FreeControl(p->Control);
+        }
+        if (++n % 100 == 0)
+            app::StoreHooks().SetStatusText(0, app::ResourceString("Point") + " " + std::to_string(n) + " " +
+                                                   app::ResourceString("Processed"));
+    }
+    Repaint();
 }
 
 void MapObjectsLayer::RepositionAll()
@@ -447,6 +479,13 @@ void MapObjectsLayer::PaintTracks(QPainter& painter) const { DrawTracks(painter,
 
 void MapObjectsLayer::PaintMapTracks(QPainter& painter) const { DrawMapTracks(painter, TrackContext()); }
 
+void MapObjectsLayer::PaintPointSets(QPainter& painter, bool userSets) const
+{
+    const TrackDrawContext context = TrackContext();
+    DrawMapPointSets(painter, context);
+    if (userSets) DrawPointSets(painter, context);
+}
+
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const
 {
     DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, app::clRed);
@@ -462,10 +501,11 @@ void MapObjectsLayer::PaintControls(QPainter& painter) const
                               ? QRect(viewport_.ScrollX, viewport_.ScrollY, viewport_.Width, viewport_.Height)
                               : QRect();
     auto onScreen = [&visible](const QRect& r) { return visible.isNull() || visible.intersects(r); };
+    // Only what meets the window is drawn: captions too, so that painting costs what is seen.
     for (const auto& item : items_)
-        if (item->Shown() && onScreen(item->Bounds())) item->Paint(painter);
+        if (ShownNow(*item) && onScreen(item->Bounds())) item->Paint(painter);
     for (const auto& item : items_)
-        if (item->Shown()) item->PaintCaption(painter);
+        if (ShownNow(*item) && onScreen(item->CaptionArea())) item->PaintCaption(painter);
     if (cornerMarksVisible_) {
         painter.setPen(QPen(Qt::red, 2));
         painter.setBrush(Qt::NoBrush);
@@ -521,9 +561,9 @@ HitResult MapObjectsLayer::HitTest(QPoint panePixel) const
         }
     }
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Shown() && (*it)->CaptionContains(map)) return MakeHit(it->get(), true, panePixel);
+        if (ShownNow(**it) && (*it)->CaptionContains(map)) return MakeHit(it->get(), true, panePixel);
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Shown() && (*it)->Contains(map)) return MakeHit(it->get(), false, panePixel);
+        if (ShownNow(**it) && (*it)->Contains(map)) return MakeHit(it->get(), false, panePixel);
     return {};
 }
 

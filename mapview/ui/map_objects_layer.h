@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QPainter;
 namespace data {
 struct TTrackPointRec;
 struct PointRecord;
+struct PolyPoint;
 }  // namespace data
 
 namespace mapview {
@@ -122,6 +124,11 @@ public:
     void RepositionMapCommentControls();
     void RepositionMapFeatureControls();
     void RepositionTrackAndPointControls();
+    // Centres each control of point set 1 on its point's pixel.
+    void PositionPointControls();
+    // Mode 1: every point of set 1 inside the area (four lon/lat corners as x/y) gets a
+    // control, every other point loses its control; any other mode frees them all.
+    void ShowPointControlsInArea(int mode, std::span<const data::PolyPoint> area);
     void RepositionAll();
     // Called by the pane before each redraw: the calibration error box is shown at most
     // once per redraw however many objects fail to place.
@@ -137,6 +144,8 @@ public:
     void PaintProximityCircles(QPainter& painter) const;
     void PaintTracks(QPainter& painter) const;     // user tracks
     void PaintMapTracks(QPainter& painter) const;  // the loaded map's tracks
+    // The map's point sets, and the shown user sets when userSets is true.
+    void PaintPointSets(QPainter& painter, bool userSets) const;
     void PaintDistanceTool(QPainter& painter) const;
     // The controls, on top of everything else, in creation order; with the drag frame.
     void PaintControls(QPainter& painter) const;
@@ -175,6 +184,7 @@ private:
     ObjectItem* ItemOf(data::MapObjectControl* control) const;
     HitResult MakeHit(ObjectItem* item, bool onCaption, QPoint panePixel) const;
     void PlaceItem(ObjectItem& item);
+    bool ShownNow(const ObjectItem& item) const;
     void ReportPlacementError();
     TrackDrawContext TrackContext() const;
     void InsertTrackPointBeside(const HitResult& hit);

@@ -168,7 +168,7 @@ void WaypointItem::Paint(QPainter& p) const
         default: break;
         }
     } else if (displayFormat_ >= 4 && displayFormat_ <= 8) {
-        PaintSymbolCells(p, symbol_, 0, 0, W, H, marked_);
+        symbolCache_.Paint(p, symbol_, 0, 0, W, H, marked_);
     }
     p.restore();
 }
@@ -191,7 +191,7 @@ EventItem::EventItem(MapObjectsLayer& layer, int slot)
 void EventItem::Paint(QPainter& p) const
 {
     const QRect& r = Bounds();
-    PaintSymbolCells(p, symbol_, r.left(), r.top(), r.width(), r.height(), marked_);
+    symbolCache_.Paint(p, symbol_, r.left(), r.top(), r.width(), r.height(), marked_);
 }
 
 // ---- MapFeatureItem
@@ -216,11 +216,22 @@ bool MapFeatureItem::LoadSymbol() const
     scaled_ = fit.scaled;
     cache_ = QImage(18, 18, QImage::Format_RGB32);
     cache_.fill(0xFFFF00FF);
-    QPainter p(&cache_);
-    if (fit.scaled)
-        p.drawImage(QRect(fit.left, fit.top, fit.width, fit.height), image);
-    else
-        p.drawImage(0, 0, image);
+    {
+        QPainter p(&cache_);
+        if (fit.scaled)
+            p.drawImage(QRect(fit.left, fit.top, fit.width, fit.height), image);
+        else
+            p.drawImage(0, 0, image);
+    }
+    // A scaled symbol lies on fuchsia; an unscaled one names its own transparent colour in
+    // its cell (17, 17).
+    const QRgb transparent = scaled_ ? 0xFFFF00FF : cache_.pixel(17, 17);
+    shown_ = QImage(SymbolCells, SymbolCells, QImage::Format_ARGB32);
+    for (int y = 0; y < SymbolCells; ++y)
+        for (int x = 0; x < SymbolCells; ++x) {
+            const QRgb c = cache_.pixel(x, y);
+            shown_.setPixel(x, y, c == transparent ? 0u : c);
+        }
     cachedName_ = SymbolName;
     cached_ = true;
     return true;
@@ -232,16 +243,7 @@ void MapFeatureItem::Paint(QPainter& p) const
     p.save();
     p.translate(r.topLeft());
     if (LoadSymbol()) {
-        // A scaled symbol lies on fuchsia; an unscaled one names its own transparent colour
-        // in its cell (17, 17).
-        const QRgb transparent = scaled_ ? 0xFFFF00FF : cache_.pixel(17, 17);
-        QImage shown(SymbolCells, SymbolCells, QImage::Format_ARGB32);
-        for (int y = 0; y < SymbolCells; ++y)
-            for (int x = 0; x < SymbolCells; ++x) {
-                const QRgb c = cache_.pixel(x, y);
-                shown.setPixel(x, y, c == transparent ? 0u : c);
-            }
-        p.drawImage(0, 0, shown);
+        p.drawImage(0, 0, shown_);
         p.restore();
         return;
     }

@@ -51,6 +51,8 @@ public:
     // The caption of a waypoint: painted after every control, hit first.
     virtual void PaintCaption(QPainter&) const {}
     virtual bool CaptionContains(QPoint) const { return false; }
+    // Where the caption is drawn, map pixels (empty without one).
+    virtual QRect CaptionArea() const { return {}; }
     virtual bool Contains(QPoint mapPixel) const { return bounds_.contains(mapPixel); }
     // Called after the bounds change.
     virtual void Moved() {}
@@ -88,7 +90,12 @@ public:
     int DisplayFormat() const { return displayFormat_; }
     void SetDragging(bool dragging) { dragging_ = dragging; }
     void SetMarked(bool marked) { marked_ = marked; }
-    SymbolCellArray& SymbolImage() { return symbol_; }
+    // The cells to fill; the cached image is made again at the next paint.
+    SymbolCellArray& SymbolImage()
+    {
+        symbolCache_.Invalidate();
+        return symbol_;
+    }
 
     void SetCaptionVisible(bool shown) override;
     void RefreshCaption() override { UpdateCaptionPosition(); }
@@ -100,6 +107,7 @@ public:
     void Paint(QPainter& painter) const override;
     void PaintCaption(QPainter& painter) const override;
     bool CaptionContains(QPoint mapPixel) const override;
+    QRect CaptionArea() const override { return captionVisible_ ? captionBox_ : QRect(); }
     void Moved() override { UpdateCaptionPosition(); }
 
 private:
@@ -114,17 +122,24 @@ private:
     int fontBold_ = 0, displayFormat_ = 0, displayPointer_ = 0;
     int backColor_ = 0x00FFFF, foreColor_ = 0;
     SymbolCellArray symbol_{};
+    mutable SymbolImageCache symbolCache_;
 };
 
 class EventItem final : public ObjectItem {
 public:
     EventItem(MapObjectsLayer& layer, int slot);
-    SymbolCellArray& SymbolImage() { return symbol_; }
+    // The cells to fill; the cached image is made again at the next paint.
+    SymbolCellArray& SymbolImage()
+    {
+        symbolCache_.Invalidate();
+        return symbol_;
+    }
     void SetMarked(bool marked) { marked_ = marked; }
     void Paint(QPainter& painter) const override;
 
 private:
     SymbolCellArray symbol_{};
+    mutable SymbolImageCache symbolCache_;
     bool marked_ = false;
 };
 
@@ -151,6 +166,7 @@ private:
     mutable std::string cachedName_;
     mutable bool cached_ = false, scaled_ = false;
     mutable QImage cache_;  // 17 x 17
+    mutable QImage shown_;  // the cache with its transparent colour cleared
 };
 
 class MapCommentItem final : public ObjectItem {

@@ -119,10 +119,10 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
     }
 }
 
-void PaintSymbolCells(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width,
-                      int height, bool marked)
+namespace {
+
+QImage SymbolCellsImage(const SymbolCellArray& cells, int width, int height, bool marked)
 {
-    if (width <= 0 || height <= 0) return;
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int py = 0; py < height; ++py) {
@@ -135,7 +135,27 @@ void PaintSymbolCells(QPainter& painter, const SymbolCellArray& cells, int x, in
             line[px] = ColorFromTColor(c).rgb();
         }
     }
-    painter.drawImage(x, y, image);
+    return image;
+}
+
+}  // namespace
+
+void PaintSymbolCells(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width,
+                      int height, bool marked)
+{
+    if (width <= 0 || height <= 0) return;
+    painter.drawImage(x, y, SymbolCellsImage(cells, width, height, marked));
+}
+
+void SymbolImageCache::Paint(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width,
+                             int height, bool marked)
+{
+    if (width <= 0 || height <= 0) return;
+    if (!valid_ || width != width_ || height != height_ || marked != marked_) {
+        image_ = SymbolCellsImage(cells, width, height, marked);
+        width_ = width, height_ = height, marked_ = marked, valid_ = true;
+    }
+    painter.drawImage(x, y, image_);
 }
 
 }  // namespace mapview

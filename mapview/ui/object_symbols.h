@@ -38,4 +38,18 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
 void PaintSymbolCells(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width,
                       int height, bool marked);
 
+// One on-map control's scaled symbol image, made again only when its cells, size or
+// marking change: painting a view then costs one image copy per symbol.
+class SymbolImageCache {
+public:
+    void Invalidate() { valid_ = false; }
+    void Paint(QPainter& painter, const SymbolCellArray& cells, int x, int y, int width, int height,
+               bool marked);
+
+private:
+    QImage image_;
+    int width_ = 0, height_ = 0;
+    bool marked_ = false, valid_ = false;
+};
+
 }  // namespace mapview

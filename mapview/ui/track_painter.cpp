@@ -83,6 +83,13 @@ private:
     QPolygon line_;
 };
 
+// On screen: the pixel (before the offsets) lies in the clip area.
+bool InClip(QPoint p, const TrackDrawContext& c)
+{
+    return c.OtherScale ||
+           (p.x() >= c.ClipLeft && p.x() <= c.ClipRight && p.y() >= c.ClipTop && p.y() <= c.ClipBottom);
+}
+
 void Segment(PolylineCanvas& canvas, QPoint a, QPoint b, const TrackDrawContext& c)
 {
     if (c.OtherScale) {
@@ -90,6 +97,11 @@ void Segment(PolylineCanvas& canvas, QPoint a, QPoint b, const TrackDrawContext&
         canvas.LineTo(b.x(), b.y());
         return;
     }
+    // Most segments of a long track lie wholly to one side of the view: clipping would
+    // reject them anyway, this does it with four comparisons.
+    if ((a.x() < c.ClipLeft && b.x() < c.ClipLeft) || (a.x() > c.ClipRight && b.x() > c.ClipRight) ||
+        (a.y() < c.ClipTop && b.y() < c.ClipTop) || (a.y() > c.ClipBottom && b.y() > c.ClipBottom))
+        return;
     data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), c.ClipLeft, c.ClipTop, c.ClipRight, c.ClipBottom, canvas);
 }
 
@@ -122,6 +134,9 @@ std::vector<TrackPolygon> DrawTrackPolygons(QPainter& painter, data::TTrackPoint
             const QPoint px = PointPixel(*const_cast<data::TTrackPointRec*>(p), c);
             shape << QPoint(px.x() - c.XOffset, px.y() - c.YOffset);
         }
+        const QRect clip(c.ClipLeft - c.XOffset, c.ClipTop - c.YOffset, c.ClipRight - c.ClipLeft + 1,
+                         c.ClipBottom - c.ClipTop + 1);
+        if (!c.OtherScale && !shape.boundingRect().intersects(clip)) continue;
         painter.setPen(QPen(outline, PenWidth(width, c)));
         painter.setBrush(QBrush(ColorFromTColor(fillColor), HatchStyle(fillStyle)));
         painter.drawPolygon(shape);
@@ -196,13 +211,15 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
     for (data::TTrackPointRec* p = start; p; p = p->Next, ++i) {
         if (i % interval != 0 && !StartsSegment(*p)) continue;
         const QPoint px = PointPixel(*p, c);
+        const bool seen = InClip(px, c);
         if (dots) {
-            painter.drawEllipse(QRect(px.x() - radius - c.XOffset, px.y() - radius - c.YOffset, 2 * radius,
-                                      2 * radius));
+            if (seen)
+                painter.drawEllipse(QRect(px.x() - radius - c.XOffset, px.y() - radius - c.YOffset, 2 * radius,
+                                          2 * radius));
         } else if (havePrevious && !StartsSegment(*p)) {
             Segment(canvas, previous, px, c);
         }
-        if (t == 1 && p->Marked) {
+        if (t == 1 && p->Marked && seen) {
             canvas.Flush();
             const QPen pen = painter.pen();
             const QBrush brush = painter.brush();
@@ -212,7 +229,7 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
             painter.setPen(pen);
             painter.setBrush(brush);
         }
-        if (markers) taken.emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
+        if (markers && seen) taken.emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
         previous = px;
         havePrevious = true;
     }
