@@ -121,6 +121,9 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     EXPECT_NEAR(gps::Lon, 11 + 31.0 / 60, 1e-9);
     EXPECT_EQ(fixWindow->ui->FixQuality->text(), "GPS Fix");
     EXPECT_EQ(fixWindow->ui->HDOP->text(), "0.9");
+    EXPECT_EQ(fixWindow->FixPosition->text(), QString::fromUtf8("N48\u00B007.038'  E011\u00B031.000'"));
+    EXPECT_EQ(fixWindow->FixSpeed->text(), "22.4 kn");
+    EXPECT_EQ(fixWindow->FixCourseOverGround->text(), QString::fromUtf8("84.4\u00B0"));
     EXPECT_TRUE(form->StatusText(1).starts_with("<nmea> "));
 
     // With "Ignore NMEA Valid Data Flag" unchecked a void fix moves nothing; the GGA
