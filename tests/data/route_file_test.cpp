@@ -6,6 +6,7 @@
 #include "tests/support/object_store_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -125,6 +126,33 @@ TEST_F(RouteFileTest, PointsBeyond255AreDropped)
     data::ReadRouteFile(TempPath("long.rte"));
     EXPECT_EQ(RouteTable[3].Wprr[255].WaypointNumber, 255);
     EXPECT_EQ(RouteTable[4].Wprr[1].WaypointNumber, 0);
+}
+
+TEST_F(RouteFileTest, CancelledMissingOrUnwritableFileLeavesTheRoutesAlone)
+{
+    RouteTable[4].Name = "Kept";
+    RouteTable[4].Wprr[1].WaypointNumber = 3;
+    app::RouteFileName = "/keep/me.rte";
+    app::RoutesSaved = false;
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    dialogs.CancelFile();
+    data::ReadRouteFile("");
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    data::ReadRouteFile(TempPath("none.rte"));
+    EXPECT_EQ(RouteTable[4].Name, "Kept");
+    EXPECT_EQ(RouteTable[4].Wprr[1].WaypointNumber, 3);
+    EXPECT_EQ(app::RouteFileName, "/keep/me.rte");
+    EXPECT_FALSE(app::RoutesSaved);
+
+    // A save that fails at the rename (a folder stands in the way) reports it, leaves no
+    // temporary file and keeps the routes unsaved under their old file name.
+    std::filesystem::create_directories(folder / "taken.rte" / "inner");
+    dialogs.AcceptFile(TempPath("taken.rte"));
+    data::WriteRouteFile(false);
+    EXPECT_FALSE(app::RoutesSaved);
+    EXPECT_NE(dialogs.Texts().back().find(TempPath("taken.rte")), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(app::RouteFileName, "/keep/me.rte");
 }
 
 }  // namespace
