@@ -30,6 +30,8 @@
 
 #include <csignal>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace app {
@@ -54,6 +56,12 @@ void WatchForEndOfSession(TfmMainForm* main)
         main->close();
     });
     timer->start(200);
+}
+
+void WriteCallLog(const char* path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : RecordedCalls()) out << line << '\n';
 }
 
 void SetVisible(const std::vector<const char*>& names, bool visible)
@@ -372,6 +380,10 @@ void RunSwitchActions()
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // TROVIM_CALL_LOG names a file that receives, when the program ends, the start-up and
+    // shut-down calls in the order they ran (to diagnose a start that goes wrong).
+    const char* callLog = std::getenv("TROVIM_CALL_LOG");
+    if (callLog && *callLog) StartRecordingCalls();
     platform::QtDialogs dialogs;
     platform::InstallDialogs(&dialogs);
     InstallFrameHooks();
@@ -472,6 +484,7 @@ int RunProgram(int argc, char** argv)
     FreeAllForms();
     FreeDm1();
     platform::InstallDialogs(nullptr);
+    if (callLog && *callLog) WriteCallLog(callLog);
     return result;
 }
 

@@ -1,0 +1,191 @@
+// The built program run as a separate process in a folder of its own: start-up order,
+// the settings written on a session end, read back by a second start, and the settings
+// file named after a language file beside the program.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <map>
+#include <string>
+#include <vector>
+
+#ifdef TROVIM_PROGRAM
+
+namespace {
+
+using IniSections = std::map<std::string, std::map<std::string, std::string>>;  // lower-case names
+
+std::string Lower(QString text) { return text.toLower().toStdString(); }
+
+// A plain reader of the INI layout, kept apart from the program's own profile class.
+IniSections ReadIni(const QString& path)
+{
+    IniSections sections;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return sections;
+    std::string section;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith('[') && line.endsWith(']'))
+            sections[section = Lower(line.mid(1, line.size() - 2).trimmed())];
+        else if (const qsizetype eq = line.indexOf('='); eq > 0 && !section.empty())
+            sections[section].try_emplace(Lower(line.left(eq).trimmed()), line.mid(eq + 1).toStdString());
+    }
+    return sections;
+}
+
+// True once the process has installed a handler for the signal: from then on the
+// program treats it as the end of the session instead of dying.
+bool CatchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Position of each expected line in the log, in order; fails on the first one missing.
+void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected)
+{
+    auto from = log.begin();
+    for (const std::string& line : expected) {
+        const auto at = std::find(from, log.end(), line);
+        ASSERT_NE(at, log.end()) << "\"" << line << "\" missing or out of order";
+        from = at + 1;
+    }
+}
+
+struct ProgramRun : ::testing::Test {
+    QTemporaryDir programDir;  // the program folder: nothing but the program (and what a test adds)
+    QTemporaryDir outside;     // call log and configuration folder, away from the program folder
+    QString program;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid() && outside.isValid());
+        program = programDir.filePath("trovim");
+        // A copy, not a link: the program takes its folder from the resolved executable.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TROVIM_PROGRAM), program));
+    }
+
+    // Starts the program, ends the session once it is running and returns the call log.
+    std::vector<std::string> RunSession(const QStringList& arguments = {})
+    {
+        const QString logPath = outside.filePath("calls.txt");
+        QFile::remove(logPath);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", outside.filePath("config"));
+        env.insert("TROVIM_CALL_LOG", logPath);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(outside.path());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        QDeadlineTimer deadline(60000);
+        while (process.state() == QProcess::Running && !CatchesSignal(process.processId(), SIGTERM)
+               && !deadline.hasExpired())
+            QThread::msleep(50);
+        EXPECT_EQ(process.state(), QProcess::Running) << "the program ended during start-up";
+        process.terminate();  // SIGTERM: the session ends
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+
+        std::vector<std::string> log;
+        QFile file(logPath);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty()) log.push_back(line.toStdString());
+        return log;
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgramRun, FirstStartCreatesWindowsInOrderAndTheSessionEndWritesTheSettings)
+{
+    const std::vector<std::string> log = RunSession();
+    ExpectInOrder(log, {"CreateForm(fmMainForm)", "CreateForm(fmMapView)", "CreateForm(fmZoom)",
+                        "CreateForm(fmMapAdv)", "CreateForm(fmDistanceDisplay)", "CreateForm(fmTrackReplay)",
+                        "CreateForm(fmNMEAout)", "CreateForm(fmPointControl)", "CreateForm(fmTrackControl)",
+                        "CreateForm(fmIcons)", "CreateForm(Dm1)", "CreateForm(fmConfig)", "CreateForm(fmRoutes)",
+                        "CreateForm(fmGPSstop)",
+                        "ClearWaypoints(1)", "ClearEvents()", "ClearRoutes()", "InitTrackLists()",
+                        "InitTrackFlags()", "ClearAllTracks(1)", "InitMapTrackLists()", "ClearAllMapTracks()",
+                        "InitPointSetLists()", "ClearAllPointSets(1)", "InitMapPointSetLists()",
+                        "ClearAllMapPointSets()", "PruneMapFolderIndex()", "FindDatumIndex(NTF France)",
+                        "ShowUserToolbar()", "ShowHelpTopic(start,conduse.html,,0)",
+                        "ShowHelpTopic(getstart,getstart.html,,0)",
+                        // the session end runs the shut-down of the close handler
+                        "StopMovingMap()", "ClearAllTracks(0)", "ClearAllPointSets(0)", "CloseMapImageReaders()",
+                        "WriteSettings(" + programDir.filePath("trovim.ini").toStdString() + ")",
+                        "GarminClosePort()", "CloseAllHtmlHelp()", "FreeMapImageBitmap()"});
+    // "Load Last Map" is off by default: the first start opens no map at all.
+    for (const std::string& line : log)
+        EXPECT_FALSE(line.starts_with("OpenMap(") || line.starts_with("NewBlankMap(")) << line;
+
+    const IniSections ini = ReadIni(programDir.filePath("trovim.ini"));
+    ASSERT_TRUE(ini.count("system")) << "no [System] in trovim.ini";
+    const auto& system = ini.at("system");
+    for (const char* key : {"last map file", "last map zoom", "last map x", "last map y", "mapview size",
+                            "last map file path", "last data file path", "last image file path"})
+        EXPECT_TRUE(system.count(key)) << key;
+    EXPECT_EQ(system.at("last map file"), "");
+    EXPECT_EQ(system.at("last map zoom"), "100");
+    EXPECT_EQ(system.at("last map x"), "0");
+    EXPECT_EQ(system.at("last map y"), "0");
+    ASSERT_TRUE(ini.count("recent files"));
+    EXPECT_EQ(ini.at("recent files").at("count"), "0");
+    // Nothing lands in the configuration folder while the program folder can be written.
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("config")));
+}
+
+TEST_F(ProgramRun, SecondStartReadsTheSettingsBack)
+{
+    // Written by hand the way a user might: other key case, CR LF lines.
+    const QString data = outside.filePath("my data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile file(programDir.filePath("trovim.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QTextStream(&file) << "[System]\r\nLAST DATA FILE PATH=" << data << "\r\nMapView Size=small\r\n"
+                       << "Last Image File Path=/images\r\nload last map=1\r\nLast Map File=\r\n"
+                       << "[Recent Files]\r\nCount=2\r\nFile1=/maps/b.map\r\nFile2=/maps/a.map\r\n";
+    file.close();
+
+    // The last map was the blank one.
+    const std::vector<std::string> log = RunSession();
+    ExpectInOrder(log, {"NewBlankMap(1)", "WriteSettings(" + file.fileName().toStdString() + ")"});
+
+    const IniSections ini = ReadIni(file.fileName());
+    const auto& system = ini.at("system");
+    EXPECT_EQ(system.at("last data file path"), data.toStdString());
+    EXPECT_EQ(system.at("mapview size"), "small");
+    EXPECT_EQ(system.at("last image file path"), "/images");
+    const auto& recent = ini.at("recent files");
+    EXPECT_EQ(recent.at("count"), "2");
+    EXPECT_EQ(recent.at("file1"), "/maps/b.map");
+    EXPECT_EQ(recent.at("file2"), "/maps/a.map");
+}
+
+TEST_F(ProgramRun, LanguageFileBesideTheProgramNamesTheSettingsFile)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TROVIM_FIXTURES_DIR "/language/trovim3952_R.nor"),
+                            programDir.filePath("trovim3952_R.nor")));
+    const std::vector<std::string> log = RunSession();
+    ExpectInOrder(log, {"WriteSettings(" + programDir.filePath("trovim_nor.ini").toStdString() + ")"});
+    EXPECT_TRUE(ReadIni(programDir.filePath("trovim_nor.ini")).count("system"));
+    EXPECT_FALSE(QFileInfo::exists(programDir.filePath("trovim.ini")));
+}
+
+#endif  // TROVIM_PROGRAM
