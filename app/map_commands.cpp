@@ -10,17 +10,22 @@
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
 #include "app/object_store_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
+#include "mapmaking/blank_map.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace app {
 
-TMapOpenPosition MapOpenPosition;
 TFindMapMarker FindMapMarker;
 
 const char* const LargeMapPrintMessage =
@@ -50,7 +55,41 @@ bool NewBlankMapAvailable(const char* caption)
     ShowNotAvailable(caption);
     return false;
 }
+
+// Which hooks InstallMapFileHooks filled, so that uninstalling leaves others' alone.
+bool filledWrite = false, filledOpen = false, filledBlank = false;
 }  // namespace
+
+void InstallMapFileHooks()
+{
+    StartupServices& s = Services();
+    if (!s.WriteMapFile) {
+        s.WriteMapFile = [](const std::string& file) {
+            try {
+                data::WriteMapFile(file);
+            } catch (const data::FileWriteError& error) {
+                data::ShowFileError(error.what());
+            }
+        };
+        filledWrite = true;
+    }
+    if (!s.OpenMap) {
+        s.OpenMap = [](const std::string& file) { return data::OpenMap(file); };
+        filledOpen = true;
+    }
+    if (!s.NewBlankMap) {
+        s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
+        filledBlank = true;
+    }
+}
+
+void UninstallMapFileHooks()
+{
+    StartupServices& s = Services();
+    if (std::exchange(filledWrite, false)) s.WriteMapFile = nullptr;
+    if (std::exchange(filledOpen, false)) s.OpenMap = nullptr;
+    if (std::exchange(filledBlank, false)) s.NewBlankMap = nullptr;
+}
 
 bool DiscardMapChangesConfirmed()
 {
@@ -71,6 +110,12 @@ void ClearMapCommand()
 {
     if (!NewBlankMapAvailable("Blank Map (Auto Scale)") || !DiscardMapChangesConfirmed()) return;
     CALL_SERVICE(NewBlankMap, false);
+}
+
+void NewBlankMapCommand()
+{
+    if (!DiscardMapChangesConfirmed()) return;
+    mapmaking::CreateBlankMap(false);
 }
 
 void OpenRecentMapCommand(const std::string& file)
@@ -103,12 +148,14 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {
     if (!MapLoaded || ZoomPercent <= 0) return false;
-    if (!Ask("This will save the maps current position as the default opening position")) return false;
-    MapOpenPosition = {RoundHalfEven(hPosition * 100.0 / ZoomPercent), RoundHalfEven(vPosition * 100.0 / ZoomPercent)};
     if (!Services().WriteMapFile) {
         ShowNotAvailable("Save Map Position");
         return false;
     }
+    if (!Ask("This will save the maps current position as the default opening position")) return false;
+    // The map file writer takes the opening position from here.
+    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / ZoomPercent);
+    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / ZoomPercent);
     CALL_SERVICE(WriteMapFile, CurrentMapFile);
     return true;
 }

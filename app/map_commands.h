@@ -10,11 +10,6 @@
 
 namespace app {
 
-// The scroll position at zoom 100 % at which the map opens (kept in the map file).
-struct TMapOpenPosition {
-    int X = 0, Y = 0;
-};
-extern TMapOpenPosition MapOpenPosition;
 // The position last used by "Find Map at Cursor", WGS 84; (-1, -1) = none.
 struct TFindMapMarker {
     double Lat = -1, Lon = -1;
@@ -32,11 +27,20 @@ void ClearMapCommand();
 void OpenRecentMapCommand(const std::string& file);
 // Save Map File with the save dialog.
 void SaveMapCommand();
-// Asks, then stores the scroll position at 100 % zoom in the map file. False when
-// nothing was stored.
+// Asks, then stores the scroll position at 100 % zoom as the map's opening position
+// (data::MapOpenX, MapOpenY) and writes the map file. False when nothing was stored.
 bool SaveMapPositionCommand(int hPosition, int vPosition);
 // Nearest integer, a half to the even one.
 int RoundHalfEven(double value);
+
+// Map > New Blank Map: the discard check, then a new blank map; the objects stay.
+void NewBlankMapCommand();
+
+// Fills the map hooks that no map window has filled with the map data file's own
+// routines: writing (a failed write is reported, never thrown), opening and the blank map.
+void InstallMapFileHooks();
+// Empties the hooks InstallMapFileHooks filled.
+void UninstallMapFileHooks();
 
 // The map-find lock: setting and the settings file.
 void SetMapFindLock(bool locked);

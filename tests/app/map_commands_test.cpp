@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -82,16 +83,28 @@ TEST_F(MapCommandFixture, DiscardCheckAsksOnlyForUnsavedMaps)
 
 TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
 {
-    std::vector<std::string> written;
-    app::Services().WriteMapFile = [&](const std::string& f) { written.push_back(f); };
+    // The position goes through the map file writer into the file's "MOP" line.
+    app::InstallMapFileHooks();
     app::MapLoaded = true;
     app::ZoomPercent = 200;
-    app::CurrentMapFile = "/maps/a.map";
-    dialogs.messageAnswers = {ModalResult::Yes};
+    app::CurrentMapFile = (dir / "a.map").string();
+    dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
+    EXPECT_FALSE(app::SaveMapPositionCommand(400, 300));
+    EXPECT_FALSE(std::filesystem::exists(app::CurrentMapFile));
     EXPECT_TRUE(app::SaveMapPositionCommand(400, 300));
-    EXPECT_EQ(app::MapOpenPosition.X, 200);
-    EXPECT_EQ(app::MapOpenPosition.Y, 150);
-    EXPECT_EQ(written, std::vector<std::string>{"/maps/a.map"});
+    std::ifstream in(app::CurrentMapFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("MOP,Map Open Position,200,150\r\n"), std::string::npos) << text;
+
+    // A map file that cannot be written is reported; nothing escapes the command.
+    app::CurrentMapFile = (dir / "missing folder" / "b.map").string();
+    const std::size_t before = dialogs.asked.size();
+    dialogs.messageAnswers = {ModalResult::Yes};
+    EXPECT_NO_THROW(app::SaveMapPositionCommand(10, 10));
+    EXPECT_EQ(dialogs.asked.size(), before + 2);  // the question, then the failure
+    app::UninstallMapFileHooks();
+    EXPECT_FALSE(app::Services().WriteMapFile);
+
     EXPECT_EQ(app::RoundHalfEven(2.5), 2);
     EXPECT_EQ(app::RoundHalfEven(3.5), 4);
     EXPECT_FALSE(app::MapPrintAllowed(true, 20000, 9000, 20));
