@@ -23,6 +23,7 @@
 #include "app/ui/tool_bars.h"
 #include "app/ui/toolbar_customise_form.h"
 #include "data/map_object_control.h"
+#include "data/map_opening.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
@@ -531,11 +532,16 @@ void TfmMainForm::RegisterCommands()
 {
     ClearCommands();
     RegisterWindowCommands();
+    // Maps opened since the menu was last shown join the recent list: refill on opening.
+    connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };
 
     // File and map commands.
     reg("ExitItemClick", [this] { ExitItemClick(); });
+    reg("LoadMapClick", [] { data::LoadMapCommand(); });
+    reg("MapFeaturesandCommentsfrommapFile1Click", [] { data::ImportMapFeaturesFromMapFile(); });
     reg("CloseMap1Click", [] { CloseMapCommand(); });
+    reg("NewBlankMap1Click", [] { NewBlankMapCommand(); });
     reg("ClearMap1Click", [] { ClearMapCommand(); });
     reg("SaveMap1Click", [] { SaveMapCommand(); });
     reg("ClearRecentMapList1Click", [this] {
@@ -721,6 +727,7 @@ void TfmMainForm::InstallHooks()
     hooks_ = std::make_shared<Hooks>(*this);
     InstallObjectStoreHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
+    InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
     Indicators().ReceiveColour = [] { return gps::DataLampColour; };
@@ -738,6 +745,7 @@ void TfmMainForm::UninstallHooks()
     if (!hooks_) return;
     InstallObjectStoreHooks(nullptr);
     InstallDesktopHooks(nullptr);
+    UninstallMapFileHooks();
     SetNavigationStateHook(nullptr);
     Indicators() = {};
     StartupServices& s = Services();

@@ -5,6 +5,7 @@
 #include "app/core/menu_tables.h"
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
+#include "app/core/string_helpers.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -215,4 +217,40 @@ TEST_F(MainMenuFixture, StatusPanelsAndLogSwitches)
     Item("LogTracktoFile1")->trigger();
     EXPECT_TRUE(app::AutoLogTrackToFile);
     EXPECT_TRUE(app::ReadIniBool("Navigation", "Auto Log Track to File", false));
+}
+
+TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
+{
+    platform::ScriptedDialogs dialogs;
+    // Load Map File asks for a map data file (cancelled here).
+    Item("LoadMap")->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, "file");
+
+    // Save Map File writes the map data file under the chosen name.
+    const std::string file = (dir.path() + "/saved.map").toStdString();
+    dialogs.AcceptFile(file);
+    Item("SaveMap1")->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].text, "Save Map File");
+    std::ifstream in(file, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "Trovimapper Map Data File Version 2.2\r");
+    EXPECT_EQ(app::CurrentMapFile, file);
+
+    // Close Map and Blank Map run without a question for a saved map.
+    app::MapFileSaved = true;
+    Item("CloseMap1")->trigger();
+    Item("ClearMap1")->trigger();
+    EXPECT_EQ(dialogs.asked.size(), 2u) << dialogs.Texts().back();
+    EXPECT_TRUE(app::IsBlank(app::MapFileName));
+
+    // A map opened since the Load menu was last shown is offered when it opens again.
+    EXPECT_FALSE(Item("OpenRecentMaps1")->isEnabled());
+    form->MRUManager1.Add(file);
+    emit form->LoadMenu->aboutToShow();
+    ASSERT_TRUE(Item("OpenRecentMaps1")->isEnabled());
+    ASSERT_EQ(Item("OpenRecentMaps1")->menu()->actions().size(), 1);
+    EXPECT_EQ(Item("OpenRecentMaps1")->menu()->actions()[0]->text(), QString::fromStdString(file));
 }

@@ -1,0 +1,57 @@
+// The function key assignments window: captions offered, unknown and unavailable
+// bindings, and what Save and Cancel store.
+#include "app/core/globals.h"
+#include "app/core/key_commands.h"
+#include "app/core/settings_store.h"
+#include "app/ui/function_keys_form.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FunctionKeysFixture : ::testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::InitKeyCommandTable();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+    }
+    void TearDown() override { app::InitGlobals(); }
+};
+
+TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
+{
+    app::FunctionKeyCommands[2] = 999;  // no such command
+    app::FunctionKeyCommands[3] = 70;   // "3D - Elevation Configuration": not offered
+    app::FunctionKeyCommands[4] = 61;
+    app::TfmFKeys form;
+    EXPECT_EQ(form.cFK[2]->currentText(), "Unassigned");
+    EXPECT_EQ(form.cFK[3]->currentText(), "3D - Elevation Configuration");
+    EXPECT_EQ(form.cFK[4]->currentText(), "Other - Zoom 100%");
+    EXPECT_EQ(form.cFK[12]->currentText(), " Unassigned");  // code 0 is the table's first entry
+    // Unavailable commands are not offered to the other keys.
+    EXPECT_LT(form.cFK[5]->findText("3D - Elevation Configuration"), 0);
+    EXPECT_GE(form.cFK[5]->findText("Other - Zoom 100%"), 0);
+
+    // Cancel stores nothing.
+    form.cFK[5]->setCurrentText("Other - Zoom 100%");
+    form.bCancelClick();
+    EXPECT_EQ(app::FunctionKeyCommands[5], 0);
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), -1);
+
+    // Two keys may hold the same command; the unknown binding is stored as 0.
+    form.bSaveClick();
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F2", -1), 0);
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F3", -1), 70);
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F4", -1), 61);
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), 61);
+    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F12", -1), 0);
+    EXPECT_EQ(app::FunctionKeyCommands[2], 0);
+    EXPECT_EQ(app::FunctionKeyCommands[5], 61);
+}
+
+}  // namespace
