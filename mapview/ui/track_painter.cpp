@@ -70,7 +70,12 @@ public:
         Flush();
         line_ << p;
     }
-    void LineTo(int x, int y) override { line_ << QPoint(x - dx_, y - dy_); }
+    void LineTo(int x, int y) override
+    {
+        // Dense tracks put many points on one pixel: repeated vertices add nothing to the line.
+        const QPoint p(x - dx_, y - dy_);
+        if (line_.size() < 2 || line_.back() != p) line_ << p;
+    }
     void Flush()
     {
         if (line_.size() > 1) painter_.drawPolyline(line_);
