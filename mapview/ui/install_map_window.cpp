@@ -17,6 +17,7 @@
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 #include "app/core/string_helpers.h"
@@ -302,6 +303,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     s.CloseMapImageReaders = [] { images::CloseAllReaders(); };
     s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
     RegisterMapCommands(*pane);
+    RegisterMapWindowCommands(*pane);
     return *pane;
 }
 

@@ -1,0 +1,202 @@
+// Object popup commands on the stores, and the box selection's marks.
+#include "app/object_commands.h"
+
+#include "app/conversions.h"
+#include "app/core/globals.h"
+#include "app/object_store_helpers.h"
+#include "data/map_object_control.h"
+#include "data/map_open_hooks.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace app {
+
+int MarkedObjectKind = 0;
+
+MarkHooks& ObjectMarkHooks()
+{
+    static MarkHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+bool Inside(std::span<const data::PolyPoint> area, double lat, double lon)
+{
+    return data::PointInArea(static_cast<int>(area.size()), area, lon, lat);
+}
+
+void ShowMarked(data::MapObjectControl& control, bool marked)
+{
+    if (ObjectMarkHooks().ShowMarked) ObjectMarkHooks().ShowMarked(control, marked);
+}
+
+// Walks track 1 with the progress text of long tracks, then repaints.
+template <class Fn> void ForEachTrack1Point(Fn fn)
+{
+    int count = 0;
+    for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
+        fn(*p);
+        if (++count % 100 == 0)
+            StoreHooks().SetStatusText(0, ResourceString("Track Point") + " " + std::to_string(count) + " "
+                                              + ResourceString("Processed"));
+    }
+    StoreHooks().RepaintMap();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- marking
+
+void MarkWaypointsInArea(std::span<const data::PolyPoint> area)
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!wp.Control) continue;
+        const bool inside = Inside(area, wp.Lat, wp.Lon);
+        if (inside) MarkedObjectKind = 1;
+        wp.Selected = inside ? 1 : 0;
+        ShowMarked(*wp.Control, inside);
+    }
+}
+
+void MarkEventsInArea(std::span<const data::PolyPoint> area)
+{
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        data::TEventRec& ev = data::EventTable[std::size_t(n)];
+        if (!ev.Control) continue;
+        const bool inside = Inside(area, ev.Lat, ev.Lon);
+        if (inside) MarkedObjectKind = 2;
+        ev.Marked = inside ? 1 : 0;
+        ShowMarked(*ev.Control, inside);
+    }
+}
+
+void MarkTrackPointsInArea(std::span<const data::PolyPoint> area)
+{
+    ForEachTrack1Point([&](data::TTrackPointRec& p) {
+        MarkedObjectKind = 3;
+        p.Marked = Inside(area, p.Lat, p.Lon) ? 1 : 0;
+    });
+}
+
+void MarkObjectsInArea(std::span<const data::PolyPoint> area, int selectMode)
+{
+    if (selectMode == 1)
+        MarkWaypointsInArea(area);
+    else if (selectMode == 2)
+        MarkEventsInArea(area);
+    else if (selectMode == 3)
+        MarkTrackPointsInArea(area);
+}
+
+std::array<data::PolyPoint, 4> BoxOutlineToArea(std::span<const double, 10> outline)
+{
+    std::array<data::PolyPoint, 4> area;
+    for (std::size_t i = 0; i < 4; ++i) area[i] = {outline[2 * i + 1], outline[2 * i]};
+    return area;
+}
+
+void UnmarkAllWaypoints()
+{
+    MarkedObjectKind = 0;
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!wp.Control || wp.Selected != 1) continue;
+        wp.Selected = 0;
+        ShowMarked(*wp.Control, false);
+    }
+}
+
+void UnmarkAllEvents()
+{
+    MarkedObjectKind = 0;
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        data::TEventRec& ev = data::EventTable[std::size_t(n)];
+        if (!ev.Control || ev.Marked != 1) continue;
+        ev.Marked = 0;
+        ShowMarked(*ev.Control, false);
+    }
+}
+
+void UnmarkAllTrackPoints()
+{
+    MarkedObjectKind = 0;
+    ForEachTrack1Point([](data::TTrackPointRec& p) { p.Marked = 0; });
+}
+
+// ---------------------------------------------------------------- popup commands
+
+int CreateMapFeatureAtWaypoint(int waypoint)
+{
+    if (waypoint < 1 || waypoint > data::WaypointSlots) return 0;
+    const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
+    int slot = 0;
+    for (int f = 1; f <= data::MapFeatureSlots && slot == 0; ++f)
+        if (data::MapFeatureTable[std::size_t(f)].Lon == 0) slot = f;
+    if (slot == 0) {
+        StoreHooks().Beep();
+        platform::MessageDlg(ResourceString("There are no more free Map Features to Allocate"),
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return 0;
+    }
+    data::MapFeatures& mf = data::MapFeatureTable[std::size_t(slot)];
+    mf.Lon = wp.Lon;
+    mf.Lat = wp.Lat;
+    mf.Name = wp.Name;
+    mf.WaypointName = ("MF" + std::to_string(waypoint)).substr(0, data::MapFeatureWaypointNameLength);
+    mf.Comment = wp.Description;
+    mf.AttachedFile.clear();
+    mf.Code = 0;
+    mf.TextColor = 0xFFFFFF;
+    mf.FillColor = 0xFF0000;
+    RefreshMapFeatureControls();
+    data::MapHooks().CreateMapFeatureControl(slot);
+    StoreHooks().RefreshOverview();
+    StoreHooks().SimGpsRefresh();
+    UpdateMapFileButton(false);
+    return slot;
+}
+
+bool CreateTrackPointAtWaypoint(int waypoint)
+{
+    if (waypoint < 1 || waypoint > data::WaypointSlots) return false;
+    const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
+    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    const double utc = LocalTimeToUtc(platform::GetClock().Now());
+    if (!data::AddTrackPoint(1, 0, utc, data::NoAltitude, wp.Lon, wp.Lat)) return false;
+    data::TTrackSlot& track = data::TrackTable[1];
+    ++track.PointCount;
+    track.TrackShown = true;
+    track.TrackLengthCache = data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::MarkActiveTrackChanged();
+    StoreHooks().RepaintMap();
+    return true;
+}
+
+void SetNewTrackSection(data::TTrackPointRec& point, bool starts)
+{
+    point.NewSegment = starts ? 1 : 0;
+    data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    StoreHooks().RepaintMap();
+    StoreHooks().RefreshOverview();
+}
+
+bool SnapTrackPoint(data::TTrackPointRec& point, bool toLine)
+{
+    double lat = point.Lat, lon = point.Lon;
+    const bool found = toLine ? data::FindClosestTrackLine(lat, lon, &point)
+                              : data::FindClosestTrackPoint(lat, lon, &point);
+    if (!found) return false;
+    point.Lat = lat;
+    point.Lon = lon;
+    point.PixelX = point.PixelY = -777;
+    data::MarkActiveTrackChanged();
+    return true;
+}
+
+}  // namespace app
