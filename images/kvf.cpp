@@ -122,6 +122,13 @@ KvfHandle KvfOpenFile(const std::string& fileName)
             SetImageError("The row table of the file is damaged");
             return nullptr;
         }
+        // Rows are stored or deflated, and deflate makes at most 1032 bytes of one, so
+        // the rows the header promises must fit in the file that many times over.
+        const std::int64_t ratio = image->compression == 1 ? 1032 : 1;
+        if (std::int64_t(image->PackedRowBytes()) * image->height > size * ratio + 4096) {
+            SetImageError("The image size in the file is larger than the file can hold");
+            return nullptr;
+        }
         ReadColourTable(table, image->colours);
         image->levelWidth = image->width;
         image->levelHeight = image->height;

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kReadError = "Error Reading File!";
 constexpr const char* kWriteError = "Error Writing File!";
+const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0hIST\0tIME\0";
 
 void Quiet(png_structp, png_const_charp) {}
 [[noreturn]] void Abort(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -45,6 +47,11 @@ bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::ve
     }
     png_init_io(r.png, r.file);
     png_set_user_limits(r.png, 1 << 24, 1 << 24);
+    // Text, profiles and other extra chunks are skipped unread, and no chunk the reader
+    // keeps may ask for more memory than the file holds, so a length field of a damaged
+    // chunk makes no large buffer.
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, int(sizeof kSkippedChunks / 5));
+    png_set_chunk_malloc_max(r.png, png_alloc_size_t(std::clamp<std::int64_t>(fileSize, 4096, 1 << 26)));
     png_read_info(r.png, r.info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colourType = 0;

@@ -190,6 +190,12 @@ TEST(Kvf, DamagedFilesFailCleanly)
     }
     EXPECT_NE(LastImageError(), "");
 
+    // Rows 10 million pixels wide cannot come out of a file of a few hundred bytes: the
+    // open refuses them before the screen-high display bitmap is made.
+    kvftest::WriteFile(dir / "wide.kvf", patched(rows, 18, 10'000'000));
+    EXPECT_FALSE(KvfOpenFile(dir / "wide.kvf"));
+    EXPECT_EQ(LastImageError(), "The image size in the file is larger than the file can hold");
+
     // A tile that inflates to the wrong size is not copied and fails the whole load.
     auto shortTile = good;
     std::vector<std::uint8_t> small = kvftest::Deflate(std::vector<std::uint8_t>(4095, 7));
