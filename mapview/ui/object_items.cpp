@@ -65,7 +65,11 @@ void PaintBoxLabel(QPainter& painter, const QRect& box, const QString& text, con
     }
     painter.setFont(font);
     painter.setPen(ColorFromTColor(foreColor));
+    // A label draws inside its own bounds: text longer than the box is cut there.
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
     painter.drawText(box, Qt::AlignCenter | (wordWrap ? Qt::TextWordWrap : 0), text);
+    painter.restore();
     if (!transparent) {
         painter.setPen(Qt::black);
         painter.setBrush(Qt::NoBrush);
