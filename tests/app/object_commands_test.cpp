@@ -1,0 +1,219 @@
+// Object popup commands on the stores and the box selection's marks: which objects a
+// drawn box marks, the map feature and track point made at a waypoint (and the full
+// feature table), snapping a track point onto track 1 and starting a new track section.
+#include "app/object_commands.h"
+
+#include "app/core/globals.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace app {
+namespace {
+
+class ObjectCommands : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+        data::InitTrackLists();
+        MarkedObjectKind = 0;
+        ObjectMarkHooks().ShowMarked = [this](data::MapObjectControl& c, bool marked) {
+            shown.push_back({c.Tag(), marked});
+        };
+    }
+    void TearDown() override
+    {
+        ObjectMarkHooks() = {};
+        for (auto& w : data::WaypointTable) w.Control = nullptr;
+        for (auto& e : data::EventTable) e.Control = nullptr;
+        data::TrackTable[1].TrackSaved = true;
+        data::ClearTrack(1, false);
+        platform::InstallDialogs(nullptr);
+        ObjectStoreTest::TearDown();
+    }
+    static data::TTrackPointRec* AddPoint(double lat, double lon)
+    {
+        data::TTrackPointRec* p = data::AddTrackPoint(1, 0, 45000, -777, lon, lat);
+        ++data::TrackTable[1].PointCount;
+        return p;
+    }
+    // The box from (50 N, 10 E) to (49 N, 11 E) as the map pane hands it over: five
+    // lat/lon corners, the first repeated at the end.
+    static std::array<data::PolyPoint, 4> Box()
+    {
+        const std::array<double, 10> outline = {49, 10, 50, 10, 50, 11, 49, 11, 49, 10};
+        return BoxOutlineToArea(outline);
+    }
+
+    struct Shown {
+        int tag;
+        bool marked;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> shown;
+};
+
+TEST_F(ObjectCommands, BoxMarksTheWaypointsWithControlsInsideAndUnmarksTheRest)
+{
+    testsupport::FakeControl c1(data::MapObjectKind::Waypoint, 1), c2(data::MapObjectKind::Waypoint, 2);
+    auto place = [](int n, double lat, double lon) {
+        data::WaypointTable[std::size_t(n)].Lat = lat;
+        data::WaypointTable[std::size_t(n)].Lon = lon;
+    };
+    place(1, 49.5, 10.5);
+    place(2, 48.5, 10.5);
+    place(3, 49.5, 10.6);  // inside, but without a control: never marked
+    data::WaypointTable[1].Control = &c1;
+    data::WaypointTable[2].Control = &c2;
+    data::WaypointTable[2].Selected = 1;
+
+    const auto box = Box();
+    MarkObjectsInArea(box, 1);
+    EXPECT_EQ(MarkedObjectKind, 1);
+    EXPECT_EQ(data::WaypointTable[1].Selected, 1);
+    EXPECT_EQ(data::WaypointTable[2].Selected, 0);
+    EXPECT_EQ(data::WaypointTable[3].Selected, 0);
+    EXPECT_EQ(shown, (std::vector<Shown>{{1, true}, {2, false}}));
+
+    // A box holding no waypoint unmarks them all and leaves the marked kind as it was.
+    place(1, 40, 10.5);
+    shown.clear();
+    MarkObjectsInArea(box, 1);
+    EXPECT_EQ(data::WaypointTable[1].Selected, 0);
+    EXPECT_EQ(MarkedObjectKind, 1);
+
+    data::WaypointTable[1].Selected = 1;
+    shown.clear();
+    UnmarkAllWaypoints();
+    EXPECT_EQ(MarkedObjectKind, 0);
+    EXPECT_EQ(shown, (std::vector<Shown>{{1, false}}));  // only marked ones repaint
+}
+
+TEST_F(ObjectCommands, BoxMarksEventsOrTrackPointsByTheModeThatIsOn)
+{
+    testsupport::FakeControl ev(data::MapObjectKind::Event, 4);
+    data::EventTable[4].Lat = 49.9;
+    data::EventTable[4].Lon = 10.1;
+    data::EventTable[4].Control = &ev;
+    data::TTrackPointRec* in = AddPoint(49.2, 10.8);
+    data::TTrackPointRec* out = AddPoint(49.2, 11.2);
+
+    MarkObjectsInArea(Box(), 3);
+    EXPECT_EQ(MarkedObjectKind, 3);
+    EXPECT_EQ(in->Marked, 1);
+    EXPECT_EQ(out->Marked, 0);
+    EXPECT_EQ(data::EventTable[4].Marked, 0);
+
+    MarkObjectsInArea(Box(), 2);
+    EXPECT_EQ(MarkedObjectKind, 2);
+    EXPECT_EQ(data::EventTable[4].Marked, 1);
+
+    MarkObjectsInArea(Box(), 0);  // no mode on: nothing changes
+    EXPECT_EQ(data::EventTable[4].Marked, 1);
+    UnmarkAllTrackPoints();
+    EXPECT_EQ(in->Marked, 0);
+    UnmarkAllEvents();
+    EXPECT_EQ(data::EventTable[4].Marked, 0);
+}
+
+TEST_F(ObjectCommands, MapFeatureAtWaypointTakesTheFirstFreeSlotOrReportsAFullTable)
+{
+    data::WayPoints& wp = data::WaypointTable[7];
+    wp.Name = "Cape";
+    wp.Description = "Rock";
+    wp.Lat = 45.2;
+    wp.Lon = -29.5;
+    data::MapFeatureTable[1].Lon = 3;
+    data::MapFeatureTable[2].Lon = 4;
+    data::MapFeatureTable[3].Lat = 5;  // a free slot by its longitude alone
+    MapFileSaved = true;
+
+    EXPECT_EQ(CreateMapFeatureAtWaypoint(7), 3);
+    const data::MapFeatures& mf = data::MapFeatureTable[3];
+    EXPECT_EQ(mf.Lat, 45.2);
+    EXPECT_EQ(mf.Lon, -29.5);
+    EXPECT_EQ(mf.Name, "Cape");
+    EXPECT_EQ(mf.WaypointName, "MF7");
+    EXPECT_EQ(mf.Comment, "Rock");
+    EXPECT_EQ(mf.Code, 0);
+    EXPECT_EQ(mf.TextColor, 0xFFFFFF);
+    EXPECT_EQ(mf.FillColor, 0xFF0000);
+    EXPECT_FALSE(MapFileSaved);
+
+    for (auto& f : data::MapFeatureTable) f.Lon = 1;
+    MapFileSaved = true;
+    const auto before = data::MapFeatureTable;
+    EXPECT_EQ(CreateMapFeatureAtWaypoint(7), 0);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"Beep"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Map Features to Allocate"});
+    EXPECT_TRUE(MapFileSaved);
+    for (int f = 1; f <= data::MapFeatureSlots; ++f) EXPECT_EQ(data::MapFeatureTable[std::size_t(f)].Name, before[std::size_t(f)].Name);
+}
+
+TEST_F(ObjectCommands, TrackPointAtWaypointIsAppendedToTrack1InUtc)
+{
+    clock.now = 45000.5;
+    clock.utcOffset = 120;  // minutes UTC minus local time
+    data::WaypointTable[2].Lat = 45.1;
+    data::WaypointTable[2].Lon = -29.2;
+    AddPoint(45.0, -29.0);
+    ASSERT_TRUE(CreateTrackPointAtWaypoint(2));
+    const data::TTrackSlot& t = data::TrackTable[1];
+    EXPECT_EQ(t.PointCount, 2);
+    EXPECT_TRUE(t.TrackShown);
+    EXPECT_FALSE(t.TrackSaved);
+    EXPECT_GT(t.TrackLengthCache, 0);
+    EXPECT_EQ(t.Tail->Lat, 45.1);
+    EXPECT_EQ(t.Tail->Lon, -29.2);
+    EXPECT_EQ(t.Tail->Altitude, -777.0f);
+    EXPECT_EQ(t.Tail->NewSegment, 0);
+    EXPECT_DOUBLE_EQ(t.Tail->Date, 45000.5 + 2.0 / 24.0);
+}
+
+TEST_F(ObjectCommands, SnapMovesAPointOntoTrack1AndDropsItsCachedPixel)
+{
+    AddPoint(10, 10);
+    data::TTrackPointRec* b = AddPoint(10, 10.02);
+    AddPoint(10, 10.04);
+    data::TTrackPointRec* p = AddPoint(10.001, 10.019);
+    p->PixelX = p->PixelY = 5;
+
+    ASSERT_TRUE(SnapTrackPoint(*p, false));
+    EXPECT_EQ(p->Lat, b->Lat);
+    EXPECT_EQ(p->Lon, b->Lon);
+    EXPECT_EQ(p->PixelX, -777);
+    EXPECT_EQ(p->PixelY, -777);
+
+    // Onto the line: the foot of the perpendicular on the leg along 10 N.
+    p->Lat = 10.001;
+    p->Lon = 10.011;
+    ASSERT_TRUE(SnapTrackPoint(*p, true));
+    EXPECT_NEAR(p->Lat, 10.0, 1e-9);
+    EXPECT_NEAR(p->Lon, 10.011, 1e-9);
+}
+
+TEST_F(ObjectCommands, NewTrackSectionSplitsTheLengthOfTrack1)
+{
+    AddPoint(0.5, 1);
+    AddPoint(0.5, 2);
+    data::TTrackPointRec* third = AddPoint(0.5, 3);
+    const double whole = data::TrackLength(1);
+    SetNewTrackSection(*third, true);
+    EXPECT_EQ(third->NewSegment, 1);
+    // Two equal legs along one parallel: the new section drops one of them.
+    EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, whole / 2, whole * 1e-9);
+    SetNewTrackSection(*third, false);
+    EXPECT_EQ(third->NewSegment, 0);
+    EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, whole, whole * 1e-12);
+}
+
+}  // namespace
+}  // namespace app
