@@ -313,17 +313,19 @@ void OpenStartupMap(const std::vector<std::string>& params)
         }
         return;
     }
+    const platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
+    // A first start (no last map recorded at all) shows the demo map when it is there,
+    // whatever "Load Last Map" says.
+    if (!ini.ValueExists("System", "Last Map File")) {
+        const std::string demo = mapview::FindDemoMap();
+        if (!demo.empty()) {
+            QCoreApplication::processEvents();
+            ASK_SERVICE(OpenMap, 0, demo);
+            return;
+        }
+    }
     if (LoadLastMap) {
         QCoreApplication::processEvents();
-        const platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
-        // A first start (no last map recorded at all) shows the demo map when it is there.
-        if (!ini.ValueExists("System", "Last Map File")) {
-            const std::string demo = mapview::FindDemoMap();
-            if (!demo.empty()) {
-                ASK_SERVICE(OpenMap, 0, demo);
-                return;
-            }
-        }
         const std::string file = ini.ReadString("System", "Last Map File", "");
         std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
         int x = ini.ReadInteger("System", "Last Map X", 0);
