@@ -189,7 +189,8 @@ int OpenMapUnguarded(const std::string& requested)
     }
 
     MapHooks().ClearMapSelections();
-    app::MapFileName = mapFileName;
+    // The name saving writes to goes with the name the map was opened from.
+    app::CurrentMapFile = app::MapFileName = mapFileName;
     if (!mapFileName.empty()) app::ClearMapObjectLists();
     MapHooks().ResetScrollPositions();
 
