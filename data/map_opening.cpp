@@ -300,6 +300,7 @@ void ResetToBlankMap()
     ConvertKeptObjectsToMapDatum();
     app::MapName = app::ResourceString("Blank Map");
     app::MapImageFileName.clear();
+    MapOpenX = MapOpenY = 0;  // the previous map's open position must not scroll the blank map
     mapmaking::MapMagVariationText = {};
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,

@@ -99,6 +99,8 @@ void InitBlankMapState()
 
     app::MapName = app::ResourceString("Blank Map");
     app::MapImageFileName.clear();
+    // The previous map's open position must not scroll the blank map.
+    data::MapOpenX = data::MapOpenY = 0;
     MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);

@@ -180,6 +180,26 @@ TEST(MapOpening, MissingMapFileGivesTheBlankMap)
     EXPECT_NEAR(app::MapPixelToLon(2500, 1395), 180, 1e-9);
 }
 
+TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
+{
+    TempFolder folder;
+    folder.Write("m.map", MapWithImage("img.png"));
+    folder.Write("img.png", "x");
+    for (const char* blank : {"", "newblank"}) {
+        FreshState();
+        MapOpenRecorder window;
+        platform::ScriptedDialogs dialogs;
+        ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+        ASSERT_TRUE(window.Called("ScrollMapTo 1200,800"));
+        window.calls.clear();
+        ASSERT_EQ(OpenMap(blank), MapOpened);
+        EXPECT_TRUE(app::BlankMapShown) << blank;
+        EXPECT_FALSE(window.Called("ScrollMapTo 1200,800")) << blank;
+        // Saving the blank map must not carry the old position either.
+        EXPECT_NE(FormatMapFile().find("MOP,Map Open Position,0,0"), std::string::npos) << blank;
+    }
+}
+
 TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
 {
     TempFolder folder;
