@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,7 +40,10 @@ struct RecordingDesktop : app::DesktopHooks {
 struct MapCommandFixture : ::testing::Test {
     platform::ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "trovim_map_commands_test";
+    // One folder per process and test: ctest runs the tests of this fixture side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        ("trovim_map_commands_" + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override
     {
         app::InitGlobals();
