@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
@@ -71,7 +72,86 @@ std::optional<ParamSet> ParamsOfKey(const std::string& key)
     return p;
 }
 
+// T, const when the panel model is.
+template <class T, class Model>
+using LikeModel = std::conditional_t<std::is_const_v<Model>, const T, T>;
+
+// A named control of the panel: its text, or its minutes edit, or its check box, or nothing.
+template <class Model>
+struct PanelControl {
+    LikeModel<std::string, Model>* text = nullptr;
+    LikeModel<CalPanelMinutes, Model>* minutes = nullptr;
+    LikeModel<bool, Model>* checked = nullptr;
+};
+
+template <class Model>
+PanelControl<Model> FindControl(Model& panel, const std::string& name)
+{
+    std::string key;
+    for (char c : app::TrimBlanks(name)) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    PanelControl<Model> found;
+    if (key == "xmapname") found.text = &panel.MapName;
+    else if (key == "xmapdatumcombo") found.text = &panel.Datum;
+    else if (key == "xcbmapprojection") found.text = &panel.Projection;
+    else if (key == "xmagvardeg") found.text = &panel.MagVarDeg;
+    else if (key == "xmagvarmin") found.text = &panel.MagVarMin;
+    else if (key == "xmagvarew") found.text = &panel.MagVarEW;
+    if (found.text) return found;
+
+    // A point row: field name and the point number 1..9 as its last character.
+    if (key.size() < 2 || key.back() < '1' || key.back() > '0' + CalPanelPointCount) return found;
+    auto& p = panel.Points[static_cast<std::size_t>(key.back() - '0')];
+    key.pop_back();
+    if (key == "x") found.text = &p.x;
+    else if (key == "y") found.text = &p.y;
+    else if (key == "include") found.checked = &p.include;
+    else if (key == "latdeg") found.text = &p.latdeg;
+    else if (key == "latmin") found.minutes = &p.latmin;
+    else if (key == "latns") found.text = &p.latns;
+    else if (key == "longdeg") found.text = &p.longdeg;
+    else if (key == "longmin") found.minutes = &p.longmin;
+    else if (key == "longew") found.text = &p.longew;
+    else if (key == "zone") found.text = &p.zone;
+    else if (key == "easting") found.text = &p.easting;
+    else if (key == "northing") found.text = &p.northing;
+    else if (key == "utmns") found.text = &p.utmns;
+    return found;
+}
+
 }  // namespace
+
+std::string GetCalPanelText(const CalPanelModel& panel, const std::string& name)
+{
+    const auto c = FindControl(panel, name);
+    if (c.text) return *c.text;
+    if (c.minutes) return c.minutes->Text;
+    return {};
+}
+
+void SetCalPanelText(CalPanelModel& panel, const std::string& name, const std::string& text)
+{
+    const auto c = FindControl(panel, name);
+    if (c.text) *c.text = text;
+    else if (c.minutes) c.minutes->Text = text;
+}
+
+bool IsCalPanelBoxChecked(const CalPanelModel& panel, const std::string& name)
+{
+    const auto c = FindControl(panel, name);
+    return c.checked && *c.checked;
+}
+
+void SetCalPanelCheckBox(CalPanelModel& panel, const std::string& name, bool checked)
+{
+    const auto c = FindControl(panel, name);
+    if (c.checked) *c.checked = checked;
+}
+
+void SetCalPanelMinutes(CalPanelModel& panel, const std::string& name, const std::string& t)
+{
+    const auto c = FindControl(panel, name);
+    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, app::LatLonFormat);
+}
 
 CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& latLonFormat)
 {

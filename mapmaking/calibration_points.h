@@ -55,6 +55,19 @@ struct CalPanelModel {
     CalPanelProjection Params;
 };
 
+// The panel's controls by name, compared without regard to case: "x"+n, "y"+n, "latdeg"+n,
+// "latmin"+n, "latns"+n, "longdeg"+n, "longmin"+n, "longew"+n, "zone"+n, "easting"+n,
+// "northing"+n, "utmns"+n and the check box "include"+n for n = 1..9; xMapName,
+// xMapDatumCombo, xcbMapProjection, xMagVarDeg, xMagVarMin, xMagVarEW. A name that is no
+// control of the panel reads as empty (unchecked) and sets nothing.
+std::string GetCalPanelText(const CalPanelModel& panel, const std::string& name);
+void SetCalPanelText(CalPanelModel& panel, const std::string& name, const std::string& text);
+bool IsCalPanelBoxChecked(const CalPanelModel& panel, const std::string& name);
+void SetCalPanelCheckBox(CalPanelModel& panel, const std::string& name, bool checked);
+// Shows minutes text t in the minutes edit of that name ("latmin"+n or "longmin"+n) in the
+// selected position format, with that format's label.
+void SetCalPanelMinutes(CalPanelModel& panel, const std::string& name, const std::string& t);
+
 // Minutes text t as the panel shows it in the format "d", "dm" or "dms" (LatLonFormat),
 // with the label caption of that format. A blank t is shown as it is.
 CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& latLonFormat);

@@ -37,6 +37,51 @@ TEST(CalPanel, MinutesShownByFormat)
     EXPECT_EQ(FormatCalPanelMinutes("", "dm").Text, "");
 }
 
+TEST(CalPanel, ControlsByName)
+{
+    app::InitGlobals();
+    CalPanelModel panel;
+    ResetCalPanel(panel);
+    // Each name reaches its own control, whatever the case of its letters.
+    const struct {
+        const char* name;
+        std::string* field;
+    } cases[] = {
+        {"X3", &panel.Points[3].x},          {"y9", &panel.Points[9].y},
+        {"LatDeg1", &panel.Points[1].latdeg}, {"latmin2", &panel.Points[2].latmin.Text},
+        {"longEW4", &panel.Points[4].longew}, {"Zone5", &panel.Points[5].zone},
+        {"utmns6", &panel.Points[6].utmns},  {"xMapName", &panel.MapName},
+        {"XMAPDATUMCOMBO", &panel.Datum},     {"xcbMapProjection", &panel.Projection},
+        {"xMagVarEW", &panel.MagVarEW},
+    };
+    for (const auto& c : cases) {
+        SetCalPanelText(panel, c.name, std::string("v-") + c.name);
+        EXPECT_EQ(*c.field, std::string("v-") + c.name) << c.name;
+        EXPECT_EQ(GetCalPanelText(panel, c.name), *c.field) << c.name;
+    }
+    // Names outside the panel (no point 0 or 10, no such field) touch nothing.
+    const CalPanelModel before = panel;
+    for (const char* name : {"x0", "x10", "height3", "", "include"}) {
+        SetCalPanelText(panel, name, "zz");
+        SetCalPanelCheckBox(panel, name, false);
+        EXPECT_EQ(GetCalPanelText(panel, name), "") << name;
+    }
+    for (int n = 1; n <= CalPanelPointCount; ++n) {
+        EXPECT_EQ(panel.Points[n].x, before.Points[n].x);
+        EXPECT_TRUE(panel.Points[n].include);
+    }
+
+    SetCalPanelCheckBox(panel, "Include7", false);
+    EXPECT_FALSE(panel.Points[7].include);
+    EXPECT_FALSE(IsCalPanelBoxChecked(panel, "include7"));
+    EXPECT_TRUE(IsCalPanelBoxChecked(panel, "include8"));
+
+    app::LatLonFormat = "dms";
+    SetCalPanelMinutes(panel, "longmin3", "30");
+    EXPECT_EQ(panel.Points[3].longmin.Text, "30 0.0000");
+    EXPECT_EQ(GetCalPanelText(panel, "LONGMIN3"), "30 0.0000");
+}
+
 TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
 {
     app::InitGlobals();
