@@ -14,6 +14,7 @@
 #include "app/map_commands.h"
 #include "app/object_store_helpers.h"
 #include "app/ui/alarm_media.h"
+#include "app/ui/data_file_command_handlers.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -532,6 +533,7 @@ void TfmMainForm::RegisterCommands()
 {
     ClearCommands();
     RegisterWindowCommands();
+    RegisterDataFileCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };

@@ -1,0 +1,167 @@
+// The data-file commands of the Load and Save menus and the hooks they fill.
+#include "app/data_file_commands.h"
+
+#include "app/blank_map_refit.h"
+#include "app/conversions.h"
+#include "app/core/globals.h"
+#include "app/core/startup_services.h"
+#include "data/event_file.h"
+#include "data/object_tables.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "data/route_file.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "data/waypoint_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+// A digest of everything a load can change: the file names, the positions and names of
+// the used waypoint, event and route slots, and the lists of the tracks and point sets.
+// A load that was cancelled, refused or could not read its file leaves it as it was.
+class StoreDigest {
+public:
+    StoreDigest()
+    {
+        Add(WaypointFileName), Add(EventFileName), Add(RouteFileName);
+        for (const data::WayPoints& w : data::WaypointTable)
+            if (data::IsUsedSlot(w)) Add(w.Name), Add(w.Lat), Add(w.Lon);
+        for (const data::TEventRec& e : data::EventTable)
+            if (data::IsUsedSlot(e)) Add(e.Lat), Add(e.Lon);
+        for (const data::RouteRecord& r : data::RouteTable)
+            for (const data::RouteWpRecord& p : r.Wprr)
+                if (p.WaypointNumber != 0) Add(p.Name), Add(p.Lat), Add(p.Lon);
+        for (const data::TTrackSlot& t : data::TrackTable)
+            Add(reinterpret_cast<std::uintptr_t>(t.Head)), Add(t.PointCount), Add(t.TrackFile);
+        for (const data::TPointSet& s : data::PointSetTable)
+            Add(reinterpret_cast<std::uintptr_t>(s.Head)), Add(s.PointCount), Add(s.SetFile);
+    }
+    bool operator==(const StoreDigest&) const = default;
+
+private:
+    void Mix(std::uint64_t v) { value_ = (value_ ^ v) * 0x100000001B3ull + (value_ >> 29); }
+    void Add(const std::string& s) { Mix(std::hash<std::string>{}(s)), Mix(s.size()); }
+    void Add(double d) { Mix(std::bit_cast<std::uint64_t>(d)); }
+    void Add(std::uint64_t v) { Mix(v); }
+    void Add(int v) { Mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+
+    std::uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+constexpr DataFileCommand kCommands[] = {
+    // Load menu.
+    {"LoadWayPoints1Click", [] { LoadAndRefit([] { data::ReadWaypointFile(""); }); }},
+    {"LoadEvents1Click", [] { LoadAndRefit([] { data::ReadEventFile(""); }); }},
+    {"LoadPlotFile1Click", [] { LoadAndRefit(data::LoadTrackFiles); }},
+    {"LoadRoutesfromFile1Click", [] { LoadAndRefit([] { data::ReadRouteFile(""); }); }},
+    {"LoadPointsfromFileMulti2Click", [] { LoadAndRefit(data::LoadPointFiles); }},
+    {"LoadFromWaypointFile1Click", [] { LoadAndRefit([] { data::ReadWaypointFileAsPoints(1, "", true); }); }},
+    {"LoadPointsfromTrackFile1Click", [] { LoadAndRefit([] { data::ReadTrackFileAsPoints(1); }); }},
+    {"AppendWaypointsfromFile1Click", [] { LoadAndRefit([] { data::AppendWaypointsFromFile(false); }); }},
+    {"AppendVisibleWaypointsfromFile1Click", [] { LoadAndRefit([] { data::AppendWaypointsFromFile(true); }); }},
+    {"AppendEventsfromFile1Click", [] { LoadAndRefit(data::AppendEventsFromFile); }},
+    {"AppendTrackfromFile1Click", [] { LoadAndRefit([] { data::AppendTrackFromFile(); }); }},
+    // Save menu.
+    {"SaveWayPoints1Click", [] { data::WriteWaypointFile(false, false); }},
+    {"SaveEvents1Click", [] { data::WriteEventFile(false, false); }},
+    {"SavePlotFile1Click", [] { data::WriteTrackFile(1, ""); }},
+    {"SaveRoutestoFile1Click", [] { data::WriteRouteFile(false); }},
+    {"SavePointstoFile1Click", [] { data::WritePointFile(1, ""); }},
+    {"SavePointstoWaypointFile1Click", [] { data::WritePointSetAsWaypointFile(1, ""); }},
+    {"SaveWaypointstoPointsFile1Click", [] { data::WriteWaypointsAsPointFile(); }},
+};
+
+// Which hooks InstallDataFileHooks filled, so that uninstalling leaves others' alone.
+struct Filled {
+    bool readWaypoints = false, readEvents = false, readRoutes = false, readTrack = false, readPoints = false;
+    bool writeWaypoints = false, writeEvents = false, writeRoutes = false, writeTrack = false;
+    bool trackSaved = false, trackFileName = false, confirmTrack = false, confirmPoints = false;
+    bool writePointFile = false;
+} filled;
+
+template <class Hook, class Fn>
+void Fill(Hook& hook, bool& mark, Fn fn)
+{
+    if (hook) return;
+    hook = std::move(fn);
+    mark = true;
+}
+
+template <class Hook>
+void Empty(Hook& hook, bool& mark)
+{
+    if (std::exchange(mark, false)) hook = nullptr;
+}
+
+}  // namespace
+
+std::span<const DataFileCommand> DataFileCommands() { return kCommands; }
+
+void LoadAndRefit(const std::function<void()>& load)
+{
+    const StoreDigest before;
+    load();
+    if (!(StoreDigest() == before)) RefitBlankMapToData();
+}
+
+void InstallDataFileHooks()
+{
+    StartupServices& s = Services();
+    Fill(s.ReadWaypointFile, filled.readWaypoints,
+         [](const std::string& path) { LoadAndRefit([&] { data::ReadWaypointFile(path); }); });
+    Fill(s.ReadEventFile, filled.readEvents,
+         [](const std::string& path) { LoadAndRefit([&] { data::ReadEventFile(path); }); });
+    Fill(s.ReadRouteFile, filled.readRoutes,
+         [](const std::string& path) { LoadAndRefit([&] { data::ReadRouteFile(path); }); });
+    Fill(s.ReadTrackFile, filled.readTrack, [](int track, const std::string& path, bool redraw) {
+        LoadAndRefit([&] { data::ReadTrackFile(track, path, redraw); });
+    });
+    Fill(s.ReadPointFile, filled.readPoints, [](int set, const std::string& path, bool redraw) {
+        LoadAndRefit([&] { data::ReadPointFile(set, path, redraw); });
+    });
+    Fill(s.WriteWaypointFile, filled.writeWaypoints, data::WriteWaypointFile);
+    Fill(s.WriteEventFile, filled.writeEvents, data::WriteEventFile);
+    Fill(s.WriteRouteFile, filled.writeRoutes, data::WriteRouteFile);
+    Fill(s.WriteTrackFile, filled.writeTrack,
+         [](int track, const std::string& file) { data::WriteTrackFile(track, file); });
+    Fill(s.TrackSaved, filled.trackSaved, [](int track) {
+        return track < 1 || track > data::TrackCount || data::TrackTable[std::size_t(track)].TrackSaved;
+    });
+    Fill(s.TrackFileName, filled.trackFileName, [](int track) {
+        return track < 1 || track > data::TrackCount ? std::string() : data::TrackTable[std::size_t(track)].TrackFile;
+    });
+    Fill(data::TrackHooks().ConfirmReplaceTrack, filled.confirmTrack, ConfirmReplaceTrack);
+    Fill(data::PointHooks().ConfirmSavePointFile, filled.confirmPoints, ConfirmSavePointFile);
+    if (!filled.writePointFile) {
+        SetWritePointFileHook([](int set, const std::string& file) { data::WritePointFile(set, file); });
+        filled.writePointFile = true;
+    }
+}
+
+void UninstallDataFileHooks()
+{
+    StartupServices& s = Services();
+    Empty(s.ReadWaypointFile, filled.readWaypoints);
+    Empty(s.ReadEventFile, filled.readEvents);
+    Empty(s.ReadRouteFile, filled.readRoutes);
+    Empty(s.ReadTrackFile, filled.readTrack);
+    Empty(s.ReadPointFile, filled.readPoints);
+    Empty(s.WriteWaypointFile, filled.writeWaypoints);
+    Empty(s.WriteEventFile, filled.writeEvents);
+    Empty(s.WriteRouteFile, filled.writeRoutes);
+    Empty(s.WriteTrackFile, filled.writeTrack);
+    Empty(s.TrackSaved, filled.trackSaved);
+    Empty(s.TrackFileName, filled.trackFileName);
+    Empty(data::TrackHooks().ConfirmReplaceTrack, filled.confirmTrack);
+    Empty(data::PointHooks().ConfirmSavePointFile, filled.confirmPoints);
+    if (std::exchange(filled.writePointFile, false)) SetWritePointFileHook(nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+// Registration of the data-file commands with the command registry.
+#include "app/ui/data_file_command_handlers.h"
+
+#include "app/core/command_registry.h"
+#include "app/data_file_commands.h"
+
+namespace app {
+
+void RegisterDataFileCommands()
+{
+    for (const DataFileCommand& command : DataFileCommands()) RegisterCommand(command.handler, command.run);
+    InstallDataFileHooks();
+}
+
+}  // namespace app
