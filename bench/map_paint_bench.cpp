@@ -8,7 +8,7 @@
 #include "images/map_image_loader.h"
 #include "mapmaking/calibration_state.h"
 #include "mapview/band_readers.h"
-#include "mapview/image_blit.h"
+#include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/view_reads.h"
 
@@ -99,7 +99,7 @@ struct View {
     images::Bitmap band;
     mapview::BandView bandView{band};
     mapview::PaneView pane;
-    QImage frame{kViewW, kViewH, QImage::Format_RGB32};
+    QImage frame;  // the pane's scratch copy, for targets that cannot take pixels directly
     QImage device{kViewW, kViewH, QImage::Format_RGB32};
 
     explicit View(double zoom)
@@ -120,17 +120,20 @@ struct View {
     }
     // What the reader alone does for the view.
     void Read() { bandView.PaintRect(pane.v, kViewH, pane.h, kViewW); }
-    void Paint()
+    // The copy of the band to the screen, as the map pane makes it.
+    void Blit(QPainter& painter)
     {
-        Read();
         const double sf = 100 / app::ZoomPercent;
         const mapview::BlitRect from = app::ZoomPercent <= 100
                                            ? mapview::BlitRect{pane.h, 0, kViewW, kViewH}
                                            : mapview::BlitRect{int(pane.h * sf), 0, int(kViewW * sf), int(kViewH * sf)};
-        mapview::StretchToArgb32(band, from, reinterpret_cast<std::uint32_t*>(frame.bits()),
-                                 int(frame.bytesPerLine() / 4), kViewW, kViewH);
+        mapview::DrawBitmapStretch(painter, band, from, QPoint(0, 0), kViewW, kViewH, frame);
+    }
+    void Paint()
+    {
+        Read();
         QPainter painter(&device);
-        painter.drawImage(0, 0, frame);
+        Blit(painter);
         TheScene().layer.PaintTracks(painter);
         TheScene().layer.PaintControls(painter);
     }
@@ -155,11 +158,7 @@ void BM_MapPaint(benchmark::State& state)
     state.counters["ratio_map_paint"] = paint / read;
     // Where the rest goes: the image copy, the track, the waypoints.
     QPainter painter(&view.device);
-    state.counters["blit_ms"] = 1e3 * Seconds([&] {
-        mapview::StretchToArgb32(view.band, {view.pane.h, 0, kViewW, kViewH},
-                                 reinterpret_cast<std::uint32_t*>(view.frame.bits()), kViewW, kViewW, kViewH);
-        painter.drawImage(0, 0, view.frame);
-    }, 5);
+    state.counters["blit_ms"] = 1e3 * Seconds([&] { view.Blit(painter); }, 5);
     state.counters["track_ms"] = 1e3 * Seconds([&] { TheScene().layer.PaintTracks(painter); }, 5);
     state.counters["objects_ms"] = 1e3 * Seconds([&] { TheScene().layer.PaintControls(painter); }, 5);
 }

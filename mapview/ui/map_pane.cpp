@@ -19,7 +19,7 @@
 #include "images/screen.h"
 #include "mapview/band_readers.h"
 #include "mapview/distance_tool.h"
-#include "mapview/image_blit.h"
+#include "mapview/ui/bitmap_painter.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_drag.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -159,16 +159,9 @@ void MapPane::PaintImage(QPainter& painter, const PaneView& view)
         } else {
             from = {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
         }
-        if (frame_.width() != w || frame_.height() != ht) frame_ = QImage(w, ht, QImage::Format_RGB32);
-        StretchToArgb32(images::MapImageBitmap, from, reinterpret_cast<std::uint32_t*>(frame_.bits()),
-                        int(frame_.bytesPerLine() / 4), w, ht);
-        if (DragOffset.isNull()) {
-            painter.drawImage(QPoint(0, 0), frame_);
-        } else {
-            // A drag of a view bitmap: the picture moves, the strips it leaves are white.
-            painter.fillRect(QRect(0, 0, w, ht), Qt::white);
-            painter.drawImage(DragOffset, frame_);
-        }
+        // A drag of a view bitmap: the picture moves, the strips it leaves are white.
+        if (!DragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
+        DrawBitmapStretch(painter, images::MapImageBitmap, from, DragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, app::ZoomPercent};
 }

@@ -122,7 +122,7 @@ private:
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;
     } lastPaintKey_;
-    QImage frame_;  // the copy of the visible image
+    QImage frame_;  // the copy of the visible image, for targets that cannot take it directly
     bool zoomStepBusy_ = false;
     bool objectPress_ = false;
 };

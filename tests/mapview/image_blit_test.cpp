@@ -11,10 +11,10 @@
 namespace mapview {
 namespace {
 
-images::Bitmap Source(int bpp)
+images::Bitmap Source(int bpp, int width = 13)
 {
     images::Bitmap b;
-    EXPECT_TRUE(b.Create(13, 9, bpp));
+    EXPECT_TRUE(b.Create(width, 9, bpp));
     for (int i = 0; i < 256; ++i) b.palette[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x) {
@@ -63,6 +63,39 @@ TEST(ImageBlit, EveryPixelIsTheNearestSourcePixel)
                     ASSERT_EQ(out[std::size_t(j * stride + i)], Expected(source, x, y)) << i << "," << j;
                 }
             for (int j = 0; j < k.dh; ++j) EXPECT_EQ(out[std::size_t(j * stride + k.dw)], 0u);  // padding untouched
+        }
+    }
+}
+
+// A clipped paint writes parts of the copy: each part holds exactly the pixels the
+// definition gives there, and nothing beyond it is written. The 24-bit bitmap is 12 wide,
+// so its rows have no padding and its last pixel ends the pixel buffer.
+TEST(ImageBlit, PartsHoldThePixelsOfTheWholeCopy)
+{
+    struct Case {
+        BlitRect from;
+        int dw, dh;
+        BlitRect part;
+    };
+    for (const int bpp : {8, 24}) {
+        const images::Bitmap source = Source(bpp, 12);
+        for (const Case k : {Case{{0, 0, 12, 9}, 12, 9, {3, 2, 9, 7}}, Case{{-2, 1, 14, 9}, 14, 9, {0, 0, 5, 3}},
+                             Case{{5, 3, 7, 6}, 21, 18, {4, 5, 17, 13}}, Case{{-4, -3, 20, 16}, 10, 8, {1, 1, 8, 6}},
+                             Case{{0, 0, 12, 9}, 12, 9, {0, 8, 12, 1}}}) {
+            SCOPED_TRACE(testing::Message() << bpp << " bits, part " << k.part.x << "," << k.part.y << " of " << k.dw);
+            const int stride = k.dw + 2;
+            std::vector<std::uint32_t> out(std::size_t(stride * (k.dh + 1)), 0);
+            StretchPartToArgb32(source, k.from, k.dw, k.dh, k.part, out.data() + k.part.y * stride + k.part.x, stride);
+            for (int j = 0; j <= k.dh; ++j)
+                for (int i = 0; i < stride; ++i) {
+                    const bool inside = i >= k.part.x && i < k.part.x + k.part.width && j >= k.part.y &&
+                                        j < k.part.y + k.part.height;
+                    const std::uint32_t expected =
+                        inside ? Expected(source, k.from.x + (long long)i * k.from.width / k.dw,
+                                          k.from.y + (long long)j * k.from.height / k.dh)
+                               : 0u;
+                    ASSERT_EQ(out[std::size_t(j * stride + i)], expected) << i << "," << j;
+                }
         }
     }
 }
