@@ -100,6 +100,28 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_TRUE(app::MapFileSaved);
 }
 
+TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
+{
+    FreshState();
+    MapOpenRecorder window;
+    TempFolder folder;
+    const std::string path = folder.File("locked.map");
+    for (const platform::ModalResult answer : {platform::ModalResult::Abort, platform::ModalResult::Yes}) {
+        folder.Write("locked.map", "old contents");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        platform::ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {answer};
+        app::MapFileSaved = false;
+        const bool agreed = answer == platform::ModalResult::Yes;
+        EXPECT_EQ(WriteMapFile(path), agreed);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_NE(dialogs.asked[0].text.find("Read Only"), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(path) == "old contents", !agreed);
+        EXPECT_EQ(app::MapFileSaved, agreed);
+        EXPECT_EQ(window.Called("MarkMapIndexOutOfDate"), agreed);
+    }
+}
+
 TEST(MapFile, OlderFormsAndTableLimits)
 {
     FreshState();

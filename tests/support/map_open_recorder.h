@@ -27,6 +27,7 @@ public:
     void ScrollMapTo(int x, int y) override;
     void CreateMapFeatureControl(int feature) override;
     void CreateMapCommentControl(int comment) override;
+    void MarkMapIndexOutOfDate() override { calls.push_back("MarkMapIndexOutOfDate"); }
     std::vector<std::string> OpticalMediaRoots() override { return opticalRoots; }
     bool Called(const std::string& call) const;
 };
