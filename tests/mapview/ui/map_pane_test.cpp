@@ -42,6 +42,10 @@ protected:
     void SetUp() override
     {
         platform::InstallDialogs(&dialogs);
+        // Each test starts from empty, saved tracks: a track point clicked by an earlier
+        // test must not bring up the unsaved-track question.
+        data::InitTrackFlags();
+        data::ClearAllTracks(false);
         app::KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
