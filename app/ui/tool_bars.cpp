@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/ui/main_form.h"
+#include "app/ui/tool_glyphs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 
@@ -22,6 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <map>
+
 namespace app {
 
 namespace {
@@ -35,6 +39,9 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setText(caption);
     b->setToolTip(hint);
     b->setAutoRaise(true);
+    b->setIcon(ToolGlyph(name));
+    if (!b->icon().isNull())
+        b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     return b;
 }
 
@@ -63,7 +70,8 @@ QLabel* PositionField(QWidget* parent, const char* name, int width)
 QIcon GlyphIcon(int list, int index)
 {
     if (index < 0) return {};
-    // Our own pictures: a tinted square per list with the glyph's number.
+    if (QIcon icon = ToolGlyph(CommandGlyphName(list, index)); !icon.isNull()) return icon;
+    // A picture without a drawing of its own: a tinted tile with the glyph's number.
     QPixmap pixmap(17, 17);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -84,6 +92,7 @@ void BuildMainToolbar(TfmMainForm& form)
     QToolBar* bar = form.dpnPanel1;
     bar->setMovable(false);
     bar->setIconSize(QSize(36, 36));
+    constexpr int kBarHeight = 42;
     int lastPlace = 0;
     auto addDividers = [&](int afterPlace) {
         for (const ToolDividerDef& d : MainToolbarDividers()) {
@@ -105,6 +114,28 @@ void BuildMainToolbar(TfmMainForm& form)
         {"bZoomUp", 1, 0, 1},     {"bZoomDown", 1, 1, 1},  {"bNorth", 0, 1, 1},     {"bWest", 1, 0, 1},
         {"bCenter", 1, 1, 1},     {"bEast", 1, 2, 1},      {"bSouth", 2, 1, 1},     {"bMapFindCurDir", 2, 2, 1},
     };
+    auto cellOf = [&](const ToolButtonDef& def, int indexInPlace) {
+        Cell cell{def.name, indexInPlace, 0, 1};
+        for (const Cell& c : kCells)
+            if (std::string(c.name) == def.name) cell = c;
+        return cell;
+    };
+    // Rows and columns of each place, so that stacked buttons share the bar's height.
+    struct Shape {
+        int rows = 1, cols = 1;
+        bool combo = false;
+    };
+    std::map<int, Shape> shapes;
+    {
+        std::map<int, int> counts;
+        for (const ToolButtonDef& def : MainToolbarTable()) {
+            const Cell cell = cellOf(def, counts[def.place]++);
+            Shape& shape = shapes[def.place];
+            shape.rows = std::max(shape.rows, cell.row + 1);
+            shape.cols = std::max(shape.cols, cell.col + cell.colSpan);
+            shape.combo = shape.combo || def.kind == ToolKind::Combo;
+        }
+    }
     QWidget* column = nullptr;
     QGridLayout* grid = nullptr;
     int indexInPlace = 0;
@@ -149,9 +180,21 @@ void BuildMainToolbar(TfmMainForm& form)
             control->setVisible(false);
             form.SetControlTag(def.name, 23);
         }
-        Cell cell{def.name, indexInPlace, 0, 1};
-        for (const Cell& c : kCells)
-            if (std::string(c.name) == def.name) cell = c;
+        const Cell cell = cellOf(def, indexInPlace);
+        const Shape shape = def.place == 0 ? Shape{} : shapes[def.place];
+        const int height = kBarHeight / shape.rows;
+        const int width = shape.rows == 1 ? kBarHeight : shape.combo ? 26 : shape.cols == 1 ? 30 : height;
+        if (auto* b = qobject_cast<QToolButton*>(control)) {
+            const bool captioned = !b->text().isEmpty();
+            b->setIconSize(QSize(1, 1) * (captioned ? 20 : std::max(12, height - 4)));
+            b->setFixedHeight(height);
+            if (captioned && shape.rows == 1)
+                b->setMinimumWidth(width);
+            else
+                b->setFixedWidth(width * cell.colSpan);
+        } else {
+            control->setFixedSize(width * cell.colSpan, height);
+        }
         grid->addWidget(control, cell.row, cell.col, 1, cell.colSpan);
         ++indexInPlace;
     }
@@ -193,7 +236,7 @@ void BuildPositionBar(TfmMainForm& form)
         QToolButton* b = MakeButton(files, def.name, Text(def.caption), Text(def.hint));
         b->setFixedHeight(17);
         b->setProperty("handler", QString(def.handler));
-        if (!*def.caption) b->setIcon(GlyphIcon(1, std::string(def.name) == "SaveAllButton" ? 16 : 40));
+        b->setIconSize(QSize(15, 15));
         b->setStyleSheet("color: gray");
         QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.RunToolButton(b); });
         fileLayout->addWidget(b);
