@@ -1,0 +1,103 @@
+// The Load and Save menus of the main window: every data-file item reaches its routine,
+// the items whose formats are not built say so, and the file buttons save.
+#include "app/core/globals.h"
+#include "app/core/menu_tables.h"
+#include "app/core/startup_services.h"
+#include "app/data_file_commands.h"
+#include "app/ui/main_form.h"
+#include "data/object_tables.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct DataFileMenuFixture : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::TfmMainForm> form;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        form = std::make_unique<app::TfmMainForm>();
+        app::MapLoaded = app::ImageLoaded = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app::UninstallDataFileHooks();
+        app::ResetServices();
+        app::InitGlobals();
+    }
+    bool SaidNotAvailable() const
+    {
+        for (const std::string& text : dialogs.Texts())
+            if (text.find("is not available in this version.") != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Items of the two menus whose file formats are not part of the program yet.
+const std::set<std::string> kNotBuilt = {
+    "ImportWaypointsfromTextFile1", "TrackfromTextFile1",    "FromMapInfo1",       "FromMapGenVectorFiles1",
+    "FromIGCTrackFiles1",           "FromCompeGpsTrackFiles1", "ExportWaypointstoTextFile1",
+    "ExportTrackstoTextFile1",      "ToIGCTrackFile1",       "PointSet1toPoints1", "WaypointstoPoints1",
+    "TrackstoPolylines1",
+};
+
+TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
+{
+    std::set<std::string> dataHandlers;
+    for (const app::DataFileCommand& c : app::DataFileCommands()) dataHandlers.insert(c.handler);
+    std::set<std::string> reached;
+    for (auto table : {app::LoadMenuTable(), app::SaveMenuTable()}) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const app::MenuItemDef& item = table[i];
+            if (i + 1 < table.size() && table[i + 1].level > item.level) continue;  // a submenu
+            const std::string handler = app::ItemHandler(item);
+            const bool data = dataHandlers.contains(handler), missing = kNotBuilt.contains(item.name);
+            if (!data && !missing) continue;  // maps and windows: other commands
+            SCOPED_TRACE(item.name);
+            dialogs.asked.clear();
+            form->Item(item.name)->trigger();
+            EXPECT_EQ(SaidNotAvailable(), missing);
+            if (data) {
+                reached.insert(handler);
+                // Every one of them asks for its file (the dialog is cancelled).
+                ASSERT_FALSE(dialogs.asked.empty());
+                EXPECT_EQ(dialogs.asked.back().kind, "file");
+            }
+        }
+    }
+    EXPECT_EQ(reached, dataHandlers);  // each command hangs in one of the two menus
+}
+
+TEST_F(DataFileMenuFixture, FileButtonsSaveThroughTheDataRoutines)
+{
+    data::WaypointTable[1].Name = "W";
+    data::WaypointTable[1].Lat = 10.0;
+    data::WaypointTable[1].Lon = 20.0;
+    app::WaypointsSaved = false;
+    const std::string path = dir.filePath("w.wpt").toStdString();
+    dialogs.AcceptFile(path);
+    form->Button("WptFileButton")->click();
+    EXPECT_EQ(app::WaypointFileName, path);
+    EXPECT_TRUE(app::WaypointsSaved);
+    // With a file name the button saves there without asking.
+    dialogs.asked.clear();
+    app::WaypointsSaved = false;
+    form->Button("WptFileButton")->click();
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(app::WaypointsSaved);
+    data::WaypointTable[1] = data::ClearedWaypoint();
+}
+
+}  // namespace
