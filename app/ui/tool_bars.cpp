@@ -317,17 +317,23 @@ void LayoutUserToolbar(TfmMainForm& form)
                 - (form.StatusBar ? form.StatusBar->height() : 0);
     }
     const UserToolbarLayout layout = LayoutUserToolbar(s, limit);
-    for (std::size_t i = 0; i < form.UserToolbarControls.size() && i < layout.Controls.size(); ++i)
-        form.UserToolbarControls[i]->move(layout.Controls[i].Left, layout.Controls[i].Top);
+    // The bar holds its buttons by position, so it must reach past the last one along its flow.
+    int extent = 0;
+    for (std::size_t i = 0; i < form.UserToolbarControls.size() && i < layout.Controls.size(); ++i) {
+        QWidget* control = form.UserToolbarControls[i];
+        control->move(layout.Controls[i].Left, layout.Controls[i].Top);
+        extent = std::max(extent, across ? control->geometry().right() : control->geometry().bottom());
+    }
+    extent += 3;
     if (across) {
         form.toolbar1->setFixedHeight(layout.Height);
-        form.toolbar1->setMinimumWidth(0);
+        form.toolbar1->setMinimumWidth(extent);
         form.toolbar1->setMaximumWidth(QWIDGETSIZE_MAX);
         form.tbLine->setFrameShape(QFrame::HLine);
         form.tbLine->setGeometry(2, 25, std::max(0, form.toolbar1->width() - 4), 2);
     } else {
         form.toolbar1->setFixedWidth(layout.Width);
-        form.toolbar1->setMinimumHeight(0);
+        form.toolbar1->setMinimumHeight(extent);
         form.toolbar1->setMaximumHeight(QWIDGETSIZE_MAX);
         form.tbLine->setFrameShape(QFrame::VLine);
         form.tbLine->setGeometry(26, 2, 2, std::max(0, form.toolbar1->height() - 4));

@@ -453,6 +453,17 @@ const Glyph kGlyphs[] = {
          for (int i = 0; i < 4; ++i) p.drawRect(QRectF(4 + 4.5 * i, 9.5, 2.5, 2));
          p.drawRect(QRectF(6, 13.5, 12, 1.6));
      }},
+    {"toolbar", [](QPainter& p, const Ink& k) {
+         p.setBrush(QColor(214, 220, 230));
+         Pen(p, k.line, 1.3);
+         p.drawRoundedRect(QRectF(1.5, 7.5, 21, 9), 1.5, 1.5);
+         const QColor keys[] = {k.red, k.green, k.blue};
+         for (int i = 0; i < 3; ++i) {
+             p.setBrush(keys[i]);
+             Pen(p, k.line, 0.8);
+             p.drawRect(QRectF(4 + 6 * i, 9.5, 4, 5));
+         }
+     }},
     {"grid", [](QPainter& p, const Ink& k) {
          p.setBrush(Qt::NoBrush);
          Pen(p, k.blue, 1.3);
@@ -554,7 +565,7 @@ QString CommandGlyphName(int list, int index)
     // Pictures of the numbered commands, by image list and index; commands that a main
     // tool bar button also runs share its picture.
     static const char* const kList1[] = {
-        "gear",          "gear",           "keys",        "bSelectArrow",      "bShowTrack",    // 0-4
+        "toolbar",       "gear",           "keys",        "bSelectArrow",      "bShowTrack",    // 0-4
         "bDragMap",      "print",          "print",       "print",             "print",         // 5-9
         "bMapView",      "grid",           "grid",        "bWaypoint",         "bEvent",        // 10-14
         "rings",         "SaveAllButton",  "bShowRoute",  "navigate",          "navigate",      // 15-19
