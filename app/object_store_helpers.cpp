@@ -2,6 +2,8 @@
 // change, file state).
 #include "app/object_store_helpers.h"
 
+#include "app/conversions.h"
+
 #include "app/distance_bearing.h"
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
@@ -58,6 +60,10 @@ std::string ObjectStoreHooks::PositionText(double lat, double lon)
 
 ObjectStoreHooks& StoreHooks() { return installedHooks ? *installedHooks : noHooks; }
 void InstallObjectStoreHooks(ObjectStoreHooks* hooks) { installedHooks = hooks; }
+
+void ObjectStoreHooks::ConfirmSaveWaypointFile() { app::ConfirmSaveWaypointFile(); }
+void ObjectStoreHooks::ConfirmSaveEventFile() { app::ConfirmSaveEventFile(); }
+void ObjectStoreHooks::ConfirmSaveRouteFile() { app::ConfirmSaveRouteFile(); }
 
 // ---- names, slots and counts
 

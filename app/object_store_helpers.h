@@ -25,10 +25,11 @@ public:
     // Status bar panel 0..2.
     virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
     virtual void ShowFileButton(DataFileKind, FileButtonColour, const std::string& /*hint*/) {}
-    // Save prompts of the shell (each asks only when its kind has unsaved changes).
-    virtual void ConfirmSaveWaypointFile() {}
-    virtual void ConfirmSaveEventFile() {}
-    virtual void ConfirmSaveRouteFile() {}
+    // Save prompts of the shell (each asks only when its kind has unsaved changes). By
+    // default the shell's own prompts run, so nothing unsaved is dropped silently.
+    virtual void ConfirmSaveWaypointFile();
+    virtual void ConfirmSaveEventFile();
+    virtual void ConfirmSaveRouteFile();
     virtual void RefreshOverview() {}  // the overview window's position box
     virtual void UpdateGuideBox() {}   // the overview window's guide box
     virtual void SimGpsRefresh() {}

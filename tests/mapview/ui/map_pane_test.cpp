@@ -42,10 +42,11 @@ protected:
     void SetUp() override
     {
         platform::InstallDialogs(&dialogs);
-        // Each test starts from empty, saved tracks: a track point clicked by an earlier
-        // test must not bring up the unsaved-track question.
+        // Each test starts from empty, saved tracks and saved objects: a track point or
+        // waypoint clicked by an earlier test must not bring up an unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
+        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
         app::KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
