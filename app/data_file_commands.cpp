@@ -5,6 +5,7 @@
 #include "app/conversions.h"
 #include "app/core/globals.h"
 #include "app/core/startup_services.h"
+#include "app/object_store_helpers.h"
 #include "data/event_file.h"
 #include "data/object_tables.h"
 #include "data/point_file.h"
@@ -84,6 +85,7 @@ struct Filled {
     bool writeWaypoints = false, writeEvents = false, writeRoutes = false, writeTrack = false;
     bool trackSaved = false, trackFileName = false, confirmTrack = false, confirmPoints = false;
     bool writePointFile = false;
+    bool stores[12] = {};  // the store initialisers of start-up, in their order
 } filled;
 
 template <class Hook, class Fn>
@@ -143,6 +145,19 @@ void InstallDataFileHooks()
         SetWritePointFileHook([](int set, const std::string& file) { data::WritePointFile(set, file); });
         filled.writePointFile = true;
     }
+    bool* m = filled.stores;
+    Fill(s.ClearWaypoints, m[0], [](bool forgetFile) { ClearWaypoints(forgetFile); });
+    Fill(s.ClearEvents, m[1], [] { ClearEvents(); });
+    Fill(s.ClearRoutes, m[2], [] { ClearRoutes(); });
+    Fill(s.InitTrackLists, m[3], [] { data::InitTrackLists(); });
+    Fill(s.InitTrackFlags, m[4], [] { data::InitTrackFlags(); });
+    Fill(s.ClearAllTracks, m[5], [](bool refresh) { data::ClearAllTracks(refresh); });
+    Fill(s.InitMapTrackLists, m[6], [] { data::InitMapTrackLists(); });
+    Fill(s.ClearAllMapTracks, m[7], [] { data::ClearAllMapTracks(); });
+    Fill(s.InitPointSetLists, m[8], [] { data::InitPointSetLists(); });
+    Fill(s.ClearAllPointSets, m[9], [](bool refresh) { data::ClearAllPointSets(refresh); });
+    Fill(s.InitMapPointSetLists, m[10], [] { data::InitMapPointSetLists(); });
+    Fill(s.ClearAllMapPointSets, m[11], [] { data::ClearAllMapPointSets(); });
 }
 
 void UninstallDataFileHooks()
@@ -162,6 +177,19 @@ void UninstallDataFileHooks()
     Empty(data::TrackHooks().ConfirmReplaceTrack, filled.confirmTrack);
     Empty(data::PointHooks().ConfirmSavePointFile, filled.confirmPoints);
     if (std::exchange(filled.writePointFile, false)) SetWritePointFileHook(nullptr);
+    bool* m = filled.stores;
+    Empty(s.ClearWaypoints, m[0]);
+    Empty(s.ClearEvents, m[1]);
+    Empty(s.ClearRoutes, m[2]);
+    Empty(s.InitTrackLists, m[3]);
+    Empty(s.InitTrackFlags, m[4]);
+    Empty(s.ClearAllTracks, m[5]);
+    Empty(s.InitMapTrackLists, m[6]);
+    Empty(s.ClearAllMapTracks, m[7]);
+    Empty(s.InitPointSetLists, m[8]);
+    Empty(s.ClearAllPointSets, m[9]);
+    Empty(s.InitMapPointSetLists, m[10]);
+    Empty(s.ClearAllMapPointSets, m[11]);
 }
 
 }  // namespace app

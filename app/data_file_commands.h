@@ -20,7 +20,7 @@ std::span<const DataFileCommand> DataFileCommands();
 // Runs a load; when it changed the loaded objects the blank map is refitted to them.
 void LoadAndRefit(const std::function<void()>& load);
 
-// Fills the start-up and file-button hooks (reading the command line's data files,
+// Fills the start-up and file-button hooks (the store initialisers, reading the command line's data files,
 // saving from the file buttons, the save prompts of tracks and points) that nothing has
 // filled yet with the data-file routines. Uninstall empties only what Install filled.
 void InstallDataFileHooks();
