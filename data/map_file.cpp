@@ -682,6 +682,16 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage)
     return ReadMapFileText(text, path, replacementImage);
 }
 
+void SetNeatLineToImage(int w, int h)
+{
+    MapBorderPointCount = 4;
+    const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};  // points 1..4
+    for (std::size_t i = 1; i <= 4; ++i) {
+        MapBorderX[i] = xs[i];
+        MapBorderY[i] = ys[i];
+    }
+}
+
 void ComputeMapScale(int w, int h)
 {
     const int cx = w / 2, cy = h / 2;

@@ -57,6 +57,10 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage);
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
                      const std::string& replacementImage);
 
+// The neat line becomes the four corners of a w x h image (blank maps: the whole image is
+// the map, nothing of the previous map's border stays).
+void SetNeatLineToImage(int w, int h);
+
 // Metres per pixel, up direction and neat-line positions for an image of w x h pixels.
 void ComputeMapScale(int w, int h);
 void ComputeMapOutline();

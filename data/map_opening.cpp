@@ -306,6 +306,7 @@ void ResetToBlankMap()
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
     MapHooks().LoadMapImage("", true);
+    SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     ComputeMapOutline();
     MapHooks().BuildGridClipPolygon(ClipToNeatLine, true);

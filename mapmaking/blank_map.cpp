@@ -108,6 +108,7 @@ void InitBlankMapState()
     data::MapHooks().HideZoomWindowUnlessShown();
 
     app::MapLoaded = true;
+    data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();
     data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
@@ -171,6 +172,7 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
 {
     SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
     data::MapHooks().CreateBlankMapImage();
+    data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();
     data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);

@@ -197,6 +197,17 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
         EXPECT_FALSE(window.Called("ScrollMapTo 1200,800")) << blank;
         // Saving the blank map must not carry the old position either.
         EXPECT_NE(FormatMapFile().find("MOP,Map Open Position,0,0"), std::string::npos) << blank;
+        // Nor the old neat line: the whole image is the map.
+        EXPECT_EQ(MapBorderPointCount, 4) << blank;
+        EXPECT_EQ(MapBorderX[3], app::MapImageWidth) << blank;
+        EXPECT_EQ(MapBorderY[3], app::MapImageHeight) << blank;
+        EXPECT_EQ(MapBorderX[4], 0) << blank;
+
+        // So features of any map on the world import onto it.
+        app::ClearMapFeatures();
+        dialogs.AcceptFile(Golden);
+        ImportMapFeaturesFromMapFile();
+        EXPECT_DOUBLE_EQ(MapFeatureTable[1].Lat, 49.5) << blank;
     }
 }
 
