@@ -63,6 +63,12 @@ void SetPanelText(QWidget& root, const char* name, const std::string& text)
     if (auto* label = root.findChild<QLabel*>(name)) label->setText(platform::ToQString(text));
 }
 
+// A read-out panel grows to its text (plus a margin) when the text is wider; it never shrinks.
+void WidenPanelTo(QLabel& label, int textWidth, int margin)
+{
+    if (label.width() < textWidth + margin) label.setFixedWidth(textWidth + margin);
+}
+
 }  // namespace
 
 MapPane* ActiveMapPane() { return activePane; }
@@ -164,6 +170,21 @@ void MapPane::PaintImage(QPainter& painter, const PaneView& view)
         DrawBitmapStretch(painter, images::MapImageBitmap, from, DragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, app::ZoomPercent};
+    PaintCursorLine(painter, view);
+}
+
+// The remembered line from the distance tool's origin to the cursor: black, one pixel.
+void MapPane::PaintCursorLine(QPainter& painter, const PaneView& view) const
+{
+    const app::TCursorLine& line = app::CursorLine;
+    if (!app::CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) || (line.Lat2 == 0 && line.Lon2 == 0)) return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    app::LatLonToMapPixel(x1, y1, line.Lat1, line.Lon1);
+    app::LatLonToMapPixel(x2, y2, line.Lat2, line.Lon2);
+    if (x1 == app::kPixelFailed || y1 == app::kPixelFailed || x2 == app::kPixelFailed || y2 == app::kPixelFailed)
+        return;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(QPoint(x1, y1) - QPoint(view.h, view.v), QPoint(x2, y2) - QPoint(view.h, view.v));
 }
 
 void MapPane::PaintMarks(QPainter& painter, const PaneView&)
@@ -508,9 +529,39 @@ void MapPane::ShowCursorPosition(int x, int y)
     if (app::DisplayDatumIndex != 0) geodesy::ConvertDatum(app::SourceDatumIndex, app::DisplayDatumIndex, lat, lon);
     SetPanelText(root, "LatDegPanel", app::FormatLatitudeText(lat));
     SetPanelText(root, "LongDegPanel", app::FormatLongitudeText(lon));
-    SetPanelText(root, "UTMpanel", app::FormatGridPositionText(lat, lon));
+    const std::string grid = app::FormatGridPositionText(lat, lon);
+    if (auto* utm = root.findChild<QLabel*>("UTMpanel")) {
+        const QString text = platform::ToQString(grid);
+        WidenPanelTo(*utm, utm->fontMetrics().horizontalAdvance(text), 8);
+        utm->setText(text);
+    }
+    UpdateDatumPanel();
+    // The line from the distance tool's origin to the cursor follows the mouse.
+    if (DistanceOrigin.IsSet() && app::CursorLineMode &&
+        QGuiApplication::applicationState() == Qt::ApplicationActive)
+        form_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
+}
+
+void MapPane::UpdateDatumPanel()
+{
+    auto* panel = form_.findChild<QLabel*>("DatumPanel");
+    if (!panel) return;
     const int datum = app::DisplayDatumIndex != 0 ? app::DisplayDatumIndex : app::SourceDatumIndex;
-    if (datum >= 0 && datum <= geodesy::MaxDatumIndex) SetPanelText(root, "DatumPanel", geodesy::DatumTable[datum].Name);
+    if (datum < 0 || datum > geodesy::MaxDatumIndex) return;
+    QString name = platform::ToQString(geodesy::DatumTable[datum].Name);
+    QString text = name;
+    int width = panel->fontMetrics().horizontalAdvance(text);
+    WidenPanelTo(*panel, width, 5);
+    // A long name is cut, "..." marking the cut, while it would run under the file
+    // panel; ten characters of it always stay.
+    const QWidget* files = form_.findChild<QWidget*>("FilePanel");
+    while (files && files->parentWidget() == panel->parentWidget() && name.size() > 10 &&
+           files->x() < panel->x() + width + 5) {
+        name.chop(1);
+        text = name + "...";
+        width = panel->fontMetrics().horizontalAdvance(text);
+    }
+    panel->setText(text);
 }
 
 void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QPoint at)

@@ -62,6 +62,7 @@ public:
     // ---- painting (painter in window pixels)
     PaneView View() const;
     void PaintImage(QPainter& painter, const PaneView& view);     // map1Paint
+    void PaintCursorLine(QPainter& painter, const PaneView& view) const;
     void PaintMarks(QPainter& painter, const PaneView& view);     // map2aPaint
     void PaintOverlays(QPainter& painter, const PaneView& view);  // Map3Paint and the objects
     bool AppClosing = false;
@@ -90,6 +91,8 @@ public:
     // True when the key was the pane's.
     bool FormKeyDown(int key, Qt::KeyboardModifiers keys);
     void ShowCursorPosition(int x, int y);
+    // The datum name in its panel, widened to it or cut before the file panel.
+    void UpdateDatumPanel();
 
     // State of one press.
     bool MapMouseDown = false;

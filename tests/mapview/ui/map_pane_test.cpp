@@ -12,7 +12,9 @@
 #include "data/map_opening.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "geodesy/datums.h"
 #include "images/map_image_loader.h"
+#include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/install_map_window.h"
 #include "mapview/ui/object_items.h"
@@ -20,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -239,6 +243,68 @@ TEST_F(MapPaneTest, DragThresholdIsEightPixels)
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
     EXPECT_EQ(pane->View().h, h + 40);  // the map follows the mouse
     EXPECT_FALSE(pane->MapDragging);
+}
+
+// The pane pixel of an image pixel at the current zoom and scroll.
+QPoint PanePoint(const MapPane& pane, QPointF image)
+{
+    const PaneView view = pane.View();
+    return {int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
+            int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v};
+}
+
+TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
+{
+    auto* datum = form->findChild<QLabel*>("DatumPanel");
+    auto* files = form->findChild<QWidget*>("FilePanel");
+    ASSERT_TRUE(datum && files);
+    const int oldDisplayDatum = app::DisplayDatumIndex;
+    app::DisplayDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    ASSERT_GT(app::DisplayDatumIndex, 0);
+
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
+    EXPECT_EQ(datum->text(), "Australian Geodetic 1966");
+    EXPECT_GE(datum->width(), datum->fontMetrics().horizontalAdvance(datum->text()) + 5);
+    auto* utm = form->findChild<QLabel*>("UTMpanel");
+    EXPECT_GE(utm->width(), utm->fontMetrics().horizontalAdvance(utm->text()) + 8);
+
+    // Hardly any room before the file panel: the name keeps its first ten characters.
+    files->move(datum->x() + 20, files->y());
+    pane->UpdateDatumPanel();
+    EXPECT_EQ(datum->text(), "Australian...");
+    app::DisplayDatumIndex = oldDisplayDatum;
+}
+
+TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
+{
+    form->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    const QPointF from(300, 450), to(600, 450);
+    const QImage before = form->map1->grab().toImage();
+    DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
+    app::CursorLineMode = true;
+    form->KeysReleased = true;
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, to));
+    const QImage after = form->map1->grab().toImage();
+    const QPoint a = PanePoint(*pane, from), b = PanePoint(*pane, to);
+    int black = 0, wasBlack = 0;
+    for (int x = a.x() + 1; x < b.x(); ++x) {
+        if (!after.rect().contains(x, a.y())) continue;
+        black += after.pixel(x, a.y()) == qRgb(0, 0, 0);
+        wasBlack += before.pixel(x, a.y()) == qRgb(0, 0, 0);
+    }
+    EXPECT_GT(black, 200);
+    EXPECT_LT(wasBlack, 50);
+    // Off the line the map is as it was.
+    EXPECT_EQ(after.pixel(a.x() + 100, a.y() + 3), before.pixel(a.x() + 100, a.y() + 3));
+
+    // Turned off, the line goes with the next repaint.
+    app::CursorLineMode = false;
+    EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
+    DistanceOrigin = {};
 }
 
 }  // namespace
