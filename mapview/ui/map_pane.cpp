@@ -489,6 +489,10 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
     SyncObjectsViewport();
     if (const HitResult hit = objects_->HitTest(at)) {
         const ObjectPressResult r = objects_->ObjectMouseDown(hit, int(button), int(keys), at);
+        // The object becomes the line's origin, or its menu opens over the line: either
+        // way the old line goes.
+        if (r.ShowPopup || (button == Qt::LeftButton && !(keys & Qt::ControlModifier)))
+            form_.DrawCursorLine('r', 1, 1, 1, 1);
         if (r.ShowPopup && form_.GpsObjectMenu) form_.GpsObjectMenu->popup(form_.Map3->mapToGlobal(r.PopupAt));
         if (r.PassThrough) {
             MapMouseDown = true;
@@ -512,7 +516,10 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
             SelectionAnchor = SelectionCorner = p;
         }
     }
-    if (button == Qt::RightButton && form_.MapMenu) form_.MapMenu->popup(form_.Map3->mapToGlobal(at));
+    if (button == Qt::RightButton && form_.MapMenu) {
+        form_.DrawCursorLine('r', 1, 1, 1, 1);  // no line is left under the menu
+        form_.MapMenu->popup(form_.Map3->mapToGlobal(at));
+    }
 }
 
 void MapPane::ShowCursorPosition(int x, int y)
