@@ -136,6 +136,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
         Repaint();
     }
+    const bool snapped = click.shift;
     if (click.shift && !click.ctrl)
         data::FindClosestTrackPoint(lat, lon, nullptr);
     else if (click.shift && click.ctrl)
@@ -153,6 +154,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     track.TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
+    if (snapped && hooks.MarkSnappedTrackPoint) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
     Repaint();
     app::StoreHooks().RefreshOverview();
 }

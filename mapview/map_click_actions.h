@@ -35,6 +35,8 @@ struct ClickActionHooks {
     std::function<bool()> TracksShown;
     std::function<bool()> PointsShown;
     std::function<void()> RepaintOverlays;
+    // A track point placed by snapping: the map rings it (track 1's colour).
+    std::function<void(double lat, double lon)> MarkSnappedTrackPoint;
 };
 ClickActionHooks& ClickHooks();
 

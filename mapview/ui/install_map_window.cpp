@@ -264,6 +264,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;
     ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
+    ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) { pane->MarkSnappedTrackPoint(lat, lon); };
 
     static PaneImageHost* imageHost = nullptr;
     static PaneMapHooks* mapHooks = nullptr;

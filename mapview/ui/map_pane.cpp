@@ -10,6 +10,7 @@
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
 #include "app/distance_bearing.h"
+#include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "images/kvf2.h"
@@ -23,6 +24,7 @@
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_drag.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/object_symbols.h"
 #include "mapview/zoom_steps.h"
 #include "platform/ui/qt_text.h"
 
@@ -218,11 +220,26 @@ void MapPane::PaintOverlays(QPainter& painter, const PaneView& view)
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
     objects_->PaintControls(painter);
+    if (snapMark_) {
+        int x = 0, y = 0;
+        app::LatLonToMapPixel(x, y, snapMark_->first, snapMark_->second);
+        if (x != app::kPixelFailed && y != app::kPixelFailed) {
+            painter.setPen(QPen(ColorFromTColor(data::TrackTable[1].TrackColor), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRect(x - 9 - view.h, y - 9 - view.v, 19, 19));
+        }
+    }
     if (SelectionBoxActive) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(SelectionAnchor, SelectionCorner).normalized().translated(-view.h, -view.v));
     }
+}
+
+void MapPane::MarkSnappedTrackPoint(double lat, double lon)
+{
+    snapMark_ = std::pair{lat, lon};
+    form_.Map3->update();
 }
 
 void MapPane::SyncObjectsViewport()
@@ -505,6 +522,7 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
         }
     }
     const QPoint p = PanePixel(at);
+    snapMark_.reset();
     MapMouseDown = true;
     MapDragging = false;
     if (button == Qt::LeftButton) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -93,6 +94,8 @@ public:
     void ShowCursorPosition(int x, int y);
     // The datum name in its panel, widened to it or cut before the file panel.
     void UpdateDatumPanel();
+    // A new track point snapped onto track 1: ringed until the next press on the map.
+    void MarkSnappedTrackPoint(double lat, double lon);
 
     // State of one press.
     bool MapMouseDown = false;
@@ -128,6 +131,8 @@ private:
     QImage frame_;  // the copy of the visible image, for targets that cannot take it directly
     bool zoomStepBusy_ = false;
     bool objectPress_ = false;
+    // The ring around a snapped new track point, shown until the next press on the map.
+    std::optional<std::pair<double, double>> snapMark_;
 };
 
 // The pane of the main window once installed, else nullptr.

@@ -41,6 +41,14 @@ const std::string kDemo = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo
 // pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
 QPointF ExpectedImagePixel(double lat, double lon) { return {(lon + 30.0) * 1200.0, (45.6 - lat) / 0.6 * 900.0}; }
 
+// The pane pixel of an image pixel at the current zoom and scroll.
+QPoint PanePoint(const MapPane& pane, QPointF image)
+{
+    const PaneView view = pane.View();
+    return {int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
+            int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v};
+}
+
 class MapPaneTest : public testing::Test {
 protected:
     void SetUp() override
@@ -222,6 +230,44 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
     EXPECT_EQ(data::MapFeatureTable[2].Lon, 0.0);
 }
 
+TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
+{
+    app::MapToolMode = kToolTrackPoint;
+    ClickAt(QPointF(700, 400));
+    ClickAt(QPointF(760, 400), Qt::AltModifier);  // Alt: a new segment
+    ClickAt(QPointF(704, 403), Qt::ShiftModifier);
+    ASSERT_EQ(data::TrackTable[1].PointCount, 3);
+    const data::TTrackPointRec* first = data::TrackTable[1].Head;
+    const data::TTrackPointRec* last = data::TrackTable[1].Tail;
+    EXPECT_EQ(first->Next->NewSegment, 1);
+    EXPECT_EQ(last->NewSegment, 0);
+    EXPECT_DOUBLE_EQ(last->Lat, first->Lat);
+    EXPECT_DOUBLE_EQ(last->Lon, first->Lon);
+
+    // The snapped point is ringed in the track's colour, 9 pixels out, until the next press.
+    data::TrackTable[1].TrackColor = 0x00FF00;  // lime, found nowhere on the demo map
+    const QPoint c = PanePoint(*pane, QPointF(700, 400));
+    auto ringPixels = [&] {
+        const PaneView view = pane->View();
+        QImage overlay(view.clientWidth, view.clientHeight, QImage::Format_RGB32);
+        overlay.fill(Qt::white);
+        QPainter painter(&overlay);
+        pane->PaintOverlays(painter, view);
+        painter.end();
+        int lime = 0;
+        for (int dx = -12; dx <= 12; ++dx)
+            for (int dy = -12; dy <= 12; ++dy)
+                if (overlay.rect().contains(c.x() + dx, c.y() + dy) &&
+                    overlay.pixel(c.x() + dx, c.y() + dy) == qRgb(0, 255, 0) && std::hypot(dx, dy) > 6)
+                    ++lime;
+        return lime;
+    };
+    EXPECT_GT(ringPixels(), 40);
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, PanePoint(*pane, QPointF(100, 100)));
+    pane->MapMouseDown = false;
+    EXPECT_EQ(ringPixels(), 0);
+}
+
 TEST_F(MapPaneTest, FullTablesShowTheirMessage)
 {
     for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 1;
@@ -243,14 +289,6 @@ TEST_F(MapPaneTest, DragThresholdIsEightPixels)
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
     EXPECT_EQ(pane->View().h, h + 40);  // the map follows the mouse
     EXPECT_FALSE(pane->MapDragging);
-}
-
-// The pane pixel of an image pixel at the current zoom and scroll.
-QPoint PanePoint(const MapPane& pane, QPointF image)
-{
-    const PaneView view = pane.View();
-    return {int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
-            int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v};
 }
 
 TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
