@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -352,6 +353,63 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     app::CursorLineMode = false;
     EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
     DistanceOrigin = {};
+}
+
+TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
+{
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    app::TScrollBox1& box = *form->ScrollBox1;
+    box.setHPosition(0);
+    box.setVPosition(0);
+    const int inc = app::MapScrollIncrement;
+    struct Step {
+        int key;
+        int h, v;  // scroll position after the key
+    } steps[] = {{Qt::Key_Up, 0, 0},  // clamped at row 0
+                 {Qt::Key_Down, 0, inc},
+                 {Qt::Key_Right, inc, inc},
+                 {Qt::Key_Right, 2 * inc, inc},
+                 {Qt::Key_Left, inc, inc},
+                 {Qt::Key_Up, inc, 0}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(pane->FormKeyDown(step.key, Qt::NoModifier));
+        EXPECT_EQ(box.hPosition(), step.h) << step.key;
+        EXPECT_EQ(box.vPosition(), step.v) << step.key;
+    }
+
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageUp, Qt::NoModifier));
+    EXPECT_EQ(form->ZoomCombo->currentText(), "125");
+    EXPECT_DOUBLE_EQ(app::ZoomPercent, 125);
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
+    EXPECT_EQ(form->ZoomCombo->currentText(), "75");  // a PNG map offers 75 %
+
+    // At 25 % the whole image fits: arrow down does nothing.
+    ASSERT_TRUE(pane->SelectZoomText("25"));
+    pane->ZoomComboChange();
+    const int v = box.vPosition();
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Down, Qt::NoModifier));
+    EXPECT_EQ(box.vPosition(), v);
+}
+
+TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
+{
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    const QPoint at = PanePoint(*pane, QPointF(300, 450));
+    QCursor::setPos(form->Map3->mapToGlobal(at));
+    if (form->Map3->mapFromGlobal(QCursor::pos()) != at) GTEST_SKIP() << "the platform does not move the cursor";
+    const std::size_t waypoints = Waypoints().size();
+    app::MapToolMode = 0;
+    EXPECT_FALSE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
+    EXPECT_EQ(Waypoints().size(), waypoints);
+    app::MapToolMode = kToolWaypoint;
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
+    ASSERT_EQ(Waypoints().size(), waypoints + 1);
+    const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
+    EXPECT_NEAR(wp.Lon, -30.0 + 300 / 1200.0, 1e-9);
+    EXPECT_NEAR(wp.Lat, 45.6 - 450 / 900.0 * 0.6, 1e-9);
 }
 
 }  // namespace
