@@ -32,6 +32,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace mapview {
 namespace {
@@ -410,6 +411,58 @@ TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
     EXPECT_NEAR(wp.Lon, -30.0 + 300 / 1200.0, 1e-9);
     EXPECT_NEAR(wp.Lat, 45.6 - 450 / 900.0 * 0.6, 1e-9);
+}
+
+TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
+{
+    const auto saved = std::tuple{app::DefaultEventSymbol, app::DefaultEventSymbolSize, app::EventForeColor,
+                                  app::EventBackColor, app::DefaultFeatureSymbol, app::CommentDefaults};
+    app::DefaultEventSymbol = -2;     // negative: symbol 0
+    app::DefaultEventSymbolSize = 3;  // below 4: 17
+    app::EventForeColor = 0x123456;
+    app::EventBackColor = 0x654321;
+    app::DefaultFeatureSymbol = "anchor.bmp";
+    app::CommentDefaults = {0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2};
+    app::ClearEvents();
+
+    app::MapToolMode = kToolEvent;
+    ClickAt(QPointF(200, 300));
+    ASSERT_EQ(app::CountEvents(), 1);
+    const data::TEventRec& ev = data::EventTable[1];
+    EXPECT_EQ(ev.Symbol, 0);
+    EXPECT_EQ(ev.SymbolSize, 17);
+    EXPECT_EQ(ev.ForeColor, 0x123456);
+    EXPECT_EQ(ev.BackColor, 0x654321);
+    EXPECT_EQ(form->StatusText(1), "Events Used : 1 of " + std::to_string(app::EventCapacity));
+
+    app::MapToolMode = kToolWaypoint;
+    ClickAt(QPointF(250, 300));
+    EXPECT_EQ(form->StatusText(2), "Waypoints Used : " + std::to_string(app::CountWaypoints()) + " of " +
+                                       std::to_string(app::WaypointCapacity));
+    const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
+    EXPECT_EQ(wp.Altitude, data::NoAltitude);
+    EXPECT_EQ(wp.Description, "");
+
+    app::MapToolMode = kToolMapFeature;
+    ClickAt(QPointF(300, 300));
+    const data::MapFeatures& mf = data::MapFeatureTable[2];
+    EXPECT_EQ(mf.Name, "MF 2");
+    EXPECT_EQ(mf.WaypointName, "MF2");
+    EXPECT_EQ(mf.SymbolFile, "anchor.bmp");
+    EXPECT_EQ(mf.TextColor, 0xFFFFFF);
+    EXPECT_EQ(mf.FillColor, 0xFF0000);
+
+    app::MapToolMode = kToolMapComment;
+    ClickAt(QPointF(350, 300));
+    const data::MapComments& mc = data::MapCommentTable[2];
+    EXPECT_EQ(mc.Text, "Map Comment 2");
+    EXPECT_EQ(std::tuple(mc.TextColor, mc.BoxColor, mc.Code, mc.Width, mc.Height, mc.FontSize, mc.FontStyle),
+              std::tuple(0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2));
+
+    std::tie(app::DefaultEventSymbol, app::DefaultEventSymbolSize, app::EventForeColor, app::EventBackColor,
+             app::DefaultFeatureSymbol, app::CommentDefaults) = saved;
+    app::EventsSaved = true;
+    app::ClearEvents();
 }
 
 }  // namespace
