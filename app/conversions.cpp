@@ -29,6 +29,20 @@ bool AskToSave(const std::string& firstLine, const std::string& question) {
                               platform::mbYes | platform::mbNo) == platform::ModalResult::Yes;
 }
 
+// Asks until the data is saved or the user answers No (which marks it saved, so it is not
+// asked again until the next change). A Yes whose save was cancelled or failed asks
+// again: the callers go on to drop the data once this returns.
+void SaveOrDecline(const std::string& firstLine, const char* question, bool& saved,
+                   const std::function<void()>& save) {
+  while (!saved) {
+    if (!AskToSave(firstLine, question)) {
+      saved = true;
+      return;
+    }
+    save();
+  }
+}
+
 struct UnitFactor {
   const char* name;
   double metres;
@@ -98,51 +112,38 @@ void ConfirmSaveMapFile() {
 void ConfirmReplaceTrack(int track) {
   if (track < 1 || track > data::TrackCount) return;
   auto& slot = data::TrackTable[track];
-  if (slot.TrackSaved) return;
   const std::string first = ResourceString("The Track Loaded into Track") + " " +
                             std::to_string(track) + " " +
                             ResourceString("has changes which have not been Saved");
-  if (AskToSave(first, "Save the Track File?"))
-    data::WriteTrackFile(track, slot.TrackFile);
-  else
-    slot.TrackSaved = true;
+  SaveOrDecline(first, "Save the Track File?", slot.TrackSaved,
+                [&] { data::WriteTrackFile(track, slot.TrackFile); });
 }
 
 void ConfirmSavePointFile() {
-  if (PointsSaved) return;
-  if (AskToSave(ResourceString("The Points Loaded have changes which have not been Saved"),
-                "Save the Point File?")) {
-    if (writePointFile) writePointFile(1, "");
-  } else {
-    PointsSaved = true;
+  if (!writePointFile) {
+    if (!PointsSaved && !AskToSave(ResourceString("The Points Loaded have changes which have not been Saved"),
+                                   "Save the Point File?"))
+      PointsSaved = true;
+    return;
   }
+  SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"),
+                "Save the Point File?", PointsSaved, [] { writePointFile(1, ""); });
 }
 
 void ConfirmSaveWaypointFile() {
-  if (WaypointsSaved) return;
-  if (AskToSave(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
-                "Save the Waypoint File?"))
-    data::WriteWaypointFile(false, false);
-  else
-    WaypointsSaved = true;
+  SaveOrDecline(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
+                "Save the Waypoint File?", WaypointsSaved,
+                [] { data::WriteWaypointFile(false, false); });
 }
 
 void ConfirmSaveEventFile() {
-  if (EventsSaved) return;
-  if (AskToSave(ResourceString("The Events Loaded have changes which have not been Saved"),
-                "Save the Event File?"))
-    data::WriteEventFile(false, false);
-  else
-    EventsSaved = true;
+  SaveOrDecline(ResourceString("The Events Loaded have changes which have not been Saved"),
+                "Save the Event File?", EventsSaved, [] { data::WriteEventFile(false, false); });
 }
 
 void ConfirmSaveRouteFile() {
-  if (RoutesSaved) return;
-  if (AskToSave(ResourceString("The Routes Loaded have changes which have not been Saved"),
-                "Save the Route File?"))
-    data::WriteRouteFile(false);
-  else
-    RoutesSaved = true;
+  SaveOrDecline(ResourceString("The Routes Loaded have changes which have not been Saved"),
+                "Save the Route File?", RoutesSaved, [] { data::WriteRouteFile(false); });
 }
 
 double UnitToMeters(const std::string& unit, double value) {

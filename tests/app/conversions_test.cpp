@@ -129,6 +129,25 @@ TEST(Conversions, SavePrompts) {
   dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
   ConfirmSavePointFile();
   EXPECT_EQ(writtenSet, 1);
+
+  // A Yes whose save did not happen (dialog cancelled, write failed) asks again, so the
+  // caller never goes on to drop the points; Yes that saves ends the questions.
+  int writes = 0;
+  SetWritePointFileHook([&](int, const std::string&) { PointsSaved = ++writes == 2; });
+  PointsSaved = false;
+  dialogs.asked.clear();
+  dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
+  ConfirmSavePointFile();
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_TRUE(PointsSaved);
+  // ... and No after a failed save gives the data up as before.
+  SetWritePointFileHook([&](int, const std::string&) { ++writes; });
+  PointsSaved = false;
+  dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::No};
+  ConfirmSavePointFile();
+  EXPECT_EQ(writes, 3);
+  EXPECT_TRUE(PointsSaved);
   SetWritePointFileHook(nullptr);
   PointsSaved = true;
   MapFileSaved = true;

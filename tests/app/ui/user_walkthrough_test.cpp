@@ -1,0 +1,298 @@
+// A user's day with the demo map through the main window built as start-up builds it:
+// open the map from the File menu, zoom, place and drag a waypoint, save, clear, load it
+// back and close with unsaved work. Positions and the saved file are checked against the
+// demo map's own calibration corners and a reader of the waypoint lines written here.
+#include "app/core/command_registry.h"
+#include "app/core/file_dialog_module.h"
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "app/ui/map_scroll_box.h"
+#include "app/ui/startup.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/install_map_window.h"
+#include "mapview/ui/map_pane.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using platform::ModalResult;
+
+const std::string kDemoFolder = std::string(TROVIM_SOURCE_DIR) + "/resources/demo";
+const std::string kDemoMap = kDemoFolder + "/demo.map";
+
+// The demo map's corners: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W, a plain
+// latitude/longitude map, so each degree is linear in pixels.
+double LonOfX(double x) { return -30.0 + x / 1200.0; }
+double LatOfY(double y) { return 45.6 - y / 900.0 * 0.6; }
+constexpr double kPixelLon = 1 / 1200.0, kPixelLat = 0.6 / 900.0;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        from = end + 1;
+    }
+    return lines;
+}
+
+// A waypoint file read the plain way: four header lines, then "number,name,lat,lon,...".
+struct FileWaypoint {
+    std::string name;
+    double lat = 0, lon = 0;
+    std::string line;
+};
+std::map<int, FileWaypoint> ReadWaypointLines(const std::string& path, std::vector<std::string>* header = nullptr)
+{
+    std::map<int, FileWaypoint> out;
+    const std::vector<std::string> lines = Lines(ReadFile(path));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i < 4) {
+            if (header) header->push_back(lines[i]);
+            continue;
+        }
+        std::vector<std::string> f;
+        std::stringstream s(lines[i]);
+        for (std::string field; std::getline(s, field, ',');) f.push_back(field);
+        if (f.size() < 4) continue;
+        out[std::stoi(f[0])] = {f[1], std::stod(f[2]), std::stod(f[3]), lines[i]};
+    }
+    return out;
+}
+
+struct UserWalkthrough : ::testing::Test {
+    QTemporaryDir programDir, dataDir;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* form = nullptr;
+    mapview::MapPane* pane = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
+        app::InitGlobals();
+        app::ResetServices();
+        platform::SetExecutableFolder(programDir.path().toStdString());
+        app::ProgramFolder = programDir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        // What the entry routine does before the message loop.
+        app::RegisterProgramForms();
+        form = app::CreatePermanentWindows();
+        pane = &mapview::InstallMapWindow(*form);
+        form->resize(900, 700);
+        form->show();
+        app::InitialiseObjectStores();
+        form->InstallLoadSubmenu();
+    }
+    void TearDown() override
+    {
+        app::FreeAllForms();
+        app::FreeDm1();
+        app::MapToolMode = 0;
+        app::ResetServices();
+        app::InitGlobals();
+    }
+
+    static std::vector<int> Waypoints()
+    {
+        std::vector<int> used;
+        for (int n = 1; n <= data::WaypointSlots; ++n)
+            if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)])) used.push_back(n);
+        return used;
+    }
+    // The image pixel at the centre of the view (100 % pixels).
+    QPointF Centre() const
+    {
+        const mapview::PaneView v = pane->View();
+        return {(v.h + v.clientWidth / 2.0) * 100 / app::ZoomPercent, (v.v + v.clientHeight / 2.0) * 100 / app::ZoomPercent};
+    }
+    // The pane pixel of an image pixel in the current view.
+    QPoint PaneAt(QPointF image) const
+    {
+        const mapview::PaneView v = pane->View();
+        return {int(std::lround(image.x() * app::ZoomPercent / 100)) - v.h,
+                int(std::lround(image.y() * app::ZoomPercent / 100)) - v.v};
+    }
+    std::string SavePath(const char* name) const { return dataDir.filePath(name).toStdString(); }
+};
+
+const std::string kDiscard = "\r\n\r\nAre you sure you want to Discard the Changes?";
+
+TEST_F(UserWalkthrough, DayWithTheDemoMap)
+{
+    // ---- Open the map from the File menu.
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(app::MapLoaded) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(app::MapImageWidth, 1200);
+    EXPECT_EQ(app::MapImageHeight, 900);
+    EXPECT_EQ(app::MapFileFolder, kDemoFolder);
+    // The map's data files came with it: the five waypoints of demo.wpt, the route, the track.
+    const std::map<int, FileWaypoint> demo = ReadWaypointLines(kDemoFolder + "/demo.wpt");
+    ASSERT_EQ(demo.size(), 5u);
+    ASSERT_EQ(Waypoints(), (std::vector<int>{1, 2, 3, 4, 5}));
+    for (const auto& [n, w] : demo) {
+        EXPECT_EQ(data::WaypointTable[std::size_t(n)].Name, w.name);
+        EXPECT_DOUBLE_EQ(data::WaypointTable[std::size_t(n)].Lat, w.lat);
+        EXPECT_DOUBLE_EQ(data::WaypointTable[std::size_t(n)].Lon, w.lon);
+    }
+    EXPECT_GT(data::RouteTable[1].Wprr[1].WaypointNumber, 0);
+    EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
+    EXPECT_TRUE(app::WaypointsSaved);
+    // Only the file dialog was shown: no error box on the way.
+    ASSERT_EQ(dialogs.asked.size(), 1u) << testing::PrintToString(dialogs.Texts());
+
+    // ---- Zoom in and out with the zoom buttons' commands: the centre stays put.
+    form->ScrollBox1->setHPosition(200);
+    form->ScrollBox1->setVPosition(150);
+    const QPointF centre = Centre();
+    for (const char* step : {"bZoomUpClick", "bZoomUpClick", "bZoomDownClick", "bZoomDownClick", "Zoom2001Click",
+                             "Zoom1001Click"}) {
+        SCOPED_TRACE(step);
+        const double before = app::ZoomPercent;
+        ASSERT_TRUE(app::RunCommand(step));
+        EXPECT_NE(app::ZoomPercent, before);
+        EXPECT_NEAR(Centre().x(), centre.x(), 1.0 + 100 / app::ZoomPercent);
+        EXPECT_NEAR(Centre().y(), centre.y(), 1.0 + 100 / app::ZoomPercent);
+    }
+    EXPECT_EQ(app::ZoomPercent, 100);
+
+    // ---- The waypoint tool: a click on open sea makes waypoint 6 where the calibration says.
+    QAbstractButton* tool = form->Button("bWaypoint");
+    ASSERT_NE(tool, nullptr);
+    tool->click();
+    ASSERT_EQ(app::MapToolMode, mapview::kToolWaypoint);
+    const QPoint at = PaneAt(QPointF(700, 500));
+    ASSERT_TRUE(form->Map3->rect().contains(at) && form->Map3->rect().contains(at + QPoint(40, 30)));
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(Waypoints(), (std::vector<int>{1, 2, 3, 4, 5, 6})) << testing::PrintToString(dialogs.Texts());
+    data::WayPoints& placed = data::WaypointTable[6];
+    EXPECT_NEAR(placed.Lon, LonOfX(700), 1e-9);
+    EXPECT_NEAR(placed.Lat, LatOfY(500), 1e-9);
+    EXPECT_EQ(placed.Name, "6");
+    EXPECT_FALSE(app::WaypointsSaved);
+    tool->click();  // the tool back up
+    EXPECT_EQ(app::MapToolMode, 0);
+
+    // ---- Drag it with Shift held: it lands 40 px right and 30 px down.
+    pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, at);
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, at + QPoint(10, 0));
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, at + QPoint(40, 30));
+    pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, at + QPoint(40, 30));
+    EXPECT_NEAR(placed.Lon, LonOfX(740), 1.01 * kPixelLon);
+    EXPECT_NEAR(placed.Lat, LatOfY(530), 1.01 * kPixelLat);
+    const double draggedLat = placed.Lat, draggedLon = placed.Lon;
+    EXPECT_EQ(Waypoints().size(), 6u);
+
+    // ---- Save through the Save menu into a folder of our own.
+    const std::string saved = SavePath("day.wpt");
+    dialogs.asked.clear();
+    dialogs.AcceptFile(saved);
+    ASSERT_TRUE(app::RunCommand("SaveWayPoints1Click"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, "file");
+    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_EQ(app::WaypointFileName, saved);
+    std::vector<std::string> header;
+    const std::map<int, FileWaypoint> file = ReadWaypointLines(saved, &header);
+    ASSERT_EQ(header.size(), 4u);
+    EXPECT_EQ(header[0], "Trovimapper Waypoint File Version 1.1");
+    EXPECT_EQ(header[1], "WGS 84");
+    ASSERT_EQ(file.size(), 6u);
+    for (const auto& [n, w] : demo) EXPECT_EQ(file.at(n).line, w.line) << n;  // untouched lines as they came
+    EXPECT_EQ(file.at(6).name, "6");
+    EXPECT_NEAR(file.at(6).lat, draggedLat, 5e-7);
+    EXPECT_NEAR(file.at(6).lon, draggedLon, 5e-7);
+
+    // ---- A second waypoint, then Clear Waypoints: confirmed and asked to save; a save
+    // dialog cancelled asks again rather than clearing the unsaved waypoints.
+    tool->click();
+    const QPoint second = PaneAt(QPointF(600, 600));
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, second);
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, second);
+    tool->click();
+    ASSERT_EQ(Waypoints().size(), 7u);
+    ASSERT_FALSE(app::WaypointsSaved);
+    const std::string saved2 = SavePath("day2.wpt");
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::Yes};
+    dialogs.CancelFile();
+    dialogs.AcceptFile(saved2);
+    ASSERT_TRUE(app::RunCommand("ClearWaypoints1Click"));
+    const std::string saveQuestion =
+        "The Waypoints Loaded have changes which have not been Saved\r\n\r\nSave the Waypoint File?";
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Clear ALL the Waypoints from the Map", saveQuestion,
+                                                         "Save Waypoint File", saveQuestion, "Save Waypoint File"}));
+    EXPECT_TRUE(Waypoints().empty());
+    EXPECT_EQ(ReadWaypointLines(saved2).size(), 7u);
+
+    // ---- Load the saved file back from the Load menu.
+    dialogs.asked.clear();
+    dialogs.AcceptFile(saved2);
+    ASSERT_TRUE(app::RunCommand("LoadWayPoints1Click"));
+    ASSERT_EQ(Waypoints().size(), 7u) << testing::PrintToString(dialogs.Texts());
+    EXPECT_NEAR(data::WaypointTable[6].Lat, draggedLat, 5e-7);
+    EXPECT_NEAR(data::WaypointTable[6].Lon, draggedLon, 5e-7);
+    EXPECT_EQ(data::WaypointTable[2].Name, "Lighthouse");
+    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_EQ(app::WaypointFileName, saved2);
+
+    // ---- Move one again and close: No keeps the window and the work; Yes closes.
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    const QPoint lh = PaneAt(QPointF((data::WaypointTable[2].Lon + 30) * 1200, (45.6 - data::WaypointTable[2].Lat) / 0.6 * 900));
+    pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, lh);
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
+    pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
+    ASSERT_FALSE(app::WaypointsSaved);
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {ModalResult::No};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"The Waypoints Loaded have changes which have not been Saved" + kDiscard});
+    EXPECT_EQ(Waypoints().size(), 7u);
+
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {ModalResult::Yes};
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"The Waypoints Loaded have changes which have not been Saved" + kDiscard});
+    // The session's map is remembered for the next start.
+    const auto ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kDemoMap);
+    // Discarding never wrote to the saved file.
+    EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
+}
+
+}  // namespace
+
