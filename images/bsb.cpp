@@ -4,6 +4,7 @@
 
 #include "app/core/string_helpers.h"
 #include "images/image_error.h"
+#include "images/region_copy.h"
 #include "images/screen.h"
 
 #include <algorithm>
@@ -254,31 +255,9 @@ bool BsbReadRegion(TBsbChart* handle, Bitmap& destination, int reductionFactor, 
     if (!handle)
         return false;
     TBsbChart& chart = *handle;
-    const int f = std::max(1, reductionFactor);
-    if (columnCount == 0) {
-        firstColumn = 0;
-        columnCount = chart.width / f;
-    }
-    int destinationRow = 0;
-    for (std::int64_t r = firstRow; r < std::int64_t(firstRow) + rowCount; ++r) {
-        const std::int64_t chartRow = r * f;
-        if (chartRow < 0 || chartRow >= chart.rowCount)
-            continue;
-        if (destinationRow >= destination.height)
-            break;
-        const std::uint8_t* row = ChartRow(chart, int(chartRow));
-        std::uint8_t* out = destination.Row(destinationRow++);
-        if (!row)
-            continue;
-        if (f == 1) {
-            std::memcpy(out, row, std::size_t(std::min(chart.width, destination.width)));
-            continue;
-        }
-        const int c1 = std::min(firstColumn + columnCount, destination.width);
-        for (int c = std::max(firstColumn, 0); c < c1; ++c)
-            if (std::int64_t(c) * f < chart.width)
-                out[c] = row[std::int64_t(c) * f];
-    }
+    CopyReducedRegion(destination, chart.width, chart.rowCount, reductionFactor, firstRow, rowCount,
+                      firstColumn, columnCount, true,
+                      [&chart](int y) { return ChartRow(chart, y); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "images/image_error.h"
 #include "images/pixel_unpack.h"
+#include "images/region_copy.h"
 #include "images/screen.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
@@ -244,27 +245,9 @@ bool TiffReadRegion(TTiffImage* handle, Bitmap& destination, int reductionFactor
     if (!handle)
         return false;
     TTiffImage& image = *handle;
-    const int f = std::max(1, reductionFactor);
-    if (columnCount == 0) {
-        firstColumn = 0;
-        columnCount = image.width / f;
-    }
-    int destinationRow = 0;
-    for (std::int64_t r = firstRow; r < std::int64_t(firstRow) + rowCount; ++r) {
-        const std::int64_t y = r * f;
-        if (y < 0 || y >= image.height)
-            continue;
-        if (destinationRow >= destination.height)
-            break;
-        const std::uint8_t* row = ExpandedRow(image, int(y));
-        std::uint8_t* out = destination.Row(destinationRow++);
-        if (!row)
-            continue;
-        const int c1 = std::min(firstColumn + columnCount, destination.width);
-        for (int c = std::max(firstColumn, 0); c < c1; ++c)
-            if (std::int64_t(c) * f < image.width)
-                out[c] = row[std::int64_t(c) * f];
-    }
+    CopyReducedRegion(destination, image.width, image.height, reductionFactor, firstRow, rowCount,
+                      firstColumn, columnCount, false,
+                      [&image](int y) { return ExpandedRow(image, y); });
     return true;
 }
 
