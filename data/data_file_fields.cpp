@@ -144,6 +144,30 @@ std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog)
     return {dialog.FileName};
 }
 
+bool FileToLoad(platform::FileDialog& dialog, const std::string& given, std::string& path)
+{
+    if (!given.empty()) {
+        path = given;
+        return true;
+    }
+    const auto files = ChooseFilesToLoad(dialog);
+    if (files.empty()) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    path = files.front();
+    return true;
+}
+
+bool LoadFilesIntoSlots(platform::FileDialog& dialog, int slotCount,
+                        const std::function<void(int slot, const std::string& path)>& read)
+{
+    const auto files = ChooseFilesToLoad(dialog);
+    for (std::size_t i = 0; i < files.size() && i < std::size_t(slotCount); ++i)
+        read(int(i) + 1, files[i]);
+    return !files.empty();
+}
+
 std::string ChooseDataFile(platform::FileDialog& dialog)
 {
     dialog.FileName.clear();

@@ -3,6 +3,7 @@
 // datum line with its "RESERVED" rule, and whole-file reading.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ void ShowFileError(const std::string& message);
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes);
 // Runs a load dialog (file name cleared first); the chosen names, empty when cancelled.
 std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog);
+// The one file to read: `given` when set, else the first file chosen in the load dialog.
+// False when the dialog is cancelled; the program folder is then current again.
+bool FileToLoad(platform::FileDialog& dialog, const std::string& given, std::string& path);
+// Runs a load dialog and reads the chosen files into slots 1, 2, ...; files beyond
+// slotCount are left out. False when the dialog is cancelled.
+bool LoadFilesIntoSlots(platform::FileDialog& dialog, int slotCount,
+                        const std::function<void(int slot, const std::string& path)>& read);
 // Runs a one-file load dialog and remembers its folder as the data-file folder; empty when cancelled.
 std::string ChooseDataFile(platform::FileDialog& dialog);
 }  // namespace data

@@ -214,16 +214,9 @@ bool WriteActivePointsFile()
 bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
-    std::string path = fileName;
-    if (path.empty()) {
-        const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPointFile);
-        if (files.empty()) {
-            MakeProgramFolderCurrent();
-            return false;
-        }
-        path = files.front();
-        if (set == 1) app::CreateDm1().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
-    }
+    std::string path;
+    if (!FileToLoad(app::CreateDm1().LoadPointFile, fileName, path)) return false;
+    if (set == 1 && fileName.empty()) app::CreateDm1().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
     app::StoreHooks().ProcessMessages();
     app::StoreHooks().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::PointFile);
@@ -235,10 +228,9 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 void LoadPointFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPointFile);
-    for (std::size_t i = 0; i < files.size() && i < std::size_t(PointSetCount); ++i)
-        ReadPointFile(int(i) + 1, files[i], false);
-    if (!files.empty()) {
+    const bool chosen = LoadFilesIntoSlots(app::CreateDm1().LoadPointFile, PointSetCount,
+                                           [](int set, const std::string& path) { ReadPointFile(set, path, false); });
+    if (chosen) {
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
         app::StoreHooks().RepaintMap();
         app::StoreHooks().RefreshOverview();
@@ -286,15 +278,12 @@ bool ReadTrackFileAsPoints(int set)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
-    const auto files = ChooseFilesToLoad(dialog);
-    if (files.empty()) {
-        MakeProgramFolderCurrent();
-        return false;
-    }
-    dialog.SetInitialDir(app::ExtractFileDir(files.front()));
+    std::string path;
+    if (!FileToLoad(dialog, {}, path)) return false;
+    dialog.SetInitialDir(app::ExtractFileDir(path));
     app::StoreHooks().ProcessMessages();
     app::StoreHooks().SetBusyCursor(true);
-    const bool ok = ReadIntoSet(set, files.front(), true, Source::TrackFile);
+    const bool ok = ReadIntoSet(set, path, true, Source::TrackFile);
     app::StoreHooks().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
@@ -304,15 +293,8 @@ bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
-    std::string path = fileName;
-    if (path.empty()) {
-        const auto files = ChooseFilesToLoad(dialog);
-        if (files.empty()) {
-            MakeProgramFolderCurrent();
-            return false;
-        }
-        path = files.front();
-    }
+    std::string path;
+    if (!FileToLoad(dialog, fileName, path)) return false;
     dialog.SetInitialDir(app::ExtractFileDir(path));
     app::StoreHooks().ProcessMessages();
     app::StoreHooks().SetBusyCursor(true);

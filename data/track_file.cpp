@@ -129,6 +129,18 @@ struct BusyCursor {
     ~BusyCursor() { app::StoreHooks().SetBusyCursor(false); }
 };
 
+// Reads a track file the user named whole and remembers its folder; when it cannot be
+// read, says so and makes the program folder current again.
+bool ReadChosenTrackFile(const std::string& path, std::string& bytes)
+{
+    if (!ReadDataFileOrReport(path, bytes)) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::SetDataFileFolder(app::ExtractFileDir(path));
+    return true;
+}
+
 }  // namespace
 
 TrackFileAttributes ParseTrackAttributes(std::string_view line)
@@ -276,23 +288,12 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 {
     if (track < 1 || track > TrackCount || !app::CheckMapLoaded()) return false;
     if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-    std::string path = fileName;
-    if (path.empty()) {
-        const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
-        if (files.empty()) {
-            MakeProgramFolderCurrent();
-            return false;
-        }
-        path = files.front();
-    }
+    std::string path;
+    if (!FileToLoad(app::CreateDm1().LoadPlotFile, fileName, path)) return false;
     app::StoreHooks().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
-    if (!ReadDataFileOrReport(path, bytes)) {
-        MakeProgramFolderCurrent();
-        return false;
-    }
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (!ReadChosenTrackFile(path, bytes)) return false;
 
     LineCursor lines(bytes);
     std::string_view line;
@@ -353,9 +354,8 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 void LoadTrackFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
-    for (std::size_t i = 0; i < files.size() && i < std::size_t(TrackCount); ++i)
-        ReadTrackFile(int(i) + 1, files[i], false);
+    LoadFilesIntoSlots(app::CreateDm1().LoadPlotFile, TrackCount,
+                       [](int track, const std::string& path) { ReadTrackFile(track, path, false); });
     MakeProgramFolderCurrent();
 }
 
@@ -367,20 +367,12 @@ bool AppendTrackFromFile()
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-    const auto files = ChooseFilesToLoad(app::CreateDm1().LoadPlotFile);
-    if (files.empty()) {
-        MakeProgramFolderCurrent();
-        return false;
-    }
-    const std::string& path = files.front();
+    std::string path;
+    if (!FileToLoad(app::CreateDm1().LoadPlotFile, {}, path)) return false;
     app::StoreHooks().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
-    if (!ReadDataFileOrReport(path, bytes)) {
-        MakeProgramFolderCurrent();
-        return false;
-    }
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (!ReadChosenTrackFile(path, bytes)) return false;
 
     LineCursor lines(bytes);
     std::string_view line;
