@@ -367,16 +367,9 @@ bool ReadFeature(const std::string& line, Lines& lines)
     MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(n)];
     FreeControl(f.Control);
     f = ClearedMapFeature();
-    f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+    ReadMapFeatureFields(line, n, f);
     f.Lat = GetCommaFloat(line, 4, 0);
     f.Lon = GetCommaFloat(line, 5, 0);
-    f.Code = GetCommaInt(line, 6, 0);
-    f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
-    f.FillColor = GetCommaInt(line, 8, 0xFF0000);
-    f.SymbolFile = GetCommaField(line, 9, "");
-    f.CreateWaypoint = GetCommaInt(line, 10, 1);
-    f.WaypointName = app::Truncated(
-        app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(n))), MapFeatureWaypointNameLength);
     f.Locked = GetCommaInt(line, 12, 0);
     f.AttachedFile = lines.Take();
     f.Comment = app::DecodeLineBreaks(lines.Take());
@@ -392,13 +385,7 @@ bool ReadComment(const std::string& line, Lines& lines)
     FreeControl(c.Control);
     c.Lat = GetCommaFloat(line, 3, 0);
     c.Lon = GetCommaFloat(line, 4, 0);
-    c.Code = GetCommaInt(line, 5, 0);
-    c.TextColor = GetCommaInt(line, 6, 0);
-    c.BoxColor = GetCommaInt(line, 7, 0x00FF00);
-    c.Width = GetCommaInt(line, 8, 98);
-    c.Height = GetCommaInt(line, 9, 20);
-    c.FontSize = GetCommaInt(line, 10, 7);
-    c.FontStyle = GetCommaInt(line, 11, 0);
+    ReadMapCommentFields(line, c);
     // Line breaks are carried encoded, so a multi-line comment stays one line.
     c.Text = app::DecodeLineBreaks(lines.Take());
     MapHooks().CreateMapCommentControl(n);
@@ -544,6 +531,29 @@ void FinishMapRead()
 }
 
 }  // namespace
+
+void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
+{
+    f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+    f.Code = GetCommaInt(line, 6, 0);
+    f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
+    f.FillColor = GetCommaInt(line, 8, 0xFF0000);
+    f.SymbolFile = GetCommaField(line, 9, "");
+    f.CreateWaypoint = GetCommaInt(line, 10, 1);
+    f.WaypointName = app::Truncated(
+        app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
+}
+
+void ReadMapCommentFields(const std::string& line, MapComments& c)
+{
+    c.Code = GetCommaInt(line, 5, 0);
+    c.TextColor = GetCommaInt(line, 6, 0);
+    c.BoxColor = GetCommaInt(line, 7, 0x00FF00);
+    c.Width = GetCommaInt(line, 8, 98);
+    c.Height = GetCommaInt(line, 9, 20);
+    c.FontSize = GetCommaInt(line, 10, 7);
+    c.FontStyle = GetCommaInt(line, 11, 0);
+}
 
 void ConvertKeptObjectsToMapDatum()
 {

@@ -10,6 +10,9 @@
 
 namespace data {
 
+struct MapComments;
+struct MapFeatures;
+
 inline constexpr const char* MapFileHeader = "Trovimapper Map Data File Version 2.2";
 inline constexpr int MaxNeatLinePoints = 100;
 inline constexpr int MaxMapTracksFromFile = 49;
@@ -56,6 +59,12 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage);
 // The same from the file's bytes (mapFilePath locates attached files).
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
                      const std::string& replacementImage);
+
+// The fields of an "MF" line other than its number, position and lock: name, code,
+// colours, symbol file and the waypoint choice and name ("MF<slot>" when none is given).
+void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f);
+// The fields of an "MC" line after its position: code, colours, box size and font.
+void ReadMapCommentFields(const std::string& line, MapComments& c);
 
 // The neat line becomes the four corners of a w x h image (blank maps: the whole image is
 // the map, nothing of the previous map's border stays).

@@ -399,17 +399,10 @@ void ImportMapFeaturesFromMapFile()
             if (slot > MapFeatureSlots || !onMap(lat, lon)) continue;
             MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(slot)];
             f = ClearedMapFeature();
-            f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+            ReadMapFeatureFields(line, slot, f);
             toMapDatum(lat, lon);
             f.Lat = lat;
             f.Lon = lon;
-            f.Code = GetCommaInt(line, 6, 0);
-            f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
-            f.FillColor = GetCommaInt(line, 8, 0xFF0000);
-            f.SymbolFile = GetCommaField(line, 9, "");
-            f.CreateWaypoint = GetCommaInt(line, 10, 1);
-            f.WaypointName = app::Truncated(app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))),
-                                            MapFeatureWaypointNameLength);
             f.AttachedFile = next(i);
             f.Comment = app::DecodeLineBreaks(next(i));
             MapHooks().CreateMapFeatureControl(slot);
@@ -423,13 +416,7 @@ void ImportMapFeaturesFromMapFile()
             toMapDatum(lat, lon);
             c.Lat = lat;
             c.Lon = lon;
-            c.Code = GetCommaInt(line, 5, 0);
-            c.TextColor = GetCommaInt(line, 6, 0);
-            c.BoxColor = GetCommaInt(line, 7, 0x00FF00);
-            c.Width = GetCommaInt(line, 8, 98);
-            c.Height = GetCommaInt(line, 9, 20);
-            c.FontSize = GetCommaInt(line, 10, 7);
-            c.FontStyle = GetCommaInt(line, 11, 0);
+            ReadMapCommentFields(line, c);
             c.Text = app::DecodeLineBreaks(next(i));
             MapHooks().CreateMapCommentControl(slot);
             app::UpdateMapFileButton(false);
