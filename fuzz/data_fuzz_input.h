@@ -1,0 +1,17 @@
+// The track and point file readers want a map loaded and open files by name: each fuzz
+// input goes to a scratch file with the map globals set.
+#pragma once
+
+#include "app/core/globals.h"
+#include "fuzz/scratch_file.h"
+#include "geodesy/datums.h"
+
+#include <string>
+
+// Name of the scratch file holding the input, empty when it could not be written.
+inline std::string FuzzDataFile(const std::uint8_t* data, std::size_t size, const char* extension)
+{
+    app::MapLoaded = app::ImageLoaded = true;
+    app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    return FuzzScratchFile(data, size, extension);
+}
