@@ -7,6 +7,7 @@
 #include "data/object_tables.h"
 
 #include <cmath>
+#include <limits>
 
 namespace app {
 
@@ -42,7 +43,11 @@ AlarmPlan PlanNavigationAlarm(const std::string& kind, const data::WayPoints& wp
         }
         attachments = wp.ProximityMode == 1 || wp.ProximityMode == 2;
     }
-    plan.DurationMs = static_cast<int>(std::nearbyint(static_cast<double>(wp.ProximityTime) * 1000.0));
+    // A negative or unreadable time would leave the timer stopped and the sound looping for
+    // good: it ends the alarm at once instead; a huge one is held to what a timer can count.
+    const double ms = std::nearbyint(static_cast<double>(wp.ProximityTime) * 1000.0);
+    plan.DurationMs = !(ms > 0) ? 0 : ms >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                            : static_cast<int>(ms);
     if (attachments && !IsBlank(wp.ProximitySymbolFile) && ContainsAfterFirst(wp.ProximitySymbolFile, ".BMP"))
         plan.PictureFile = Resolve(wp.ProximitySymbolFile);
     if (attachments && !IsBlank(wp.ProximityFile)) {

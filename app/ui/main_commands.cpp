@@ -360,7 +360,9 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
         const int cw = wp.Control ? wp.Control->Width() : wp.SymbolSize;
         const int ch = wp.Control ? wp.Control->Height() : wp.SymbolSize;
         if (StoreHooks().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
-            const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, x - cw / 2, y - ch / 2, cw, ch,
+            // The waypoint's control sits centred on its map pixel, less the scrolled part.
+            const int left = x - cw / 2 - ScrollBox1->hPosition(), top = y - ch / 2 - ScrollBox1->vPosition();
+            const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, left, top, cw, ch,
                                                          cProximityImage->width(), cProximityImage->height());
             cProximityImage->move(place.Left, place.Top);
         }

@@ -199,8 +199,10 @@ void TfmMainForm::SetControlVisible(const std::string& name, bool visible)
 {
     wantedVisible_[name] = visible ? 1 : 0;
     const QString qname = platform::ToQString(name);
-    if (auto* widget = findChild<QWidget*>(qname); widget && !qobject_cast<QMenu*>(widget))
+    if (auto* widget = findChild<QWidget*>(qname); widget && !qobject_cast<QMenu*>(widget)) {
         widget->setVisible(visible);
+        SetMainToolbarEntryVisible(*this, widget, visible);
+    }
     if (auto* action = findChild<QAction*>(qname)) action->setVisible(visible);
 }
 

@@ -202,6 +202,17 @@ void BuildMainToolbar(TfmMainForm& form)
     // bShowBar stands alone in the hidden bar's place (see bHideBarClick).
 }
 
+void SetMainToolbarEntryVisible(TfmMainForm& form, QWidget* control, bool visible)
+{
+    QToolBar* bar = form.dpnPanel1;
+    if (!bar || !control) return;
+    QWidget* holder = control->parentWidget() == bar ? control : control->parentWidget();
+    if (!holder || holder->parentWidget() != bar) return;
+    if (holder != control && (!holder->layout() || holder->layout()->count() != 1)) return;
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == holder) a->setVisible(visible && ToolbarVisible);
+}
+
 void BuildPositionBar(TfmMainForm& form)
 {
     auto* holder = new QToolBar("Panel1", &form);

@@ -4,6 +4,7 @@
 
 class QIcon;
 class QString;
+class QWidget;
 
 namespace app {
 
@@ -12,6 +13,9 @@ class TfmMainForm;
 // The main tool bar `dpnPanel1` from its table: push, drop-down, click-tool and toggle
 // buttons in their places, the zoom box, the dividers; tag-23 controls stay hidden.
 void BuildMainToolbar(TfmMainForm& form);
+// Shows or hides the bar's own entry for a control: a divider, or a place holding only
+// that control (the bar keeps an entry's room until its entry is hidden).
+void SetMainToolbarEntryVisible(TfmMainForm& form, QWidget* control, bool visible);
 // The position bar `Panel1`: the four position fields and the file panel's buttons.
 void BuildPositionBar(TfmMainForm& form);
 // Rebuilds the user tool bar `toolbar1` from [Toolbar] and places it.

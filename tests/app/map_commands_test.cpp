@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -168,6 +170,14 @@ TEST_F(MapCommandFixture, AlarmPlansAndPicturePlaces)
     wp.ProximityFile.clear();
     EXPECT_TRUE(app::PlanNavigationAlarm("wp", wp).ShowWarningWindow);
     EXPECT_TRUE(app::PlanNavigationAlarm("az", wp).ShowWarningWindow);
+    // The alarm time in milliseconds; a time the timer could not run ends the alarm at once.
+    const std::pair<float, int> durations[] = {{10.0f, 10000}, {0.0004f, 0}, {0.0006f, 1}, {-1.0f, 0},
+                                               {std::numeric_limits<float>::quiet_NaN(), 0},
+                                               {1e10f, std::numeric_limits<int>::max()}};
+    for (const auto& [seconds, ms] : durations) {
+        wp.ProximityTime = seconds;
+        EXPECT_EQ(app::PlanNavigationAlarm("wp", wp).DurationMs, ms) << seconds;
+    }
     const app::PicturePlace p = app::PlaceAlarmPicture(5, 100, 100, 17, 17, 40, 40);
     EXPECT_EQ(p.Left, 88);
     EXPECT_EQ(p.Top, 147);

@@ -1,0 +1,121 @@
+// The main tool bar's buttons hidden for lack of room on narrow screens, through hiding
+// and showing the bar again; a waypoint's alarm picture beside it on a scrolled map, and
+// the timer that ends the alarm.
+#include "app/core/globals.h"
+#include "app/object_store_helpers.h"
+#include "app/ui/map_scroll_box.h"
+#include "data/object_tables.h"
+#include "app/core/startup_services.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolbarRoomFixture : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<app::TfmMainForm> form;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        form = std::make_unique<app::TfmMainForm>();
+        form->resize(1000, 600);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app::ResetServices();
+        app::InitGlobals();
+    }
+    // Whether the control takes room on the bar: its own widget and the bar's entry.
+    bool Shown(const char* name)
+    {
+        QWidget* w = form->dpnPanel1->findChild<QWidget*>(name);
+        if (!w || !w->isVisibleTo(form->dpnPanel1)) return false;
+        for (QWidget* p = w; p && p != form->dpnPanel1; p = p->parentWidget())
+            if (!p->isVisibleTo(form->dpnPanel1) || p->geometry().width() == 0) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(ToolbarRoomFixture, NarrowScreenHidesIndexAndNameButtonsWithTheirDividersForGood)
+{
+    ASSERT_TRUE(Shown("bIndexMap"));
+    ASSERT_TRUE(Shown("d12"));
+    app::FitToolbar(700, 96);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Shown("bIndexMap"));
+    EXPECT_TRUE(Shown("d12"));
+    EXPECT_FALSE(Shown("bNameSearch"));
+    EXPECT_FALSE(Shown("d15"));
+    form->bHideBarClick();
+    form->bShowBarClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Shown("bIndexMap"));
+    EXPECT_FALSE(Shown("bNameSearch"));
+    EXPECT_FALSE(Shown("d15"));
+    EXPECT_FALSE(Shown("bKivMC"));
+}
+
+namespace {
+struct FixedPixel : app::ObjectStoreHooks {
+    bool LatLonToMapPixel(double, double, int& x, int& y) override
+    {
+        x = 500, y = 400;
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerEndsIt)
+{
+    FixedPixel hooks;
+    app::InstallObjectStoreHooks(&hooks);
+    const QString picture = dir.filePath("arrow.bmp");
+    ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(picture, "BMP"));
+    form->ScrollBox1->setHRange(10000);
+    form->ScrollBox1->setVRange(10000);
+    form->ScrollBox1->setHPosition(300);
+    form->ScrollBox1->setVPosition(200);
+    data::WayPoints& wp = data::WaypointTable[5];
+    wp = data::ClearedWaypoint();
+    wp.SymbolSize = 17;
+    wp.ProximitySymbolFile = picture.toStdString();
+    wp.ProximitySymbolPosition = 5;
+    wp.ProximityTime = 2.5f;
+    form->ShowNavigationArrow("wp", 5, "Arrived", -777);
+    // The control covers (192, 192)-(209, 209) in the window: 500 - 8 - 300, 400 - 8 - 200.
+    EXPECT_TRUE(form->cProximityImage->isVisible());
+    EXPECT_EQ(form->cProximityImage->pos(), QPoint(192 + 8 - 20, 192 + 17 + 30));
+    EXPECT_TRUE(form->SoundTimer->isActive());
+    EXPECT_EQ(form->SoundTimer->interval(), 2500);
+
+    // A negative alarm time still lets the timer run and end the alarm.
+    wp.ProximityTime = -1.0f;
+    form->ShowNavigationArrow("wp", 5, "Arrived", -777);
+    EXPECT_TRUE(form->SoundTimer->isActive());
+    QElapsedTimer waited;
+    waited.start();
+    while (form->cProximityImage->isVisible() && waited.elapsed() < 2000) QCoreApplication::processEvents();
+    EXPECT_FALSE(form->cProximityImage->isVisible());
+    EXPECT_FALSE(form->SoundTimer->isActive());
+    wp = data::ClearedWaypoint();
+    app::InstallObjectStoreHooks(nullptr);
+}
