@@ -25,16 +25,12 @@ void ToolbarLists::SortAvailable()
 
 void ToolbarLists::Read(const platform::ProfileDocument& ini)
 {
-    Position = ini.ReadString("Toolbar", "Position", ResourceString("Top"));
-    Flow = ini.ReadBool("Toolbar", "Flow to Next Line", true);
-    Flat = ini.ReadBool("Toolbar", "Flat Buttons", true);
-    Current.clear();
-    for (int n = 1; n <= UserToolbarSlots; ++n) {
-        const int code = ini.ReadInteger("Toolbar", std::to_string(n), -1);
-        if (code == -1) break;
-        if (const int entry = FindKeyCommand(code); entry > 0) Current.push_back(entry);
-    }
-    if (Current.empty()) Current.push_back(FindKeyCommand(40));
+    // Read as the bar itself is built, so closing the window unchanged keeps the same bar.
+    const UserToolbarSettings settings = ReadUserToolbarSettings(ini);
+    Position = settings.Position;
+    Flow = settings.Flow;
+    Flat = settings.Flat;
+    Current = settings.Entries;
     Available = {1};
     for (int e = 2; e <= KeyCommandCount; ++e)
         if (KeyCommandTable[e].Available == 1 && std::find(Current.begin(), Current.end(), e) == Current.end())

@@ -180,3 +180,22 @@ TEST_F(KeyCommandFixture, CustomiseListsAddRemoveAndWrite)
     EXPECT_EQ(ini.ReadInteger("Toolbar", "3", -1), 0);
     EXPECT_EQ(ini.ReadInteger("Toolbar", "9", -1), -1);  // the section is written afresh
 }
+
+TEST_F(KeyCommandFixture, CustomiseListsShowTheBarAsBuiltAndWritingThemBackKeepsIt)
+{
+    // An unknown code ends the bar; the window must not show (and then write) more.
+    const platform::ProfileDocument stored =
+        Toolbar({{"Position", "Left"}, {"Flat Buttons", "0"}, {"1", "61"}, {"2", "99999"}, {"3", "0"}});
+    app::ToolbarLists lists;
+    lists.Read(stored);
+    const app::UserToolbarSettings bar = app::ReadUserToolbarSettings(stored);
+    EXPECT_EQ(lists.Current, bar.Entries);
+    EXPECT_EQ(lists.Current, std::vector<int>{61});
+    platform::ProfileDocument written;
+    lists.Write(written);
+    const app::UserToolbarSettings again = app::ReadUserToolbarSettings(written);
+    EXPECT_EQ(again.Entries, bar.Entries);
+    EXPECT_EQ(again.Position, "Left");
+    EXPECT_FALSE(again.Flat);
+    EXPECT_TRUE(again.Flow);
+}

@@ -1,0 +1,79 @@
+// The tool bar customisation window: closing it writes back what it shows, so every
+// stored choice of place and look survives a visit, and the buttons edited are stored.
+#include "app/ui/toolbar_customise_form.h"
+
+#include "app/core/globals.h"
+#include "app/core/key_commands.h"
+#include "app/core/settings_store.h"
+#include "app/core/startup_services.h"
+#include "platform/profile_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CustomiseFixture : ::testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::InitKeyCommandTable();
+    }
+    void TearDown() override { app::InitGlobals(); }
+    void Store(const char* position, bool flow, bool flat)
+    {
+        platform::ProfileDocument ini;
+        ini.WriteString("Other", "Kept", "yes");
+        ini.WriteString("Toolbar", "Position", position);
+        ini.WriteBool("Toolbar", "Flow to Next Line", flow);
+        ini.WriteBool("Toolbar", "Flat Buttons", flat);
+        ini.WriteInteger("Toolbar", "1", 61);
+        ini.Save(app::SettingsFilePath());
+    }
+    platform::ProfileDocument Stored() { return platform::ProfileDocument::Load(app::SettingsFilePath()); }
+};
+
+}  // namespace
+
+TEST_F(CustomiseFixture, EveryPlaceAndLookSurvivesOpeningAndClosing)
+{
+    for (const char* position : {"Top", "Bottom", "Left", "Right"})
+        for (bool look : {false, true}) {
+            Store(position, look, !look);
+            {
+                app::TfmCustToolbar window;
+                window.accept();
+            }
+            const app::UserToolbarSettings s = app::ReadUserToolbarSettings(Stored());
+            EXPECT_EQ(s.Position, position);
+            EXPECT_EQ(s.Flow, look) << position;
+            EXPECT_EQ(s.Flat, !look) << position;
+            EXPECT_EQ(s.Entries, std::vector<int>{app::FindKeyCommand(61)});
+            EXPECT_EQ(Stored().ReadString("Other", "Kept", ""), "yes");
+        }
+}
+
+TEST_F(CustomiseFixture, AddedButtonAndChangedLookAreStoredOnClose)
+{
+    Store("Top", true, true);
+    {
+        app::TfmCustToolbar window;
+        window.cTbPosition->setCurrentIndex(3);
+        window.cTbFlat->setChecked(false);
+        window.avList->setCurrentRow(0);  // the separator
+        window.curList->setCurrentRow(-1);
+        window.bAddClick();
+        window.reject();  // closing by the window's frame stores as well
+    }
+    const app::UserToolbarSettings s = app::ReadUserToolbarSettings(Stored());
+    EXPECT_EQ(s.Position, "Right");
+    EXPECT_FALSE(s.Flat);
+    EXPECT_EQ(s.Entries, (std::vector<int>{app::FindKeyCommand(61), 1}));
+}
