@@ -25,7 +25,9 @@ TStatusPanel::TStatusPanel(int index, bool drawn, QWidget* parent) : QWidget(par
 
 void TStatusPanel::SetText(const QString& text)
 {
-    if (text_ == text) return;
+    // Panel 1's dots change with every line received while its text stays the same: it is
+    // drawn again on each write.
+    if (text_ == text && !(drawn_ && index_ == 1)) return;
     text_ = text;
     update();
 }
