@@ -2,8 +2,8 @@
 #include "app/alarm_rules.h"
 
 #include "app/attachments.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "data/object_tables.h"
 
 #include <cmath>

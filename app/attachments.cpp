@@ -1,8 +1,8 @@
 // Attached files: names, kinds and the safe opening rules.
 #include "app/attachments.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "platform/dialogs.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 // The data-file commands of the Load and Save menus and the hooks they fill.
 #include "app/data_file_commands.h"
 
-#include "app/blank_map_refit.h"
-#include "app/conversions.h"
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
-#include "app/object_store_helpers.h"
+#include "data/route_table.h"
+#include "data/save_prompts.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/object_stores.h"
 #include "data/event_file.h"
 #include "data/object_tables.h"
 #include "data/point_file.h"

@@ -1,11 +1,11 @@
 // Receiver, moving-map and navigation commands of the main window.
 #include "app/gps_commands.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
-#include "app/symbols.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
 #include "data/object_tables.h"
 #include "gps/nmea_input.h"
 #include "platform/clock.h"

@@ -2,21 +2,22 @@
 #include "app/map_commands.h"
 
 #include "app/attachments.h"
-#include "app/blank_map_refit.h"
-#include "app/core/command_registry.h"
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "data/route_table.h"
+#include "core/units.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
-#include "mapmaking/blank_map.h"
+#include "data/blank_map.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -142,8 +143,6 @@ void SaveMapCommand()
     dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(CurrentMapFile)));
     CALL_SERVICE(WriteMapFile, CurrentMapFile);
 }
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {

@@ -30,8 +30,6 @@ void SaveMapCommand();
 // Asks, then stores the scroll position at 100 % zoom as the map's opening position
 // (data::MapOpenX, MapOpenY) and writes the map file. False when nothing was stored.
 bool SaveMapPositionCommand(int hPosition, int vPosition);
-// Nearest integer, a half to the even one.
-int RoundHalfEven(double value);
 
 // Map > New Blank Map: the discard check, then a new blank map; the objects stay.
 void NewBlankMapCommand();

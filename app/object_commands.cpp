@@ -1,9 +1,9 @@
 // Object popup commands on the stores, and the box selection's marks.
 #include "app/object_commands.h"
 
-#include "app/conversions.h"
-#include "app/core/globals.h"
-#include "app/object_store_helpers.h"
+#include "core/units.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
 #include "data/map_object_control.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"

@@ -1,8 +1,8 @@
 // Rules of the map's tool commands.
 #include "app/tool_modes.h"
 
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
 #include "app/object_commands.h"
 
 namespace app {

@@ -1,12 +1,12 @@
 // Painting a 1920 x 1080 view of a 40000 x 40000 KVF map at 25, 100 and 200 % with 1000
 // waypoints and a 100,000-point track, against the reader's time alone for the same view
 // (ratio_map_paint); line and page scroll latency of the screen band.
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "images/kvf.h"
 #include "images/map_image_loader.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 #include "mapview/band_readers.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/core/globals.h"
-#include "app/map_pixel.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
 #include "data/least_squares.h"
 #include "geodesy/datums.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 
 namespace {
 

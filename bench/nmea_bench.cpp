@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "gps/line_assembler.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"

@@ -1,6 +1,6 @@
 // Track file loading and saving against the plain cost of the same bytes and numbers,
 // FilterTrack at two sizes, and the point-in-polygon test over a large polygon.
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/data_file_fields.h"
 #include "data/polygons.h"
 #include "data/track_file.h"

@@ -1,9 +1,11 @@
-# One engine library per subsystem folder (its *.cpp files) and one Qt library
-# (its ui/*.cpp files). Folders without sources yet make no library.
+# One engine library per layer folder (its *.cpp files) and one Qt library (its
+# ui/*.cpp files), in the order and on the layers of cmake/layers.txt. A library links
+# the libraries of the layers below its own and nothing else, so a call that points up
+# or sideways fails to link. Folders without sources yet make no library.
 set(TROVIM_ENGINE_LIBS "")
 set(TROVIM_UI_LIBS "")
 
-# TROVIM_SUBSYSTEMS limits the build to some folders (for example "platform;app/core;geodesy")
+# TROVIM_SUBSYSTEMS limits the build to some folders (for example "platform;core;geodesy")
 # so that work on one subsystem is not held up by another; empty builds everything.
 set(TROVIM_SUBSYSTEMS "" CACHE STRING "Folders to build (empty: all)")
 
@@ -15,11 +17,36 @@ function(trovim_wanted folder out)
   endif()
 endfunction()
 
-function(trovim_add_library name folder)
+# The layer table: TROVIM_LAYER_FOLDERS in order, TROVIM_LAYER_OF_<folder> its number.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/layers.txt layer_lines REGEX "^[a-z]")
+set(TROVIM_LAYER_FOLDERS "")
+foreach(line ${layer_lines})
+  string(REGEX MATCH "^([a-z_]+)[ \t]+([0-9]+)" _ "${line}")
+  list(APPEND TROVIM_LAYER_FOLDERS ${CMAKE_MATCH_1})
+  set(TROVIM_LAYER_OF_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+
+# trovim_add_layer(folder): trovim_<folder> and trovim_<folder>_ui, linked to the
+# libraries of every lower layer already made.
+function(trovim_add_layer folder)
   trovim_wanted(${folder} wanted)
   if(NOT wanted)
     return()
   endif()
+  set(name trovim_${folder})
+  set(layer ${TROVIM_LAYER_OF_${folder}})
+  set(lower_engine "")
+  set(lower_ui "")
+  foreach(other ${TROVIM_LAYER_FOLDERS})
+    if(TROVIM_LAYER_OF_${other} LESS layer)
+      if(TARGET trovim_${other})
+        list(APPEND lower_engine trovim_${other})
+      endif()
+      if(TARGET trovim_${other}_ui)
+        list(APPEND lower_ui trovim_${other}_ui)
+      endif()
+    endif()
+  endforeach()
   file(GLOB engine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB ui_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/ui/*.h
@@ -27,29 +54,24 @@ function(trovim_add_library name folder)
   if(engine_sources)
     add_library(${name} STATIC ${engine_sources})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    target_link_libraries(${name} PUBLIC trovim_engine_deps)
+    target_link_libraries(${name} PUBLIC ${lower_engine} trovim_engine_deps)
     set(TROVIM_ENGINE_LIBS ${TROVIM_ENGINE_LIBS} ${name} PARENT_SCOPE)
   endif()
   if(ui_sources)
     add_library(${name}_ui STATIC ${ui_sources})
-    target_link_libraries(${name}_ui PUBLIC trovim_engine_deps trovim_qt_deps)
+    if(engine_sources)
+      target_link_libraries(${name}_ui PUBLIC ${name})
+    endif()
+    target_link_libraries(${name}_ui PUBLIC ${lower_ui} ${lower_engine} trovim_engine_deps trovim_qt_deps)
     set(TROVIM_UI_LIBS ${TROVIM_UI_LIBS} ${name}_ui PARENT_SCOPE)
   endif()
 endfunction()
 
-# trovim_engine: every engine library, linked as one group so that the order of
-# calls between subsystems does not matter. trovim_all adds the Qt side.
+# trovim_engine: every engine library; trovim_all adds the Qt side. Each library
+# brings the layers below it, so the top ones are enough to name.
 macro(trovim_finish_libraries)
   add_library(trovim_engine INTERFACE)
-  if(TROVIM_ENGINE_LIBS)
-    string(REPLACE ";" "," engine_group "${TROVIM_ENGINE_LIBS}")
-    target_link_libraries(trovim_engine INTERFACE "$<LINK_GROUP:RESCAN,${engine_group}>")
-  endif()
-  target_link_libraries(trovim_engine INTERFACE trovim_engine_deps)
+  target_link_libraries(trovim_engine INTERFACE ${TROVIM_ENGINE_LIBS} trovim_engine_deps)
   add_library(trovim_all INTERFACE)
-  if(TROVIM_UI_LIBS)
-    string(REPLACE ";" "," ui_group "${TROVIM_UI_LIBS},${engine_group}")
-    target_link_libraries(trovim_all INTERFACE "$<LINK_GROUP:RESCAN,${ui_group}>")
-  endif()
-  target_link_libraries(trovim_all INTERFACE trovim_engine trovim_qt_deps)
+  target_link_libraries(trovim_all INTERFACE ${TROVIM_UI_LIBS} trovim_engine trovim_qt_deps)
 endmacro()

@@ -1,7 +1,7 @@
 // Line and field views with number reading on a fast path and the shared readers behind it.
 #include "data/comma_fields.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
 // Field writing and header handling shared by the program's own data files.
 #include "data/data_file_fields.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "platform/dialogs.h"
 

@@ -1,11 +1,11 @@
 // The event file: layout, reading into the table and writing it out.
 #include "data/event_file.h"
 
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/map_object_control.h"

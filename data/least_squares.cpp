@@ -1,7 +1,7 @@
 // Polynomial calibration fits and their evaluation.
 #include "data/least_squares.h"
 
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,14 +6,14 @@
 #include <limits>
 #include <string_view>
 
-#include "app/conversions.h"
-#include "app/core/globals.h"
-#include "app/core/keyword_translation.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
-#include "app/distance_bearing.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
+#include "core/units.h"
+#include "core/globals.h"
+#include "core/keyword_translation.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "geodesy/distance_bearing.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/event_file.h"
@@ -29,8 +29,8 @@
 #include "data/waypoint_file.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
-#include "mapmaking/calibration_engine.h"
-#include "mapmaking/calibration_state.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
 #include "platform/dialogs.h"
 
 namespace data {

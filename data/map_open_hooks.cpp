@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "images/map_image_loader.h"
 
 namespace data {

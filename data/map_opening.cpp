@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <span>
 
-#include "app/blank_map_refit.h"
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "data/route_table.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/map_open_hooks.h"
@@ -19,8 +19,8 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
-#include "mapmaking/blank_map.h"
-#include "mapmaking/calibration_state.h"
+#include "data/blank_map.h"
+#include "data/map_calibration.h"
 #include "platform/dialogs.h"
 
 namespace data {

@@ -1,7 +1,7 @@
 // The object tables and the values of their emptied slots.
 #include "data/object_tables.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "platform/dialogs.h"
 
 namespace data {

@@ -1,9 +1,9 @@
 // Point sets: the user and map point lists and their operations.
 #include "data/point_sets.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/map_object_control.h"
 #include "geodesy/datum_conversion.h"
 

@@ -1,7 +1,7 @@
 // Polygon tests and polygon area.
 #include "data/polygons.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "data/track_store.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The route file: layout, reading into the route table and writing it out.
 #include "data/route_file.h"
 
-#include "app/blank_map_refit.h"
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "data/route_table.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"

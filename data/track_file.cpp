@@ -1,10 +1,10 @@
 // Track file reading and writing.
 #include "data/track_file.h"
 
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"

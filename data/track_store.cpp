@@ -1,12 +1,12 @@
 // Track store: the user and map track lists and their operations.
 #include "data/track_store.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/distance_bearing.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
-#include "app/symbols.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/distance_bearing.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"

@@ -2,7 +2,7 @@
 // input goes to a scratch file with the map globals set.
 #pragma once
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "fuzz/scratch_file.h"
 #include "geodesy/datums.h"
 

@@ -1,5 +1,5 @@
 // Fuzz target: the event file reader on arbitrary bytes.
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/event_file.h"
 #include "data/object_tables.h"
 

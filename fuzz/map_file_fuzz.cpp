@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/map_file.h"
 #include "data/map_open_hooks.h"
 

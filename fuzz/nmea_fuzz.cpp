@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 

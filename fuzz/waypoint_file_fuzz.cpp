@@ -1,5 +1,5 @@
 // Fuzz target: the waypoint file reader on arbitrary bytes.
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/waypoint_file.h"
 

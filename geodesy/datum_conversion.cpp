@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "geodesy/datums.h"
 
 namespace geodesy {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 
 namespace geodesy {
 

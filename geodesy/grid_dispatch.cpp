@@ -1,14 +1,14 @@
 // Tables of the grid codes and projection keys with the routines behind each.
 #include "geodesy/grid_dispatch.h"
+#include "geodesy/map_projection.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "geodesy/maidenhead.h"
 #include "geodesy/mgrs.h"
 #include "geodesy/national_grids.h"
 #include "geodesy/projection_binding.h"
 #include "geodesy/transverse_mercator.h"
-#include "mapmaking/calibration_state.h"
 
 namespace geodesy {
 
@@ -118,7 +118,6 @@ bool RunGrid(const std::string& code, bool withParams, const GridParams& p, std:
 
 // ---- projections by key
 
-namespace cal = mapmaking;
 
 using ProjForward = bool (*)(double& x, double& y, double lat, double lon, int datum);
 using ProjInverse = bool (*)(double& lat, double& lon, double x, double y, int datum);
@@ -130,7 +129,7 @@ struct ProjectionEntry {
 };
 
 // The "(UTM)" plane needs the map's zone meridian; without one it cannot place anything.
-bool UtmMeridianSet() { return cal::MapUtmCentralMeridian != cal::UtmCentralMeridianUnset; }
+bool UtmMeridianSet() { return MapProjection().MapUtmCentralMeridian != UtmCentralMeridianUnset; }
 
 bool Failed(double& a, double& b) {
     a = b = 0;
@@ -160,37 +159,37 @@ const ProjectionEntry ProjectionTable[] = {
      }},
     {"Trans",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToUserTm(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian,
-                               cal::ProjScaleFactor, cal::ProjFalseEasting,
-                               cal::ProjFalseNorthing, lat, lon);
+         return LatLonToUserTm(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian,
+                               MapProjection().ProjScaleFactor, MapProjection().ProjFalseEasting,
+                               MapProjection().ProjFalseNorthing, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return UserTmToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian,
-                               cal::ProjScaleFactor, cal::ProjFalseEasting,
-                               cal::ProjFalseNorthing, x, y);
+         return UserTmToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian,
+                               MapProjection().ProjScaleFactor, MapProjection().ProjFalseEasting,
+                               MapProjection().ProjFalseNorthing, x, y);
      }},
     {"(UTM)",
      [](double& x, double& y, double lat, double lon, int datum) {
          if (!UtmMeridianSet()) return Failed(x, y);
-         return LatLonToTmByCode("utm", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+         return LatLonToTmByCode("utm", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
          if (!UtmMeridianSet()) return Failed(lat, lon);
-         return TmByCodeToLatLon("utm", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+         return TmByCodeToLatLon("utm", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
      }},
     {"(BNG)",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToTmByCode("bng", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+         return LatLonToTmByCode("bng", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return TmByCodeToLatLon("bng", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+         return TmByCodeToLatLon("bng", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
      }},
     {"(IG)",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToTmByCode("ig", x, y, cal::MapUtmCentralMeridian, lat, lon, datum);
+         return LatLonToTmByCode("ig", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return TmByCodeToLatLon("ig", lat, lon, cal::MapUtmCentralMeridian, x, y, datum);
+         return TmByCodeToLatLon("ig", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
      }},
     {"(NZG)",
      [](double& x, double& y, double lat, double lon, int) { return LatLonToNzmg(x, y, lat, lon); },
@@ -203,95 +202,95 @@ const ProjectionEntry ProjectionTable[] = {
     {"(SUI)", GridForwardOf<LatLonToSwissGrid>, GridInverseOf<SwissGridToLatLon>},
     {"Verti",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVnsp(x, y, datum, cal::ProjHeight, cal::ProjOriginLat,
-                             cal::ProjCentralMeridian, lat, lon);
+         return LatLonToVnsp(x, y, datum, MapProjection().ProjHeight, MapProjection().ProjOriginLat,
+                             MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return VnspToLatLon(lat, lon, datum, cal::ProjHeight, cal::ProjOriginLat,
-                             cal::ProjCentralMeridian, x, y);
+         return VnspToLatLon(lat, lon, datum, MapProjection().ProjHeight, MapProjection().ProjOriginLat,
+                             MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Space",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSom(x, y, datum, cal::ProjSatellite, cal::ProjPath, lat, lon);
+         return LatLonToSom(x, y, datum, MapProjection().ProjSatellite, MapProjection().ProjPath, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return SomToLatLon(lat, lon, datum, cal::ProjSatellite, cal::ProjPath, x, y);
+         return SomToLatLon(lat, lon, datum, MapProjection().ProjSatellite, MapProjection().ProjPath, x, y);
      }},
     {"(A)La",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLaea(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToLaea(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return LaeaToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, x, y);
+         return LaeaToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Bonne",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToBonne(x, y, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToBonne(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return BonneToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjCentralMeridian, x, y);
+         return BonneToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Van D",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVanDerGrinten(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToVanDerGrinten(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return VanDerGrintenToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+         return VanDerGrintenToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"(WIV)",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToWagnerIV(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToWagnerIV(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return WagnerIVToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+         return WagnerIVToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Lambe",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLamcc(x, y, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
-                              cal::ProjCentralMeridian, 0.0, lat, lon);
+         return LatLonToLamcc(x, y, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
+                              MapProjection().ProjCentralMeridian, 0.0, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return LamccToLatLon(lat, lon, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
-                              cal::ProjCentralMeridian, 0.0, x, y);
+         return LamccToLatLon(lat, lon, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
+                              MapProjection().ProjCentralMeridian, 0.0, x, y);
      }},
     {"(EQC)",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToEquidistantConic(x, y, datum, cal::ProjStdParallel1, cal::ProjStdParallel2,
-                                         cal::ProjCentralMeridian, 0.0, lat, lon);
+         return LatLonToEquidistantConic(x, y, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
+                                         MapProjection().ProjCentralMeridian, 0.0, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return EquidistantConicToLatLon(lat, lon, datum, cal::ProjStdParallel1,
-                                         cal::ProjStdParallel2, cal::ProjCentralMeridian, 0.0, x, y);
+         return EquidistantConicToLatLon(lat, lon, datum, MapProjection().ProjStdParallel1,
+                                         MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, 0.0, x, y);
      }},
     {"Alber",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToAlbers(x, y, datum, cal::ProjOriginLat, cal::ProjStdParallel1,
-                               cal::ProjStdParallel2, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToAlbers(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjStdParallel1,
+                               MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return AlbersToLatLon(lat, lon, datum, cal::ProjOriginLat, cal::ProjStdParallel1,
-                               cal::ProjStdParallel2, cal::ProjCentralMeridian, x, y);
+         return AlbersToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjStdParallel1,
+                               MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Polyc",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToPolyconic(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToPolyconic(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return PolyconicToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+         return PolyconicToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Sinus",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSinusoidal(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToSinusoidal(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return SinusoidalToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+         return SinusoidalToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Robin",
      [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToRobinson(x, y, datum, cal::ProjCentralMeridian, lat, lon);
+         return LatLonToRobinson(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
      },
      [](double& lat, double& lon, double x, double y, int datum) {
-         return RobinsonToLatLon(lat, lon, datum, cal::ProjCentralMeridian, x, y);
+         return RobinsonToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
      }},
     {"Merca",
      [](double& x, double& y, double lat, double lon, int datum) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 
 namespace geodesy {
 

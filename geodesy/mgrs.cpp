@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
 

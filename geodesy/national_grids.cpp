@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/projection_binding.h"

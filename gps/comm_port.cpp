@@ -2,7 +2,7 @@
 // 100 ms), write thread (every 10 ms), two locked buffers.
 #include "gps/comm_port.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "gps/main_thread_dispatch.h"
 #include "platform/clock.h"
 #include "platform/com_ports.h"

@@ -1,7 +1,7 @@
 // State shared between the receiver code and the GPS windows.
 #include "gps/gps_window_links.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 // checksum rule, the fix values, depth sentences and files, and the exchange file.
 #include "gps/nmea_input.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "platform/clock.h"

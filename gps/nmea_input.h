@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 namespace gps {
 

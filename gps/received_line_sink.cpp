@@ -1,8 +1,8 @@
 // The posting of assembled lines, with the optional traffic log.
 #include "gps/received_line_sink.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 
 #include <atomic>
 #include <mutex>

@@ -2,9 +2,9 @@
 // thread of driver 1 and the byte feed of driver 2 into the shared line assembly.
 #include "gps/serial_link.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "gps/comm_port.h"
 #include "gps/line_assembler.h"
 #include "gps/nmea_host.h"

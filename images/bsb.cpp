@@ -2,7 +2,7 @@
 // region, whole-chart and rectangle reads, and the chart polynomials.
 #include "images/bsb.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "images/image_error.h"
 #include "images/region_copy.h"
 #include "images/screen.h"

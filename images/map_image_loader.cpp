@@ -1,8 +1,8 @@
 // LoadMapImage and the import plug-ins.
 #include "images/map_image_loader.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "images/bmp.h"
 #include "images/external_bitmap.h"
 #include "images/gif.h"

@@ -1,7 +1,7 @@
 // Maptech mosaics: tile counts and palettes, tile placement and the drawn-tile table.
 #include "images/rml.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "images/external_bitmap.h"
 #include "images/image_error.h"
 #include "images/image_file.h"

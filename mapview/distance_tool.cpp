@@ -1,9 +1,10 @@
 // State of the distance-bearing tool (see distance_tool.h).
 #include "mapview/distance_tool.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/distance_bearing.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_calibration.h"
+#include "geodesy/distance_bearing.h"
 
 namespace mapview {
 
@@ -61,7 +62,7 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
         app::DistanceInUnit("", previous.Lat, previous.Lon, current.Lat, current.Lon);
     std::string text = " " + app::FormatFixed(distance, 10, 2);
     const double b = app::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
-    const double m = app::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon);
+    const double m = app::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon, mapmaking::ManualMagneticVariation());
     const std::string degree = "\xB0";
     if (app::BearingUnit == app::ResourceString("True") || m == -777)
         text += "  " + app::FormatFixed(b, 10, 1) + degree + " Tr ";

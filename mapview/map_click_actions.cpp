@@ -1,12 +1,12 @@
 // Map click actions.
 #include "mapview/map_click_actions.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/conversions.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
-#include "app/symbols.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"

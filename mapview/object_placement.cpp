@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/string_helpers.h"
-#include "app/map_commands.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
 
 namespace mapview {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/map_pixel.h"
+#include "data/map_pixel.h"
 #include "data/polygons.h"
 #include "data/track_store.h"
 #include "geodesy/transverse_mercator.h"

@@ -1,7 +1,7 @@
 // The screen band and its reads.
 #include "mapview/view_reads.h"
 
-#include "app/map_commands.h"
+#include "core/units.h"
 
 #include <algorithm>
 #include <cmath>

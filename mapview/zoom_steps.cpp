@@ -1,8 +1,8 @@
 // Zoom lists, zoom values and zoom steps.
 #include "mapview/zoom_steps.h"
 
-#include "app/core/string_helpers.h"
-#include "app/map_commands.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Registration of the data-file commands with the command registry.
 #include "app/ui/data_file_command_handlers.h"
 
-#include "app/core/command_registry.h"
+#include "core/command_registry.h"
 #include "app/data_file_commands.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
-#include "app/ui/map_scroll_box.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"

@@ -1,8 +1,8 @@
 // The list of created windows and the classes registered by form name.
 #include "app/ui/form_registry.h"
 
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
 #include "platform/ui/qt_text.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The function key assignments window.
 #include "app/ui/function_keys_form.h"
 
-#include "app/core/globals.h"
-#include "app/core/key_commands.h"
-#include "app/core/settings_store.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"

@@ -2,12 +2,12 @@
 // stop of communication.
 #include "app/ui/gps_link.h"
 
-#include "app/core/globals.h"
-#include "app/core/menu_tables.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
-#include "app/object_store_helpers.h"
+#include "core/globals.h"
+#include "core/menu_tables.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "geodesy/datum_conversion.h"

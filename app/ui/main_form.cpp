@@ -1,19 +1,19 @@
 // The main window frame.
 #include "app/ui/main_form.h"
 
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
-#include "app/ui/cursors.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "mapview/ui/cursors.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/main_menu.h"
-#include "app/ui/map_scroll_box.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/tool_bars.h"
 #include "gps/nmea_input.h"
-#include "app/core/settings_store.h"
+#include "core/settings_store.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -53,7 +53,10 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("fmMainForm");
     setWindowTitle(" Trovimapper ");
-    if (!fmMainForm) fmMainForm = this;
+    if (!fmMainForm) {
+        fmMainForm = this;
+        mapview::SetCurrentMapFrame(this);
+    }
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -147,7 +150,10 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
 
 TfmMainForm::~TfmMainForm()
 {
-    if (fmMainForm == this) fmMainForm = nullptr;
+    if (fmMainForm == this) {
+        fmMainForm = nullptr;
+        mapview::SetCurrentMapFrame(nullptr);
+    }
     UninstallHooks();
 }
 

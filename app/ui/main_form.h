@@ -4,9 +4,10 @@
 // program down. The menu and tool-bar commands are added by the command units.
 #pragma once
 
-#include "app/core/key_commands.h"
-#include "app/core/menu_tables.h"
+#include "core/key_commands.h"
+#include "core/menu_tables.h"
 #include "app/ui/recent_files.h"
+#include "mapview/ui/map_frame.h"
 
 #include <QMainWindow>
 
@@ -34,25 +35,18 @@ class TStatusPanel;
 class TAlarmMedia;
 class TGpsLink;
 
-class TfmMainForm : public QMainWindow {
+class TfmMainForm : public QMainWindow, public mapview::MapFrame {
 public:
     explicit TfmMainForm(QWidget* parent = nullptr);  // runs FormCreate
     ~TfmMainForm() override;
 
     // Controls of the frame.
-    TScrollBox1* ScrollBox1 = nullptr;
-    QWidget* map1 = nullptr;   // the map image
-    QWidget* map2a = nullptr;  // overlays
-    QWidget* Map3 = nullptr;   // takes the mouse
     QWidget* RightPanel = nullptr;
     QStatusBar* StatusBar = nullptr;
     QToolBar* dpnPanel1 = nullptr;
-    QComboBox* ZoomCombo = nullptr;
     QMenu* FileMenu = nullptr;
     QMenu* LoadMenu = nullptr;
     QMenu* SaveMenu = nullptr;
-    QMenu* GpsObjectMenu = nullptr;
-    QMenu* MapMenu = nullptr;
     QAction* ExitItem = nullptr;
     TMRUManager MRUManager1;
     QWidget* Panel1 = nullptr;     // position bar with the file panel
@@ -82,8 +76,8 @@ public:
     QAction* Item(const std::string& name) const;
     QAbstractButton* Button(const std::string& name) const;
     // Status bar panel 0..3.
-    void SetStatusText(int panel, const std::string& text);
-    std::string StatusText(int panel) const;
+    void SetStatusText(int panel, const std::string& text) override;
+    std::string StatusText(int panel) const override;
     // The object popup for an object of that kind and number (waypoint, feature ...).
     void PopupObjectMenu(PopupObjectKind kind, int number, const QPoint& globalPos);
     PopupObjectKind PopupKind() const { return popupKind_; }
@@ -103,8 +97,8 @@ public:
     void HandleFunctionKeyEvent(int qtKey);
 
     // Map3's cursor by number (see cursors.h).
-    int Map3Cursor() const { return map3Cursor_; }
-    void SetMap3Cursor(int number);
+    int Map3Cursor() const override { return map3Cursor_; }
+    void SetMap3Cursor(int number) override;
 
     // Shows or hides an optional control or menu item by name; a control that does not
     // exist yet gets the setting when it is made (ControlWanted tells what was asked).
@@ -128,16 +122,15 @@ public:
     void ActiveFormChanged();
     // mode 'd' draws (erasing the line before), 'r' erases the remembered line, 'e'
     // forgets it.
-    void DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2);
+    void DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2) override;
     void InstallLoadSubmenu();
     // The wheel over the map: angle deltas add up and every 120 units scroll one step.
     void MouseWheel(int deltaY, int deltaX, bool middleButtonHeld);
 
     // The close handler has decided to shut down.
     bool Closing() const { return closing_; }
+    QWidget& FrameWindow() override { return *this; }
 
-    // No key is held over the window (the cursor line is drawn only then).
-    bool KeysReleased = true;
     bool MapButtonDown = false;
 
 protected:

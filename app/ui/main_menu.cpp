@@ -1,8 +1,8 @@
 // Menu bar and popup menus of the main window, built from the command tables.
 #include "app/ui/main_menu.h"
 
-#include "app/core/command_registry.h"
-#include "app/core/globals.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
 #include "app/ui/main_form.h"
 #include "platform/ui/qt_text.h"
 

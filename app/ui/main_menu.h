@@ -3,7 +3,7 @@
 // run-time state changes to actions, buttons and panels by component name.
 #pragma once
 
-#include "app/core/menu_tables.h"
+#include "core/menu_tables.h"
 
 class QAction;
 class QMenu;

@@ -1,7 +1,7 @@
 // Recent map files list.
 #include "app/ui/recent_files.h"
 
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "platform/profile_file.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // receiver's texts with its two indicator dots while the moving map runs) and two plain.
 #pragma once
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 #include <QWidget>
 

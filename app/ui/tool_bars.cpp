@@ -1,11 +1,11 @@
 // Main tool bar, position bar with the file panel, and the user tool bar.
 #include "app/ui/tool_bars.h"
 
-#include "app/core/globals.h"
-#include "app/core/key_commands.h"
-#include "app/core/menu_tables.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/menu_tables.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
 #include "platform/profile_file.h"

@@ -1,11 +1,11 @@
 // The tool bar customisation window.
 #include "app/ui/toolbar_customise_form.h"
 
-#include "app/core/globals.h"
-#include "app/core/key_commands.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
 #include "app/ui/tool_bars.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"

@@ -3,7 +3,7 @@
 // settings file when the window closes.
 #pragma once
 
-#include "app/core/toolbar_lists.h"
+#include "core/toolbar_lists.h"
 
 #include <QDialog>
 

@@ -6,8 +6,8 @@
 #include <QFormLayout>
 #include <QLabel>
 
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmGPSfix.h"
 

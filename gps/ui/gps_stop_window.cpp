@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "gps/gps_window_links.h"
 
 namespace gps::ui {

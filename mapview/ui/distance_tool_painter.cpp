@@ -5,8 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/core/globals.h"
-#include "app/map_pixel.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
 #include "mapview/distance_tool.h"
 #include "mapview/object_placement.h"
 #include "mapview/ui/object_canvas.h"

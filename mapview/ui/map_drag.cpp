@@ -1,9 +1,9 @@
 // Map dragging, in window pixels of the pane.
 #include "mapview/ui/map_drag.h"
 
-#include "app/core/startup_services.h"
-#include "app/ui/main_form.h"
-#include "app/ui/map_scroll_box.h"
+#include "core/startup_services.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "images/map_image_loader.h"
 #include "mapview/ui/map_pane.h"
 
@@ -44,13 +44,13 @@ void DragMapMove(MapPane& pane, QPoint window)
     if (pane.BitmapHoldsView()) {
         // The picture moves on the screen; the image is read at the release.
         pane.DragOffset = ClampDragPoint(window, start, startView) - start;
-        pane.Form().map1->update();
-        pane.Form().Map3->update();
+        pane.Frame().map1->update();
+        pane.Frame().Map3->update();
         return;
     }
     const PaneView view = pane.View();
     const QPoint at = ClampDragPoint(window, start, view);
-    app::TScrollBox1& box = *pane.Form().ScrollBox1;
+    app::TScrollBox1& box = *pane.Frame().ScrollBox1;
     box.setHPosition(view.h + start.x() - at.x());
     box.setVPosition(view.v + start.y() - at.y());
     start = at;
@@ -59,14 +59,14 @@ void DragMapMove(MapPane& pane, QPoint window)
 void DragMapEnd(MapPane& pane, Qt::MouseButton button, QPoint window)
 {
     if (!images::MapImageLoaded || !Pending() || button != Qt::LeftButton) return;
-    app::TScrollBox1& box = *pane.Form().ScrollBox1;
+    app::TScrollBox1& box = *pane.Frame().ScrollBox1;
     const bool viewBitmap = pane.BitmapHoldsView();
     const QPoint moved = viewBitmap ? ClampDragPoint(window, start, startView) - start
                                     : ClampDragPoint(window, start, pane.View()) - start;
     pane.DragOffset = {};
     if (moved.isNull()) {
         start = QPoint(-1, -1);
-        pane.Form().map1->update();
+        pane.Frame().map1->update();
         CALL_SERVICE(UpdateGuideBox);
         return;
     }

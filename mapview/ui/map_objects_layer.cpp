@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/blank_map_refit.h"
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
-#include "app/map_commands.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
+#include "data/route_table.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/line_clipping.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"

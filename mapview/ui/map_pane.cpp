@@ -1,15 +1,15 @@
 // The map pane: painting, scrolling, zoom, mouse and keys.
 #include "mapview/ui/map_pane.h"
 
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
-#include "app/map_commands.h"
-#include "app/map_pixel.h"
-#include "app/position_text.h"
-#include "app/ui/cursors.h"
-#include "app/ui/main_form.h"
-#include "app/ui/map_scroll_box.h"
-#include "app/distance_bearing.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
+#include "geodesy/position_text.h"
+#include "mapview/ui/cursors.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "geodesy/distance_bearing.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
@@ -75,18 +75,18 @@ void WidenPanelTo(QLabel& label, int textWidth, int margin)
 
 MapPane* ActiveMapPane() { return activePane; }
 
-MapPane::MapPane(app::TfmMainForm& form)
-    : QObject(&form), form_(form), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap)
+MapPane::MapPane(MapFrame& frame)
+    : QObject(&frame.FrameWindow()), mapFrame_(frame), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap)
 {
     activePane = this;
-    for (QWidget* box : {form.map1, form.map2a, form.Map3}) box->installEventFilter(this);
-    form.ScrollBox1->installEventFilter(this);
-    form.Map3->setMouseTracking(true);
-    form.Map3->setFocusPolicy(Qt::ClickFocus);
-    form.installEventFilter(this);
+    for (QWidget* box : {frame.map1, frame.map2a, frame.Map3}) box->installEventFilter(this);
+    frame.ScrollBox1->installEventFilter(this);
+    frame.Map3->setMouseTracking(true);
+    frame.Map3->setFocusPolicy(Qt::ClickFocus);
+    frame.FrameWindow().installEventFilter(this);
     objects_->Hooks().RepaintMap = [this] {
-        form_.map2a->update();
-        form_.Map3->update();
+        mapFrame_.map2a->update();
+        mapFrame_.Map3->update();
     };
     objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
     objects_->Hooks().CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
@@ -102,11 +102,11 @@ void MapPane::SetOverlay(OverlaySlot slot, OverlayPainter painter) { overlays_[s
 
 PaneView MapPane::View() const
 {
-    app::TScrollBox1& box = *form_.ScrollBox1;
+    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
     return {box.hPosition(), box.vPosition(), box.ClientWidth(), box.ClientHeight(), box.hRange(), box.vRange()};
 }
 
-bool MapPane::BitmapHoldsView() const { return form_.ScrollBox1->NoScroll() || band_.Reader() != nullptr; }
+bool MapPane::BitmapHoldsView() const { return mapFrame_.ScrollBox1->NoScroll() || band_.Reader() != nullptr; }
 
 // ---------------------------------------------------------------- painting
 
@@ -115,7 +115,7 @@ void MapPane::DrawViewReaders(const PaneView& view)
     const double z = app::ZoomPercent, sf = app::ZoomScale;
     const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
     const images::ColourMode mode = images::Host().CurrentColourMode();
-    const bool fixed = form_.ScrollBox1->NoScroll();
+    const bool fixed = mapFrame_.ScrollBox1->NoScroll();
     const std::string ext = Extension();
     if (images::Kvf2Reader) {
         images::Kvf2DrawView(images::Kvf2Reader.get(), images::MapImageBitmap, int(std::trunc(100 / z * view.v)), sf,
@@ -158,7 +158,7 @@ void MapPane::PaintImage(QPainter& painter, const PaneView& view)
     if (w > 0 && ht > 0) {
         const double sf = app::ZoomScale;
         BlitRect from;
-        const bool fixed = form_.ScrollBox1->NoScroll();
+        const bool fixed = mapFrame_.ScrollBox1->NoScroll();
         if (!fixed && band_.Reader()) {
             from = app::ZoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
                                            : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
@@ -239,7 +239,7 @@ void MapPane::PaintOverlays(QPainter& painter, const PaneView& view)
 void MapPane::MarkSnappedTrackPoint(double lat, double lon)
 {
     snapMark_ = std::pair{lat, lon};
-    form_.Map3->update();
+    mapFrame_.Map3->update();
 }
 
 void MapPane::SyncObjectsViewport()
@@ -251,11 +251,11 @@ void MapPane::SyncObjectsViewport()
 bool MapPane::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == form_.ScrollBox1) {
+    if (watched == mapFrame_.ScrollBox1) {
         if (type == QEvent::Resize) ScrollBox1Resize();
         return false;
     }
-    if (watched == &form_) {
+    if (watched == &mapFrame_.FrameWindow()) {
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!qobject_cast<QComboBox*>(QApplication::focusWidget()) && FormKeyDown(key->key(), key->modifiers()))
@@ -267,9 +267,9 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         auto* box = static_cast<QWidget*>(watched);
         QPainter painter(box);
         const PaneView view = View();
-        if (watched == form_.map1)
+        if (watched == mapFrame_.map1)
             PaintImage(painter, view);
-        else if (watched == form_.map2a)
+        else if (watched == mapFrame_.map2a)
             PaintMarks(painter, view);
         else {
             SyncObjectsViewport();
@@ -278,7 +278,7 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    if (watched != form_.Map3) return false;
+    if (watched != mapFrame_.Map3) return false;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* m = static_cast<QMouseEvent*>(event);
         MouseDown(m->button(), m->modifiers(), m->position().toPoint());
@@ -308,7 +308,7 @@ void MapPane::ImageOpened()
     band_.stale = true;
     objects_->SetMapCorners(app::MapImageWidth, app::MapImageHeight);
     ForgetPaintKey();
-    form_.map1->update();
+    mapFrame_.map1->update();
 }
 
 void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
@@ -333,7 +333,7 @@ void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
     source.bandImage = images::TiffReader || images::BsbReader || images::KvfReader;
     const std::string ext = Extension();
     source.nzOrRik = ext == ".NZT" || ext == ".RIK";
-    QComboBox& combo = *form_.ZoomCombo;
+    QComboBox& combo = *mapFrame_.ZoomCombo;
     const QSignalBlocker quiet(combo);
     combo.clear();
     for (const std::string& text : ZoomListTexts(source)) combo.addItem(platform::ToQString(text));
@@ -343,7 +343,7 @@ void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
 
 bool MapPane::SelectZoomText(const std::string& text)
 {
-    QComboBox& combo = *form_.ZoomCombo;
+    QComboBox& combo = *mapFrame_.ZoomCombo;
     const QSignalBlocker quiet(combo);
     const int index = combo.findText(platform::ToQString(text), Qt::MatchExactly);
     if (index < 0) return false;
@@ -354,14 +354,14 @@ bool MapPane::SelectZoomText(const std::string& text)
 
 void MapPane::ZoomComboChange()
 {
-    QComboBox& combo = *form_.ZoomCombo;
+    QComboBox& combo = *mapFrame_.ZoomCombo;
     if (!app::MapLoaded) {
         const QSignalBlocker quiet(combo);
         if (combo.currentText() != "100") combo.setEditText("100");
         return;
     }
     app::SetBusyCursor();
-    app::TScrollBox1& box = *form_.ScrollBox1;
+    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     try {
         const bool integerStep = reader_ && UsesIntegerStep(reader_->Kind());
@@ -393,7 +393,7 @@ void MapPane::ZoomComboChange()
     } catch (...) {
         box.setUpdatesEnabled(true);
         ForgetPaintKey();
-        form_.map1->update();
+        mapFrame_.map1->update();
         app::RestoreMapCursor();
         throw;
     }
@@ -410,7 +410,7 @@ void MapPane::ZoomStep(bool zoomIn)
 {
     if (zoomStepBusy_) return;
     zoomStepBusy_ = true;
-    QComboBox& combo = *form_.ZoomCombo;
+    QComboBox& combo = *mapFrame_.ZoomCombo;
     std::vector<std::string> items;
     for (int i = 0; i < combo.count(); ++i) items.push_back(platform::FromQString(combo.itemText(i)));
     int selected = combo.findText(combo.currentText(), Qt::MatchExactly);
@@ -426,7 +426,7 @@ void MapPane::ZoomStep(bool zoomIn)
 
 void MapPane::ScrollMapTo(int h, int v)
 {
-    app::TScrollBox1& box = *form_.ScrollBox1;
+    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     box.setHPosition(h);
     box.setVPosition(v);
@@ -444,34 +444,34 @@ void MapPane::PaintMapImageRect(int top, int height, int left, int width)
 {
     if (!reader_) return;
     band_.PaintRect(top, height, left, width);
-    form_.map1->update();
+    mapFrame_.map1->update();
 }
 
 void MapPane::ScrollBox1HScroll(int code, int&)
 {
-    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     const PaneView view = View();
     band_.RefillIfStale(view.v, view.clientHeight);
-    if (form_.ScrollBox1->NoScroll() || code == kEndScroll) form_.Map3->update();
+    if (mapFrame_.ScrollBox1->NoScroll() || code == kEndScroll) mapFrame_.Map3->update();
 }
 
 void MapPane::ScrollBox1VScroll(int code, int& position)
 {
     if (!images::MapImageLoaded) return;
-    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     band_.VerticalScroll(ScrollCode(code), position, View(), app::MapScrollIncrement);
-    if (form_.ScrollBox1->NoScroll()) form_.Map3->update();
+    if (mapFrame_.ScrollBox1->NoScroll()) mapFrame_.Map3->update();
 }
 
 void MapPane::ScrollBox1Resize()
 {
     if (AppClosing || !images::MapImageLoaded) return;
-    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     if (reader_) {
-        band_.SizeBand(std::max(images::ScreenHeightPixels, form_.ScrollBox1->ClientHeight()));
+        band_.SizeBand(std::max(images::ScreenHeightPixels, mapFrame_.ScrollBox1->ClientHeight()));
         band_.ReadAfterResize(View());
     }
-    form_.map1->update();
+    mapFrame_.map1->update();
     CALL_SERVICE(UpdateGuideBox);
 }
 
@@ -483,9 +483,9 @@ void MapPane::RefillScreenBand()
 
 void MapPane::ScrollMapBy(int, int dy)
 {
-    form_.DrawCursorLine('r', 1, 1, 1, 1);
+    mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     band_.ScrollBy(dy, View());
-    form_.map1->update();
+    mapFrame_.map1->update();
 }
 
 // ---------------------------------------------------------------- mouse and keys
@@ -509,8 +509,8 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
         // The object becomes the line's origin, or its menu opens over the line: either
         // way the old line goes.
         if (r.ShowPopup || (button == Qt::LeftButton && !(keys & Qt::ControlModifier)))
-            form_.DrawCursorLine('r', 1, 1, 1, 1);
-        if (r.ShowPopup && form_.GpsObjectMenu) form_.GpsObjectMenu->popup(form_.Map3->mapToGlobal(r.PopupAt));
+            mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
+        if (r.ShowPopup && mapFrame_.GpsObjectMenu) mapFrame_.GpsObjectMenu->popup(mapFrame_.Map3->mapToGlobal(r.PopupAt));
         if (r.PassThrough) {
             MapMouseDown = true;
             MouseUp(Qt::LeftButton, keys, r.MapClickAt);
@@ -529,20 +529,20 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
         MapDownX = p.x();
         MapDownY = p.y();
         if (!(keys & Qt::ControlModifier) && options_.SelectionModeOn && options_.SelectionModeOn()) {
-            form_.Map3->grabMouse();
+            mapFrame_.Map3->grabMouse();
             SelectionBoxActive = true;
             SelectionAnchor = SelectionCorner = p;
         }
     }
-    if (button == Qt::RightButton && form_.MapMenu) {
-        form_.DrawCursorLine('r', 1, 1, 1, 1);  // no line is left under the menu
-        form_.MapMenu->popup(form_.Map3->mapToGlobal(at));
+    if (button == Qt::RightButton && mapFrame_.MapMenu) {
+        mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);  // no line is left under the menu
+        mapFrame_.MapMenu->popup(mapFrame_.Map3->mapToGlobal(at));
     }
 }
 
 void MapPane::ShowCursorPosition(int x, int y)
 {
-    QWidget& root = form_;
+    QWidget& root = mapFrame_.FrameWindow();
     if (ASK_SERVICE(CalibratePanelVisible, false)) {
         SetPanelText(root, "LatDegPanel", "  " + std::to_string(x) + " : " + std::to_string(y));
         for (const char* name : {"LongDegPanel", "UTMpanel", "DatumPanel"}) SetPanelText(root, name, "");
@@ -564,12 +564,12 @@ void MapPane::ShowCursorPosition(int x, int y)
     // The line from the distance tool's origin to the cursor follows the mouse.
     if (DistanceOrigin.IsSet() && app::CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
-        form_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
+        mapFrame_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
 }
 
 void MapPane::UpdateDatumPanel()
 {
-    auto* panel = form_.findChild<QLabel*>("DatumPanel");
+    auto* panel = mapFrame_.FrameWindow().findChild<QLabel*>("DatumPanel");
     if (!panel) return;
     const int datum = app::DisplayDatumIndex != 0 ? app::DisplayDatumIndex : app::SourceDatumIndex;
     if (datum < 0 || datum > geodesy::MaxDatumIndex) return;
@@ -579,7 +579,7 @@ void MapPane::UpdateDatumPanel()
     WidenPanelTo(*panel, width, 5);
     // A long name is cut, "..." marking the cut, while it would run under the file
     // panel; ten characters of it always stay.
-    const QWidget* files = form_.findChild<QWidget*>("FilePanel");
+    const QWidget* files = mapFrame_.FrameWindow().findChild<QWidget*>("FilePanel");
     while (files && files->parentWidget() == panel->parentWidget() && name.size() > 10 &&
            files->x() < panel->x() + width + 5) {
         name.chop(1);
@@ -597,14 +597,14 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     }
     const QPoint p = PanePixel(at);
     if (!app::MapLoaded) {
-        SetPanelText(form_, "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
-        SetPanelText(form_, "LongDegPanel", "");
-        SetPanelText(form_, "UTMpanel", "");
+        SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
+        SetPanelText(mapFrame_.FrameWindow(), "LongDegPanel", "");
+        SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
         return;
     }
     if (SelectionBoxActive && options_.SelectionModeOn && options_.SelectionModeOn()) {
         SelectionCorner = p;
-        form_.Map3->update();
+        mapFrame_.Map3->update();
     } else if ((buttons & Qt::LeftButton) && !objects_->Dragging() &&
                (std::abs(p.x() - MapDownX) > 8 || std::abs(p.y() - MapDownY) > 8 || MapDragging)) {
         if (!MapMouseDown) return;
@@ -616,7 +616,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     app::CursorImageY = image.y();
     if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
-    if (app::ShowXyInfo) form_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
+    if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
                                                        CursorLatitude, CursorLongitude);
@@ -629,7 +629,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
 {
     if (objectPress_) {
         objectPress_ = false;
-        if (objects_->Dragging()) objects_->EndDrag(form_.Map3->rect().contains(at));
+        if (objects_->Dragging()) objects_->EndDrag(mapFrame_.Map3->rect().contains(at));
         return;
     }
     if (!MapMouseDown) return;
@@ -639,7 +639,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     const bool selecting = options_.SelectionModeOn && options_.SelectionModeOn();
     if (SelectionBoxActive && selecting && button == Qt::LeftButton) {
         SelectionCorner = p;
-        form_.Map3->releaseMouse();
+        mapFrame_.Map3->releaseMouse();
         SelectionBoxActive = false;
         const QPoint a = ImagePixel(SelectionAnchor), c = ImagePixel(SelectionCorner);
         auto lat = [](QPoint q) { return app::MapPixelToLat(q.x(), q.y()); };
@@ -651,7 +651,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
         if (options_.AreaSelected) options_.AreaSelected(outline);
-        form_.Map3->update();
+        mapFrame_.Map3->update();
         return;
     }
     if (MapDragging) {
@@ -681,22 +681,22 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     click.paneY = p.y();
     click.imageX = image.x();
     click.imageY = image.y();
-    if (click.left) form_.DrawCursorLine('r', 1, 1, 1, 1);
+    if (click.left) mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     RunMapClick(click);
     SyncObjectsViewport();
-    form_.Map3->update();
+    mapFrame_.Map3->update();
 }
 
 bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
 {
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = ASK_SERVICE(CalibratePanelVisible, false);
-    app::TScrollBox1& box = *form_.ScrollBox1;
+    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
     const int inc = app::MapScrollIncrement;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
         if (calibrating || app::MapToolMode == 0) return false;
         MapMouseDown = true;
-        MouseUp(Qt::LeftButton, Qt::NoModifier, form_.Map3->mapFromGlobal(QCursor::pos()));
+        MouseUp(Qt::LeftButton, Qt::NoModifier, mapFrame_.Map3->mapFromGlobal(QCursor::pos()));
         return true;
     }
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -708,8 +708,8 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
     }
     if (arrow && !shift && !calibrating) {
         if (app::CursorLineMode) {
-            form_.DrawCursorLine('r', 1, 1, 1, 1);
-            form_.KeysReleased = false;
+            mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
+            mapFrame_.KeysReleased = false;
         }
         int pos = 0;
         if (key == Qt::Key_Down) {
@@ -727,7 +727,7 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
             pos = box.hPosition();
             ScrollBox1HScroll(key == Qt::Key_Right ? kLineDown : kLineUp, pos);
             box.setHPosition(box.hPosition() + (key == Qt::Key_Right ? inc : -inc));
-            form_.Map3->update();
+            mapFrame_.Map3->update();
         }
         return true;
     }

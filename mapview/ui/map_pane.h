@@ -19,12 +19,9 @@
 
 class QPainter;
 
-namespace app {
-class TfmMainForm;
-}
-
 namespace mapview {
 
+class MapFrame;
 class MapObjectsLayer;
 
 // The overlays of the pane in the order they are drawn (grids last, objects above all).
@@ -51,10 +48,10 @@ struct MapDisplayOptions {
 
 class MapPane : public QObject {
 public:
-    explicit MapPane(app::TfmMainForm& form);
+    explicit MapPane(MapFrame& frame);
     ~MapPane() override;
 
-    app::TfmMainForm& Form() { return form_; }
+    MapFrame& Frame() { return mapFrame_; }
     MapObjectsLayer& Objects() { return *objects_; }
     BandView& Band() { return band_; }
     MapDisplayOptions& Options() { return options_; }
@@ -118,7 +115,7 @@ private:
     QPoint PanePixel(QPoint at) const;
     QPoint ImagePixel(QPoint pane) const;
 
-    app::TfmMainForm& form_;
+    MapFrame& mapFrame_;
     std::unique_ptr<MapObjectsLayer> objects_;
     std::unique_ptr<BandReader> reader_;
     BandView band_;

@@ -9,14 +9,14 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/core/globals.h"
-#include "app/map_commands.h"
-#include "app/map_pixel.h"
+#include "core/globals.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/polygons.h"
 #include "mapview/object_placement.h"
-#include "app/core/string_helpers.h"
+#include "core/string_helpers.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/ui/qt_text.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapview/object_placement.h"

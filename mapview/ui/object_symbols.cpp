@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "app/core/globals.h"
-#include "app/symbols.h"
+#include "core/globals.h"
+#include "data/symbols.h"
 #include "mapview/object_placement.h"
 
 namespace mapview {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/map_pixel.h"
+#include "data/map_pixel.h"
 #include "data/point_sets.h"
 #include "mapview/ui/object_symbols.h"
 #include "mapview/ui/track_painter.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/globals.h"
-#include "app/map_commands.h"
-#include "app/map_pixel.h"
+#include "core/globals.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
 #include "data/line_clipping.h"
 #include "data/map_file.h"
 #include "data/track_store.h"

@@ -3,15 +3,15 @@
 // file-button hooks reach the same routines.
 #include "app/data_file_commands.h"
 
-#include "app/blank_map_refit.h"
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
-#include "app/map_pixel.h"
+#include "data/route_table.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/map_pixel.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <filesystem>

@@ -3,8 +3,9 @@
 // alarm plans and picture places, and the man-overboard waypoint.
 #include "app/alarm_rules.h"
 #include "app/attachments.h"
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
+#include "core/units.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
 #include "data/object_tables.h"

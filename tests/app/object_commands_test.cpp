@@ -3,7 +3,7 @@
 // feature table), snapping a track point onto track 1 and starting a new track section.
 #include "app/object_commands.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "tests/support/object_store_fixture.h"

@@ -3,8 +3,8 @@
 // marks, the cursor line and the drag lock.
 #include "app/tool_modes.h"
 
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
 #include "app/object_commands.h"
 #include "data/object_tables.h"
 #include "tests/support/object_store_fixture.h"

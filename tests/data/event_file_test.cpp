@@ -1,7 +1,7 @@
 // The event file: byte-exact layout, slot numbering, defaults and the append rules.
 #include "data/event_file.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "tests/support/object_store_fixture.h"
 

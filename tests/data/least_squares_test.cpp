@@ -2,7 +2,7 @@
 // hand.
 #include "data/least_squares.h"
 
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/core/globals.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
-#include "mapmaking/calibration_engine.h"
-#include "mapmaking/calibration_state.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
 

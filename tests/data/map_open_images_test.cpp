@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "images/map_image_loader.h"
 #include "platform/scripted_dialogs.h"

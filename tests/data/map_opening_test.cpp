@@ -7,14 +7,14 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/core/file_dialog_module.h"
-#include "app/core/globals.h"
-#include "app/map_pixel.h"
-#include "app/object_store_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
 

@@ -2,7 +2,7 @@
 // files and windows rely on.
 #include "data/object_tables.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "tests/support/object_store_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // cancelled reads and saves.
 #include "data/point_file.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/waypoint_file.h"

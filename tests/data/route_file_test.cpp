@@ -1,7 +1,7 @@
 // The route file: byte-exact layout, the reader's point counter and the 2.0 layout.
 #include "data/route_file.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "tests/support/object_store_fixture.h"
 

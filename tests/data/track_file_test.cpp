@@ -2,7 +2,7 @@
 // appending, map tracks, and what cancelled or failed reads and writes leave behind.
 #include "data/track_file.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/data_file_fields.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"

@@ -2,10 +2,10 @@
 // moving points on the map and waypoints made from track points.
 #include "data/track_store.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "geodesy/datums.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // handling, the append modes and what failures leave behind.
 #include "data/waypoint_file.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"

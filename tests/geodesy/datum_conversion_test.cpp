@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "geodesy/datums.h"
 
 namespace geodesy {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 
 namespace geodesy {
 namespace {

@@ -3,8 +3,8 @@
 // recorded log decoded by gpsd's decoder as an independent reference.
 #include "gps/nmea_input.h"
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "platform/clock.h"

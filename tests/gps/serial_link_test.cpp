@@ -3,9 +3,9 @@
 // polling reads, writes and the open failures of the receiver protocols.
 #include "gps/serial_link.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "gps/nmea_host.h"
 #include "gps/received_line_sink.h"
 #include "platform/com_ports.h"

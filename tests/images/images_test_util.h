@@ -8,16 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace imagestest {
 
-// A fresh folder under the system temporary folder, removed at the end of the test.
+// A fresh folder under the system temporary folder, removed at the end of the test; one
+// per process, so that two runs of the same test side by side do not share it.
 class ScratchDir {
 public:
     ScratchDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
-                ("trovim_images_" + std::string(info->test_suite_name()) + "_" + info->name());
+                ("trovim_images_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                 info->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -1,8 +1,8 @@
 // LoadMapImage: blank and named-size images, unsupported kinds, failed loads, plug-ins
 // (through a fake library), the ".ecwp" indirection; and the run-time library readers
 // (ECW, MrSID, Maptech) through fake back ends, with PCX tiles made by ImageMagick.
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "images/ecw.h"
 #include "images/image_error.h"
 #include "images/map_image_loader.h"

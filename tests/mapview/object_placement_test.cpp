@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
-#include "mapmaking/calibration_state.h"
+#include "data/map_calibration.h"
 #include "mapview/distance_tool.h"
 #include "mapview/track_polygons.h"
 

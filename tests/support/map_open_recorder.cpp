@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 // Test support for the object stores.
 #include "tests/support/object_store_fixture.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 
 #include <fstream>

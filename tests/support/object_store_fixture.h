@@ -3,7 +3,7 @@
 // with a loaded map, scripted dialogs and a temporary folder.
 #pragma once
 
-#include "app/object_store_helpers.h"
+#include "data/object_stores.h"
 #include "data/map_object_control.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"

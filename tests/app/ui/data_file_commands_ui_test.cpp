@@ -1,8 +1,8 @@
 // The Load and Save menus of the main window: every data-file item reaches its routine,
 // the items whose formats are not built say so, and the file buttons save.
-#include "app/core/globals.h"
-#include "app/core/menu_tables.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/menu_tables.h"
+#include "core/startup_services.h"
 #include "app/data_file_commands.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"

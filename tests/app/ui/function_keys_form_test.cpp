@@ -1,8 +1,8 @@
 // The function key assignments window: captions offered, unknown and unavailable
 // bindings, and what Save and Cancel store.
-#include "app/core/globals.h"
-#include "app/core/key_commands.h"
-#include "app/core/settings_store.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/settings_store.h"
 #include "app/ui/function_keys_form.h"
 
 #include <QComboBox>

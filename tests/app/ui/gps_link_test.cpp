@@ -2,10 +2,10 @@
 // pseudo-terminal set as port 1, communication started and stopped through the menu
 // commands, NMEA sentences decoded into the fix and the fix window, with both serial
 // drivers; a port that cannot be opened; shut-down closing the port.
-#include "app/core/command_registry.h"
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "gps/nmea_input.h"

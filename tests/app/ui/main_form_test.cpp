@@ -2,11 +2,11 @@
 // scripted answers, and what shut-down stops and writes.
 #include "app/ui/main_form.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
-#include "app/ui/cursors.h"
-#include "app/ui/map_scroll_box.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "mapview/ui/cursors.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 

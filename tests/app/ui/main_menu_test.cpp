@@ -1,11 +1,11 @@
 // The main window's menus and tool bars against the command tables, the run-time state
 // rules, the object popup by object kind, and missing commands that say so.
-#include "app/core/command_registry.h"
-#include "app/core/globals.h"
-#include "app/core/menu_tables.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
-#include "app/core/string_helpers.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/menu_tables.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"

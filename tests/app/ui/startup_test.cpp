@@ -2,9 +2,9 @@
 // fit, the order of the store initialisers and of the permanent windows, marker files.
 #include "app/ui/startup.h"
 
-#include "app/core/globals.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "platform/profile_file.h"

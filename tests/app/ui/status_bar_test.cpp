@@ -2,7 +2,7 @@
 // without the receiver dots, and the dots following the receiver on every line.
 #include "app/ui/status_bar.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 #include <QApplication>
 #include <QEvent>

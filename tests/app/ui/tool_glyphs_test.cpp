@@ -1,8 +1,8 @@
 // Every tool button of the main tool bar and the file panel tells what it does: a caption or
 // a picture, and its hint as tooltip; the pictures draw, tell buttons apart and grey out.
-#include "app/core/globals.h"
-#include "app/core/menu_tables.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/menu_tables.h"
+#include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
 

@@ -2,10 +2,10 @@
 // stored choice of place and look survives a visit, and the buttons edited are stored.
 #include "app/ui/toolbar_customise_form.h"
 
-#include "app/core/globals.h"
-#include "app/core/key_commands.h"
-#include "app/core/settings_store.h"
-#include "app/core/startup_services.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
 #include "platform/profile_file.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The main tool bar's buttons hidden for lack of room on narrow screens, through hiding
 // and showing the bar again; a waypoint's alarm picture beside it on a scrolled map, and
 // the timer that ends the alarm.
-#include "app/core/globals.h"
-#include "app/object_store_helpers.h"
-#include "app/ui/map_scroll_box.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "data/object_tables.h"
-#include "app/core/startup_services.h"
+#include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 

@@ -11,8 +11,8 @@
 
 #include <thread>
 
-#include "app/core/globals.h"
-#include "app/core/string_helpers.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"

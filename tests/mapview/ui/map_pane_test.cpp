@@ -3,11 +3,11 @@
 // rendered view, zoom keeping the centre, and clicks that make objects by tool mode.
 #include "mapview/ui/map_pane.h"
 
-#include "app/core/globals.h"
-#include "app/core/startup_services.h"
-#include "app/object_store_helpers.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/object_stores.h"
 #include "app/ui/main_form.h"
-#include "app/ui/map_scroll_box.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/object_tables.h"
@@ -16,7 +16,7 @@
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
-#include "mapview/ui/install_map_window.h"
+#include "app/ui/install_map_window.h"
 #include "mapview/ui/object_items.h"
 #include "platform/scripted_dialogs.h"
 

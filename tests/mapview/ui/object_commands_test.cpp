@@ -2,8 +2,8 @@
 // their menu mirrors, a box drawn in "Select Waypoints" marking the waypoints inside it,
 // the object popup's commands on the object under the mouse, night vision switching and
 // the zoom box that takes no typing.
-#include "app/core/command_registry.h"
-#include "app/core/globals.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
 #include "app/object_commands.h"
 #include "app/ui/main_form.h"
 #include "data/map_opening.h"
@@ -11,7 +11,7 @@
 #include "data/track_store.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/night_vision.h"
-#include "mapview/ui/install_map_window.h"
+#include "app/ui/install_map_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"

@@ -14,11 +14,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
-#include "mapmaking/calibration_engine.h"
-#include "mapmaking/calibration_state.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
 #include "mapview/distance_tool.h"
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"

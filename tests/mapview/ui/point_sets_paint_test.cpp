@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/polygons.h"
-#include "mapmaking/calibration_engine.h"
-#include "mapmaking/calibration_state.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/object_store_fixture.h"

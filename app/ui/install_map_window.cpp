@@ -1,0 +1,317 @@
+// Installation of the map pane and its hooks.
+#include "app/ui/install_map_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
+#include "mapview/ui/cursors.h"
+#include "app/ui/main_form.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "data/map_open_hooks.h"
+#include "data/map_opening.h"
+#include "data/object_tables.h"
+#include "data/waypoint_file.h"
+#include "images/map_image_loader.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "app/ui/view_command_handlers.h"
+#include "platform/program_folder.h"
+#include "platform/ui/qt_text.h"
+#include "core/string_helpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+
+#include <filesystem>
+
+namespace app {
+
+TfmMainForm& MainFormOf(mapview::MapPane& pane) { return dynamic_cast<TfmMainForm&>(pane.Frame()); }
+
+}  // namespace app
+
+namespace mapview {
+
+namespace {
+
+MapPane* installed = nullptr;
+
+// The loader's questions to the map window.
+class PaneImageHost final : public images::MapImageHost {
+public:
+    explicit PaneImageHost(MapPane& pane) : pane_(pane) {}
+    void SetStatusText(const std::string& text) override { app::MainFormOf(pane_).SetStatusText(0, text); }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+    void ResetViewCache() override { pane_.ForgetPaintKey(); }
+    void FillZoomCombo(bool kvf, bool kvf2) override { pane_.FillZoomCombo(kvf, kvf2); }
+    void SetScrollRanges(int width, int height) override
+    {
+        app::MainFormOf(pane_).ScrollBox1->setHRange(width);
+        app::MainFormOf(pane_).ScrollBox1->setVRange(height);
+    }
+    void SetNoScroll(bool noScroll) override { app::MainFormOf(pane_).ScrollBox1->setNoScroll(noScroll); }
+    void RepaintImage() override { pane_.ImageOpened(); }
+    void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
+
+private:
+    MapPane& pane_;
+};
+
+// What map opening asks of the map window.
+class PaneMapHooks final : public data::MapOpenHooks {
+public:
+    explicit PaneMapHooks(MapPane& pane) : pane_(pane) {}
+    bool LoadMapImage(const std::string& name, bool loadOverview) override
+    {
+        const bool ok = images::LoadMapImage(name, loadOverview, 0);
+        app::ImageLoaded = ok;
+        // The band is read for the zoom and scroll position the map opens at.
+        if (ok) pane_.ImageOpened();
+        return ok;
+    }
+    void CreateBlankMapImage() override { images::LoadMapImage("", false, 0); }
+    void BeginMapOpen() override { app::SetBusyCursor(); }
+    void EndMapOpen() override { app::RestoreMapCursor(); }
+    std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
+    void SetZoomText(const std::string& text) override
+    {
+        const QSignalBlocker quiet(app::MainFormOf(pane_).ZoomCombo);
+        app::MainFormOf(pane_).ZoomCombo->setEditText(platform::ToQString(text));
+    }
+    bool SelectAndApplyZoom(const std::string& text) override
+    {
+        if (!pane_.SelectZoomText(text)) return false;
+        pane_.ZoomComboChange();
+        return true;
+    }
+    void ResetScrollPositions() override
+    {
+        app::MainFormOf(pane_).ScrollBox1->setNoScroll(false);
+        app::MainFormOf(pane_).ScrollBox1->setHPosition(0);
+        app::MainFormOf(pane_).ScrollBox1->setVPosition(0);
+    }
+    void ScrollMapTo(int x, int y) override { pane_.ScrollMapTo(x, y); }
+    bool MapNoScroll() override { return app::MainFormOf(pane_).ScrollBox1->NoScroll(); }
+    void SetMainCaption(const std::string& caption) override
+    {
+        app::MainFormOf(pane_).setWindowTitle(platform::ToQString(caption));
+    }
+    void RepositionKeptObjectControls() override { pane_.Objects().RepositionAll(); }
+    void CreateMapFeatureControl(int feature) override { pane_.Objects().CreateMapFeatureControl(feature); }
+    void CreateMapCommentControl(int comment) override { pane_.Objects().CreateMapCommentControl(comment); }
+    void AddRecentMapFile(const std::string& path) override { app::MainFormOf(pane_).MRUManager1.Add(path); }
+    void SetMapCursorForMode() override { app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::MapToolMode)); }
+
+private:
+    MapPane& pane_;
+};
+
+// The store hooks of the main window, with the map's own parts taken over: controls
+// are items of the pane, pixels come from the loaded map.
+class PaneStoreHooks final : public app::ObjectStoreHooks {
+public:
+    PaneStoreHooks(MapPane& pane, app::ObjectStoreHooks& window) : pane_(pane), window_(window) {}
+    void SetStatusText(int panel, const std::string& text) override { window_.SetStatusText(panel, text); }
+    void ShowFileButton(app::DataFileKind k, app::FileButtonColour c, const std::string& h) override
+    {
+        window_.ShowFileButton(k, c, h);
+    }
+    void ConfirmSaveWaypointFile() override { window_.ConfirmSaveWaypointFile(); }
+    void ConfirmSaveEventFile() override { window_.ConfirmSaveEventFile(); }
+    void ConfirmSaveRouteFile() override { window_.ConfirmSaveRouteFile(); }
+    void RefreshOverview() override { window_.RefreshOverview(); }
+    void UpdateGuideBox() override { window_.UpdateGuideBox(); }
+    void SimGpsRefresh() override { window_.SimGpsRefresh(); }
+    void SimGpsPlotEvent(int e) override { window_.SimGpsPlotEvent(e); }
+    void PlotEventOnOverview(int e) override { window_.PlotEventOnOverview(e); }
+    void RefreshWaypointList() override { window_.RefreshWaypointList(); }
+    void RefreshRouteList(bool show, int select) override { window_.RefreshRouteList(show, select); }
+    void ShowRoutesOnMap() override { window_.ShowRoutesOnMap(); }
+    void RepaintMap() override
+    {
+        app::MainFormOf(pane_).map2a->update();
+        app::MainFormOf(pane_).Map3->update();
+    }
+    void RedrawMapObjects() override
+    {
+        // Objects read from a file get their controls here.
+        for (int n = 1; n <= data::WaypointSlots; ++n)
+            if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)]) && !data::WaypointTable[std::size_t(n)].Control)
+                pane_.Objects().CreateWaypointControl(n);
+        for (int n = 1; n <= data::EventSlots; ++n)
+            if (data::IsUsedSlot(data::EventTable[std::size_t(n)]) && !data::EventTable[std::size_t(n)].Control)
+                pane_.Objects().CreateEventControl(n);
+        pane_.Objects().RepositionAll();
+        RepaintMap();
+    }
+    void CreateWaypointControl(int n) override { pane_.Objects().CreateWaypointControl(n); }
+    void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
+    bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
+    {
+        if (!app::MapLoaded) return false;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        return x != app::kPixelFailed;
+    }
+    std::string PositionText(double lat, double lon) override { return window_.PositionText(lat, lon); }
+    void ProcessMessages() override { window_.ProcessMessages(); }
+    void Beep() override { QApplication::beep(); }
+    void SetBusyCursor(bool busy) override { window_.SetBusyCursor(busy); }
+    bool MapCreationEditing() override { return window_.MapCreationEditing(); }
+    void MarkMapCreationPointsChanged() override { window_.MarkMapCreationPointsChanged(); }
+
+private:
+    MapPane& pane_;
+    app::ObjectStoreHooks& window_;
+};
+
+bool Checked(app::TfmMainForm& form, const char* item)
+{
+    const QAction* action = form.Item(item);
+    return !action || !action->isCheckable() || action->isChecked();
+}
+
+// A click tool button changed (its down state already toggled): the mode and cursor.
+void ClickTool(app::TfmMainForm& form, const char* button, int mode)
+{
+    QAbstractButton* b = form.Button(button);
+    const bool down = b ? b->isChecked() : app::MapToolMode != mode;
+    if (down) {
+        if (b) form.ReleaseOtherClickTools(b);
+        app::MapToolMode = mode;
+        form.SetMap3Cursor(MapToolCursor(mode));
+    } else {
+        app::MapToolMode = 0;
+        form.SetMap3Cursor(0);
+    }
+    form.map2a->update();
+}
+
+void RegisterMapCommands(MapPane& pane)
+{
+    app::TfmMainForm& form = app::MainFormOf(pane);
+    app::RegisterCommand("ZoomComboChange", [&pane] { pane.ZoomComboChange(); });
+    app::RegisterCommand("bZoomUpClick", [&pane] { pane.ZoomInStep(); });
+    app::RegisterCommand("bZoomDownClick", [&pane] { pane.ZoomOutStep(); });
+    app::RegisterCommand("Test1Click", [&form] { form.Map3->update(); });
+    static const struct {
+        const char* handler;
+        const char* button;
+        int mode;
+    } kTools[] = {{"bWaypointClick", "bWaypoint", kToolWaypoint},     {"bEventClick", "bEvent", kToolEvent},
+                  {"bMapFeatureClick", "bMapFeature", kToolMapFeature}, {"bMapCommentClick", "bMapComment", kToolMapComment},
+                  {"bTrackPointClick", "bTrackPoint", kToolTrackPoint}, {"bCreatePointClick", "bCreatePoint", kToolPoint},
+                  {"bGPSCenterClick", "bGPScenter2", kToolMark}};
+    for (const auto& tool : kTools)
+        app::RegisterCommand(tool.handler, [&form, tool] { ClickTool(form, tool.button, tool.mode); });
+    app::RegisterCommand("bSelectArrowClick", [&form] {
+        for (const auto& tool : kTools)
+            if (QAbstractButton* b = form.Button(tool.button)) b->setChecked(false);
+        app::MapToolMode = 0;
+        form.SetMap3Cursor(0);
+    });
+}
+
+}  // namespace
+
+std::string FindDemoMap()
+{
+    const std::string program = platform::ExecutableFolder();
+    for (const std::string& candidate : {program + "/demo/demo.map", program + "/../../resources/demo/demo.map",
+                                         program + "/../resources/demo/demo.map"})
+        if (app::FileExists(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    return {};
+}
+
+int MapToolCursor(int mode)
+{
+    static const int kCursors[] = {0, 72, 75, 80, 71, 90, 89, 91};
+    return mode >= 0 && mode <= 7 ? kCursors[mode] : 0;
+}
+
+MapPane& InstallMapWindow(app::TfmMainForm& form)
+{
+    if (installed) return *installed;
+    auto* pane = new MapPane(form);  // owned by the form
+    installed = pane;
+    QObject::connect(pane, &QObject::destroyed, [] { installed = nullptr; });
+
+    app::TScrollBox1& box = *form.ScrollBox1;
+    box.OnVScroll = [pane](app::TScrollBox1*, app::TScrollCode code, int& pos) { pane->ScrollBox1VScroll(code, pos); };
+    box.OnHScroll = [pane](app::TScrollBox1*, app::TScrollCode code, int& pos) { pane->ScrollBox1HScroll(code, pos); };
+    QObject::connect(form.ZoomCombo, &QComboBox::textActivated, pane, [pane] { pane->ZoomComboChange(); });
+
+    MapDisplayOptions& options = pane->Options();
+    options.ShowTracks = [&form] { return Checked(form, "MenuShowTrack"); };
+    options.ShowPoints = [&form] { return Checked(form, "ShowPointsonMap1"); };
+    options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
+    options.ShowProximityZones = [&form] { return Checked(form, "ViewWaypointProximityZones1"); };
+    options.CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+    options.SelectionModeOn = [&form] {
+        for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
+            if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
+        return false;
+    };
+    MapObjectsLayer& objects = pane->Objects();
+    pane->SetOverlay(OverlaySlot::DistanceBearingLine, [&objects](QPainter& p, const OverlayContext&) {
+        objects.PaintDistanceTool(p);
+    });
+    pane->SetOverlay(OverlaySlot::MapTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintMapTracks(p); });
+    pane->SetOverlay(OverlaySlot::UserTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintTracks(p); });
+    pane->SetOverlay(OverlaySlot::PointSets, [&objects, &options](QPainter& p, const OverlayContext&) {
+        // Sets are not drawn while a waypoint file is being read.
+        if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
+    });
+
+    ClickHooks().TracksShown = options.ShowTracks;
+    ClickHooks().PointsShown = options.ShowPoints;
+    ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
+    ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) { pane->MarkSnappedTrackPoint(lat, lon); };
+
+    static PaneImageHost* imageHost = nullptr;
+    static PaneMapHooks* mapHooks = nullptr;
+    static PaneStoreHooks* storeHooks = nullptr;
+    delete imageHost;
+    delete mapHooks;
+    delete storeHooks;
+    imageHost = new PaneImageHost(*pane);
+    mapHooks = new PaneMapHooks(*pane);
+    storeHooks = new PaneStoreHooks(*pane, app::StoreHooks());
+    images::InstallMapImageHost(imageHost);
+    data::InstallMapOpenHooks(mapHooks);
+    app::InstallObjectStoreHooks(storeHooks);
+    QObject::connect(pane, &QObject::destroyed, [] {
+        images::InstallMapImageHost(nullptr);
+        data::InstallMapOpenHooks(nullptr);
+        app::InstallObjectStoreHooks(nullptr);
+        ClickHooks() = {};
+    });
+
+    app::StartupServices& s = app::Services();
+    s.SelectZoomText = [pane](const std::string& text) {
+        if (!pane->SelectZoomText(text)) {
+            const QSignalBlocker quiet(app::MainFormOf(*pane).ZoomCombo);
+            app::MainFormOf(*pane).ZoomCombo->setEditText(platform::ToQString(text));
+        }
+    };
+    s.ZoomComboChange = [pane] { pane->ZoomComboChange(); };
+    s.ScrollMapTo = [pane](int x, int y) { pane->ScrollMapTo(x, y); };
+    s.LatLonToMapPixel = [](double lat, double lon, int& x, int& y) {
+        if (!app::MapLoaded) return false;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        return x != app::kPixelFailed;
+    };
+    s.OpenMap = [](const std::string& file) { return data::OpenMap(file); };
+    s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
+    s.CloseMapImageReaders = [] { images::CloseAllReaders(); };
+    s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
+    RegisterMapCommands(*pane);
+    RegisterMapWindowCommands(*pane);
+    return *pane;
+}
+
+}  // namespace mapview

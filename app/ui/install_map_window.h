@@ -1,0 +1,31 @@
+// Puts the map pane into the main window: its scroll, paint, mouse and key handlers, the
+// zoom box, the start-up services, the hooks of map opening and of the image loader, and
+// the map commands (zoom steps, click tools) by handler name.
+#pragma once
+
+#include <string>
+
+namespace mapview {
+class MapPane;
+}
+
+namespace app {
+class TfmMainForm;
+
+// The main window that holds the pane (the program's one map frame).
+TfmMainForm& MainFormOf(mapview::MapPane& pane);
+}  // namespace app
+
+namespace mapview {
+
+// Installs the pane once; later calls give the same pane.
+MapPane& InstallMapWindow(app::TfmMainForm& form);
+
+// The demo map shipped with the program: "demo/demo.map" beside the program, else the
+// repository's resources/demo beside the build folder; empty when there is none.
+std::string FindDemoMap();
+
+// The cursor of each click tool mode (0 the normal cursor).
+int MapToolCursor(int mode);
+
+}  // namespace mapview

@@ -1,0 +1,126 @@
+// Object popup commands and the box selection's marks on the map pane.
+#include "app/ui/object_command_handlers.h"
+
+#include "app/ui/install_map_window.h"
+
+#include "core/command_registry.h"
+#include "app/object_commands.h"
+#include "app/tool_modes.h"
+#include "app/ui/main_form.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_items.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace mapview {
+
+namespace {
+
+using data::MapObjectKind;
+
+app::PopupObjectKind PopupKindOf(MapObjectKind kind)
+{
+    switch (kind) {
+    case MapObjectKind::Event: return app::PopupObjectKind::Event;
+    case MapObjectKind::MapFeature: return app::PopupObjectKind::MapFeature;
+    case MapObjectKind::MapComment: return app::PopupObjectKind::MapComment;
+    case MapObjectKind::TrackPoint: return app::PopupObjectKind::TrackPoint;
+    case MapObjectKind::Point: return app::PopupObjectKind::Point;
+    default: return app::PopupObjectKind::Waypoint;
+    }
+}
+
+// Marked waypoints show white on navy with their symbol inverted; unmarked ones get their
+// own colours back.
+void ShowMarked(MapPane& pane, data::MapObjectControl& control, bool marked)
+{
+    if (auto* wp = dynamic_cast<WaypointItem*>(&control)) {
+        const data::WayPoints& rec = data::WaypointTable[std::size_t(wp->Tag())];
+        wp->SetMarked(marked);
+        wp->SetForeColor(marked ? 0xFFFFFF : rec.ForeColor);
+        wp->SetBackColor(marked ? 0x800000 : rec.BackColor);
+    } else if (auto* ev = dynamic_cast<EventItem*>(&control)) {
+        ev->SetMarked(marked);
+    }
+    app::MainFormOf(pane).Map3->update();
+}
+
+// The selection mode that is on: 1 waypoints, 2 events, 3 track points, 0 none.
+int SelectModeOn(app::ToolHost& host)
+{
+    int mode = 1;
+    for (app::SelectKind kind : {app::SelectKind::Waypoints, app::SelectKind::Events, app::SelectKind::TrackPoints}) {
+        if (host.Down(app::SelectMode(kind).item)) return mode;
+        ++mode;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
+{
+    app::TfmMainForm& form = app::MainFormOf(pane);
+    MapObjectsLayer& objects = pane.Objects();
+    auto popup = [&objects]() -> const HitResult& { return objects.PopupObject(); };
+
+    // The popup shows the items of the object's kind.
+    if (form.GpsObjectMenu)
+        QObject::connect(form.GpsObjectMenu, &QMenu::aboutToShow, &form, [&form, popup] {
+            const HitResult& hit = popup();
+            if (!hit.Control) return;
+            form.PopupObjectMenu(PopupKindOf(hit.Kind), hit.Slot, QPoint());
+            if (QAction* section = form.Item("NewTrackSection1"))
+                section->setChecked(hit.TrackPoint && hit.TrackPoint->NewSegment == 1);
+        });
+
+    app::RegisterCommand("Hide1Click", [&form, popup] {
+        const HitResult& hit = popup();
+        if (!hit.Control) return;
+        hit.Control->SetVisible(false);
+        if (hit.Kind == MapObjectKind::Waypoint) hit.Control->SetCaptionVisible(false);
+        form.Map3->update();
+    });
+    app::RegisterCommand("Delete1Click", [&objects] { objects.Delete1Click(); });
+    app::RegisterCommand("DeleteSplittrack1Click", [&objects] { objects.DeleteSplittrack1Click(); });
+    for (auto [handler, toLine] : {std::pair{"SnaptoClosestTrackPoint1Click", false},
+                                   std::pair{"SnaptoClosestTrackLine1Click", true}}) {
+        const bool line = toLine;
+        app::RegisterCommand(handler, [&form, &objects, popup, line] {
+            data::TTrackPointRec* point = popup().TrackPoint;
+            if (!point || !app::SnapTrackPoint(*point, line)) return;
+            objects.RepositionTrackAndPointControls();
+            form.Map3->update();
+        });
+    }
+    app::RegisterCommand("CreateaMapFeature1Click", [popup] {
+        if (popup().Kind == MapObjectKind::Waypoint) app::CreateMapFeatureAtWaypoint(popup().Slot);
+    });
+    app::RegisterCommand("CreateaTrackPoint1Click", [popup] {
+        if (popup().Kind == MapObjectKind::Waypoint) app::CreateTrackPointAtWaypoint(popup().Slot);
+    });
+    app::RegisterCommand("TpCreateWaypoint1Click", [popup] {
+        if (popup().TrackPoint) data::CreateWaypointFromTrackPoint(popup().TrackPoint);
+    });
+    app::RegisterCommand("NewTrackSection1Click", [&form, popup] {
+        data::TTrackPointRec* point = popup().TrackPoint;
+        if (!point) return;
+        const QAction* item = form.Item("NewTrackSection1");
+        app::SetNewTrackSection(*point, item && item->isChecked());
+    });
+
+    app::ObjectMarkHooks().ShowMarked = [&pane](data::MapObjectControl& control, bool marked) {
+        ShowMarked(pane, control, marked);
+    };
+    pane.Options().AreaSelected = [&host](const std::array<double, 10>& outline) {
+        const auto area = app::BoxOutlineToArea(outline);
+        app::MarkObjectsInArea(area, SelectModeOn(host));
+    };
+    QObject::connect(&pane, &QObject::destroyed, [] { app::ObjectMarkHooks() = {}; });
+}
+
+}  // namespace mapview

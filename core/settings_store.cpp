@@ -1,0 +1,191 @@
+// Settings store and window placement (see settings_store.h).
+#include "core/settings_store.h"
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+int gScreenWidth = 1024;
+int gScreenHeight = 768;
+
+std::function<void(const std::string&)>& DataFolderHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// The file of that name part in the folder, any letter case; empty when absent.
+std::string InFolder(const std::string& folder, const std::string& part)
+{
+    if (folder.empty() || part.empty()) return {};
+    const std::string found = platform::FindFileNoCase(RemoveTrailingBackslash(folder), part);
+    return FileExists(found) ? found : std::string();
+}
+
+}  // namespace
+
+std::string SettingsFilePath() { return platform::ResolveFileNoCase(ProgramFolder, IniFileName); }
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& def)
+{
+    return platform::ProfileFile(SettingsFilePath()).ReadString(section, key, def);
+}
+
+void WriteIniString(const std::string& section, const std::string& key, const std::string& value)
+{
+    platform::ProfileFile(SettingsFilePath()).WriteString(section, key, value);
+}
+
+int ReadIniInteger(const std::string& section, const std::string& key, int def)
+{
+    return platform::ProfileFile(SettingsFilePath()).ReadInteger(section, key, def);
+}
+
+void WriteIniInteger(const std::string& section, const std::string& key, int value)
+{
+    WriteIniString(section, key, std::to_string(value));
+}
+
+bool ReadIniBool(const std::string& section, const std::string& key, bool def)
+{
+    return platform::ProfileFile(SettingsFilePath()).ReadBool(section, key, def);
+}
+
+void WriteIniBool(const std::string& section, const std::string& key, bool value)
+{
+    WriteIniString(section, key, value ? "1" : "0");
+}
+
+void SetScreenSize(int width, int height)
+{
+    gScreenWidth = width;
+    gScreenHeight = height;
+}
+
+int ScreenWidth() { return gScreenWidth; }
+int ScreenHeight() { return gScreenHeight; }
+
+void SaveFormBounds(const FormBounds& bounds, const std::string& section)
+{
+    platform::ProfileDocument doc;
+    const std::string path = SettingsFilePath();
+    if (!platform::ProfileDocument::TryLoad(path, doc)) throw platform::ProfileWriteError(path);
+    doc.WriteInteger(section, "Left", bounds.Left);
+    doc.WriteInteger(section, "Top", bounds.Top);
+    doc.WriteInteger(section, "Width", bounds.Width);
+    doc.WriteInteger(section, "Height", bounds.Height);
+    doc.Save(path);
+}
+
+FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int defaultHeight)
+{
+    const int w = ScaleToScreen(defaultWidth);
+    const int h = ScaleToScreen(defaultHeight);
+    const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
+    // A stored text that is no integer gives the key's default and the others still count.
+    FormBounds b;
+    b.Left = StrToIntDef(doc.ReadString(section, "Left", "100"), 100);
+    b.Top = StrToIntDef(doc.ReadString(section, "Top", "100"), 100);
+    b.Width = StrToIntDef(doc.ReadString(section, "Width", std::to_string(w)), w);
+    b.Height = StrToIntDef(doc.ReadString(section, "Height", std::to_string(h)), h);
+    if (b.Left < 0 || b.Left > gScreenWidth) b.Left = 100;
+    if (b.Top < 0 || b.Top > gScreenHeight) b.Top = 100;
+    if (b.Width < 0) b.Width = 200;
+    if (b.Height < 0) b.Height = 200;
+    if (b.Left + b.Width > gScreenWidth) b.Width = gScreenWidth - b.Left - 100;
+    if (b.Top + b.Height > gScreenHeight) b.Height = gScreenHeight - b.Top - 100;
+    if (b.Width < 75) b.Width = 75;
+    if (b.Height < 75) b.Height = 75;
+    return b;
+}
+
+void SaveFormPosition(const FormBounds& bounds, const std::string& section)
+{
+    platform::ProfileDocument doc;
+    const std::string path = SettingsFilePath();
+    if (!platform::ProfileDocument::TryLoad(path, doc)) throw platform::ProfileWriteError(path);
+    doc.WriteInteger(section, "Left", bounds.Left);
+    doc.WriteInteger(section, "Top", bounds.Top);
+    doc.Save(path);
+}
+
+FormBounds RestoreFormPosition(const FormBounds& current, const std::string& section, int defaultLeft,
+                               int defaultTop)
+{
+    const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
+    FormBounds b = current;
+    b.Left = doc.ReadInteger(section, "Left", defaultLeft);
+    b.Top = doc.ReadInteger(section, "Top", defaultTop);
+    if (b.Left < 0) b.Left = 0;
+    if (b.Top < 0) b.Top = 0;
+    if (b.Left > gScreenWidth) b.Left = 100;
+    if (b.Top > gScreenHeight) b.Top = 100;
+    return b;
+}
+
+int ScaleToScreen(int size) { return static_cast<int>(std::nearbyint(size * ScreenScaleFactor)); }
+
+std::string LocateFile(const std::string& name, const std::string& reference)
+{
+    if (FileExists(name)) return name;
+    const std::string part = ExtractFileName(name);
+    for (const std::string& folder :
+         {ExtractFileDir(reference), GetProgramFolder(), DataFilePath, MapFilePath}) {
+        const std::string found = InFolder(folder, part);
+        if (!found.empty()) return found;
+    }
+    return name;
+}
+
+std::string ResolveProgramFilePath(const std::string& name)
+{
+    // A name with a drive and a doubled separator is taken as it is.
+    if (name.find(":\\\\") != std::string::npos || FileExists(name)) return name;
+    const std::string part = ExtractFileName(name);
+    const std::string exe = GetProgramFolder();
+    const std::string folders[] = {exe,
+                                   DataFilePath,
+                                   MapFilePath,
+                                   platform::ResolveFileNoCase(exe, "PSymbols"),
+                                   platform::ResolveFileNoCase(exe, "Sound Files"),
+                                   ExtractFileDir(MapFileName),
+                                   ExtractFileDir(MapImageFileName)};
+    for (const auto& folder : folders) {
+        const std::string found = InFolder(folder, part);
+        if (!found.empty()) return found;
+    }
+    return "$$$";
+}
+
+bool CheckFileWritable(const std::string& name)
+{
+    if (!FileExists(name) || !platform::IsReadOnlyFile(name)) return false;
+    const std::string text = ResourceString("This file has an attribute of Read Only and cannot be saved.") +
+                             "\r\n\r\n" + ResourceString("Press Yes to change the attribute and save the file.") +
+                             "\r\n\r\n" + ResourceString("If the file is on a CDROM it cannot be saved.");
+    const auto answer =
+        platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort);
+    if (answer != platform::ModalResult::Yes) return true;
+    platform::ClearReadOnly(name);
+    return false;
+}
+
+void SetDataFileFolderHook(std::function<void(const std::string&)> hook) { DataFolderHook() = std::move(hook); }
+
+void SetDataFileFolder(const std::string& folder)
+{
+    DataFileFolder = folder;
+    if (DataFolderHook()) DataFolderHook()(folder);
+    SetDataDialogsFolder(folder);
+}
+
+}  // namespace app

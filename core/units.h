@@ -1,0 +1,40 @@
+// Small shared routines: unit, speed and time conversions, grid-interval readers, month
+// abbreviations, the line through two points, the text scrambler, and rounding.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Unit names are the resource texts "Meters", "Kilometers", "Miles", "Feet", "Yards",
+// "Nautical Miles", "KPH", "MPH", "Knots", compared exactly; others pass the value through.
+double UnitToMeters(const std::string& unit, double value);
+double MetersToUnit(const std::string& unit, double meters);
+double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet);
+double KphToSpeedUnit(const std::string& speedUnit, double kph);
+
+// Date-times in days; the UTC offset is the clock's at the moment of the call.
+double LocalTimeToUtc(double localTime);
+double UtcToLocalTime(double utc);
+
+// Grid interval texts ("10 Min", "1 KM", "No Grid"): degrees or metres; with adjust set
+// and a zoom other than 100 the value is scaled by 100 / zoom and raised to the next
+// entry of the interval table (unchanged when no entry is large enough).
+double ParseLatLonGridInterval(const std::string& text, bool adjust);
+double ParseLatLonLabelInterval(const std::string& text, bool adjust);
+double ParseGridInterval(const std::string& text, bool adjust);
+double ParseGridLabelInterval(const std::string& text, bool adjust);
+
+// "JAN".."DEC" (exact, upper case) to 1..12; 1 for anything else.
+int MonthNumber(const std::string& month);
+// Slope and intercept; a vertical line gives slope 777777 and intercept 0.
+void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2,
+                       double y2);
+// XOR with a fixed 8-byte table; applying it twice gives the text back.
+std::string ScrambleText(const std::string& text);
+// Nearest integer, halves to the even neighbour (as the run-time library's Round).
+int RoundHalfEven(double value);
+// The default map cursor number.
+inline int DefaultMapCursor() { return 0; }
+
+}  // namespace app

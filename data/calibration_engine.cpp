@@ -1,0 +1,293 @@
+// The calibration engine: every calibration point is reduced to latitude/longitude on the
+// map datum, projected with the map's projection, and the pixels are fitted to the
+// projected positions.
+#include "data/calibration_engine.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/position_text.h"
+#include "data/least_squares.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/transverse_mercator.h"
+#include "data/calibration_points.h"
+#include "data/map_calibration.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+bool MapPolyCal = false;
+bool MapAutoCalOnly = false;
+
+namespace {
+
+using namespace geodesy;
+
+// Which grid fields a point needs to be complete by grid.
+enum class GridGroup { ZoneEastingNorthing, EastingNorthing, None };
+
+// Grid position of a point -> latitude/longitude on the map datum; false on failure.
+using GridInverse = bool (*)(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon);
+
+bool Utm(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+{
+    UtmToLatLon(p.zone, p.utmns, lat, e, n, lon, datum);
+    return true;
+}
+bool Bng(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+{
+    return BngToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
+}
+bool Irish(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+{
+    return IrishGridToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
+}
+bool UserTm(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+{
+    return UserTmToLatLon(lat, lon, datum, ProjOriginLat, ProjCentralMeridian, ProjScaleFactor,
+                          ProjFalseEasting, ProjFalseNorthing, e, n);
+}
+bool Nzmg(const TCalPoint&, double e, double n, int, double& lat, double& lon)
+{
+    return NzmgToLatLon(lat, lon, e, n);  // the grid carries its own datum
+}
+bool Swedish(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+{
+    SwedishGridToLatLon(lat, lon, datum, e, n);
+    return true;
+}
+template <bool (*F)(double&, double&, int, double, double)>
+bool Plain(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+{
+    return F(lat, lon, datum, e, n);
+}
+
+struct KeyEntry {
+    const char* key;
+    GridGroup group;
+    GridInverse inverse;
+};
+
+const KeyEntry KeyTable[] = {
+    {"Latit", GridGroup::ZoneEastingNorthing, Utm},
+    {"Merca", GridGroup::ZoneEastingNorthing, Utm},
+    {"Trans", GridGroup::EastingNorthing, UserTm},
+    {"(UTM)", GridGroup::ZoneEastingNorthing, Utm},
+    {"(BNG)", GridGroup::ZoneEastingNorthing, Bng},
+    {"(IG)", GridGroup::ZoneEastingNorthing, Irish},
+    {"(NZG)", GridGroup::EastingNorthing, Nzmg},
+    {"(SG)", GridGroup::EastingNorthing, Swedish},
+    {"(SUI)", GridGroup::EastingNorthing, Plain<SwissGridToLatLon>},
+    {"(I) F", GridGroup::EastingNorthing, Plain<FrenchLambertIToLatLon>},
+    {"(II)", GridGroup::EastingNorthing, Plain<FrenchLambertIIToLatLon>},
+    {"(III)", GridGroup::EastingNorthing, Plain<FrenchLambertIIIToLatLon>},
+    {"(IV)", GridGroup::EastingNorthing, Plain<FrenchLambertIVToLatLon>},
+    {"Lambe", GridGroup::ZoneEastingNorthing, Utm},
+    {"(A)La", GridGroup::ZoneEastingNorthing, Utm},
+    {"(EQC)", GridGroup::ZoneEastingNorthing, Utm},
+    {"Sinus", GridGroup::ZoneEastingNorthing, Utm},
+    {"Polyc", GridGroup::ZoneEastingNorthing, Utm},
+    {"Alber", GridGroup::ZoneEastingNorthing, Utm},
+    {"Van D", GridGroup::ZoneEastingNorthing, Utm},
+    {"Verti", GridGroup::ZoneEastingNorthing, Utm},
+    {"(WIV)", GridGroup::ZoneEastingNorthing, Utm},
+    {"Bonne", GridGroup::ZoneEastingNorthing, Utm},
+    {"Robin", GridGroup::ZoneEastingNorthing, Utm},
+    {"Space", GridGroup::ZoneEastingNorthing, Utm},
+    {"(MT0)", GridGroup::EastingNorthing, Plain<MontanaSpToLatLon>},
+    {"(ITA1", GridGroup::EastingNorthing, Plain<Italy1ToLatLon>},
+    {"(ITA2", GridGroup::EastingNorthing, Plain<Italy2ToLatLon>},
+    {"(VICM", GridGroup::EastingNorthing, Plain<VicmapToLatLon>},
+    {"(VICG", GridGroup::EastingNorthing, Plain<VicgridToLatLon>},
+};
+
+// A projection outside the table: points by latitude/longitude are taken as on a
+// "Latitude/Longitude" map; points given only by grid cannot be placed and are not used.
+const KeyEntry UnknownKey{"", GridGroup::None, nullptr};
+
+const KeyEntry& EntryOf(const std::string& key)
+{
+    for (const KeyEntry& e : KeyTable)
+        if (key == e.key) return e;
+    return UnknownKey;
+}
+
+bool CompleteByLatLon(const TCalPoint& p)
+{
+    return !app::IsBlank(p.latdeg) && !app::IsBlank(p.latmin) && !app::IsBlank(p.longdeg) &&
+           !app::IsBlank(p.longmin);
+}
+
+bool CompleteByGrid(const TCalPoint& p, GridGroup group)
+{
+    switch (group) {
+        case GridGroup::ZoneEastingNorthing:
+            return !app::IsBlank(p.zone) && !app::IsBlank(p.easting) && !app::IsBlank(p.northing);
+        case GridGroup::EastingNorthing:
+            return !app::IsBlank(p.easting) && !app::IsBlank(p.northing);
+        case GridGroup::None:
+            break;
+    }
+    return false;
+}
+
+struct CalibrationError : std::runtime_error {
+    CalibrationError() : std::runtime_error(CalibrationErrorText) {}
+};
+
+int PixelOf(const std::string& text)
+{
+    int value = 0;
+    if (!app::TryStrToInt(text, value)) throw CalibrationError();
+    return value;
+}
+
+struct UsablePoints {
+    int n = 0;
+    std::array<int, MaxCalPoints> px{}, py{};
+    std::array<double, MaxCalPoints> e{}, north{};
+};
+
+// Steps 3 and 4: the UTM meridian and the usable points in the projection's plane.
+UsablePoints CollectPoints(const std::string& key, const KeyEntry& entry)
+{
+    const TCalPoint& first = CalPoints[1];
+    if (first.x == "0" && first.y == "0" && !app::IsBlank(first.zone))
+        MapUtmCentralMeridian = 6.0 * app::TextToFloat(first.zone) - 183.0;
+
+    UsablePoints pts;
+    for (int i = 1; i <= MaxCalPoints; ++i) {
+        const TCalPoint& p = CalPoints[static_cast<std::size_t>(i)];
+        if (!p.include || app::IsBlank(p.x) || app::IsBlank(p.y)) continue;
+        const bool byLatLon = CompleteByLatLon(p);
+        if (!byLatLon && !CompleteByGrid(p, entry.group)) continue;
+        const int k = pts.n++;
+        pts.px[static_cast<std::size_t>(k)] = PixelOf(p.x);
+        pts.py[static_cast<std::size_t>(k)] = PixelOf(p.y);
+
+        double lat = 0, lon = 0;
+        if (byLatLon) {
+            try {
+                lon = app::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
+                lat = app::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
+            } catch (const std::exception&) {
+                throw CalibrationError();
+            }
+        } else if (!entry.inverse(p, app::TextToFloat(p.easting), app::TextToFloat(p.northing),
+                                  app::SourceDatumIndex, lat, lon)) {
+            throw CalibrationError();
+        }
+        if (!std::isfinite(lat) || !std::isfinite(lon)) throw CalibrationError();
+
+        if (key == "(UTM)" && MapUtmCentralMeridian == UtmCentralMeridianUnset)
+            MapUtmCentralMeridian = std::floor(lon / 6.0) * 6.0 + 3.0;
+
+        double e = lon, n = lat;
+        if (entry.group != GridGroup::None &&
+            !geodesy::ProjectionForward(key, e, n, lat, lon, app::SourceDatumIndex))
+            throw CalibrationError();
+        if (!std::isfinite(e) || !std::isfinite(n)) throw CalibrationError();
+        pts.e[static_cast<std::size_t>(k)] = e;
+        pts.north[static_cast<std::size_t>(k)] = n;
+    }
+    return pts;
+}
+
+void ZeroTwoPointFit()
+{
+    CalTopNorthing = CalLeftEasting = CalNorthingPerPixel = CalEastingPerPixel = 0.0;
+}
+
+void ShowCalibrationError()
+{
+    platform::MessageDlg(CalibrationErrorText, platform::MsgDlgType::Error, platform::mbOK);
+}
+
+bool FitTwoPoints(const UsablePoints& p)
+{
+    if (p.py[1] == p.py[0] || p.px[1] == p.px[0]) return false;
+    const double nPer = (p.north[1] - p.north[0]) / (p.py[1] - p.py[0]);
+    const double ePer = (p.e[1] - p.e[0]) / (p.px[1] - p.px[0]);
+    const double top = p.north[0] - p.py[0] * nPer;
+    const double left = p.e[0] - p.px[0] * ePer;
+    if (!std::isfinite(nPer) || !std::isfinite(ePer) || !std::isfinite(top) || !std::isfinite(left))
+        return false;
+    CalNorthingPerPixel = nPer;
+    CalEastingPerPixel = ePer;
+    CalTopNorthing = top;
+    CalLeftEasting = left;
+    return true;
+}
+
+bool FitThreePoints(const UsablePoints& p)
+{
+    if (SolveThreePointAffine({p.px[0], p.px[1], p.px[2]}, {p.py[0], p.py[1], p.py[2]},
+                              {p.e[0], p.e[1], p.e[2]}, {p.north[0], p.north[1], p.north[2]},
+                              CalAffineForward, CalAffineInverse))
+        return true;
+    // No unique transform: a calibration that places nothing, never a division by zero.
+    CalAffineForward.fill(0.0);
+    CalAffineInverse.fill(0.0);
+    return false;
+}
+
+bool FitPolynomial(const UsablePoints& p, bool secondOrder)
+{
+    const auto n = static_cast<std::size_t>(p.n);
+    const std::span<const int> px(p.px.data(), n), py(p.py.data(), n);
+    const std::span<const double> e(p.e.data(), n), north(p.north.data(), n);
+    const int result =
+        secondOrder ? data::FitQuadraticCalibration(p.n, px, py, e, north, CalPolyReverseE,
+                                                    CalPolyReverseN, CalPolyForwardX, CalPolyForwardY)
+                    : data::FitLinearCalibration(p.n, px, py, e, north, CalPolyReverseE,
+                                                 CalPolyReverseN, CalPolyForwardX, CalPolyForwardY);
+    return result == data::FitOk;
+}
+
+}  // namespace
+
+void CalculateMapCalibration()
+{
+    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    const std::string key = geodesy::ProjectionKey(MapProjectionName);
+    const KeyEntry& entry = EntryOf(key);
+    MapUtmCentralMeridian = UtmCentralMeridianUnset;
+    CalibrationFitType = '0';
+
+    UsablePoints pts;
+    try {
+        pts = CollectPoints(key, entry);
+    } catch (const CalibrationError&) {
+        CalibrationFitType = '2';
+        ZeroTwoPointFit();
+        ShowCalibrationError();
+        return;
+    }
+
+    if (key == "Trans") CopyMapUserGrid();
+
+    if (pts.n == 2) CalibrationFitType = '2';
+    else if (pts.n == 3) CalibrationFitType = '3';
+    else if (pts.n >= 4) CalibrationFitType = MapPolyCal && pts.n >= 7 ? '6' : '5';
+
+    bool ok = true;
+    switch (CalibrationFitType) {
+        case '2':
+            ok = FitTwoPoints(pts);
+            if (!ok) ZeroTwoPointFit();
+            break;
+        case '3': ok = FitThreePoints(pts); break;
+        case '5': ok = FitPolynomial(pts, false); break;
+        case '6': ok = FitPolynomial(pts, true); break;
+        default: break;
+    }
+    if (!ok) ShowCalibrationError();
+}
+
+}  // namespace mapmaking

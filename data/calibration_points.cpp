@@ -1,0 +1,351 @@
+// Calibration panel model: reset, fill from and copy back into the loaded map's
+// calibration, and the exact three-point affine solve.
+#include "data/calibration_points.h"
+
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/position_text.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "data/map_calibration.h"
+
+namespace mapmaking {
+namespace {
+
+std::string Cut(const std::string& text, std::size_t n) { return app::Truncated(text, n); }
+
+// Angle edits of a set-up window; 777 when both number texts are blank.
+double AngleOf(const CalPanelAngle& a)
+{
+    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return ProjParamUnset;
+    return app::DegMinTextToDegrees(a.Degrees, app::NormalizeMinutesText(a.Minutes), a.Hemisphere);
+}
+
+double NumberOf(const std::string& text)
+{
+    return app::IsBlank(text) ? ProjParamUnset : app::TextToFloat(text);
+}
+
+std::int32_t IntegerOf(const std::string& text)
+{
+    return app::IsBlank(text) ? 777 : app::StrToInt(app::TrimBlanks(text));
+}
+
+CalPanelAngle AngleEdits(double value, bool latitude)
+{
+    CalPanelAngle a;
+    if (value == ProjParamUnset) return a;
+    a.Degrees = app::FormatWholeDegrees(value);
+    a.Minutes = app::FormatMinutesOnly(value);
+    a.Hemisphere = app::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"));
+    return a;
+}
+
+std::string NumberEdit(double value)
+{
+    return value == ProjParamUnset ? std::string() : app::FormatGeneral(value, 15, 4);
+}
+
+// The parameters a projection's set-up window holds, by projection key.
+struct ParamSet {
+    bool originLat = false, centralMeridian = false, scaleFactor = false, falseEasting = false,
+         falseNorthing = false, stdParallels = false, height = false, satellitePath = false;
+};
+
+std::optional<ParamSet> ParamsOfKey(const std::string& key)
+{
+    ParamSet p;
+    if (key == "Verti") p.originLat = p.centralMeridian = p.height = true;
+    else if (key == "Space") p.satellitePath = true;
+    else if (key == "(A)La" || key == "Bonne") p.originLat = p.centralMeridian = true;
+    else if (key == "Van D" || key == "(WIV)" || key == "Sinus" || key == "Polyc" || key == "Robin")
+        p.centralMeridian = true;
+    else if (key == "Lambe" || key == "(EQC)") p.stdParallels = p.centralMeridian = true;
+    else if (key == "Alber") p.stdParallels = p.centralMeridian = p.originLat = true;
+    else if (key == "Trans")
+        p.originLat = p.centralMeridian = p.scaleFactor = p.falseEasting = p.falseNorthing = true;
+    else return std::nullopt;
+    return p;
+}
+
+// T, const when the panel model is.
+template <class T, class Model>
+using LikeModel = std::conditional_t<std::is_const_v<Model>, const T, T>;
+
+// A named control of the panel: its text, or its minutes edit, or its check box, or nothing.
+template <class Model>
+struct PanelControl {
+    LikeModel<std::string, Model>* text = nullptr;
+    LikeModel<CalPanelMinutes, Model>* minutes = nullptr;
+    LikeModel<bool, Model>* checked = nullptr;
+};
+
+template <class Model>
+PanelControl<Model> FindControl(Model& panel, const std::string& name)
+{
+    std::string key;
+    for (char c : app::TrimBlanks(name)) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    PanelControl<Model> found;
+    if (key == "xmapname") found.text = &panel.MapName;
+    else if (key == "xmapdatumcombo") found.text = &panel.Datum;
+    else if (key == "xcbmapprojection") found.text = &panel.Projection;
+    else if (key == "xmagvardeg") found.text = &panel.MagVarDeg;
+    else if (key == "xmagvarmin") found.text = &panel.MagVarMin;
+    else if (key == "xmagvarew") found.text = &panel.MagVarEW;
+    if (found.text) return found;
+
+    // A point row: field name and the point number 1..9 as its last character.
+    if (key.size() < 2 || key.back() < '1' || key.back() > '0' + CalPanelPointCount) return found;
+    auto& p = panel.Points[static_cast<std::size_t>(key.back() - '0')];
+    key.pop_back();
+    if (key == "x") found.text = &p.x;
+    else if (key == "y") found.text = &p.y;
+    else if (key == "include") found.checked = &p.include;
+    else if (key == "latdeg") found.text = &p.latdeg;
+    else if (key == "latmin") found.minutes = &p.latmin;
+    else if (key == "latns") found.text = &p.latns;
+    else if (key == "longdeg") found.text = &p.longdeg;
+    else if (key == "longmin") found.minutes = &p.longmin;
+    else if (key == "longew") found.text = &p.longew;
+    else if (key == "zone") found.text = &p.zone;
+    else if (key == "easting") found.text = &p.easting;
+    else if (key == "northing") found.text = &p.northing;
+    else if (key == "utmns") found.text = &p.utmns;
+    return found;
+}
+
+}  // namespace
+
+std::string GetCalPanelText(const CalPanelModel& panel, const std::string& name)
+{
+    const auto c = FindControl(panel, name);
+    if (c.text) return *c.text;
+    if (c.minutes) return c.minutes->Text;
+    return {};
+}
+
+void SetCalPanelText(CalPanelModel& panel, const std::string& name, const std::string& text)
+{
+    const auto c = FindControl(panel, name);
+    if (c.text) *c.text = text;
+    else if (c.minutes) c.minutes->Text = text;
+}
+
+bool IsCalPanelBoxChecked(const CalPanelModel& panel, const std::string& name)
+{
+    const auto c = FindControl(panel, name);
+    return c.checked && *c.checked;
+}
+
+void SetCalPanelCheckBox(CalPanelModel& panel, const std::string& name, bool checked)
+{
+    const auto c = FindControl(panel, name);
+    if (c.checked) *c.checked = checked;
+}
+
+void SetCalPanelMinutes(CalPanelModel& panel, const std::string& name, const std::string& t)
+{
+    const auto c = FindControl(panel, name);
+    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, app::LatLonFormat);
+}
+
+CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& latLonFormat)
+{
+    CalPanelMinutes m;
+    m.Label = latLonFormat == "d"    ? ".dddddd"
+              : latLonFormat == "dm" ? app::ResourceString("Minutes.m")
+                                     : app::ResourceString("Min Secs.s");
+    if (app::IsBlank(t)) {
+        m.Text = t;
+        return m;
+    }
+    const double f = std::fabs(app::TextToFloat(t)) / 60.0;
+    if (latLonFormat == "d") {
+        const std::string fixed = app::TrimBlanks(app::FormatFixed(f, 15, 6));
+        std::size_t mark = fixed.find('.');
+        if (mark == std::string::npos) mark = fixed.find(',');
+        m.Text = mark == std::string::npos ? fixed : fixed.substr(mark);
+    } else if (latLonFormat == "dm") {
+        m.Text = app::FormatMinutesOnly(f);
+    } else {
+        const double minutes = (f - std::trunc(f)) * 60.0;
+        const double seconds = (minutes - std::trunc(minutes)) * 60.0;
+        m.Text = std::to_string(static_cast<long long>(std::trunc(minutes))) + " " +
+                 app::TrimBlanks(app::FormatFixed(seconds, 15, 4));
+    }
+    return m;
+}
+
+void ResetCalPanel(CalPanelModel& panel)
+{
+    panel.MapName.clear();
+    panel.Datum = "WGS 84";
+    panel.Projection = "Latitude/Longitude";
+    panel.MagVarDeg.clear();
+    panel.MagVarMin.clear();
+    panel.MagVarEW = app::ResourceString("E");
+    panel.ShiftEnabled = false;
+    for (int n = 1; n <= CalPanelPointCount; ++n) {
+        CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
+        p = CalPanelPoint{};
+        p.latmin = FormatCalPanelMinutes("", app::LatLonFormat);
+        p.longmin = FormatCalPanelMinutes("", app::LatLonFormat);
+        p.latns = app::RegionHemisphereNS;
+        p.longew = app::RegionHemisphereEW;
+        p.utmns = app::RegionHemisphereNS;
+    }
+}
+
+void LoadCalPanelFromMap(CalPanelModel& panel)
+{
+    panel.MapName = app::MapName;
+    panel.Projection = MapProjectionName;
+    panel.Datum = MapDatumName;
+    panel.ShiftEnabled = MapDatumName.rfind("Auto", 0) == 0;
+    panel.MagVarDeg = MapMagVariationText.degrees;
+    panel.MagVarMin = MapMagVariationText.minutes;
+    panel.MagVarEW = MapMagVariationText.hemisphere;
+    panel.Params.OriginLat = AngleEdits(ProjOriginLat, true);
+    panel.Params.CentralMeridian = AngleEdits(ProjCentralMeridian, false);
+    panel.Params.StdParallel1 = AngleEdits(ProjStdParallel1, true);
+    panel.Params.StdParallel2 = AngleEdits(ProjStdParallel2, true);
+    panel.Params.ScaleFactor = NumberEdit(ProjScaleFactor);
+    panel.Params.FalseEasting = NumberEdit(ProjFalseEasting);
+    panel.Params.FalseNorthing = NumberEdit(ProjFalseNorthing);
+    panel.Params.Height = NumberEdit(ProjHeight);
+    panel.Params.Satellite = ProjSatellite == 777 ? std::string() : std::to_string(ProjSatellite);
+    panel.Params.Path = ProjPath == 777 ? std::string() : std::to_string(ProjPath);
+    for (int n = 1; n <= CalPanelPointCount; ++n) {
+        const TCalPoint& c = CalPoints[static_cast<std::size_t>(n)];
+        CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
+        p.x = c.x;
+        p.y = c.y;
+        p.include = c.include;
+        p.latdeg = c.latdeg;
+        p.latmin = FormatCalPanelMinutes(c.latmin, app::LatLonFormat);
+        p.latns = c.latns;
+        p.longdeg = c.longdeg;
+        p.longmin = FormatCalPanelMinutes(c.longmin, app::LatLonFormat);
+        p.longew = c.longew;
+        p.zone = c.zone;
+        p.easting = c.easting;
+        p.northing = c.northing;
+        p.utmns = c.utmns;
+    }
+}
+
+bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
+{
+    // Convert everything first, so that a bad value leaves the calibration as it was.
+    const std::string key = geodesy::ProjectionKey(panel.Projection);
+    const std::optional<ParamSet> params = ParamsOfKey(key);
+    double originLat = ProjOriginLat, centralMeridian = ProjCentralMeridian;
+    double scaleFactor = ProjScaleFactor, falseEasting = ProjFalseEasting;
+    double falseNorthing = ProjFalseNorthing, std1 = ProjStdParallel1, std2 = ProjStdParallel2;
+    double height = ProjHeight;
+    std::int32_t satellite = ProjSatellite, path = ProjPath;
+    std::array<TCalPoint, CalPanelPointCount + 1> points;
+    try {
+        const CalPanelProjection& w = panel.Params;
+        if (params) {
+            if (params->originLat) originLat = AngleOf(w.OriginLat);
+            if (params->centralMeridian) centralMeridian = AngleOf(w.CentralMeridian);
+            if (params->stdParallels) {
+                std1 = AngleOf(w.StdParallel1);
+                std2 = AngleOf(w.StdParallel2);
+            }
+            if (params->scaleFactor) scaleFactor = NumberOf(w.ScaleFactor);
+            if (params->falseEasting) falseEasting = NumberOf(w.FalseEasting);
+            if (params->falseNorthing) falseNorthing = NumberOf(w.FalseNorthing);
+            if (params->height) height = NumberOf(w.Height);
+            if (params->satellitePath) {
+                satellite = IntegerOf(w.Satellite);
+                path = IntegerOf(w.Path);
+            }
+        }
+        for (int n = 1; n <= CalPanelPointCount; ++n) {
+            const CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
+            TCalPoint& c = points[static_cast<std::size_t>(n)];
+            c.x = Cut(p.x, CalPointTextLength);
+            c.y = Cut(p.y, CalPointTextLength);
+            c.include = p.include;
+            c.latdeg = Cut(p.latdeg, CalPointTextLength);
+            c.latmin = Cut(app::NormalizeMinutesText(p.latmin.Text), CalPointTextLength);
+            c.latns = Cut(p.latns, CalPointTextLength);
+            c.longdeg = Cut(p.longdeg, CalPointTextLength);
+            c.longmin = Cut(app::NormalizeMinutesText(p.longmin.Text), CalPointTextLength);
+            c.longew = Cut(p.longew, CalPointTextLength);
+            c.zone = Cut(p.zone, CalPointTextLength);
+            c.easting = Cut(p.easting, CalPointTextLength);
+            c.northing = Cut(p.northing, CalPointTextLength);
+            c.utmns = Cut(p.utmns, CalPointTextLength);
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+
+    app::MapName = Cut(panel.MapName, 50);
+    MapProjectionName = panel.Projection;
+    MapDatumName = Cut(panel.Datum, MapDatumNameLength);
+    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    MapMagVariationText = {Cut(panel.MagVarDeg, 10), Cut(panel.MagVarMin, 10), Cut(panel.MagVarEW, 10)};
+    ProjOriginLat = originLat;
+    ProjCentralMeridian = centralMeridian;
+    ProjScaleFactor = scaleFactor;
+    ProjFalseEasting = falseEasting;
+    ProjFalseNorthing = falseNorthing;
+    ProjStdParallel1 = std1;
+    ProjStdParallel2 = std2;
+    ProjHeight = height;
+    ProjSatellite = satellite;
+    ProjPath = path;
+    for (int n = 1; n <= CalPanelPointCount; ++n)
+        CalPoints[static_cast<std::size_t>(n)] = points[static_cast<std::size_t>(n)];
+    error.clear();
+    return true;
+}
+
+long double Det3(const std::array<std::array<long double, 3>, 3>& m)
+{
+    const auto& a = m[0];
+    const auto& b = m[1];
+    const auto& c = m[2];
+    return a[0] * b[1] * c[2] + b[0] * c[1] * a[2] + c[0] * a[1] * b[2] -
+           (a[2] * b[1] * c[0] + b[2] * c[1] * a[0] + c[2] * a[1] * b[0]);
+}
+
+bool SolveThreePointAffine(const std::array<int, 3>& x, const std::array<int, 3>& y,
+                           const std::array<double, 3>& u, const std::array<double, 3>& v,
+                           std::array<double, 6>& forward, std::array<double, 6>& inverse)
+{
+    using Row = std::array<long double, 3>;
+    const Row X{static_cast<long double>(x[0]), static_cast<long double>(x[1]), static_cast<long double>(x[2])};
+    const Row Y{static_cast<long double>(y[0]), static_cast<long double>(y[1]), static_cast<long double>(y[2])};
+    const Row U{u[0], u[1], u[2]};
+    const Row V{v[0], v[1], v[2]};
+    const Row One{1.0L, 1.0L, 1.0L};
+
+    const long double d = Det3({X, Y, One});
+    const long double e = Det3({U, V, One});
+    if (d == 0.0L || e == 0.0L || !std::isfinite(static_cast<double>(e))) return false;
+
+    std::array<long double, 6> inv{Det3({U, Y, One}) / d, Det3({X, U, One}) / d, Det3({X, Y, U}) / d,
+                                   Det3({V, Y, One}) / d, Det3({X, V, One}) / d, Det3({X, Y, V}) / d};
+    std::array<long double, 6> fwd{Det3({X, V, One}) / e, Det3({U, X, One}) / e, Det3({U, V, X}) / e,
+                                   Det3({Y, V, One}) / e, Det3({U, Y, One}) / e, Det3({U, V, Y}) / e};
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(static_cast<double>(inv[i])) || !std::isfinite(static_cast<double>(fwd[i])))
+            return false;
+    for (int i = 0; i < 6; ++i) {
+        inverse[static_cast<std::size_t>(i)] = static_cast<double>(inv[static_cast<std::size_t>(i)]);
+        forward[static_cast<std::size_t>(i)] = static_cast<double>(fwd[static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,123 @@
+// Calibration state of the loaded map: the calibration points, datum, projection
+// and its parameters as entered, and the fit the calibration engine derives from them.
+// One map is loaded at a time, so this is program-wide state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "geodesy/map_projection.h"
+
+namespace mapmaking {
+
+// Coefficient block of one axis of a polynomial calibration fit, c0..c5.
+// First order uses c0..c2, bilinear c0..c3, second order c0..c5.
+struct TCalPolynomial {
+  std::array<double, 6> c{};
+};
+
+// One calibration point, kept as the texts typed or read (at most 15 characters each).
+struct TCalPoint {
+  std::string x, y;                  // image pixel of the full-size image
+  std::string longdeg, longmin;
+  std::string latdeg, latmin;
+  std::string latns, longew;         // hemisphere letters
+  std::string zone, easting, northing;
+  std::string utmns;                 // grid hemisphere letter for the UTM inverse
+  bool include = true;               // takes part in the calibration
+};
+
+inline constexpr int MaxCalPoints = 30;
+inline constexpr int CalPointTextLength = 15;
+inline constexpr int MapDatumNameLength = 80;
+using geodesy::ProjParamUnset;
+using geodesy::UtmCentralMeridianUnset;
+
+// Magnetic variation entered by hand for the map (at most 10 characters each);
+// both number texts blank = none entered.
+struct TMagVariationText {
+  std::string degrees, minutes;
+  std::string hemisphere;  // the language's "W" or "E"
+};
+
+// The calibration of the one loaded map, beside its projection parameters
+// (geodesy::MapProjection).
+struct MapCalibration {
+  // Entries 1..MaxCalPoints; entry 0 is not used so that point numbers index directly.
+  std::array<TCalPoint, MaxCalPoints + 1> CalPoints{};
+  std::string MapDatumName = "WGS 84";
+  std::string MapProjectionName = "Latitude/Longitude";
+  // '0' none, '2' per-axis linear, '3' affine, '5' first-order least squares both
+  // ways, '6' second-order least squares both ways.
+  char CalibrationFitType = '0';
+  // Fit '2': pixel (x, y) lies at E = CalLeftEasting + x * CalEastingPerPixel,
+  // N = CalTopNorthing + y * CalNorthingPerPixel.
+  double CalTopNorthing = 0;
+  double CalLeftEasting = 0;
+  double CalNorthingPerPixel = 0;
+  double CalEastingPerPixel = 0;
+  // Fit '3': x = a0*E + a1*N + a2, y = a3*E + a4*N + a5 (forward);
+  // E = b0*x + b1*y + b2, N = b3*x + b4*y + b5 (inverse).
+  std::array<double, 6> CalAffineForward{};
+  std::array<double, 6> CalAffineInverse{};
+  // Fits '5' and '6': pixel from (E, N) and (E, N) from pixel.
+  TCalPolynomial CalPolyForwardX;
+  TCalPolynomial CalPolyForwardY;
+  TCalPolynomial CalPolyReverseE;
+  TCalPolynomial CalPolyReverseN;
+  TMagVariationText MapMagVariationText;
+};
+
+namespace detail {
+extern MapCalibration mapCalibration;
+}
+
+inline MapCalibration& Calibration() { return detail::mapCalibration; }
+
+// The calibration and the projection parameters of no map.
+void ResetState();
+
+// The names the program uses for the fields.
+inline auto& CalPoints = detail::mapCalibration.CalPoints;
+inline auto& MapDatumName = detail::mapCalibration.MapDatumName;
+inline auto& MapProjectionName = detail::mapCalibration.MapProjectionName;
+inline auto& CalibrationFitType = detail::mapCalibration.CalibrationFitType;
+inline auto& CalTopNorthing = detail::mapCalibration.CalTopNorthing;
+inline auto& CalLeftEasting = detail::mapCalibration.CalLeftEasting;
+inline auto& CalNorthingPerPixel = detail::mapCalibration.CalNorthingPerPixel;
+inline auto& CalEastingPerPixel = detail::mapCalibration.CalEastingPerPixel;
+inline auto& CalAffineForward = detail::mapCalibration.CalAffineForward;
+inline auto& CalAffineInverse = detail::mapCalibration.CalAffineInverse;
+inline auto& CalPolyForwardX = detail::mapCalibration.CalPolyForwardX;
+inline auto& CalPolyForwardY = detail::mapCalibration.CalPolyForwardY;
+inline auto& CalPolyReverseE = detail::mapCalibration.CalPolyReverseE;
+inline auto& CalPolyReverseN = detail::mapCalibration.CalPolyReverseN;
+inline auto& MapMagVariationText = detail::mapCalibration.MapMagVariationText;
+inline auto& ProjOriginLat = geodesy::detail::mapProjection.ProjOriginLat;
+inline auto& ProjCentralMeridian = geodesy::detail::mapProjection.ProjCentralMeridian;
+inline auto& ProjScaleFactor = geodesy::detail::mapProjection.ProjScaleFactor;
+inline auto& ProjFalseEasting = geodesy::detail::mapProjection.ProjFalseEasting;
+inline auto& ProjFalseNorthing = geodesy::detail::mapProjection.ProjFalseNorthing;
+inline auto& ProjStdParallel1 = geodesy::detail::mapProjection.ProjStdParallel1;
+inline auto& ProjStdParallel2 = geodesy::detail::mapProjection.ProjStdParallel2;
+inline auto& ProjHeight = geodesy::detail::mapProjection.ProjHeight;
+inline auto& ProjSatellite = geodesy::detail::mapProjection.ProjSatellite;
+inline auto& ProjPath = geodesy::detail::mapProjection.ProjPath;
+inline auto& MapUtmCentralMeridian = geodesy::detail::mapProjection.MapUtmCentralMeridian;
+
+
+
+// The variation entered by hand with the map (east positive), or 777 when none.
+double ManualMagneticVariation();
+
+// Copies the loaded map's first five projection parameters into the user grid.
+void CopyMapUserGrid();
+
+// Empties the texts of points 1..count and marks them included again.
+void ClearCalibrationPoints(int count);
+
+// Puts every projection parameter back to "not set" and the UTM meridian to "not fixed".
+void ResetProjectionParams();
+
+}  // namespace mapmaking

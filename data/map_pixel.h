@@ -1,0 +1,40 @@
+// Conversion between positions (degrees on the source datum) and pixels of the loaded
+// map: through a chart's own polynomials when a chart allows them, otherwise through
+// the map's projection and its calibration fit. Map pixels are image pixels scaled by
+// ZoomPercent / 100 and rounded half to even. Failures give sentinels, never throw.
+#pragma once
+
+namespace app {
+
+inline constexpr int kPixelFailed = -999999;      // LatLonToMapPixel / LatLonToImagePixel
+inline constexpr int kAxisFailed = -1;            // LatLonToMapX / LatLonToMapY
+inline constexpr double kPositionFailed = -777;   // MapPixelToLat / MapPixelToLon
+inline constexpr int kNoChartPolynomial = -99999;  // chart routines: use the calibration
+
+// Map pixel at the current zoom. Both outputs kPixelFailed on failure; left unchanged
+// when no calibration fit is loaded.
+void LatLonToMapPixel(int& x, int& y, double lat, double lon);
+// The same at zoom 100: an image pixel.
+void LatLonToImagePixel(int& x, int& y, double lat, double lon);
+// One axis of LatLonToMapPixel; kAxisFailed on failure or with no fit loaded.
+int LatLonToMapX(double lat, double lon);
+int LatLonToMapY(double lat, double lon);
+// Position of an image pixel (zoom 100); kPositionFailed on failure. The longitude is
+// brought below 180 by subtracting 360 once.
+double MapPixelToLat(int x, int y);
+double MapPixelToLon(int x, int y);
+
+// The chart polynomials of an open chart image, installed by the chart reader.
+// Each answers kNoChartPolynomial when it cannot place the point.
+struct ChartPolynomials {
+  int (*latLonToX)(bool use, double zoomPercent, double lat, double lon) = nullptr;
+  int (*latLonToY)(bool use, double zoomPercent, double lat, double lon) = nullptr;
+  double (*pixelToLat)(int x, int y, bool use) = nullptr;
+  double (*pixelToLon)(int x, int y, bool use) = nullptr;
+};
+void SetChartPolynomials(const ChartPolynomials& routines);
+
+// Direction of "map up" at an image pixel, degrees true in (-180, 180].
+double MapNorthAngle(int x, int y);
+
+}  // namespace app

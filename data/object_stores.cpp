@@ -1,0 +1,515 @@
+// Shared routines around the object stores (slots, counts, clears, visibility, datum
+// change, file state).
+#include "data/object_stores.h"
+
+#include "data/save_prompts.h"
+
+#include "geodesy/distance_bearing.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_file.h"
+#include "data/map_object_control.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "data/calibration_engine.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+ObjectStoreHooks noHooks;
+ObjectStoreHooks* installedHooks = nullptr;
+
+int WaypointLimit() { return std::clamp(WaypointCapacity, 0, data::WaypointSlots); }
+int EventLimit() { return std::clamp(EventCapacity, 0, data::EventSlots); }
+
+std::string UsedText(const char* usedResource, int count, int capacity)
+{
+    return ResourceString(usedResource) + " : " + std::to_string(count) + " " + ResourceString("of") + " " +
+           std::to_string(capacity);
+}
+
+void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, bool grayWhenUnsaved,
+                   const std::string& hintPrefix)
+{
+    FileButtonColour colour = saved ? FileButtonColour::Black : FileButtonColour::Red;
+    std::string hint;
+    if (IsBlank(fileName)) {
+        if (saved || grayWhenUnsaved) colour = FileButtonColour::Gray;
+        hint = hintPrefix + ResourceString("No File Loaded");
+    } else {
+        hint = hintPrefix + fileName;
+    }
+    StoreHooks().ShowFileButton(kind, colour, hint);
+}
+
+}  // namespace
+
+std::string ObjectStoreHooks::PositionText(double lat, double lon)
+{
+    return FormatFixed(lat, 15, 6) + " " + FormatFixed(lon, 15, 6);
+}
+
+ObjectStoreHooks& StoreHooks() { return installedHooks ? *installedHooks : noHooks; }
+void InstallObjectStoreHooks(ObjectStoreHooks* hooks) { installedHooks = hooks; }
+
+void ObjectStoreHooks::ConfirmSaveWaypointFile() { app::ConfirmSaveWaypointFile(); }
+void ObjectStoreHooks::ConfirmSaveEventFile() { app::ConfirmSaveEventFile(); }
+void ObjectStoreHooks::ConfirmSaveRouteFile() { app::ConfirmSaveRouteFile(); }
+
+// ---- names, slots and counts
+
+bool WaypointNameExists(const std::string& name)
+{
+    const std::string wanted = TrimBlanks(name);
+    for (int n = 1; n <= WaypointLimit(); ++n)
+        if (TrimBlanks(data::WaypointTable[n].Name) == wanted) return true;
+    return false;
+}
+
+std::string MakeUniqueWaypointName(const std::string& name)
+{
+    if (!WaypointNameExists(name)) return name;
+    for (char c = 'A'; c <= '['; ++c) {
+        const std::string candidate = name + c;
+        if (!WaypointNameExists(candidate)) return candidate;
+    }
+    return name;
+}
+
+int FindFreeWaypointSlot()
+{
+    for (int n = 1; n <= WaypointLimit(); ++n)
+        if (!data::IsReservedWaypointNumber(n) && !data::IsUsedSlot(data::WaypointTable[n])) return n;
+    return -1;
+}
+
+int FindFreeEventSlot()
+{
+    for (int n = 1; n <= EventLimit(); ++n)
+        if (!data::IsUsedSlot(data::EventTable[n])) return n;
+    return -1;
+}
+
+int CountWaypoints()
+{
+    int count = 0;
+    for (int n = 1; n <= WaypointLimit(); ++n)
+        if (data::IsReservedWaypointNumber(n) || data::IsUsedSlot(data::WaypointTable[n])) ++count;
+    return count;
+}
+
+int CountEvents()
+{
+    int count = 0;
+    for (int n = 1; n <= EventLimit(); ++n)
+        if (data::IsUsedSlot(data::EventTable[n])) ++count;
+    return count;
+}
+
+bool AnyWaypoints()
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (data::IsUsedSlot(data::WaypointTable[n])) return true;
+    return false;
+}
+
+bool AnyEvents()
+{
+    for (int n = 1; n <= data::EventSlots; ++n)
+        if (data::IsUsedSlot(data::EventTable[n])) return true;
+    return false;
+}
+
+int FindFreeFeatureWaypointNumber()
+{
+    for (int n = WaypointLimit(); n >= 1; --n) {
+        if (data::IsReservedWaypointNumber(n) || data::IsUsedSlot(data::WaypointTable[n])) continue;
+        bool taken = false;
+        for (int f = 1; f <= data::MapFeatureSlots && !taken; ++f)
+            taken = data::MapFeatureTable[f].WaypointNumber == n;
+        if (!taken) return n;
+    }
+    return -1;
+}
+
+void RefreshMapFeatureControls()
+{
+    for (int f = 1; f <= data::MapFeatureSlots; ++f) {
+        data::MapFeatures& feature = data::MapFeatureTable[f];
+        feature.WaypointNumber = -1;
+        if (feature.Control) BuildMapObjectHint(*feature.Control);
+    }
+    for (int f = 1; f <= data::MapFeatureSlots; ++f) {
+        data::MapFeatures& feature = data::MapFeatureTable[f];
+        if (feature.CreateWaypoint == 0) continue;
+        const int number = FindFreeFeatureWaypointNumber();
+        if (number == -1) break;
+        if (data::IsUsedSlot(feature)) {
+            feature.WaypointNumber = number;
+            if (feature.Control) BuildMapObjectHint(*feature.Control);
+        }
+    }
+}
+
+// ---- emptying stores
+
+void ShowWaypointCount()
+{
+    StoreHooks().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), WaypointCapacity));
+}
+
+void ShowEventCount()
+{
+    StoreHooks().SetStatusText(1, UsedText("Events Used", CountEvents(), EventCapacity));
+}
+
+void ClearWaypoints(bool forgetFile)
+{
+    if (forgetFile) {
+        StoreHooks().ConfirmSaveWaypointFile();
+        WaypointFileName.clear();
+        UpdateWaypointFileButton(true);
+    }
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& w = data::WaypointTable[n];
+        if (forgetFile)
+            data::FreeControl(w.Control);
+        w = data::ClearedWaypoint();
+    }
+    if (forgetFile) {
+        StoreHooks().RefreshOverview();
+        StoreHooks().SimGpsRefresh();
+        StoreHooks().RefreshWaypointList();
+    }
+    ActiveRouteNumber = -1;
+    ActiveRouteLeg = -1;
+    NavTargetWaypoint = -1;
+    NavigationMode = -1;
+    ShowWaypointCount();
+}
+
+void ClearEvents()
+{
+    StoreHooks().ConfirmSaveEventFile();
+    EventFileName.clear();
+    UpdateEventFileButton(true);
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        data::TEventRec& e = data::EventTable[n];
+        data::FreeControl(e.Control);
+        e = data::ClearedEvent();
+    }
+    StoreHooks().RefreshOverview();
+    if (EventsEnabled) {
+        StoreHooks().SimGpsRefresh();
+        ShowEventCount();
+    }
+}
+
+void ClearMapFeatures()
+{
+    for (int n = 1; n <= data::MapFeatureSlots; ++n) {
+        data::MapFeatures& f = data::MapFeatureTable[n];
+        data::FreeControl(f.Control);
+        f = data::ClearedMapFeature();
+    }
+    StoreHooks().SimGpsRefresh();
+}
+
+void ClearMapComments()
+{
+    for (int n = 1; n <= data::MapCommentSlots; ++n) {
+        data::MapComments& c = data::MapCommentTable[n];
+        data::FreeControl(c.Control);
+        data::ClearMapCommentSlot(c);
+    }
+}
+
+// ---- visibility
+
+void ShowWaypointControls(bool visible)
+{
+    WaypointsShown = visible;
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        if (auto* c = data::WaypointTable[n].Control) {
+            c->SetVisible(visible);
+            c->SetCaptionVisible(visible);
+        }
+    }
+}
+
+void ShowEventControls(bool visible)
+{
+    EventsShown = visible;
+    for (int n = 1; n <= data::EventSlots; ++n)
+        if (auto* c = data::EventTable[n].Control) c->SetVisible(visible);
+}
+
+void ShowMapFeatureControls(bool visible)
+{
+    for (int n = 1; n <= data::MapFeatureSlots; ++n)
+        if (auto* c = data::MapFeatureTable[n].Control) c->SetVisible(visible);
+}
+
+void ShowMapCommentControls(bool visible)
+{
+    const bool shown = visible && ZoomPercent > MapCommentHideZoom;
+    for (int n = 1; n <= data::MapCommentSlots; ++n)
+        if (auto* c = data::MapCommentTable[n].Control) c->SetVisible(shown);
+}
+
+void ShowAllObjectControls(bool visible)
+{
+    ShowMapFeatureControls(visible);
+    ShowEventControls(visible);
+    ShowWaypointControls(visible);
+    ShowMapCommentControls(visible);
+}
+
+// ---- datum change
+
+namespace {
+template <class Rec>
+void ConvertSlot(Rec& r, int from, int to, double fLat, double fLon, double tLat, double tLon)
+{
+    geodesy::ConvertDatumWithShift(from, to, r.Lat, fLat, fLon, tLat, tLon, r.Lon);
+}
+}  // namespace
+
+// Every used slot is converted; a slot left behind because it had no control at that
+// moment would sit in the wrong datum once shown again.
+void ConvertWaypointsDatum(int from, int to, double fLat, double fLon, double tLat, double tLon)
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& w = data::WaypointTable[n];
+        if (!data::IsUsedSlot(w)) continue;
+        ConvertSlot(w, from, to, fLat, fLon, tLat, tLon);
+        if (w.Control) BuildMapObjectHint(*w.Control);
+    }
+}
+
+void ConvertEventsDatum(int from, int to, double fLat, double fLon, double tLat, double tLon)
+{
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        data::TEventRec& e = data::EventTable[n];
+        if (!data::IsUsedSlot(e)) continue;
+        ConvertSlot(e, from, to, fLat, fLon, tLat, tLon);
+        if (e.Control) BuildMapObjectHint(*e.Control);
+    }
+}
+
+void ConvertRoutesDatum(int from, int to, double fLat, double fLon, double tLat, double tLon)
+{
+    for (int r = 0; r <= data::MaxRouteNumber; ++r) {
+        for (int p = 1; p <= data::RoutePointSlots; ++p) {
+            data::RouteWpRecord& point = data::RouteTable[r].Wprr[p];
+            if (!data::IsUsedSlot(point)) break;
+            ConvertSlot(point, from, to, fLat, fLon, tLat, tLon);
+        }
+    }
+}
+
+// ---- file state
+
+void UpdateWaypointFileButton(bool saved)
+{
+    WaypointsSaved = saved;
+    ShowFileState(DataFileKind::Waypoints, saved, WaypointFileName, false, "");
+}
+
+void UpdateEventFileButton(bool saved)
+{
+    EventsSaved = saved;
+    ShowFileState(DataFileKind::Events, saved, EventFileName, false, "");
+}
+
+void UpdateRouteFileButton(bool saved)
+{
+    RoutesSaved = saved;
+    ShowFileState(DataFileKind::Routes, saved, RouteFileName, false, "");
+}
+
+void UpdateMapFileButton(bool saved)
+{
+    MapFileSaved = saved;
+    ShowFileState(DataFileKind::Map, saved, MapFileName, true, "");
+}
+
+void SetPointFileSaved(bool saved)
+{
+    if (StoreHooks().MapCreationEditing()) {
+        PointsSaved = true;
+        StoreHooks().MarkMapCreationPointsChanged();
+        return;
+    }
+    PointsSaved = saved;
+}
+
+bool CheckMapLoaded()
+{
+    if (ImageLoaded && MapLoaded) return true;
+    platform::Dialogs().MessageDlg(ResourceString("A Map must be Loaded to do this Operation"),
+                                   platform::MsgDlgType::Information, platform::mbOK);
+    return false;
+}
+
+// ---- calibration backup
+
+namespace {
+
+struct CalibrationBackup {
+    std::array<int, 5> borderX{}, borderY{};  // corners 1..4
+    std::string movingMapFlag;
+    bool polyCal = false;
+    bool autoCalOnly = false;
+};
+CalibrationBackup calibrationBackup;
+
+}  // namespace
+
+void SaveCalibrationState()
+{
+    CalibrationBackup& b = calibrationBackup;
+    std::copy_n(data::MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
+    std::copy_n(data::MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
+    b.movingMapFlag = MapMovingMapFlag;
+    b.polyCal = mapmaking::MapPolyCal;
+    b.autoCalOnly = mapmaking::MapAutoCalOnly;
+}
+
+void RestoreCalibrationState()
+{
+    const CalibrationBackup& b = calibrationBackup;
+    std::copy(b.borderX.begin(), b.borderX.end(), data::MapBorderX.begin());
+    std::copy(b.borderY.begin(), b.borderY.end(), data::MapBorderY.begin());
+    MapMovingMapFlag = b.movingMapFlag;
+    mapmaking::MapPolyCal = b.polyCal;
+    mapmaking::MapAutoCalOnly = b.autoCalOnly;
+}
+
+// ---- hints
+
+namespace {
+
+// Altitude part of a hint ("1235ft" or "376m"); empty when there is no altitude.
+std::string AltitudeText(double feet)
+{
+    if (feet == -777.0) return {};
+    if (AltitudeUnit == ResourceString("Meters")) return std::to_string(std::lround(feet * 0.3048)) + "m";
+    return std::to_string(std::lround(feet)) + "ft";
+}
+
+std::string OneDecimal(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+std::string DateTimeText(double dayNumber)
+{
+    const data::CalendarTime t = data::DecodeDayNumber(dayNumber);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+std::string TrackPointHint(const data::TTrackPointRec& p)
+{
+    const std::string position = TrimLeadingBlanks(StoreHooks().PositionText(p.Lat, p.Lon));
+    std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
+    std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
+                                     : DateTimeText(p.Date - TimeZoneOffset / 1440.0);
+    hint += Truncated(date, 40);
+    const std::string altitude = AltitudeText(p.Altitude);
+    if (!altitude.empty()) hint += " " + Truncated("  Alt : " + altitude, 20);
+    if (const data::TTrackPointRec* q = p.Prev) {
+        const double metres = DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
+        const double shown = DistanceUnit == ResourceString("Kilometers") ? metres : metres * 3.280839895;
+        hint += Truncated("   " + ResourceString("Dist") + " : " + OneDecimal(shown), 20);
+        const double hours = (p.Date - q->Date) * 24.0;
+        if (hours < 2e-5) {
+            hint += Truncated("  " + ResourceString("Speed") + " : --- ", 20);
+        } else {
+            double speed = metres / 1000.0 / hours;
+            if (SpeedUnit == ResourceString("MPH")) speed *= 0.6213711922;
+            else if (SpeedUnit == ResourceString("Knots")) speed *= 0.5399568035;
+            hint += Truncated("   " + ResourceString("Speed") + " : " + OneDecimal(speed), 20);
+        }
+        hint += Truncated("   " + ResourceString("Heading") + " : " + OneDecimal(BearingDegrees(q->Lat, q->Lon, p.Lat, p.Lon)), 20);
+    }
+    return hint;
+}
+
+}  // namespace
+
+void BuildMapObjectHint(data::MapObjectControl& control)
+{
+    const int n = control.Tag();
+    switch (control.Kind()) {
+    case data::MapObjectKind::Waypoint: {
+        if (n < 1 || n > data::WaypointSlots) return;
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+        std::string hint = "Wpt:" + std::to_string(n) + "  " + TrimTrailingBlanks(w.Name) + "  " +
+                           TrimTrailingBlanks(w.Description) + "  " + StoreHooks().PositionText(w.Lat, w.Lon);
+        const std::string altitude = AltitudeText(w.Altitude);
+        if (!altitude.empty()) hint += "  " + altitude;
+        control.SetHint(hint);
+        return;
+    }
+    case data::MapObjectKind::Event: {
+        if (n < 1 || n > data::EventSlots) return;
+        const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
+        control.SetHint("Event:" + std::to_string(n) + "  " + StoreHooks().PositionText(e.Lat, e.Lon));
+        return;
+    }
+    case data::MapObjectKind::MapFeature: {
+        if (n < 1 || n > data::MapFeatureSlots) return;
+        const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(n)];
+        // The feature's kind is its last numeric field: 1 an information feature, 0 a
+        // plain one; other kinds keep their hint.
+        if (f.Locked == 1) {
+            control.SetHint(f.Comment + "\r\n" + ResourceString("Double Click for more information"));
+        } else if (f.Locked == 0) {
+            const std::string number = f.WaypointNumber == -1 ? "***" : Truncated(std::to_string(f.WaypointNumber), 5);
+            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + StoreHooks().PositionText(f.Lat, f.Lon) +
+                            "  Waypoint = " + number);
+        }
+        return;
+    }
+    case data::MapObjectKind::TrackPoint:
+        if (const data::TTrackPointRec* p = control.TrackPoint()) control.SetHint(TrackPointHint(*p));
+        return;
+    case data::MapObjectKind::Point:
+        if (const data::PointRecord* p = control.Point())
+            control.SetHint(ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
+                            StoreHooks().PositionText(p->Lat, p->Lon));
+        return;
+    default:
+        return;
+    }
+}
+
+void RefreshAllObjectHints()
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (auto* c = data::WaypointTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::EventSlots; ++n)
+        if (auto* c = data::EventTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::MapFeatureSlots; ++n)
+        if (auto* c = data::MapFeatureTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    for (int n = 1; n <= data::MapCommentSlots; ++n)
+        if (auto* c = data::MapCommentTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
+    StoreHooks().RepaintMap();
+}
+
+}  // namespace app

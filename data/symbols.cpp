@@ -1,0 +1,82 @@
+// Symbol number mappings for the selected symbol set and new-waypoint display defaults.
+#include "data/symbols.h"
+
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "platform/clock.h"
+
+namespace app {
+namespace {
+
+std::span<const TGarminSymbolShown> garminTable;
+int iconCount = -1;
+
+constexpr int kGarminWaypointSymbol = 70;  // "Waypoint"
+
+// Position of the number among the shown records, or -1.
+int ShownPosition(int symbol) {
+  int position = 0;
+  for (const auto& rec : garminTable) {
+    if (rec.Shown != 1) continue;
+    if (rec.Symbol == symbol) return position;
+    ++position;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
+void SetSymbolIconCount(int count) { iconCount = count; }
+
+int SymbolToIconIndex(int symbol) {
+  if (SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
+  return SymbolCodeToListIndex(symbol);
+}
+
+int SymbolListIndexToCode(int index) {
+  if (SymbolSetName != "garmin") return index;
+  int position = 0;
+  for (const auto& rec : garminTable) {
+    if (rec.Shown != 1) continue;
+    if (position == index) return rec.Symbol;
+    ++position;
+  }
+  return index;
+}
+
+int SymbolCodeToListIndex(int symbol) {
+  if (SymbolSetName != "garmin") return symbol;
+  const int position = ShownPosition(symbol);
+  return position >= 0 ? position : symbol;
+}
+
+void InitWaypointDisplay(int slot) {
+  if (slot < 0 || slot > data::WaypointSlots) return;
+  data::WayPoints& w = data::WaypointTable[slot];
+  int s = DefaultWaypointSymbol;
+  if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
+    s = SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
+  w.State = 1;
+  w.Symbol = static_cast<std::int16_t>(s);
+  w.Altitude = data::NoAltitude;
+  w.Date = platform::GetClock().Now();
+  w.DisplayFormat = WaypointDisplayFormat;
+  w.PointerDirection = WaypointPointerDirection;
+  w.GarminDisplayFormat = GarminDisplayFormat;
+  w.ForeColor = WaypointForeColor;
+  w.BackColor = WaypointBackColor;
+  w.ProximityDistance = 0;
+  w.Description.clear();
+  w.FontSize = DefaultWaypointFontSize;
+  w.FontStyle = DefaultWaypointFontStyle;
+  w.SymbolSize = DefaultWaypointSymbolSize;
+  w.AttachmentFile.clear();
+  w.ProximityFile.clear();
+  w.ProximitySymbolFile.clear();
+  w.ProximitySymbolPosition = 0;
+  w.ProximityTime = 10.0f;
+  w.ProximityMode = 2;
+}
+
+}  // namespace app

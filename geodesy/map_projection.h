@@ -1,0 +1,38 @@
+// The projection parameters of the loaded map, as its map file gives them. The "user"
+// grid and the map projections read them; map opening and calibration set them.
+// ProjParamUnset (777) in any of them means "not set".
+#pragma once
+
+#include <cstdint>
+
+namespace geodesy {
+
+inline constexpr double ProjParamUnset = 777.0;
+inline constexpr double UtmCentralMeridianUnset = 7777.0;
+
+struct MapProjectionParams {
+  double ProjOriginLat = ProjParamUnset;
+  double ProjCentralMeridian = ProjParamUnset;
+  double ProjScaleFactor = ProjParamUnset;
+  double ProjFalseEasting = ProjParamUnset;
+  double ProjFalseNorthing = ProjParamUnset;
+  double ProjStdParallel1 = ProjParamUnset;
+  double ProjStdParallel2 = ProjParamUnset;
+  double ProjHeight = ProjParamUnset;
+  std::int32_t ProjSatellite = 777;
+  std::int32_t ProjPath = 777;
+  // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.
+  double MapUtmCentralMeridian = UtmCentralMeridianUnset;
+};
+
+namespace detail {
+extern MapProjectionParams mapProjection;
+}
+
+// The one loaded map's parameters.
+inline MapProjectionParams& MapProjection() { return detail::mapProjection; }
+
+// Every parameter back to "not set" and the UTM meridian to "not fixed".
+inline void ResetMapProjection() { detail::mapProjection = MapProjectionParams{}; }
+
+}  // namespace geodesy

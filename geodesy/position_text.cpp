@@ -1,0 +1,329 @@
+// Position text formatting and parsing over the grid dispatch and the shared number
+// formatters; the shapes (widths, fill characters, separators) are fixed.
+#include "geodesy/position_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/grid_dispatch.h"
+
+namespace app {
+
+namespace {
+
+constexpr double NoPosition = -777.0;
+const std::string Degree = "\xB0 ";
+const std::string Minute = "\xB4 ";
+const std::string Second = "\" ";
+
+// Degrees and minutes of |value|; minutes at or over the threshold carry into the degrees.
+struct DegMin {
+    double degrees, minutes;
+};
+DegMin SplitDegMin(double value, double carryThreshold) {
+    const double v = std::fabs(value);
+    DegMin r{std::trunc(v), (v - std::trunc(v)) * 60.0};
+    if (r.minutes >= carryThreshold) {
+        r.minutes = 0;
+        r.degrees += 1;
+    }
+    return r;
+}
+
+// Degrees, whole minutes and seconds of |value|; seconds at or over the threshold carry
+// into the minutes, and minutes over 59.9 into the degrees.
+struct DegMinSec {
+    double degrees, minutes, seconds;
+};
+DegMinSec SplitDegMinSec(double value, double secondsCarry) {
+    const double v = std::fabs(value);
+    const double minutes = (v - std::trunc(v)) * 60.0;
+    DegMinSec r{std::trunc(v), std::trunc(minutes), (minutes - std::trunc(minutes)) * 60.0};
+    if (r.seconds >= secondsCarry) {
+        r.seconds = 0;
+        r.minutes += 1;
+    }
+    if (r.minutes > 59.9) {
+        r.minutes = 0;
+        r.degrees += 1;
+    }
+    return r;
+}
+
+std::string FirstLetter(const char* english) { return ResourceString(english).substr(0, 1); }
+
+// Letter of a coordinate; exactly 0 has none.
+std::string Hemisphere(double value, bool latitude) {
+    if (value == 0) return "";
+    if (latitude) return FirstLetter(value < 0 ? "S" : "N");
+    return FirstLetter(value < 0 ? "W" : "E");
+}
+
+std::string PaddedDegrees(double degrees) { return PadLeftSpaces(FormatFixed(degrees, 3, 0), 3); }
+
+// One coordinate of the lat/lon text without its leading blanks.
+std::string CoordinateText(double value, bool latitude) {
+    const std::string h = Hemisphere(value, latitude);
+    if (LatLonFormat == "d") return FormatFixed(std::fabs(value), 10, 6) + Degree + h;
+    if (LatLonFormat == "dms") {
+        const DegMinSec d = SplitDegMinSec(value, 59.95);
+        return PaddedDegrees(d.degrees) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
+               Minute + PadLeftZeros(FormatFixed(d.seconds, 4, 1), 4) + Second + h;
+    }
+    const DegMin d = SplitDegMin(value, 59.9995);
+    return PaddedDegrees(d.degrees) + Degree + PadLeftZeros(FormatFixed(d.minutes, 6, 3), 6) +
+           Minute + h;
+}
+
+// The grid reference as the grid dispatch gives it, with the presets for "outside".
+struct GridReference {
+    std::string zone = "--";
+    double easting = 0, northing = 0;
+    std::string et, nt;  // whole metres with "E" / "N", at most 9 characters
+};
+GridReference LookUpGrid(double lat, double lon, int datum) {
+    GridReference g;
+    geodesy::LatLonToGrid(PositionFormat, g.zone, g.easting, lat, lon, g.northing, datum);
+    g.et = (FormatFixed(g.easting, 8, 0) + "E").substr(0, 9);
+    g.nt = (FormatFixed(g.northing, 8, 0) + "N").substr(0, 9);
+    return g;
+}
+
+std::string Padded(const std::string& text, int zeros) {
+    return PadLeftSpaces(PadLeftZeros(text, zeros), 9);
+}
+
+// "  166021E" -> "  1 66 021E": the 3-2-4 groups of the UTM texts.
+std::string Grouped(const std::string& text) {
+    const std::string t = PadLeftSpaces(text, 9);
+    return t.substr(0, 3) + " " + t.substr(3, 2) + " " + t.substr(5, 4);
+}
+
+std::string MgrsDigits(double value) { return PadLeftZeros(FormatFixed(value, 20, 0), 5); }
+
+struct LabelledGrid {
+    const char* code;
+    const char* positionLabel;  // in FormatPosition
+    const char* panelLabel;     // in FormatGridPositionText
+};
+// Grids shown as a label, 6-zero easting and 7-zero northing (8-zero in the panel).
+constexpr LabelledGrid LabelledGrids[] = {
+    {"f1", "  F-I ", " F-I  "},
+    {"f2", "  F-II ", " F-II  "},
+    {"f3", "  F-III ", " F-III  "},
+    {"f4", "  F-IV ", " F-IV  "},
+    {"mtsp2500", "  MTSP2500 ", " MTSP2500  "},
+    {"italy1", "  ITALY1 ", " ITALY1  "},
+    {"italy2", "  ITALY2 ", " ITALY2  "},
+    {"vicmap", "  VICMAP ", " VICMAP  "},
+    {"vicgrid", "  VICGRID ", " VICGRID  "},
+};
+const LabelledGrid* FindLabelledGrid(const std::string& code) {
+    for (const LabelledGrid& grid : LabelledGrids)
+        if (code == grid.code) return &grid;
+    return nullptr;
+}
+
+double MinutesOf(double value) {
+    const double v = std::fabs(value);
+    return (v - std::trunc(v)) * 60.0;
+}
+
+std::string SignedDegrees(double value, double degrees) {
+    std::string text = value < 0 ? "-" : "";
+    return text += FormatFixed(degrees, 18, 0);
+}
+
+// A number in the system's format, all of the text; throws otherwise.
+double StrictNumber(const std::string& text) {
+    std::string t = TrimBlanks(text);
+    for (char& ch : t)
+        if (ch == DecimalSeparatorChar) ch = '.';
+    double value = 0;
+    const char* end = t.data() + t.size();
+    const auto [ptr, ec] = std::from_chars(t.data(), end, value);
+    if (t.empty() || ec != std::errc() || ptr != end)
+        throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+}  // namespace
+
+std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, double lon) {
+    if (lat == NoPosition || lon == NoPosition) return "Error";
+    int datum = SourceDatumIndex;
+    if (toDisplayDatum && DisplayDatumIndex != 0) {
+        geodesy::ConvertDatum(SourceDatumIndex, DisplayDatumIndex, lat, lon);
+        datum = DisplayDatumIndex;
+    }
+    std::string text = "   " + CoordinateText(lat, true) + "    " + CoordinateText(lon, false);
+    const std::string t = tabBeforeGrid ? "\t" : "";
+    const std::string& code = PositionFormat;
+    const GridReference g = LookUpGrid(lat, lon, datum);
+    if (code == "bng" || code == "ig")
+        text += t + "   " + g.zone + "  " + Padded(g.et, 6) + "   " + Padded(g.nt, 6);
+    else if (code == "nzg" || code == "sg" || code == "sw")
+        text += t + "   " + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
+    else if (code == "user")
+        text += t + "   " + g.et + "   " + g.nt;
+    else if (const LabelledGrid* grid = FindLabelledGrid(code))
+        text += t + grid->positionLabel + Padded(g.et, 6) + "   " + Padded(g.nt, 7);
+    else if (code == "mgrs")
+        text += t + "   " + g.zone + " " + MgrsDigits(g.easting) + " " + MgrsDigits(g.northing);
+    else if (code == "mh")
+        text += t + "   " + g.zone;
+    else if (code == "utm")
+        text += t + "   " + g.zone + "  " + Grouped(g.et) + "   " + Grouped(g.nt);
+    return text;
+}
+
+std::string FormatLatitudeText(double lat) {
+    if (lat == NoPosition) return "Error #1";
+    try {
+        std::string text = " ";
+        return text += CoordinateText(lat, true);
+    } catch (const std::exception&) {
+        return "Error #1";
+    }
+}
+
+std::string FormatLongitudeText(double lon) {
+    if (lon == NoPosition) return "Error #1";
+    try {
+        std::string text = " ";
+        return text += CoordinateText(lon, false);
+    } catch (const std::exception&) {
+        return "Error #1";
+    }
+}
+
+std::string FormatGridPositionText(double lat, double lon) {
+    if (lat == NoPosition || lon == NoPosition) return "Error #1";
+    try {
+        const int datum = DisplayDatumIndex != 0 ? DisplayDatumIndex : SourceDatumIndex;
+        const std::string& code = PositionFormat;
+        const GridReference g = LookUpGrid(lat, lon, datum);
+        if (code == "bng" || code == "ig")
+            return std::string(code == "bng" ? " BNG  " : " IG  ") + g.zone + "  " + Padded(g.et, 6) + "   " +
+                   Padded(g.nt, 6);
+        if (code == "nzg" || code == "sg" || code == "sw") {
+            const char* label = code == "nzg" ? " NZG  " : code == "sg" ? " SG  " : " SUI  ";
+            return std::string(label) + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
+        }
+        if (code == "user") return std::string(" User  ") + g.et + "   " + g.nt;
+        if (const LabelledGrid* grid = FindLabelledGrid(code))
+            return std::string(grid->panelLabel) + Padded(g.et, 8) + "   " + Padded(g.nt, 8);
+        if (code == "mgrs")
+            return std::string(" MGRS ") + g.zone + "  " + MgrsDigits(g.easting) + " " + MgrsDigits(g.northing);
+        if (code == "mh") return std::string(" MH  ") + g.zone;
+        if (code == "utm") return std::string(" UTM  ") + g.zone + "  " + Grouped(g.et) + "   " + Grouped(g.nt);
+        return "";
+    } catch (const std::exception&) {
+        return "Error #1";
+    }
+}
+
+std::string FormatLatLonValue(const std::string& kind, double value) {
+    std::string letter;
+    if (kind == "lat") letter = FirstLetter(value < 0 ? "S" : "N");
+    if (kind == "lon") letter = FirstLetter(value < 0 ? "W" : "E");
+    std::string text;
+    if (LatLonFormat == "d") {
+        text = StripTrailingZeros(FormatFixed(std::fabs(value), 10, 6).substr(0, 10)) + Degree + letter;
+    } else if (LatLonFormat == "dm") {
+        // This compact form carries at 59.9995 although it shows four decimals.
+        const DegMin d = SplitDegMin(value, 59.9995);
+        text = FormatFixed(d.degrees, 3, 0) + Degree +
+               StripTrailingZeros(PadLeftZeros(FormatFixed(d.minutes, 7, 4), 7)) + Minute + letter;
+    } else if (LatLonFormat == "dms") {
+        const DegMinSec d = SplitDegMinSec(value, 59.5);
+        text = FormatFixed(d.degrees, 3, 0) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
+               Minute + PadLeftZeros(FormatFixed(d.seconds, 2, 0), 2) + Second + letter;
+    }
+    return TrimBlanks(text);
+}
+
+std::string FormatDegMin3(double value) {
+    const DegMin d = SplitDegMin(value, 59.9995);
+    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      PadLeftZeros(FormatFixed(d.minutes, 6, 3), 6));
+}
+
+std::string FormatDegMin4(double value) {
+    const DegMin d = SplitDegMin(value, 59.99995);
+    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      PadLeftZeros(FormatFixed(d.minutes, 7, 4), 7));
+}
+
+std::string FormatDegMinSec(double value) {
+    const DegMinSec d = SplitDegMinSec(value, 59.95);
+    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) + " " +
+                      PadLeftZeros(FormatFixed(d.seconds, 4, 1), 4));
+}
+
+std::string FormatWholeDegrees(double value) {
+    return FormatFixed(std::trunc(std::fabs(value)), 18, 0);
+}
+
+std::string FormatMinutesOnly(double value) { return FormatFixed(MinutesOf(value), 7, 4); }
+
+void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value) {
+    const bool hasValue = value != 777.0;
+    auto setLabel = [&](const std::string& caption) {
+        if (!IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
+    };
+    if (hasValue) {
+        if (kind == "lat") edits.Hemisphere.assign(1, value < 0 ? 'S' : 'N');
+        if (kind == "lon") edits.Hemisphere.assign(1, value < 0 ? 'W' : 'E');
+        edits.Degrees = FormatWholeDegrees(value);
+    }
+    const double v = std::fabs(value);
+    if (LatLonFormat == "d") {
+        if (hasValue) {
+            const std::string text = FormatFixed(v, 15, 6);
+            std::size_t mark = text.find('.');
+            if (mark == std::string::npos) mark = text.find(',');
+            edits.Minutes = mark == std::string::npos ? "" : text.substr(mark);
+        }
+        setLabel(".dddddd");
+    } else if (LatLonFormat == "dm") {
+        if (hasValue) edits.Minutes = FormatMinutesOnly(v);
+        setLabel(ResourceString("Minutes.m"));
+    } else if (LatLonFormat == "dms") {
+        if (hasValue) {
+            const double minutes = MinutesOf(v);
+            edits.Minutes = FormatFixed(std::trunc(minutes), 18, 0) + " " +
+                            TrimBlanks(FormatFixed((minutes - std::trunc(minutes)) * 60.0, 15, 4));
+        }
+        setLabel(ResourceString("Min Secs.s"));
+    }
+}
+
+double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
+                           const std::string& hemisphereText) {
+    if (IsBlank(degreesText) || IsBlank(minutesText)) return 0;
+    double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
+    const std::string h = UpperCaseText(hemisphereText);
+    if (h == FirstLetter("S") || h == FirstLetter("W")) result = -result;
+    return result;
+}
+
+std::string NormalizeMinutesText(const std::string& text) {
+    std::string t = TrimBlanks(text);
+    const std::size_t blank = t.find(' ');
+    if (blank != std::string::npos) {
+        const double minutes = TextToFloat(t.substr(0, blank));
+        const double seconds = TextToFloat(t.substr(blank + 1));
+        t = FormatGeneral(minutes + seconds / 60.0, 9, 6);
+    }
+    if (!t.empty() && (t[0] == '.' || t[0] == ','))
+        t = FormatGeneral(TextToFloat("0" + t) * 60.0, 9, 6);
+    return t;
+}
+
+}  // namespace app

@@ -1,0 +1,367 @@
+// The bulk read and write of the settings file: defaults, a file written by hand from
+// the key table, the write order, the round trip and the checks.
+#include "app/configuration.h"
+
+#include "core/globals.h"
+#include "core/receiver_tables.h"
+#include "data/map_calibration.h"
+#include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/settings_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace app;
+
+class ConfigurationTest : public SettingsFolderTest {
+protected:
+    std::vector<std::string> KeyOrder(const std::string& section) const
+    {
+        return platform::ProfileDocument::Load(iniPath).ReadSection(section);
+    }
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(ConfigurationTest, NoSettingsFileGivesTheTableDefaults)
+{
+    Configuration config;
+    config.ReadSettings();
+    EXPECT_TRUE(MainWindowMaximized);
+    EXPECT_FALSE(FirstSettingsRead);
+    EXPECT_EQ(GpsMake, "magellan");
+    EXPECT_EQ(GpsModel, "315");
+    EXPECT_EQ(SymbolSetName, "magellan");
+    EXPECT_EQ(WaypointCharsetCode, "mag");
+    EXPECT_EQ(GpsComPort, 1);
+    EXPECT_EQ(GpsBaudRate, 9600);
+    EXPECT_EQ(NmeaBaudRate, 4800);
+    EXPECT_EQ(SerialDriver, 2);
+    // A missing capacity key gives the key's default, not the model's value (500).
+    EXPECT_EQ(WaypointCapacity, 250);
+    EXPECT_EQ(config.boxes.NumWp, "250");
+    EXPECT_EQ(TrackPointCapacity, 2000);
+    EXPECT_EQ(DataFilePath, folder);
+    EXPECT_EQ(AutoTrackLogFileName, folder + "/mmTrack.plt");
+    EXPECT_EQ(PositionFormat, "utm");
+    EXPECT_EQ(LatLonFormat, "dm");
+    EXPECT_EQ(DisplayDatumIndex, 0);
+    EXPECT_EQ(UserGridLat0, 777.0);
+    EXPECT_EQ(ElevationSettings.Paths[0], folder + "/Elevation Data/Demo Data");
+    EXPECT_EQ(ElevationSettings.Paths[1], folder);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    std::filesystem::create_directories(folder + "/DATA");
+    config.ReadSettings();
+    EXPECT_EQ(DataFilePath, folder + "/DATA");
+}
+
+// Written by hand from the key table.
+const char* const kHandWritten =
+    "[System]\r\n"
+    "Load Last Map=1\r\n"
+    "Map Scroll Increment=0x32\r\n"
+    "Alternate Grid=5\r\n"
+    "Window Position=1\r\n"
+    "Window Top=10\r\n"
+    "Window Left=20\r\n"
+    "Window Width=800\r\n"
+    "Window Height=600\r\n"
+    "Last Map File Path=/maps/last\r\n"
+    "Data File Datum=Nowhere Datum\r\n"
+    "[Map Images]\r\n"
+    "Check Drives=DZC\r\n"
+    "Image File Path 2=/images/two/\r\n"
+    "Image File Path 3 Active=0\r\n"
+    "[Maps]\r\n"
+    "Map Distance=Miles\r\n"
+    "Map Region=Chile (SW)\r\n"
+    "Lat/Long Display Format=Degrees\r\n"
+    "User Grid Lat0=-37,5\r\n"
+    "User Grid X0=500000.00\r\n"
+    "Use Map User Grid=1\r\n"
+    "Display Datum=WGS 84\r\n"
+    "[Navigation]\r\n"
+    "Default Pointer=2\r\n"
+    "Default Pointer Scale=25\r\n"
+    "Route Waypoint Proximity Distance=150.7\r\n"
+    "Track Log Distance=12,5\r\n"
+    "[GPS]\r\n"
+    "GPS Make=Garmin\r\n"
+    "GPS Model=GPSMAP 176\r\n"
+    "GPS Symbol Set=Garmin eTrex Vista\r\n"
+    "Number of Routes=150\r\n"
+    "Number of Waypoints=abc\r\n"
+    "Number of Events=700\r\n"
+    "[Waypoints]\r\n"
+    "Reserved Waypoint Lower=10\r\n"
+    "Reserved Waypoint Upper=20\r\n"
+    "[GPS Communication]\r\n"
+    "Com Port=2\r\n"
+    "NMEA Baud Rate=38400\r\n"
+    "Parity=Odd\r\n"
+    "Stopbits=2\r\n"
+    "Serial Driver=0\r\n"
+    "[AutoPilot Communication]\r\n"
+    "Com Port=2\r\n"
+    "Baud Rate=1200\r\n"
+    "[Range Rings]\r\n"
+    "Ring Radius=100\r\n"
+    "Radius Unit=Yards\r\n"
+    "[Function Keys]\r\n"
+    "F5=17\r\n";
+
+TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
+{
+    WriteFile("trovim.ini", kHandWritten);
+    Configuration config;
+    config.boxes.cDriveList = {{"C: system", false}, {"D: data", false}};
+    bool placedMaximized = true;
+    config.hooks.PlaceMainWindow = [&](bool maximized) { placedMaximized = maximized; };
+    config.ReadSettings();
+
+    EXPECT_TRUE(LoadLastMap);
+    EXPECT_EQ(MapScrollIncrement, 50);
+    EXPECT_EQ(PositionFormat, "user");
+    EXPECT_TRUE(config.boxes.bUserSetupEnabled);
+    EXPECT_FALSE(placedMaximized);
+    EXPECT_FALSE(MainWindowMaximized);
+    EXPECT_EQ(MainWindowWidth, 800);
+    EXPECT_EQ(DataFileDatumIndex, 118);  // unknown names give WGS 84
+    EXPECT_EQ(CheckDriveLetters, "DC");
+    EXPECT_TRUE(config.boxes.cDriveList[0].Checked);
+    EXPECT_EQ(ImageFilePaths[1], "/images/two");
+    EXPECT_FALSE(ImageFilePathActive[2]);
+    EXPECT_EQ(DistanceUnit, "Miles");
+    EXPECT_EQ(config.boxes.RwpProximity, "Feet");
+    EXPECT_EQ(RegionHemisphereNS, "S");
+    EXPECT_EQ(RegionHemisphereEW, "W");
+    EXPECT_EQ(LatLonFormat, "d");
+    EXPECT_DOUBLE_EQ(UserGridLat0, -37.5);
+    EXPECT_DOUBLE_EQ(UserGridX0, 500000.0);
+    EXPECT_EQ(DisplayDatumIndex, 118);
+    EXPECT_EQ(PointerStyle, 3);
+    EXPECT_DOUBLE_EQ(PointerScale, 2.5);
+    EXPECT_EQ(RouteWaypointProximity, 150);
+    EXPECT_DOUBLE_EQ(TrackLogDistance, 12.5);
+
+    EXPECT_EQ(GpsMake, "garmin");
+    EXPECT_EQ(GpsModel, "GPSMAP 176");
+    EXPECT_EQ(SymbolSetName, "garminemap");
+    EXPECT_EQ(NumRoutes, 100);
+    EXPECT_EQ(config.boxes.NumRoutesEdit, "100");
+    // A stored number that is no integer takes its default and the reading goes on.
+    EXPECT_EQ(WaypointCapacity, 250);
+    EXPECT_EQ(EventCapacity, 700);
+    EXPECT_EQ(config.boxes.LowReservedWpSpin, 10);
+    EXPECT_EQ(ReservedWaypointRange.First, 0);  // Garmin: no reserved range
+    EXPECT_EQ(ReservedWaypointRange.Last, 0);
+    EXPECT_EQ(GpsParity, 2);
+    EXPECT_EQ(GpsStopBits, 1);
+    EXPECT_EQ(SerialDriver, 1);
+    // The autopilot on the GPS port shares its line settings; the read values stay.
+    EXPECT_EQ(config.boxes.cfgapBaudRate, "38400");
+    EXPECT_FALSE(config.boxes.cfgapLineBoxesEnabled);
+    EXPECT_EQ(ApBaudRate, 1200);
+    EXPECT_NEAR(RangeRings.RadiusMetres, 91.44, 1e-9);
+    EXPECT_EQ(FunctionKeyCommands[5], 17);
+
+    // The only message: the routes warning (no symbol-set question while reading).
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0],
+              "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced.");
+}
+
+TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
+{
+    WriteFile("trovim.ini", kHandWritten);
+    Configuration first;
+    first.ReadSettings();
+    std::filesystem::remove(iniPath);
+    ASSERT_TRUE(first.WriteSettings());
+
+    const auto before = std::make_tuple(LoadLastMap, MapScrollIncrement, PositionFormat, DistanceUnit,
+                                        RegionHemisphereNS, LatLonFormat, UserGridLat0, UserGridX0, PointerStyle,
+                                        PointerScale, GpsMake, GpsModel, SymbolSetName, NumRoutes, EventCapacity,
+                                        GpsParity, GpsStopBits, SerialDriver, TrackLogDistance, ImageFilePaths,
+                                        ImageFilePathActive, MainWindowWidth, CompassRose.Direction);
+    InitGlobals();
+    ProgramFolder = folder;
+    Configuration second;
+    second.ReadSettings();
+    const auto after = std::make_tuple(LoadLastMap, MapScrollIncrement, PositionFormat, DistanceUnit,
+                                       RegionHemisphereNS, LatLonFormat, UserGridLat0, UserGridX0, PointerStyle,
+                                       PointerScale, GpsMake, GpsModel, SymbolSetName, NumRoutes, EventCapacity,
+                                       GpsParity, GpsStopBits, SerialDriver, TrackLogDistance, ImageFilePaths,
+                                       ImageFilePathActive, MainWindowWidth, CompassRose.Direction);
+    EXPECT_TRUE(before == after);
+    EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("Maps", "User Grid Lat0", ""), "-37.500000000");
+}
+
+TEST_F(ConfigurationTest, KeysAreWrittenInTheirOrder)
+{
+    Configuration config;
+    config.ReadSettings();
+    ASSERT_TRUE(config.WriteSettings());
+    EXPECT_EQ(KeyOrder("System"),
+              (std::vector<std::string>{"Load Last Map", "Load Last Zoom", "Show Map View", "Show Zoom Window",
+                                        "Ask Before Quitting", "Data File Datum", "Data File Path", "Map File Path",
+                                        "Alternate Grid", "Window Position", "Window Top", "Window Left",
+                                        "Window Width", "Window Height", "Map Scroll Increment"}));
+    EXPECT_EQ(KeyOrder("Map Images"),
+              (std::vector<std::string>{"Check CD for Map Image", "Image File Path 1", "Image File Path 2",
+                                        "Image File Path 3", "Image File Path 4", "Check Drives",
+                                        "Image File Path 1 Active", "Image File Path 2 Active",
+                                        "Image File Path 3 Active", "Image File Path 4 Active"}));
+    EXPECT_EQ(KeyOrder("GPS"),
+              (std::vector<std::string>{"GPS Make", "GPS Model", "GPS Symbol Set", "Number of Waypoints",
+                                        "Waypoint Name Length", "Number of Events", "Number of Plot Trails",
+                                        "Number of Plot Points", "Number of Routes", "Number of Waypoints per Route",
+                                        "GPS Datum", "GPS NMEA Output Datum", "Garmin Warning", "GPS Debug"}));
+    const auto nav = KeyOrder("Navigation");
+    const auto at = [&](const char* key) { return std::find(nav.begin(), nav.end(), key) - nav.begin(); };
+    EXPECT_LT(at("Compass Rose Cross Length"), at("Compass Rose Direction"));
+    EXPECT_EQ(nav.back(), "Alarm Duration");
+    EXPECT_EQ(KeyOrder("GPS Communication").back(), "Serial Driver");
+    // Sections appear in the order first written.
+    const std::string text = ReadFile(iniPath);
+    EXPECT_LT(text.find("[System]"), text.find("[Map Images]"));
+    EXPECT_LT(text.find("[GPS Communication]"), text.find("[AutoPilot Communication]"));
+}
+
+TEST_F(ConfigurationTest, BadBoxOrReadOnlyFileWritesNothing)
+{
+    Configuration config;
+    config.ReadSettings();
+    config.boxes.NumEv = "12x";
+    EXPECT_FALSE(config.WriteSettings());
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "No. of Events: '12x' is not a valid integer value");
+
+    config.boxes.NumEv = "500";
+    WriteFile("trovim.ini", "[System]\r\nLoad Last Map=1\r\n");
+    chmod(iniPath.c_str(), 0444);
+    EXPECT_FALSE(config.Save());
+    EXPECT_EQ(dialogs.Texts().back(), "Unable to write to " + iniPath);
+    EXPECT_EQ(ReadFile(iniPath), "[System]\r\nLoad Last Map=1\r\n");
+}
+
+TEST_F(ConfigurationTest, CapacitiesAreCutWhenSaving)
+{
+    Configuration config;
+    config.ReadSettings();
+    config.boxes.cGPSModel = "GPSMAP 176";
+    config.GpsModelChange(true);
+    EXPECT_EQ(config.boxes.NumWp, "3000");
+    EXPECT_EQ(dialogs.Texts().back(), kSymbolSetMissingMessage);
+    ASSERT_TRUE(config.WriteSettings());
+    EXPECT_EQ(config.boxes.NumWp, "1000");
+    EXPECT_EQ(dialogs.Texts().back(),
+              "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been "
+              "reduced.");
+    EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("GPS", "Number of Waypoints", ""), "1000");
+}
+
+TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
+{
+    WriteFile("trovim.ini",
+              "[Maps]\r\nUser Grid Lat0=10\r\nUser Grid Lon0=20\r\nUser Grid K0=0.9996\r\n"
+              "User Grid X0=500000\r\nUser Grid Y0=0\r\nUse Map User Grid=1\r\n");
+    Configuration noMap;
+    noMap.ReadSettings();
+    EXPECT_DOUBLE_EQ(UserGridLat0, 10.0);
+    EXPECT_DOUBLE_EQ(UserGridX0, 500000.0);
+
+    MapLoaded = true;
+    mapmaking::ProjOriginLat = -41.0;
+    mapmaking::ProjCentralMeridian = 173.0;
+    mapmaking::ProjScaleFactor = 0.9996;
+    mapmaking::ProjFalseEasting = 1600000.0;
+    mapmaking::ProjFalseNorthing = 10000000.0;
+    Configuration withMap;
+    withMap.ReadSettings();
+    EXPECT_DOUBLE_EQ(UserGridLat0, -41.0);
+    EXPECT_DOUBLE_EQ(UserGridY0, 10000000.0);
+    mapmaking::ResetProjectionParams();
+}
+
+TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
+{
+    Configuration config;
+    config.boxes.configBaudRate = "4800";
+    config.boxes.cGpsMake = "Garmin";
+    config.GpsMakeChange();
+    EXPECT_EQ(config.boxes.cGPSModel, "Other Garmins");
+    EXPECT_EQ(config.boxes.cGpsSymbolSet, "Garmin Symbols");
+    EXPECT_EQ(config.boxes.cmGpsUDdatum, "WGS 84");
+    EXPECT_EQ(config.boxes.configBaudRate, "9600");
+    EXPECT_TRUE(config.boxes.bSymbolSetCreateEnabled);
+    const std::vector<std::string> capacities = {config.boxes.NumWp,          config.boxes.NumEv,
+                                                 config.boxes.NumPlotPoints,  config.boxes.NumPlotTrails,
+                                                 config.boxes.WpNameLengthEdit, config.boxes.NumRoutesEdit,
+                                                 config.boxes.NumWpRoutesEdit};
+    EXPECT_EQ(capacities, (std::vector<std::string>{"500", "500", "1024", "1", "6", "20", "30"}));
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    config.boxes.cGpsMake = "Brunton/Silva";
+    config.boxes.configBaudRate = "9600";
+    config.GpsMakeChange();
+    EXPECT_EQ(config.boxes.configBaudRate, "4800");
+    config.boxes.configBaudRate = "19200";
+    config.GpsMakeChange();
+    EXPECT_EQ(config.boxes.configBaudRate, "19200");
+
+    config.boxes.cGpsMake = "Lowrance";
+    config.GpsMakeChange();
+    config.boxes.cGPSModel = "iFinder (USR File)";
+    config.GpsModelChange(true);
+    EXPECT_EQ(SymbolSetName, "lei42");
+    EXPECT_TRUE(WaypointNameChars.test('#'));
+    EXPECT_FALSE(WaypointNameChars.test('a'));
+    config.boxes.cGPSModel = "Other MLR";  // no row: the previous model's values stay
+    config.GpsModelChange(true);
+    EXPECT_EQ(SymbolSetName, "lei42");
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ConfigurationTest, BaudAndPortChecks)
+{
+    Configuration config;
+    config.boxes.cGpsMake = "Magellan";
+    config.boxes.configBaudRate = "19200";
+    const std::pair<const char*, bool> models[] = {{"Map 330", true}, {"Meridian Gold", false}, {"SporTrak Pro", false}};
+    for (const auto& [model, warns] : models) {
+        dialogs.asked.clear();
+        config.boxes.cGPSModel = model;
+        config.BaudRateChange();
+        EXPECT_EQ(dialogs.asked.size(), warns ? 1u : 0u) << model;
+    }
+    config.boxes.configComPort = "3";
+    config.boxes.configNMEAbaudrate = "4800";
+    config.boxes.configParity = "Even";
+    config.boxes.cfgapComPort = "3";
+    config.boxes.cfgapBaudRate = "9600";
+    config.ComPortChange();
+    EXPECT_TRUE(config.PortSettingsChanged);
+    EXPECT_FALSE(config.boxes.cfgapLineBoxesEnabled);
+    EXPECT_EQ(config.boxes.cfgapBaudRate, "4800");
+    EXPECT_EQ(config.boxes.cfgapParity, "Even");
+    config.boxes.cfgapComPort = "4";
+    config.ComPortChange();
+    EXPECT_TRUE(config.boxes.cfgapLineBoxesEnabled);
+}
+
+TEST_F(ConfigurationTest, UserSymbolSetsComeFromTheirFile)
+{
+    WriteFile("GarminSymbolSets.dat", "   name = My Set\r\nname= Not Read\r\nNAME = Second  \r\n");
+    const auto list = GarminSymbolSetList();
+    ASSERT_EQ(list.size(), 15u);
+    EXPECT_EQ(list[13], "*My Set");
+    EXPECT_EQ(list[14], "*Second");
+    EXPECT_EQ(SymbolSetNameForCaption("*My Set"), "*My Set");
+    EXPECT_EQ(SymbolSetNameForCaption("Garmin eTrex Camo"), "garminetrex");
+}
+
+}  // namespace

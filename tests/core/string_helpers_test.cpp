@@ -1,0 +1,211 @@
+// Helpers' edge cases, with expected values worked out from the definitions.
+#include "core/string_helpers.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace app;
+
+TEST(FieldReaders, CommaTabAndWordFields)
+{
+    const std::string line = "a, ,,  b  ,12.5 m,+42,1 2";
+    EXPECT_EQ(GetCommaField(line, 1, "d"), "a");
+    EXPECT_EQ(GetCommaField(line, 2, "d"), "");      // only a blank: empty, not the default
+    EXPECT_EQ(GetCommaField(line, 3, "d"), "d");     // empty field
+    EXPECT_EQ(GetCommaFieldRaw(line, 4, "d"), "  b  ");
+    EXPECT_EQ(GetCommaField(line, 9, "d"), "d");     // beyond the last
+    EXPECT_DOUBLE_EQ(GetCommaFloat(line, 5, -1), 12.5);
+    EXPECT_DOUBLE_EQ(GetCommaFloat("x,abc", 2, -1), 0.0);
+    EXPECT_DOUBLE_EQ(GetCommaFloat("x,1e999", 2, -1), -1.0);  // overflow
+    EXPECT_EQ(GetCommaInt(line, 6, -1), 42);
+    EXPECT_EQ(GetCommaInt(line, 7, -1), -1);
+    EXPECT_EQ(GetTabField("a\t b \tc", 2, "d"), "b");
+    EXPECT_EQ(GetTabInt("a\t7", 2, 0), 7);
+
+    struct Case {
+        const char* line;
+        int code;
+        const char* word;
+    } words[] = {
+        {"  A   B  C", 2, "B"},        {"  A   B  C", 102, "B  C"},   {"A\tB", 2, "B"},
+        {"A\tB C", 1, "A\tB"},         {"A B", 3, "def"},             {"NAME12345678 rest", 1, "NAME12345678"},
+        {"N1 N2 ABCDEFGHIJ", 8003, "ABCDEFGH"}, {"AB  CDEF", 2002, "C"}};
+    for (const auto& c : words) {
+        const std::string expected = std::string(c.word).empty() ? "def" : c.word;
+        EXPECT_EQ(GetWordField(c.line, c.code, "def"), expected) << c.line << " " << c.code;
+    }
+}
+
+TEST(TextHelpers, PaddingTrimmingAndQuotes)
+{
+    EXPECT_EQ(PadLeftZeros("7", 3), "007");
+    EXPECT_EQ(PadLeftZeros("1234", 3), "1234");
+    EXPECT_EQ(PadRightSpaces("ABCDEFGH", 6), "ABCDEF");
+    EXPECT_EQ(PadWithSpaces("AB", 4), "AB  ");
+    EXPECT_EQ(PadLeftSpaces("AB", 4), "  AB");
+    EXPECT_EQ(PadLeftZeros("", 300).size(), 250u);
+    EXPECT_EQ(TrimBlanks(" \ta b\t "), "\ta b\t");  // tabs are not blanks
+    EXPECT_TRUE(IsBlank("   "));
+    EXPECT_FALSE(IsBlankText(" \t"));
+    EXPECT_EQ(UpperCaseText("abc\xe9z"), "ABC\xe9Z");
+    EXPECT_EQ(UnquoteText("  \"quoted text\" "), "quoted text");
+    EXPECT_EQ(UnquoteText("\"lone"), "lone");
+    EXPECT_EQ(UnquoteText("   "), "");
+}
+
+TEST(TextHelpers, StripTrailingZerosOnlyInTheDecimalPart)
+{
+    const char saved = DecimalSeparatorChar;
+    DecimalSeparatorChar = '.';
+    EXPECT_EQ(StripTrailingZeros("12.500  "), "12.5");
+    EXPECT_EQ(StripTrailingZeros("3.000"), "3.0");
+    EXPECT_EQ(StripTrailingZeros("100"), "100");
+    EXPECT_EQ(StripTrailingZeros("1.5E10"), "1.5E10");
+    EXPECT_EQ(StripTrailingZeros(""), "");
+    DecimalSeparatorChar = ',';
+    EXPECT_EQ(StripTrailingZeros("2,50"), "2,5");
+    DecimalSeparatorChar = saved;
+}
+
+TEST(Numbers, TextToFloatAndStrictIntegers)
+{
+    EXPECT_DOUBLE_EQ(TextToFloat(" 12,5 "), 12.5);
+    EXPECT_DOUBLE_EQ(TextToFloat("-1.5e3"), -1500.0);
+    EXPECT_DOUBLE_EQ(TextToFloat(".5"), 0.5);
+    for (const char* zero : {"", "abc", "-", ".", "e5"}) EXPECT_DOUBLE_EQ(TextToFloat(zero), 0.0) << zero;
+    EXPECT_DOUBLE_EQ(TextToFloat("1e-400"), 0.0);  // underflow is zero, not an error
+    EXPECT_EQ(StrToIntDef("12abc", 5), 5);
+    EXPECT_EQ(StrToInt("$1F"), 31);
+    try {
+        StrToInt("abc");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+    }
+}
+
+TEST(Numbers, FormattingRoundsHalfAwayFromZero)
+{
+    const char saved = DecimalSeparatorChar;
+    DecimalSeparatorChar = '.';
+    struct Case {
+        double value;
+        int precision, digits;
+        const char* fixed;
+    } cases[] = {{0.125, 15, 2, "0.13"},        {-0.125, 15, 2, "-0.13"},   {2.5, 15, 0, "3"},
+                 {1.23456789, 4, 6, "1.235000"}, {-0.001, 15, 2, "0.00"},   {777.0, 16, 9, "777.000000000"},
+                 {9.9999, 15, 2, "10.00"},       {123456.0, 3, 1, "1.23E05"}, {0.0, 15, 3, "0.000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.precision, c.digits), c.fixed) << c.value;
+    EXPECT_EQ(FormatGeneral(12.5, 15, 0), "12.5");
+    EXPECT_EQ(FormatGeneral(1.0 / 3, 4, 0), "0.3333");
+    EXPECT_EQ(FormatGeneral(1.5e20, 15, 0), "1.5E20");
+    EXPECT_EQ(FormatGeneral(0.000001, 15, 2), "1E-06");
+    DecimalSeparatorChar = ',';
+    EXPECT_EQ(FormatFixed(1.5, 15, 1), "1,5");
+    EXPECT_EQ(PointToDecimalSeparator("1.5"), "1,5");
+    DecimalSeparatorChar = saved;
+    EXPECT_DOUBLE_EQ(RoundToStep(7.5, 5), 10.0);
+    EXPECT_DOUBLE_EQ(RoundToStep(12.5, 5), 10.0);  // 2.5 steps: halves to even
+    EXPECT_DOUBLE_EQ(RoundToStep(3, 0), 0.0);
+}
+
+TEST(Geometry, SegmentIntersection)
+{
+    int x = -1, y = -1;
+    EXPECT_TRUE(SegmentIntersection(x, y, 0, 0, 10, 10, 0, 10, 10, 0));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 5);
+    EXPECT_TRUE(SegmentIntersection(x, y, 0, 0, 10, 0, 10, 0, 10, 10));  // touching ends
+    EXPECT_EQ(x, 10);
+    EXPECT_FALSE(SegmentIntersection(x, y, 0, 0, 10, 0, 0, 5, 10, 5));  // parallel
+    EXPECT_EQ(x, 0);
+    EXPECT_FALSE(SegmentIntersection(x, y, 0, 0, 1, 1, 5, 0, 6, -1));
+}
+
+TEST(Encodings, FieldEncodingsRoundTrip)
+{
+    const std::string text = "a,b\r\nc";
+    EXPECT_EQ(EncodeCommas(text), "a\xd1" "b\r\nc");
+    EXPECT_EQ(EncodeLineBreaks(text), "a,b\xd5\xd2" "c");
+    EXPECT_EQ(DecodeLineBreaks(DecodeCommas(EncodeCommas(EncodeLineBreaks(text)))), text);
+    EXPECT_EQ(DecodeCommas("x\xd1y"), "x,y");  // a 209 already present comes back as a comma
+}
+
+TEST(Files, LineReaderAcceptsMixedLineEnds)
+{
+    std::istringstream in(std::string("ab\rcd\nef\r\ngh\r\rij\r"));
+    std::string line;
+    EXPECT_EQ(ReadTextLineCounted(in, line), 6);
+    EXPECT_EQ(line, "abcd");  // a lone CR is dropped; the character after it stays
+    ASSERT_TRUE(ReadTextLine(in, line));
+    EXPECT_EQ(line, "ef");
+    ASSERT_TRUE(ReadTextLine(in, line));
+    EXPECT_EQ(line, "gh");
+    ASSERT_TRUE(ReadTextLine(in, line));
+    EXPECT_EQ(line, "ij");
+    EXPECT_FALSE(ReadTextLine(in, line));
+    EXPECT_EQ(line, "");
+}
+
+TEST(Files, FolderNames)
+{
+    EXPECT_EQ(RemoveTrailingBackslash("C:\\Maps\\ "), "C:\\Maps");
+    EXPECT_EQ(RemoveTrailingBackslash("/data/maps/"), "/data/maps");
+    EXPECT_EQ(RemoveTrailingBackslash("\\"), "\\");
+    EXPECT_EQ(AddTrailingBackslash(""), "");
+    EXPECT_EQ(AddTrailingBackslash("/data"), "/data/");
+    EXPECT_EQ(ExtractFileName("C:\\Maps\\area.map"), "area.map");
+    EXPECT_EQ(ExtractFileDir("/a/b/c.map"), "/a/b");
+}
+
+TEST(Files, CopyExpandsLzCompressedFiles)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "lzXXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    // "ABCABCABCX" compressed by hand: literals A B C, a match of 6 from window position
+    // 4080 (where the first literal went), then literal X.
+    const unsigned char szdd[] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 0, 10, 0, 0, 0,
+                                  0x17,  // flags: literal, literal, literal, match, literal
+                                  'A', 'B', 'C', 0xF0, 0xF3, 'X'};
+    std::ofstream(dir + "/in._", std::ios::binary).write(reinterpret_cast<const char*>(szdd), sizeof szdd);
+    CopyFileLZ(dir + "/in._", dir + "/out.txt");
+    std::ifstream out(dir + "/out.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "ABCABCABCX");
+    std::ofstream(dir + "/plain.txt") << "plain";
+    CopyFileLZ(dir + "/plain.txt", dir + "/copy.txt");
+    EXPECT_TRUE(FileExists(dir + "/copy.txt"));
+    EXPECT_THROW(CopyFileLZ(dir + "/missing", dir + "/x"), std::runtime_error);
+    fs::remove_all(dir);
+}
+
+TEST(Timing, WaitCallsTheHookUntilTheTimeIsUp)
+{
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
+    std::vector<int> asked;
+    SetWaitHook([&](int ms) {
+        asked.push_back(ms);
+        clock.ticks += 30;  // the event loop returned after 30 ms
+    });
+    WaitMilliseconds(0);
+    EXPECT_TRUE(asked.empty());
+    WaitMilliseconds(100);
+    EXPECT_EQ(asked, (std::vector<int>{100, 70, 40, 10}));
+    SetWaitHook(nullptr);
+    WaitMilliseconds(50);  // the default sleeps on the installed clock
+    EXPECT_EQ(clock.ticks, 170);
+    platform::InstallClock(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Route table routines and the blank map refit, against values worked out by hand.
+#include "data/route_table.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/map_open_hooks.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "data/map_calibration.h"
+#include "tests/support/object_store_fixture.h"
+
+namespace {
+
+using data::RouteTable;
+using data::WaypointTable;
+using testsupport::FakeControl;
+using testsupport::ObjectStoreTest;
+
+class RouteLinkingTest : public ObjectStoreTest {};
+
+TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
+{
+    clock.now = 41000.25;
+    RouteTable[7].Name = "Mine";
+    RouteTable[7].Wprr[3].WaypointNumber = 9;
+    data::RouteShown[8] = 0;
+    app::RouteFileName = "r.rte";
+    app::NavigationMode = 2;
+    app::ClearRoutes();
+    EXPECT_EQ(RouteTable[7].Name, "R7");
+    EXPECT_EQ(RouteTable[100].Name, "R100");
+    EXPECT_EQ(data::RouteColor[7], 0x0000FF);
+    EXPECT_EQ(data::RouteColor[8], 0xFF0000);
+    EXPECT_EQ(data::RouteColor[6], 0x800080);
+    EXPECT_EQ(data::RouteShown[8], 1);
+    EXPECT_EQ(RouteTable[7].Wprr[3].WaypointNumber, 0);
+    EXPECT_EQ(RouteTable[55].Wprr[255].BackColor, 65535);
+    EXPECT_DOUBLE_EQ(RouteTable[55].Wprr[255].Date, 41000.25);
+    EXPECT_EQ(app::RouteFileName, "");
+    EXPECT_EQ(app::NavigationMode, -1);
+    EXPECT_EQ(hooks.calls.front(), "ConfirmSaveRouteFile");
+}
+
+TEST_F(RouteLinkingTest, FindByNameRules)
+{
+    WaypointTable[4].Name = "Camp  ";
+    WaypointTable[600].Name = "Far";
+    EXPECT_EQ(app::FindWaypointByName("Camp"), 4);
+    EXPECT_EQ(app::FindWaypointByName(" Camp"), 0);
+    EXPECT_EQ(app::FindWaypointByName("camp"), 0);
+    EXPECT_EQ(app::FindWaypointByName("   "), 0);
+    EXPECT_EQ(app::FindWaypointByName("Far"), 0);  // beyond the capacity of 250
+    EXPECT_EQ(app::FindWaypointSlotByName("Far"), 600);
+    EXPECT_EQ(app::FindWaypointSlotByName(""), -1);
+}
+
+TEST_F(RouteLinkingTest, SetRoutePointRangesAndCopiedFields)
+{
+    data::WayPoints& w = WaypointTable[5];
+    w.Name = "Five";
+    w.Lat = 1.5;
+    w.Lon = 2.5;
+    w.Symbol = 8;
+    w.State = 1;
+    w.BackColor = 77;
+    w.Altitude = 100.0f;
+    app::SetRoutePoint(5, 3, 2);
+    const data::RouteWpRecord& p = RouteTable[3].Wprr[2];
+    EXPECT_EQ(p.WaypointNumber, 5);
+    EXPECT_EQ(p.Name, "Five");
+    EXPECT_EQ(p.Symbol, 8);
+    EXPECT_EQ(p.State, 1);
+    EXPECT_EQ(p.BackColor, 77);
+    EXPECT_DOUBLE_EQ(p.Lat, 1.5);
+    EXPECT_FLOAT_EQ(p.Altitude, -777.0f);  // not carried
+
+    WaypointTable[1000].Name = "Last";
+    app::SetRoutePoint(1000, 0, 1);
+    app::SetRoutePoint(5, 100, 1);
+    app::SetRoutePoint(5, 0, 256);
+    EXPECT_EQ(RouteTable[0].Wprr[1].WaypointNumber, 0);
+    EXPECT_EQ(RouteTable[100].Wprr[1].WaypointNumber, 0);
+}
+
+TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
+{
+    WaypointTable[3].Name = "Hut";
+    WaypointTable[3].Lat = 4.0;
+    WaypointTable[6].Name = "Six";
+    app::NumRoutes = 20;
+    app::NumRouteWaypoints = 50;
+    for (int r : {0, 19, 20}) {
+        RouteTable[static_cast<std::size_t>(r)].Wprr[1].Name = "Hut";
+        RouteTable[static_cast<std::size_t>(r)].Wprr[2].Name = "Nowhere";
+        RouteTable[static_cast<std::size_t>(r)].Wprr[2].WaypointNumber = 44;
+        RouteTable[static_cast<std::size_t>(r)].Wprr[3].WaypointNumber = 6;  // blank name: by number
+    }
+    app::GpsMake = "garmin";
+    app::LinkRoutePointsByName();
+    EXPECT_EQ(RouteTable[0].Wprr[1].WaypointNumber, 3);
+    EXPECT_DOUBLE_EQ(RouteTable[19].Wprr[1].Lat, 4.0);
+    EXPECT_EQ(RouteTable[20].Wprr[1].WaypointNumber, 0);  // routes 0..19 only
+    EXPECT_EQ(RouteTable[0].Wprr[2].WaypointNumber, 44);  // no match: kept
+    EXPECT_EQ(RouteTable[0].Wprr[3].Name, "Six");
+
+    app::GpsMake = "lowrance";
+    app::LinkRoutePointsByName();
+    EXPECT_EQ(RouteTable[20].Wprr[1].WaypointNumber, 3);  // routes 1..20
+}
+
+class BlankMapRefitTest : public ObjectStoreTest {
+protected:
+    struct Hooks : app::BlankMapHooks {
+        int ScrollHorizontal() override { return 10; }
+        int ScrollVertical() override { return 20; }
+    } blankHooks;
+    // The map window's scroll box: the start-up world map does not scroll.
+    struct Window : data::MapOpenHooks {
+        bool noScroll = false;
+        bool MapNoScroll() override { return noScroll; }
+    } window;
+
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::InstallBlankMapHooks(&blankHooks);
+        data::InstallMapOpenHooks(&window);
+        app::BlankMapShown = true;
+        app::MapImageFileName.clear();
+        app::ZoomPercent = 100.0;
+    }
+    void TearDown() override
+    {
+        data::InstallMapOpenHooks(nullptr);
+        app::InstallBlankMapHooks(nullptr);
+        ObjectStoreTest::TearDown();
+    }
+};
+
+TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
+{
+    WaypointTable[1].Lat = 45.0;
+    WaypointTable[1].Lon = 7.0;
+    FakeControl c(data::MapObjectKind::Waypoint, 1);
+    c.width = 40;
+    WaypointTable[1].Control = &c;
+    app::RefitBlankMapToData();
+    app::BlankMapFit f;
+    ASSERT_TRUE(app::ComputeBlankMapFit(f));
+    EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -0.5 / 1255.5);
+    EXPECT_NEAR(f.LongitudePerPixel, 1.0 / 2250, 1e-15);
+    EXPECT_NEAR(f.MapTopLatitude, 45.25 + 69.75 * 0.5 / 1255.5, 1e-12);
+    EXPECT_NEAR(f.MapLeftLongitude, 6.75 - 125.0 / 2250, 1e-12);
+    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, app::GridIntervalNames[9]);  // 5 minutes
+    EXPECT_DOUBLE_EQ(app::LatLonGridSettings.LabelInterval, 5.0 / 60);
+
+    // The map itself now follows the fit: a new 2500 x 1395 image calibrated from the
+    // corner points (0, 0) and (2500, 1395).
+    EXPECT_EQ(app::MapImageWidth, 2500);
+    EXPECT_EQ(app::MapImageHeight, 1395);
+    const mapmaking::TCalPoint& p1 = mapmaking::CalPoints[1];
+    EXPECT_EQ(p1.x, "0");
+    EXPECT_EQ(p1.latdeg, "45");
+    EXPECT_EQ(p1.latns, "N");
+    const mapmaking::TCalPoint& p2 = mapmaking::CalPoints[2];
+    EXPECT_EQ(p2.x, "2500");
+    EXPECT_EQ(p2.y, "1395");
+    EXPECT_EQ(p2.longdeg, "7");
+    EXPECT_NEAR(app::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLat(0, 1395), 45.25 + 69.75 * 0.5 / 1255.5 - 1395 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(2500, 0), 6.75 - 125.0 / 2250 + 2500.0 / 2250, 1e-7);
+
+    // Centred on its pixel less the scroll position: x 125 + 562.5, y 69.75 + 627.75.
+    EXPECT_NEAR(c.left, 687.5 - 20 - 10, 1);
+    EXPECT_NEAR(c.top, 697.5 - 8 - 20, 1);
+    EXPECT_EQ(c.captionRefreshes, 1);
+    WaypointTable[1].Control = nullptr;
+}
+
+TEST_F(BlankMapRefitTest, WideDataKeepsTheAspectAndTracksCount)
+{
+    data::EventTable[1].Lat = 10.0;
+    data::EventTable[1].Lon = -20.0;
+    data::TTrackPointRec a, b;
+    a.Lat = 11.0;
+    a.Lon = 20.0;
+    a.Next = &b;
+    b.Lat = 0.0;  // 0,0 is skipped
+    b.Lon = 0.0;
+    data::TrackTable[3].Head = &a;
+    app::BlankMapFit f;
+    ASSERT_TRUE(app::ComputeBlankMapFit(f));
+    data::TrackTable[3].Head = nullptr;
+    EXPECT_DOUBLE_EQ(f.LongitudePerPixel, 40.0 / 2250);
+    EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -(40.0 / 2250) / 1.116);
+    EXPECT_DOUBLE_EQ(f.MapTopLatitude, 11.0 - f.LatitudePerPixel * 69.75);
+}
+
+TEST_F(BlankMapRefitTest, TheStartupWorldMapIsFittedByTheBlankMapsOwnFit)
+{
+    // Not scrolling and without image: the 1125-row fit (0.1 degree box, 62.5 rows above).
+    window.noScroll = true;
+    WaypointTable[1].Lat = 10.0;
+    WaypointTable[1].Lon = 20.0;
+    app::RefitBlankMapToData();
+    const double perPixel = 0.1 / 1125;
+    EXPECT_NEAR(app::MapPixelToLat(0, 0), 10.05 + 62.5 * perPixel, 1e-7);
+    EXPECT_NEAR(app::MapPixelToLon(0, 0), 19.95 - 125 * perPixel, 1e-7);
+    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, "30 Sec");
+}
+
+TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
+{
+    mapmaking::CalPoints[1].x = "untouched";
+    app::RefitBlankMapToData();  // no positions
+    WaypointTable[2].Lat = 1.0;
+    app::BlankMapShown = false;
+    app::RefitBlankMapToData();
+    EXPECT_EQ(mapmaking::CalPoints[1].x, "untouched");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Position text: exact strings for every format and grid code (degree sign 176, minute
+// sign 180), the carries, the edit groups and the readers back.
+#include "geodesy/position_text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/datum_conversion.h"
+
+namespace app {
+namespace {
+
+class PositionText : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = {LatLonFormat, PositionFormat, SourceDatumIndex, DisplayDatumIndex};
+        LatLonFormat = "dm";
+        PositionFormat = "";
+        SourceDatumIndex = 118;
+        DisplayDatumIndex = 0;
+        DecimalSeparatorChar = '.';
+    }
+    void TearDown() override {
+        LatLonFormat = saved_.latLon;
+        PositionFormat = saved_.position;
+        SourceDatumIndex = saved_.source;
+        DisplayDatumIndex = saved_.display;
+        DecimalSeparatorChar = '.';
+    }
+    struct Saved {
+        std::string latLon, position;
+        int source, display;
+    } saved_;
+};
+
+// 51.5 N 0.1 W in degrees and minutes.
+const std::string London = "    51\xB0 30.000\xB4 N      0\xB0 06.000\xB4 W";
+const std::string Origin = "     0\xB0 00.000\xB4       0\xB0 00.000\xB4 ";
+// 52 39 27.2531 N, 1 43 4.5177 E: the Ordnance Survey's worked example.
+const double OsLat = 52 + 39 / 60.0 + 27.2531 / 3600, OsLon = 1 + 43 / 60.0 + 4.5177 / 3600;
+
+TEST_F(PositionText, LatLonFormats) {
+    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
+    LatLonFormat = "d";
+    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), "   51.500000\xB0 N    0.100000\xB0 W");
+    LatLonFormat = "dms";
+    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1),
+              "    51\xB0 30\xB4 00.0\" N      0\xB0 06\xB4 00.0\" W");
+    LatLonFormat = "xyz";  // any other code reads as degrees and minutes
+    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
+    EXPECT_EQ(FormatPosition(false, false, -777, 5), "Error");
+}
+
+TEST_F(PositionText, CarriesNeverShowSixty) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{"dm", 10.99999, "  10\xB0 59.999\xB4 N"},
+                          Case{"dm", 10.999995, "  11\xB0 00.000\xB4 N"},
+                          Case{"dm", -10.999995, "  11\xB0 00.000\xB4 S"},
+                          Case{"dms", 10 + 59 / 60.0 + 59.96 / 3600, "  11\xB0 00\xB4 00.0\" N"},
+                          Case{"dms", 10 + 59 / 60.0 + 59.94 / 3600, "  10\xB0 59\xB4 59.9\" N"},
+                          Case{"d", 0, " 0.000000\xB0 "}}) {
+        LatLonFormat = c.format;
+        EXPECT_EQ(FormatLatitudeText(c.value), c.text) << c.format << " " << c.value;
+    }
+    LatLonFormat = "dm";
+    EXPECT_EQ(FormatLongitudeText(-0.1), "   0\xB0 06.000\xB4 W");
+    EXPECT_EQ(FormatLongitudeText(-777), "Error #1");
+}
+
+TEST_F(PositionText, EveryGridCodeInTheFullText) {
+    struct Case {
+        const char* code;
+        int datum;
+        double lat, lon;
+        std::string lead, grid;
+    };
+    const std::string os = "    52\xB0 39.454\xB4 N      1\xB0 43.075\xB4 E";
+    const Case cases[] = {
+        {"utm", 118, 51.5, -0.1, London, "   30U    7 01 278E    57 09 417N"},
+        {"bng", 88, OsLat, OsLon, os, "   TG     51410E      13177N"},
+        {"bng", 88, 40, -2, "    40\xB0 00.000\xB4 N      2\xB0 00.000\xB4 W",
+         "   --     00000E      00000N"},
+        {"mgrs", 118, OsLat, OsLon, os, "   31UDU 13281 34950"},
+        {"mh", 118, 0, 0, Origin, "   JJ00AA 00AA00"},
+        {"nzg", 118, -41, 173, "    41\xB0 00.000\xB4 S    173\xB0 00.000\xB4 E",
+         "    2510000E    6023150N"},
+        {"user", 118, 0, 0, Origin, "   0E   0N"},
+        {"italy1", 118, 0, 9, "     0\xB0 00.000\xB4       9\xB0 00.000\xB4 E",
+         "  ITALY1  1500000E     000000N"},
+        {"deg", 118, 0, 0, Origin, ""},
+    };
+    for (const Case& c : cases) {
+        PositionFormat = c.code;
+        SourceDatumIndex = c.datum;
+        EXPECT_EQ(FormatPosition(false, false, c.lat, c.lon), c.lead + c.grid) << c.code;
+        if (!c.grid.empty()) {
+            EXPECT_EQ(FormatPosition(true, false, c.lat, c.lon), c.lead + "\t" + c.grid) << c.code;
+        }
+    }
+}
+
+TEST_F(PositionText, EveryGridCodeInThePanel) {
+    struct Case {
+        const char* code;
+        int datum;
+        double lat, lon;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"utm", 118, 51.5, -0.1, " UTM  30U    7 01 278E    57 09 417N"},
+             Case{"bng", 88, OsLat, OsLon, " BNG  TG     51410E      13177N"},
+             Case{"ig", 49, 53.35, -6.26, " IG  O     15855E      34719N"},
+             Case{"nzg", 118, -41, 173, " NZG   2510000E    6023150N"},
+             Case{"user", 118, 0, 0, " User  0E   0N"},
+             Case{"italy1", 118, 0, 9, " ITALY1   1500000E    0000000N"},
+             Case{"mgrs", 118, OsLat, OsLon, " MGRS 31UDU  13281 34950"},
+             Case{"mh", 118, 0, 0, " MH  JJ00AA 00AA00"},
+             Case{"xyz", 118, 0, 0, ""},
+             Case{"utm", 118, -777, 0, "Error #1"},
+         }) {
+        PositionFormat = c.code;
+        SourceDatumIndex = c.datum;
+        EXPECT_EQ(FormatGridPositionText(c.lat, c.lon), c.text) << c.code;
+    }
+    // The panel uses the display datum without converting the position.
+    PositionFormat = "bng";
+    SourceDatumIndex = 118;
+    DisplayDatumIndex = 88;
+    EXPECT_EQ(FormatGridPositionText(OsLat, OsLon), " BNG  TG     51410E      13177N");
+}
+
+TEST_F(PositionText, DisplayDatumConvertsBeforeFormatting) {
+    PositionFormat = "utm";
+    DisplayDatumIndex = 32;
+    const std::string shown = FormatPosition(false, true, 48.0, 7.0);
+    double lat = 48.0, lon = 7.0;
+    geodesy::ConvertDatum(118, 32, lat, lon);
+    SourceDatumIndex = 32;
+    DisplayDatumIndex = 0;
+    EXPECT_EQ(shown, FormatPosition(false, true, lat, lon));
+    EXPECT_NE(shown, FormatPosition(false, true, 48.0, 7.0));
+}
+
+TEST_F(PositionText, CompactAndSignedForms) {
+    struct Case {
+        const char* format;
+        const char* kind;
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{"d", "lat", 51.5, "51.5\xB0 N"}, Case{"d", "lat", 0, "0.0\xB0 N"},
+                          Case{"d", "lon", -0.125, "0.125\xB0 W"}, Case{"d", "x", 51.5, "51.5\xB0"},
+                          Case{"dm", "lon", -0.1, "0\xB0 06.0\xB4 W"},
+                          Case{"dm", "lat", 10.99999, "10\xB0 59.9994\xB4 N"},
+                          Case{"dm", "lat", 10.999992, "11\xB0 00.0\xB4 N"},
+                          Case{"dms", "lat", 51.5, "51\xB0 30\xB4 00\" N"},
+                          Case{"dms", "lat", 10 + 59 / 60.0 + 59.6 / 3600, "11\xB0 00\xB4 00\" N"},
+                          Case{"xx", "lat", 51.5, ""}}) {
+        LatLonFormat = c.format;
+        EXPECT_EQ(FormatLatLonValue(c.kind, c.value), c.text) << c.format << " " << c.value;
+    }
+    EXPECT_EQ(FormatDegMin3(-0.5), "-0 30.000");
+    EXPECT_EQ(FormatDegMin3(10.999995), "11 00.000");
+    EXPECT_EQ(FormatDegMin4(51.5), "51 30.0000");
+    EXPECT_EQ(FormatDegMin4(10.99999), "10 59.9994");
+    EXPECT_EQ(FormatDegMin4(10.9999999), "11 00.0000");
+    EXPECT_EQ(FormatDegMinSec(-12.345), "-12 20 42.0");
+    EXPECT_EQ(FormatDegMinSec(10 + 59 / 60.0 + 59.96 / 3600), "11 00 00.0");
+    EXPECT_EQ(FormatWholeDegrees(-12.9), "12");
+    EXPECT_EQ(FormatMinutesOnly(12.999999), "59.9999");  // no carry here
+}
+
+TEST_F(PositionText, EditGroups) {
+    TLatLonEdits edits{"", "", "Minutes", ""};
+    ShowLatLonInEdits("lat", edits, -51.5);
+    EXPECT_EQ(edits.Hemisphere, "S");
+    EXPECT_EQ(edits.Degrees, "51");
+    EXPECT_EQ(edits.Minutes, "30.0000");
+    EXPECT_EQ(edits.MinutesLabel, "Minutes.m");
+    LatLonFormat = "d";
+    ShowLatLonInEdits("lon", edits, 0);
+    EXPECT_EQ(edits.Hemisphere, "E");
+    EXPECT_EQ(edits.Minutes, ".000000");
+    EXPECT_EQ(edits.MinutesLabel, ".dddddd");
+    LatLonFormat = "dms";
+    ShowLatLonInEdits("lon", edits, -0.1);
+    EXPECT_EQ(edits.Minutes, "6 0.0000");
+    EXPECT_EQ(edits.MinutesLabel, "Min Secs.s");
+
+    TLatLonEdits kept{"12", "34.5", "x", "N"};
+    LatLonFormat = "dm";
+    ShowLatLonInEdits("lat", kept, 777);
+    EXPECT_EQ(kept.Degrees, "12");
+    EXPECT_EQ(kept.Minutes, "34.5");
+    EXPECT_EQ(kept.Hemisphere, "N");
+    EXPECT_EQ(kept.MinutesLabel, "Minutes.m");
+    TLatLonEdits unlabelled{"", "", " ", ""};
+    ShowLatLonInEdits("lat", unlabelled, 1.5);
+    EXPECT_EQ(unlabelled.MinutesLabel, " ");
+}
+
+TEST_F(PositionText, ReadingEditGroupsBack) {
+    EXPECT_NEAR(DegMinTextToDegrees("51", "30.5", "s"), -51.508333333, 1e-9);
+    EXPECT_NEAR(DegMinTextToDegrees("-51", "30.5", "N"), 51.508333333, 1e-9);
+    EXPECT_NEAR(DegMinTextToDegrees("2", "6", "W"), -2.1, 1e-12);
+    EXPECT_EQ(DegMinTextToDegrees(" ", "30", "N"), 0);
+    EXPECT_EQ(DegMinTextToDegrees("51", "", "N"), 0);
+    EXPECT_THROW(DegMinTextToDegrees("5x", "1", "N"), std::invalid_argument);
+    EXPECT_THROW(DegMinTextToDegrees("5", "1.2.3", "N"), std::invalid_argument);
+    DecimalSeparatorChar = ',';
+    EXPECT_NEAR(DegMinTextToDegrees("51", "30,5", "N"), 51.508333333, 1e-9);
+
+    DecimalSeparatorChar = '.';
+    EXPECT_EQ(NormalizeMinutesText("30 30"), "30.5");
+    EXPECT_EQ(NormalizeMinutesText(".5"), "30");
+    EXPECT_EQ(NormalizeMinutesText(" 12.25 "), "12.25");
+    EXPECT_EQ(NormalizeMinutesText(""), "");
+}
+
+}  // namespace
+}  // namespace app
