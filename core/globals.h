@@ -1,7 +1,9 @@
-// The program-wide settings and shared run-time state of the shell, one variable per
-// setting, with the reset routines of the module (grid set-ups, map user grid copy,
-// waypoint-picker records) and the tables of fixed data. Start values are set by
-// InitGlobals, which also runs once when the program loads.
+// The program-wide settings and shared run-time state of the shell, as the fields of
+// three owners (the program's files, the map session, the settings) with their start
+// values, the reset routines of the module (grid set-ups, waypoint-picker records) and
+// the tables of fixed data. InitGlobals puts every field back to its start value; it
+// also runs once when the program loads. New code reaches the fields through the
+// owners' accessors; the names below keep the program's own names working.
 #pragma once
 
 #include <array>
@@ -17,53 +19,6 @@ using TColor = std::int32_t;
 constexpr TColor clBlack = 0x000000, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
                  clBlue = 0xFF0000, clWhite = 0xFFFFFF;
 
-// ---- program, files and language
-extern std::string ProgramFolder;  // settings and program-written files; no trailing '/'
-extern std::string TempFolder;     // scratch files
-extern bool RunningFromCd;         // the program lies on a read-only (optical) volume
-extern std::string IniFileName;    // "trovim.ini" or "trovim_" + code + ".ini"
-extern std::string LanguageCode;   // "ENG"
-extern std::string HelpFileName;   // "trovimapper.chm"
-extern bool DeveloperMode;
-extern std::string DataFilePath, MapFilePath;                     // configured default folders
-extern std::string DataFileFolder, MapFileFolder, ImageFileFolder;  // folders last used
-extern std::string WaypointFileName, EventFileName, MapFileName, RouteFileName;
-extern std::string CurrentMapFile, MapImageFileName;
-extern std::string AutoTrackLogFileName;
-extern std::string MapName;
-extern std::string MapViewSize;  // 10
-extern int TimeZoneOffset;       // minutes, UTC minus local
-
-// ---- unsaved-changes flags (true = nothing unsaved)
-extern bool MapFileSaved, WaypointsSaved, EventsSaved, PointsSaved, RoutesSaved;
-
-// ---- loaded map and display state
-extern double ZoomPercent;
-extern double ZoomScale;  // image pixels per screen pixel
-extern int MapCommentHideZoom;
-extern int MapImageWidth, MapImageHeight;
-extern std::string MapImageKind;  // 6
-extern int SourceDatumIndex, GpsDatumIndex, DataFileDatumIndex, BlankMapDatumIndex;
-extern int DisplayDatumIndex;      // 0 = the source datum
-extern int NmeaOutputDatumIndex;   // "GPS NMEA Output Datum"
-extern std::string ShiftDatumName, ShiftEllipsoidName;  // 40 each
-extern double AutoShiftLatSeconds, AutoShiftLonSeconds;
-extern std::string PositionFormat;  // grid code, 10
-extern std::string LatLonFormat;    // "d", "dm", "dms"
-extern bool MapLoaded, BlankMapShown;
-extern int BlankMapWidth, BlankMapHeight;
-extern bool ImageLoaded;
-extern int MapToolMode;
-extern bool UpdatesSuspended, CursorLineMode, UseChartPolynomial;
-extern bool NightVisionRed, NightVisionBlue;
-extern int DisplayIntensity;  // percent
-extern bool ShowMapView, MapViewThumbnail, ShowZoomWindow;
-extern bool UseMapUserGrid, KeepMapObjects, KeepZoomLevel;
-extern bool SphericalDistances;
-extern bool ProjectTrackLine;
-extern int ProjectTrackLineWidth;
-extern TColor ProjectTrackLineColor;
-
 struct TCompassRose {
     bool Shown = false;
     int Size = 5;
@@ -74,65 +29,11 @@ struct TCompassRose {
     int CrossLength = 30;
     std::string Direction;  // 20, "True North"
 };
-extern TCompassRose CompassRose;
-extern bool CompassAtCursor;
-extern int CompassAtCursorX, CompassAtCursorY;
-extern bool CheckNmeaChecksum;
-// Marker-file flags (set at start-up from files beside the program).
-extern bool AusligTiff, EcwFullLoad, SidFullLoad, SidScrollBar, TiffFullLoad, BsbFullLoad, Jpeg64,
-    HatchIndexPolygons, LogAutopilotOutput, ShowCalCornerMarkers, LogNmea, MmScrollMap,
-    ShowCalPoints, TripmateWakeUp, ShowMmInfo, ShowXyInfo, KivMCPresent;
-extern bool PaletteTechnique1, SelectMapPalette;
-extern int TripmateDelay;  // seconds
 
-// ---- user grid (the fifth grid's parameters; 777 = not set)
-extern double UserGridLat0, UserGridLon0, UserGridK0, UserGridX0, UserGridY0;
-
-// ---- units
-extern std::string DistanceUnit;  // 15 "Kilometers"
-extern std::string SpeedUnit;     // 15 "KPH"
-extern std::string AltitudeUnit;  // 12 "Feet"
-extern std::string BearingUnit;   // 10 "True"
-extern std::string TrackLogUnit;  // 15 "Meters"
-extern std::string RegionHemisphereNS, RegionHemisphereEW;  // "N", "W"
-extern std::string MapMovingMapFlag;  // "No": the map file's moving-map flag text
-
-// ---- receiver, transfers and objects
-extern std::string GpsMake;      // make keyword ("garmin", "lowrance" ...), 10
-extern std::string GpsMakeName;  // make box text, 30
-extern std::string GpsModel;     // 30
-extern std::string DetectedReceiverModel;
-extern std::string SymbolSetName;
-extern bool GarminWarning;
-extern bool GpsDebug;
-extern std::string WaypointCharsetCode;  // 3
-extern std::bitset<256> WaypointNameChars;
-extern int WaypointNameLength;
-extern int NumRoutes, NumRouteWaypoints;
-extern int WaypointCapacity, EventCapacity, TrackPointCapacity, GpsTrackCount;
-extern bool EventsEnabled;
 struct TReservedWaypointRange {
     int First = 1;
     int Last = 20;
 };
-extern TReservedWaypointRange ReservedWaypointRange;
-extern bool UsePvt;
-extern int SerialDriver;  // 1 or 2
-// GPS port: port number, baud rates, parity 0 none / 1 even / 2 odd, stop bits 0 one / 1 two.
-extern int GpsComPort, GpsBaudRate, NmeaBaudRate, GpsParity, GpsStopBits;
-// Autopilot output port.
-extern bool ApActive;
-extern int ApComPort, ApBaudRate, ApParity, ApOutputInterval;
-extern std::array<bool, 4> ApSendSentence;  // APB, RMB, RMC, BWC
-extern TColor EventForeColor, EventBackColor;
-extern int DefaultEventSymbol, DefaultEventSymbolSize, DefaultEventDisplay;
-extern TColor WaypointForeColor, WaypointBackColor;
-extern int WaypointDisplayFormat, GarminDisplayFormat, DefaultWaypointSymbol,
-    DefaultWaypointFontStyle, WaypointPointerDirection;
-extern int DefaultWaypointFontSize, DefaultWaypointSymbolSize;
-extern TColor DefaultFeatureForeColor, DefaultFeatureBackColor;
-extern int DefaultFeatureValue;
-extern std::string DefaultFeatureSymbol;  // 30
 struct TCommentDefaults {
     TColor ForeColor = clBlack;
     TColor BackColor = clLime;
@@ -142,44 +43,6 @@ struct TCommentDefaults {
     int FontSize = 8;
     int FontStyle = 0;
 };
-extern TCommentDefaults CommentDefaults;
-extern TColor TrackColor;
-extern int TrackWidth, RouteLineWidth;
-extern double TrackLogDistance;
-extern bool AutoLogTrackToMap, AutoLogTrackToFile;
-extern std::string SimUnits;             // 20
-extern std::string SimInitialZoomRange;  // 10
-extern int SimWaypointShowFormat;
-extern int ActiveRouteNumber, NavTargetWaypoint, NavigationMode, ActiveRouteLeg;
-extern TColor LegLineColor, ActiveLegLineColor;
-extern int RouteWaypointProximity;
-extern bool ShowLegDetails, ShowLineFromPosition;
-extern int AlarmDuration;
-extern bool AlwaysCheckForNewMap;
-extern int AlwaysCheckMapInterval;
-extern int PointerStyle;
-extern double PointerScale;
-extern TColor PointerColor;
-extern bool PointerSolidColor;
-extern TColor LegDistanceColor;
-extern bool DockControls, CurrentMapDirOnly, MapFindLockDir, IgnoreMapWithError;
-extern int NmeaUpdateRate, TrackTailLength, ScrollMethod;
-extern int TrackControlSize;
-extern bool NameSearchDocked;
-extern int MapScrollIncrement;
-extern bool ToolbarVisible, UserToolbarVisible, UserToolbarFlow;
-extern std::string UserToolbarPosition;  // 10 "Top"
-extern bool CheckCdForMapImage;
-extern std::array<std::string, 4> ImageFilePaths;
-extern std::array<bool, 4> ImageFilePathActive;
-extern std::string CheckDriveLetters;  // one letter per drive to search for map images
-extern bool AskBeforeQuitting;
-extern bool WaypointsShown, EventsShown;
-extern bool LoadLastMap, LoadLastZoom;
-extern bool FirstSettingsRead;
-extern bool MainWindowMaximized;
-extern int MainWindowTop, MainWindowLeft, MainWindowWidth, MainWindowHeight;
-extern bool UseDepthSentence, UseMsiPlanet;
 
 struct TPrintSettings {
     double ObjectScale = 1.0;
@@ -196,8 +59,6 @@ struct TPrintSettings {
     bool NoImage = false;
     std::string MapScale;  // 12 "1,000,000"
 };
-extern TPrintSettings PrintSettings;
-extern double ScreenScaleFactor;
 
 struct TRangeRings {
     bool On = false;
@@ -206,7 +67,6 @@ struct TRangeRings {
     int Width = 1;
     double RadiusMetres = 1000.0;
 };
-extern TRangeRings RangeRings;
 
 // Elevation data sets in the order Gtopo30, DTED, Globe, UsaDem250, UsaDem24K, GridAscii.
 struct TElevationSettings {
@@ -220,9 +80,6 @@ struct TElevationSettings {
     std::array<std::string, 6> Paths;
     std::array<bool, 6> Active{};
 };
-extern TElevationSettings ElevationSettings;
-
-extern std::array<int, 13> FunctionKeyCommands;  // 2..12 used; 0 = none
 
 // Labelled keys of the range-ring radius units and their factor to metres.
 double RadiusUnitFactor(const std::string& unit);
@@ -254,9 +111,487 @@ struct TOtherGridSettings {
     bool LabelNoMetres = false;
     bool LabelLast3Digits = false;
 };
-extern TLatLonGridSettings LatLonGridSettings, SavedLatLonGridSettings;
-extern TOtherGridSettings OtherGridSettings, SavedOtherGridSettings;
-extern bool MapObjectsVisible;
+
+// ---- the state, by owner
+
+// The program's files and folders, its language and help.
+struct ProgramFiles {
+    // program, files and language
+    std::string ProgramFolder{};  // settings and program-written files; no trailing '/'
+    std::string TempFolder{};  // scratch files
+    bool RunningFromCd = false;  // the program lies on a read-only (optical) volume
+    std::string IniFileName = "trovim.ini";  // "trovim.ini" or "trovim_" + code + ".ini"
+    std::string LanguageCode = "ENG";  // "ENG"
+    std::string HelpFileName = "trovimapper.chm";  // "trovimapper.chm"
+    bool DeveloperMode = false;
+    std::string DataFilePath{};  // configured default folders
+    std::string MapFilePath{};  // configured default folders
+    std::string DataFileFolder{};  // folders last used
+    std::string MapFileFolder{};  // folders last used
+    std::string ImageFileFolder{};  // folders last used
+    std::string AutoTrackLogFileName{};
+    int TimeZoneOffset = 0;  // minutes, UTC minus local
+};
+
+// The loaded map and its display: files, unsaved-changes flags, zoom, datums, position
+// format, tool mode, grids and the user grid.
+struct MapSession {
+    std::string WaypointFileName{};
+    std::string EventFileName{};
+    std::string MapFileName{};
+    std::string RouteFileName{};
+    std::string CurrentMapFile{};
+    std::string MapImageFileName{};
+    std::string MapName{};
+    std::string MapViewSize = "normal";  // 10
+    // unsaved-changes flags (true = nothing unsaved)
+    bool MapFileSaved = true;
+    bool WaypointsSaved = true;
+    bool EventsSaved = true;
+    bool PointsSaved = true;
+    bool RoutesSaved = true;
+    // loaded map and display state
+    double ZoomPercent = 100.0;
+    double ZoomScale = 1.0;  // image pixels per screen pixel
+    int MapCommentHideZoom = 49;
+    int MapImageWidth = 100;
+    int MapImageHeight = 100;
+    std::string MapImageKind = "normal";  // 6
+    int SourceDatumIndex = 118;
+    int GpsDatumIndex = 118;
+    int DataFileDatumIndex = 118;
+    int BlankMapDatumIndex = 118;
+    int DisplayDatumIndex = 0;  // 0 = the source datum
+    int NmeaOutputDatumIndex = 118;  // "GPS NMEA Output Datum"
+    std::string ShiftDatumName = "WGS 84";  // 40 each
+    std::string ShiftEllipsoidName = "WGS 84";  // 40 each
+    double AutoShiftLatSeconds = 0.0;
+    double AutoShiftLonSeconds = 0.0;
+    std::string PositionFormat = "deg";  // grid code, 10
+    std::string LatLonFormat = "dm";  // "d", "dm", "dms"
+    bool MapLoaded = false;
+    bool BlankMapShown = false;
+    int BlankMapWidth = 2500;
+    int BlankMapHeight = 1395;
+    bool ImageLoaded = false;
+    int MapToolMode = 0;
+    bool UpdatesSuspended = false;
+    bool CursorLineMode = false;
+    bool UseChartPolynomial = false;
+    bool NightVisionRed = false;
+    bool NightVisionBlue = false;
+    int DisplayIntensity = 100;  // percent
+    bool ShowMapView = true;
+    bool MapViewThumbnail = true;
+    bool ShowZoomWindow = true;
+    bool UseMapUserGrid = true;
+    bool KeepMapObjects = true;
+    bool KeepZoomLevel = true;
+    bool SphericalDistances = false;
+    bool ProjectTrackLine = true;
+    int ProjectTrackLineWidth = 1;
+    TColor ProjectTrackLineColor = clRed;
+    TCompassRose CompassRose{};
+    bool CompassAtCursor = false;
+    int CompassAtCursorX = 0;
+    int CompassAtCursorY = 0;
+    // user grid (the fifth grid's parameters; 777 = not set)
+    double UserGridLat0 = 777.0;
+    double UserGridLon0 = 777.0;
+    double UserGridK0 = 777.0;
+    double UserGridX0 = 777.0;
+    double UserGridY0 = 777.0;
+    TLatLonGridSettings LatLonGridSettings{};
+    TLatLonGridSettings SavedLatLonGridSettings{};
+    TOtherGridSettings OtherGridSettings{};
+    TOtherGridSettings SavedOtherGridSettings{};
+    bool MapObjectsVisible{};
+};
+
+// What the settings file and the marker files hold: units, receiver and ports, object
+// defaults, navigation, display, tool bars, printing, elevation and function keys.
+struct Settings {
+    bool CheckNmeaChecksum = false;
+    // Marker-file flags (set at start-up from files beside the program).
+    bool AusligTiff = false;
+    bool EcwFullLoad = false;
+    bool SidFullLoad = false;
+    bool SidScrollBar = false;
+    bool TiffFullLoad = false;
+    bool BsbFullLoad = false;
+    bool Jpeg64 = false;
+    bool HatchIndexPolygons = false;
+    bool LogAutopilotOutput = false;
+    bool ShowCalCornerMarkers = false;
+    bool LogNmea = false;
+    bool MmScrollMap = false;
+    bool ShowCalPoints = false;
+    bool TripmateWakeUp = false;
+    bool ShowMmInfo = false;
+    bool ShowXyInfo = false;
+    bool KivMCPresent = false;
+    bool PaletteTechnique1 = true;
+    bool SelectMapPalette = true;
+    int TripmateDelay = 5;  // seconds
+    // units
+    std::string DistanceUnit{};  // 15 "Kilometers"
+    std::string SpeedUnit = "KPH";  // 15 "KPH"
+    std::string AltitudeUnit = "Feet";  // 12 "Feet"
+    std::string BearingUnit{};  // 10 "True"
+    std::string TrackLogUnit{};  // 15 "Meters"
+    std::string RegionHemisphereNS{};  // "N", "W"
+    std::string RegionHemisphereEW{};  // "N", "W"
+    std::string MapMovingMapFlag{};  // "No": the map file's moving-map flag text
+    // receiver, transfers and objects
+    std::string GpsMake{};  // make keyword ("garmin", "lowrance" ...), 10
+    std::string GpsMakeName{};  // make box text, 30
+    std::string GpsModel{};  // 30
+    std::string DetectedReceiverModel{};
+    std::string SymbolSetName = "lei15";
+    bool GarminWarning = true;
+    bool GpsDebug = false;
+    std::string WaypointCharsetCode = "cs1";  // 3
+    std::bitset<256> WaypointNameChars{};
+    int WaypointNameLength = 8;
+    int NumRoutes = 20;
+    int NumRouteWaypoints = 50;
+    int WaypointCapacity = 250;
+    int EventCapacity = 500;
+    int TrackPointCapacity = 1999;
+    int GpsTrackCount = 1;
+    bool EventsEnabled = true;
+    TReservedWaypointRange ReservedWaypointRange{};
+    bool UsePvt = false;
+    int SerialDriver = 2;  // 1 or 2
+    // GPS port: port number, baud rates, parity 0 none / 1 even / 2 odd, stop bits 0 one / 1 two.
+    int GpsComPort = 1;
+    int GpsBaudRate = 9600;
+    int NmeaBaudRate = 4800;
+    int GpsParity = 0;
+    int GpsStopBits = 0;
+    // Autopilot output port.
+    bool ApActive = false;
+    int ApComPort = 1;
+    int ApBaudRate = 4800;
+    int ApParity = 0;
+    int ApOutputInterval = 1;
+    std::array<bool, 4> ApSendSentence{true, true, true, true};  // APB, RMB, RMC, BWC
+    TColor EventForeColor = clBlue;
+    TColor EventBackColor = clWhite;
+    int DefaultEventSymbol = 3;
+    int DefaultEventSymbolSize = 17;
+    int DefaultEventDisplay = 0;
+    TColor WaypointForeColor = clBlack;
+    TColor WaypointBackColor = clYellow;
+    int WaypointDisplayFormat = 0;
+    int GarminDisplayFormat = 0;
+    int DefaultWaypointSymbol = 0;
+    int DefaultWaypointFontStyle = 0;
+    int WaypointPointerDirection = 0;
+    int DefaultWaypointFontSize = 7;
+    int DefaultWaypointSymbolSize = 17;
+    TColor DefaultFeatureForeColor = clWhite;
+    TColor DefaultFeatureBackColor = clBlue;
+    int DefaultFeatureValue = 0;
+    std::string DefaultFeatureSymbol{};  // 30
+    TCommentDefaults CommentDefaults{};
+    TColor TrackColor = clRed;
+    int TrackWidth = 2;
+    int RouteLineWidth = 2;
+    double TrackLogDistance = 100.0;
+    bool AutoLogTrackToMap = true;
+    bool AutoLogTrackToFile = false;
+    std::string SimUnits = "Kilometers";  // 20
+    std::string SimInitialZoomRange = "100";  // 10
+    int SimWaypointShowFormat = 0;
+    int ActiveRouteNumber = -1;
+    int NavTargetWaypoint = -1;
+    int NavigationMode = -1;
+    int ActiveRouteLeg = -1;
+    TColor LegLineColor = clBlue;
+    TColor ActiveLegLineColor = clRed;
+    int RouteWaypointProximity = 200;
+    bool ShowLegDetails = true;
+    bool ShowLineFromPosition = true;
+    int AlarmDuration = 10;
+    bool AlwaysCheckForNewMap = true;
+    int AlwaysCheckMapInterval = 60;
+    int PointerStyle = 1;
+    double PointerScale = 1.5;
+    TColor PointerColor = clRed;
+    bool PointerSolidColor = false;
+    TColor LegDistanceColor = clYellow;
+    bool DockControls = true;
+    bool CurrentMapDirOnly = false;
+    bool MapFindLockDir = false;
+    bool IgnoreMapWithError = false;
+    int NmeaUpdateRate = 1;
+    int TrackTailLength = 0;
+    int ScrollMethod = 0;
+    int TrackControlSize = 2;
+    bool NameSearchDocked = true;
+    int MapScrollIncrement = 100;
+    bool ToolbarVisible = true;
+    bool UserToolbarVisible = true;
+    bool UserToolbarFlow = true;
+    std::string UserToolbarPosition{};  // 10 "Top"
+    bool CheckCdForMapImage = true;
+    std::array<std::string, 4> ImageFilePaths{};
+    std::array<bool, 4> ImageFilePathActive{true, true, true, true};
+    std::string CheckDriveLetters{};  // one letter per drive to search for map images
+    bool AskBeforeQuitting = false;
+    bool WaypointsShown = true;
+    bool EventsShown = true;
+    bool LoadLastMap = true;
+    bool LoadLastZoom = false;
+    bool FirstSettingsRead = true;
+    bool MainWindowMaximized = false;
+    int MainWindowTop = 50;
+    int MainWindowLeft = 50;
+    int MainWindowWidth = 300;
+    int MainWindowHeight = 300;
+    bool UseDepthSentence = false;
+    bool UseMsiPlanet = false;
+    TPrintSettings PrintSettings{};
+    double ScreenScaleFactor = 1.0;
+    TRangeRings RangeRings{};
+    TElevationSettings ElevationSettings{};
+    std::array<int, 13> FunctionKeyCommands{};  // 2..12 used; 0 = none
+};
+
+namespace detail {
+extern ProgramFiles programFiles;
+extern MapSession mapSession;
+extern Settings settings;
+}  // namespace detail
+
+inline ProgramFiles& TheProgramFiles() { return detail::programFiles; }
+inline MapSession& TheMapSession() { return detail::mapSession; }
+inline Settings& TheSettings() { return detail::settings; }
+
+// The names the program uses.
+inline auto& ProgramFolder = detail::programFiles.ProgramFolder;
+inline auto& TempFolder = detail::programFiles.TempFolder;
+inline auto& RunningFromCd = detail::programFiles.RunningFromCd;
+inline auto& IniFileName = detail::programFiles.IniFileName;
+inline auto& LanguageCode = detail::programFiles.LanguageCode;
+inline auto& HelpFileName = detail::programFiles.HelpFileName;
+inline auto& DeveloperMode = detail::programFiles.DeveloperMode;
+inline auto& DataFilePath = detail::programFiles.DataFilePath;
+inline auto& MapFilePath = detail::programFiles.MapFilePath;
+inline auto& DataFileFolder = detail::programFiles.DataFileFolder;
+inline auto& MapFileFolder = detail::programFiles.MapFileFolder;
+inline auto& ImageFileFolder = detail::programFiles.ImageFileFolder;
+inline auto& WaypointFileName = detail::mapSession.WaypointFileName;
+inline auto& EventFileName = detail::mapSession.EventFileName;
+inline auto& MapFileName = detail::mapSession.MapFileName;
+inline auto& RouteFileName = detail::mapSession.RouteFileName;
+inline auto& CurrentMapFile = detail::mapSession.CurrentMapFile;
+inline auto& MapImageFileName = detail::mapSession.MapImageFileName;
+inline auto& AutoTrackLogFileName = detail::programFiles.AutoTrackLogFileName;
+inline auto& MapName = detail::mapSession.MapName;
+inline auto& MapViewSize = detail::mapSession.MapViewSize;
+inline auto& TimeZoneOffset = detail::programFiles.TimeZoneOffset;
+inline auto& MapFileSaved = detail::mapSession.MapFileSaved;
+inline auto& WaypointsSaved = detail::mapSession.WaypointsSaved;
+inline auto& EventsSaved = detail::mapSession.EventsSaved;
+inline auto& PointsSaved = detail::mapSession.PointsSaved;
+inline auto& RoutesSaved = detail::mapSession.RoutesSaved;
+inline auto& ZoomPercent = detail::mapSession.ZoomPercent;
+inline auto& ZoomScale = detail::mapSession.ZoomScale;
+inline auto& MapCommentHideZoom = detail::mapSession.MapCommentHideZoom;
+inline auto& MapImageWidth = detail::mapSession.MapImageWidth;
+inline auto& MapImageHeight = detail::mapSession.MapImageHeight;
+inline auto& MapImageKind = detail::mapSession.MapImageKind;
+inline auto& SourceDatumIndex = detail::mapSession.SourceDatumIndex;
+inline auto& GpsDatumIndex = detail::mapSession.GpsDatumIndex;
+inline auto& DataFileDatumIndex = detail::mapSession.DataFileDatumIndex;
+inline auto& BlankMapDatumIndex = detail::mapSession.BlankMapDatumIndex;
+inline auto& DisplayDatumIndex = detail::mapSession.DisplayDatumIndex;
+inline auto& NmeaOutputDatumIndex = detail::mapSession.NmeaOutputDatumIndex;
+inline auto& ShiftDatumName = detail::mapSession.ShiftDatumName;
+inline auto& ShiftEllipsoidName = detail::mapSession.ShiftEllipsoidName;
+inline auto& AutoShiftLatSeconds = detail::mapSession.AutoShiftLatSeconds;
+inline auto& AutoShiftLonSeconds = detail::mapSession.AutoShiftLonSeconds;
+inline auto& PositionFormat = detail::mapSession.PositionFormat;
+inline auto& LatLonFormat = detail::mapSession.LatLonFormat;
+inline auto& MapLoaded = detail::mapSession.MapLoaded;
+inline auto& BlankMapShown = detail::mapSession.BlankMapShown;
+inline auto& BlankMapWidth = detail::mapSession.BlankMapWidth;
+inline auto& BlankMapHeight = detail::mapSession.BlankMapHeight;
+inline auto& ImageLoaded = detail::mapSession.ImageLoaded;
+inline auto& MapToolMode = detail::mapSession.MapToolMode;
+inline auto& UpdatesSuspended = detail::mapSession.UpdatesSuspended;
+inline auto& CursorLineMode = detail::mapSession.CursorLineMode;
+inline auto& UseChartPolynomial = detail::mapSession.UseChartPolynomial;
+inline auto& NightVisionRed = detail::mapSession.NightVisionRed;
+inline auto& NightVisionBlue = detail::mapSession.NightVisionBlue;
+inline auto& DisplayIntensity = detail::mapSession.DisplayIntensity;
+inline auto& ShowMapView = detail::mapSession.ShowMapView;
+inline auto& MapViewThumbnail = detail::mapSession.MapViewThumbnail;
+inline auto& ShowZoomWindow = detail::mapSession.ShowZoomWindow;
+inline auto& UseMapUserGrid = detail::mapSession.UseMapUserGrid;
+inline auto& KeepMapObjects = detail::mapSession.KeepMapObjects;
+inline auto& KeepZoomLevel = detail::mapSession.KeepZoomLevel;
+inline auto& SphericalDistances = detail::mapSession.SphericalDistances;
+inline auto& ProjectTrackLine = detail::mapSession.ProjectTrackLine;
+inline auto& ProjectTrackLineWidth = detail::mapSession.ProjectTrackLineWidth;
+inline auto& ProjectTrackLineColor = detail::mapSession.ProjectTrackLineColor;
+inline auto& CompassRose = detail::mapSession.CompassRose;
+inline auto& CompassAtCursor = detail::mapSession.CompassAtCursor;
+inline auto& CompassAtCursorX = detail::mapSession.CompassAtCursorX;
+inline auto& CompassAtCursorY = detail::mapSession.CompassAtCursorY;
+inline auto& CheckNmeaChecksum = detail::settings.CheckNmeaChecksum;
+inline auto& AusligTiff = detail::settings.AusligTiff;
+inline auto& EcwFullLoad = detail::settings.EcwFullLoad;
+inline auto& SidFullLoad = detail::settings.SidFullLoad;
+inline auto& SidScrollBar = detail::settings.SidScrollBar;
+inline auto& TiffFullLoad = detail::settings.TiffFullLoad;
+inline auto& BsbFullLoad = detail::settings.BsbFullLoad;
+inline auto& Jpeg64 = detail::settings.Jpeg64;
+inline auto& HatchIndexPolygons = detail::settings.HatchIndexPolygons;
+inline auto& LogAutopilotOutput = detail::settings.LogAutopilotOutput;
+inline auto& ShowCalCornerMarkers = detail::settings.ShowCalCornerMarkers;
+inline auto& LogNmea = detail::settings.LogNmea;
+inline auto& MmScrollMap = detail::settings.MmScrollMap;
+inline auto& ShowCalPoints = detail::settings.ShowCalPoints;
+inline auto& TripmateWakeUp = detail::settings.TripmateWakeUp;
+inline auto& ShowMmInfo = detail::settings.ShowMmInfo;
+inline auto& ShowXyInfo = detail::settings.ShowXyInfo;
+inline auto& KivMCPresent = detail::settings.KivMCPresent;
+inline auto& PaletteTechnique1 = detail::settings.PaletteTechnique1;
+inline auto& SelectMapPalette = detail::settings.SelectMapPalette;
+inline auto& TripmateDelay = detail::settings.TripmateDelay;
+inline auto& UserGridLat0 = detail::mapSession.UserGridLat0;
+inline auto& UserGridLon0 = detail::mapSession.UserGridLon0;
+inline auto& UserGridK0 = detail::mapSession.UserGridK0;
+inline auto& UserGridX0 = detail::mapSession.UserGridX0;
+inline auto& UserGridY0 = detail::mapSession.UserGridY0;
+inline auto& DistanceUnit = detail::settings.DistanceUnit;
+inline auto& SpeedUnit = detail::settings.SpeedUnit;
+inline auto& AltitudeUnit = detail::settings.AltitudeUnit;
+inline auto& BearingUnit = detail::settings.BearingUnit;
+inline auto& TrackLogUnit = detail::settings.TrackLogUnit;
+inline auto& RegionHemisphereNS = detail::settings.RegionHemisphereNS;
+inline auto& RegionHemisphereEW = detail::settings.RegionHemisphereEW;
+inline auto& MapMovingMapFlag = detail::settings.MapMovingMapFlag;
+inline auto& GpsMake = detail::settings.GpsMake;
+inline auto& GpsMakeName = detail::settings.GpsMakeName;
+inline auto& GpsModel = detail::settings.GpsModel;
+inline auto& DetectedReceiverModel = detail::settings.DetectedReceiverModel;
+inline auto& SymbolSetName = detail::settings.SymbolSetName;
+inline auto& GarminWarning = detail::settings.GarminWarning;
+inline auto& GpsDebug = detail::settings.GpsDebug;
+inline auto& WaypointCharsetCode = detail::settings.WaypointCharsetCode;
+inline auto& WaypointNameChars = detail::settings.WaypointNameChars;
+inline auto& WaypointNameLength = detail::settings.WaypointNameLength;
+inline auto& NumRoutes = detail::settings.NumRoutes;
+inline auto& NumRouteWaypoints = detail::settings.NumRouteWaypoints;
+inline auto& WaypointCapacity = detail::settings.WaypointCapacity;
+inline auto& EventCapacity = detail::settings.EventCapacity;
+inline auto& TrackPointCapacity = detail::settings.TrackPointCapacity;
+inline auto& GpsTrackCount = detail::settings.GpsTrackCount;
+inline auto& EventsEnabled = detail::settings.EventsEnabled;
+inline auto& ReservedWaypointRange = detail::settings.ReservedWaypointRange;
+inline auto& UsePvt = detail::settings.UsePvt;
+inline auto& SerialDriver = detail::settings.SerialDriver;
+inline auto& GpsComPort = detail::settings.GpsComPort;
+inline auto& GpsBaudRate = detail::settings.GpsBaudRate;
+inline auto& NmeaBaudRate = detail::settings.NmeaBaudRate;
+inline auto& GpsParity = detail::settings.GpsParity;
+inline auto& GpsStopBits = detail::settings.GpsStopBits;
+inline auto& ApActive = detail::settings.ApActive;
+inline auto& ApComPort = detail::settings.ApComPort;
+inline auto& ApBaudRate = detail::settings.ApBaudRate;
+inline auto& ApParity = detail::settings.ApParity;
+inline auto& ApOutputInterval = detail::settings.ApOutputInterval;
+inline auto& ApSendSentence = detail::settings.ApSendSentence;
+inline auto& EventForeColor = detail::settings.EventForeColor;
+inline auto& EventBackColor = detail::settings.EventBackColor;
+inline auto& DefaultEventSymbol = detail::settings.DefaultEventSymbol;
+inline auto& DefaultEventSymbolSize = detail::settings.DefaultEventSymbolSize;
+inline auto& DefaultEventDisplay = detail::settings.DefaultEventDisplay;
+inline auto& WaypointForeColor = detail::settings.WaypointForeColor;
+inline auto& WaypointBackColor = detail::settings.WaypointBackColor;
+inline auto& WaypointDisplayFormat = detail::settings.WaypointDisplayFormat;
+inline auto& GarminDisplayFormat = detail::settings.GarminDisplayFormat;
+inline auto& DefaultWaypointSymbol = detail::settings.DefaultWaypointSymbol;
+inline auto& DefaultWaypointFontStyle = detail::settings.DefaultWaypointFontStyle;
+inline auto& WaypointPointerDirection = detail::settings.WaypointPointerDirection;
+inline auto& DefaultWaypointFontSize = detail::settings.DefaultWaypointFontSize;
+inline auto& DefaultWaypointSymbolSize = detail::settings.DefaultWaypointSymbolSize;
+inline auto& DefaultFeatureForeColor = detail::settings.DefaultFeatureForeColor;
+inline auto& DefaultFeatureBackColor = detail::settings.DefaultFeatureBackColor;
+inline auto& DefaultFeatureValue = detail::settings.DefaultFeatureValue;
+inline auto& DefaultFeatureSymbol = detail::settings.DefaultFeatureSymbol;
+inline auto& CommentDefaults = detail::settings.CommentDefaults;
+inline auto& TrackColor = detail::settings.TrackColor;
+inline auto& TrackWidth = detail::settings.TrackWidth;
+inline auto& RouteLineWidth = detail::settings.RouteLineWidth;
+inline auto& TrackLogDistance = detail::settings.TrackLogDistance;
+inline auto& AutoLogTrackToMap = detail::settings.AutoLogTrackToMap;
+inline auto& AutoLogTrackToFile = detail::settings.AutoLogTrackToFile;
+inline auto& SimUnits = detail::settings.SimUnits;
+inline auto& SimInitialZoomRange = detail::settings.SimInitialZoomRange;
+inline auto& SimWaypointShowFormat = detail::settings.SimWaypointShowFormat;
+inline auto& ActiveRouteNumber = detail::settings.ActiveRouteNumber;
+inline auto& NavTargetWaypoint = detail::settings.NavTargetWaypoint;
+inline auto& NavigationMode = detail::settings.NavigationMode;
+inline auto& ActiveRouteLeg = detail::settings.ActiveRouteLeg;
+inline auto& LegLineColor = detail::settings.LegLineColor;
+inline auto& ActiveLegLineColor = detail::settings.ActiveLegLineColor;
+inline auto& RouteWaypointProximity = detail::settings.RouteWaypointProximity;
+inline auto& ShowLegDetails = detail::settings.ShowLegDetails;
+inline auto& ShowLineFromPosition = detail::settings.ShowLineFromPosition;
+inline auto& AlarmDuration = detail::settings.AlarmDuration;
+inline auto& AlwaysCheckForNewMap = detail::settings.AlwaysCheckForNewMap;
+inline auto& AlwaysCheckMapInterval = detail::settings.AlwaysCheckMapInterval;
+inline auto& PointerStyle = detail::settings.PointerStyle;
+inline auto& PointerScale = detail::settings.PointerScale;
+inline auto& PointerColor = detail::settings.PointerColor;
+inline auto& PointerSolidColor = detail::settings.PointerSolidColor;
+inline auto& LegDistanceColor = detail::settings.LegDistanceColor;
+inline auto& DockControls = detail::settings.DockControls;
+inline auto& CurrentMapDirOnly = detail::settings.CurrentMapDirOnly;
+inline auto& MapFindLockDir = detail::settings.MapFindLockDir;
+inline auto& IgnoreMapWithError = detail::settings.IgnoreMapWithError;
+inline auto& NmeaUpdateRate = detail::settings.NmeaUpdateRate;
+inline auto& TrackTailLength = detail::settings.TrackTailLength;
+inline auto& ScrollMethod = detail::settings.ScrollMethod;
+inline auto& TrackControlSize = detail::settings.TrackControlSize;
+inline auto& NameSearchDocked = detail::settings.NameSearchDocked;
+inline auto& MapScrollIncrement = detail::settings.MapScrollIncrement;
+inline auto& ToolbarVisible = detail::settings.ToolbarVisible;
+inline auto& UserToolbarVisible = detail::settings.UserToolbarVisible;
+inline auto& UserToolbarFlow = detail::settings.UserToolbarFlow;
+inline auto& UserToolbarPosition = detail::settings.UserToolbarPosition;
+inline auto& CheckCdForMapImage = detail::settings.CheckCdForMapImage;
+inline auto& ImageFilePaths = detail::settings.ImageFilePaths;
+inline auto& ImageFilePathActive = detail::settings.ImageFilePathActive;
+inline auto& CheckDriveLetters = detail::settings.CheckDriveLetters;
+inline auto& AskBeforeQuitting = detail::settings.AskBeforeQuitting;
+inline auto& WaypointsShown = detail::settings.WaypointsShown;
+inline auto& EventsShown = detail::settings.EventsShown;
+inline auto& LoadLastMap = detail::settings.LoadLastMap;
+inline auto& LoadLastZoom = detail::settings.LoadLastZoom;
+inline auto& FirstSettingsRead = detail::settings.FirstSettingsRead;
+inline auto& MainWindowMaximized = detail::settings.MainWindowMaximized;
+inline auto& MainWindowTop = detail::settings.MainWindowTop;
+inline auto& MainWindowLeft = detail::settings.MainWindowLeft;
+inline auto& MainWindowWidth = detail::settings.MainWindowWidth;
+inline auto& MainWindowHeight = detail::settings.MainWindowHeight;
+inline auto& UseDepthSentence = detail::settings.UseDepthSentence;
+inline auto& UseMsiPlanet = detail::settings.UseMsiPlanet;
+inline auto& PrintSettings = detail::settings.PrintSettings;
+inline auto& ScreenScaleFactor = detail::settings.ScreenScaleFactor;
+inline auto& RangeRings = detail::settings.RangeRings;
+inline auto& ElevationSettings = detail::settings.ElevationSettings;
+inline auto& FunctionKeyCommands = detail::settings.FunctionKeyCommands;
+inline auto& LatLonGridSettings = detail::mapSession.LatLonGridSettings;
+inline auto& SavedLatLonGridSettings = detail::mapSession.SavedLatLonGridSettings;
+inline auto& OtherGridSettings = detail::mapSession.OtherGridSettings;
+inline auto& SavedOtherGridSettings = detail::mapSession.SavedOtherGridSettings;
+inline auto& MapObjectsVisible = detail::mapSession.MapObjectsVisible;
 
 // ---- fixed tables (index 1..18; entry 0 unused)
 extern const std::array<double, 19> GridIntervalDegrees;
