@@ -3,17 +3,6 @@
 
 namespace app {
 
-bool StartingUp = false;
-int EffectiveScreenWidth = 0;
-bool MmStartSwitch = false, MmControlSwitch = false, NavControlSwitch = false, GpsFixSwitch = false;
-int NtfFranceDatumIndex = 0;
-bool DuzMode = false;
-bool ShowCornerMarkers = false;
-int RegisteredMessageId = 0;
-int ScreenPixelsPerInch = 96, ScreenBitsPerPixel = 24, ScreenPlanes = 1, ScreenColourBits = 24;
-int CursorImageX = 0, CursorImageY = 0;
-TCursorLine CursorLine;
-bool CursorLineUpward = false;
 
 namespace {
 StartupServices services;
@@ -63,5 +52,11 @@ std::string detail::Arg(const std::vector<int>& v)
     }
     return text;
 }
+
+namespace detail {
+StartupState startupState;
+}
+
+void ResetStartupState() { detail::startupState = StartupState{}; }
 
 }  // namespace app

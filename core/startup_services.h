@@ -11,22 +11,60 @@
 
 namespace app {
 
-// ---- state of start-up and of the main window that other units read
-extern bool StartingUp;  // true until the message loop runs; the program interface ignores commands meanwhile
-extern int EffectiveScreenWidth;  // screen width scaled to 96 pixels per inch
-extern bool MmStartSwitch, MmControlSwitch, NavControlSwitch, GpsFixSwitch;
-extern int NtfFranceDatumIndex;
-extern bool DuzMode;
-extern bool ShowCornerMarkers;  // the overview marks the map corners (marker file)
-extern int RegisteredMessageId;
-extern int ScreenPixelsPerInch, ScreenBitsPerPixel, ScreenPlanes, ScreenColourBits;
-extern int CursorImageX, CursorImageY;
 // The rubber-band line last drawn between the position and the cursor (0 = none).
 struct TCursorLine {
     double Lat1 = 0, Lon1 = 0, Lat2 = 0, Lon2 = 0;
 };
-extern TCursorLine CursorLine;
-extern bool CursorLineUpward;
+
+// State of start-up and of the main window that other units read.
+struct StartupState {
+    bool StartingUp = false;  // true until the message loop runs; the program interface ignores commands meanwhile
+    int EffectiveScreenWidth = 0;  // screen width scaled to 96 pixels per inch
+    bool MmStartSwitch = false;
+    bool MmControlSwitch = false;
+    bool NavControlSwitch = false;
+    bool GpsFixSwitch = false;
+    int NtfFranceDatumIndex = 0;
+    bool DuzMode = false;
+    bool ShowCornerMarkers = false;  // the overview marks the map corners (marker file)
+    int RegisteredMessageId = 0;
+    int ScreenPixelsPerInch = 96;
+    int ScreenBitsPerPixel = 24;
+    int ScreenPlanes = 1;
+    int ScreenColourBits = 24;
+    int CursorImageX = 0;
+    int CursorImageY = 0;
+    TCursorLine CursorLine{};
+    bool CursorLineUpward = false;
+};
+
+namespace detail {
+extern StartupState startupState;
+}
+
+inline StartupState& Startup() { return detail::startupState; }
+// Every field back to its start value.
+void ResetStartupState();
+
+// The names the program uses.
+inline auto& StartingUp = detail::startupState.StartingUp;
+inline auto& EffectiveScreenWidth = detail::startupState.EffectiveScreenWidth;
+inline auto& MmStartSwitch = detail::startupState.MmStartSwitch;
+inline auto& MmControlSwitch = detail::startupState.MmControlSwitch;
+inline auto& NavControlSwitch = detail::startupState.NavControlSwitch;
+inline auto& GpsFixSwitch = detail::startupState.GpsFixSwitch;
+inline auto& NtfFranceDatumIndex = detail::startupState.NtfFranceDatumIndex;
+inline auto& DuzMode = detail::startupState.DuzMode;
+inline auto& ShowCornerMarkers = detail::startupState.ShowCornerMarkers;
+inline auto& RegisteredMessageId = detail::startupState.RegisteredMessageId;
+inline auto& ScreenPixelsPerInch = detail::startupState.ScreenPixelsPerInch;
+inline auto& ScreenBitsPerPixel = detail::startupState.ScreenBitsPerPixel;
+inline auto& ScreenPlanes = detail::startupState.ScreenPlanes;
+inline auto& ScreenColourBits = detail::startupState.ScreenColourBits;
+inline auto& CursorImageX = detail::startupState.CursorImageX;
+inline auto& CursorImageY = detail::startupState.CursorImageY;
+inline auto& CursorLine = detail::startupState.CursorLine;
+inline auto& CursorLineUpward = detail::startupState.CursorLineUpward;
 
 struct StartupServices {
     // Object stores, in the order start-up initialises them.

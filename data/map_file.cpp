@@ -35,20 +35,6 @@
 
 namespace data {
 
-std::string MapCode;
-double MapScaleFactor = 1.0;
-int MapBorderPointCount = 4;
-std::array<int, MaxNeatLinePoints + 1> MapBorderX{}, MapBorderY{};
-std::array<double, MaxNeatLinePoints + 1> MapBorderLon{}, MapBorderLat{};
-bool ClipToNeatLine = false;
-std::vector<std::string> AttachedFileList;
-int MapOpenX = 0, MapOpenY = 0;
-double MapMetresPerPixelX = 0.0, MapMetresPerPixelY = 0.0;
-double MapUpDirection = 0.0;
-std::array<double, 4> MapOutlineLat{}, MapOutlineLon{};
-int PreviousMapDatumIndex = -1;
-double PreviousShiftLatSeconds = 0.0, PreviousShiftLonSeconds = 0.0;
-
 namespace {
 
 namespace cal = mapmaking;
@@ -759,5 +745,11 @@ void ComputeMapOutline()
         MapOutlineLon[i] = lon;
     }
 }
+
+namespace detail {
+MapFileState mapFileState;
+}
+
+void ResetMapFileState() { detail::mapFileState = MapFileState{}; }
 
 }  // namespace data

@@ -18,26 +18,63 @@ inline constexpr int MaxNeatLinePoints = 100;
 inline constexpr int MaxMapTracksFromFile = 49;
 inline constexpr int NoNeatLineMarker = -77;  // first neat-line x while no neat line was read
 
-// ---- state of the loaded map carried by the file (the calibration lives in
-// mapmaking/calibration_state.h, datum shift and grids in app/core/globals.h)
-extern std::string MapCode;  // at most 60 characters
-extern double MapScaleFactor;  // "MSF": calibration and neat-line pixels are divided by it
-// Neat line (the map's usable border): points 1..MapBorderPointCount in image pixels, with
-// the positions worked out from them.
-extern int MapBorderPointCount;
-extern std::array<int, MaxNeatLinePoints + 1> MapBorderX, MapBorderY;
-extern std::array<double, MaxNeatLinePoints + 1> MapBorderLon, MapBorderLat;
-extern bool ClipToNeatLine;  // shared by both grids
-extern std::vector<std::string> AttachedFileList;  // the TF lines, in order
-extern int MapOpenX, MapOpenY;                      // "MOP"; (0, 0) = none
-extern double MapMetresPerPixelX, MapMetresPerPixelY;
-extern double MapUpDirection;  // bearing of the image's up direction, -180..180
-// Image corners (0,0), (w,0), (w,h), (0,h) moved one degree outward: objects outside
-// this outline are not on the map.
-extern std::array<double, 4> MapOutlineLat, MapOutlineLon;
-// Datum of the map before the one being opened, for converting kept objects; -1 = none.
-extern int PreviousMapDatumIndex;
-extern double PreviousShiftLatSeconds, PreviousShiftLonSeconds;
+// State of the loaded map carried by its map file (the calibration lives in
+// data/map_calibration.h, datum shift and grids in core/globals.h).
+struct MapFileState {
+    std::string MapCode{};  // at most 60 characters
+    double MapScaleFactor = 1.0;  // "MSF": calibration and neat-line pixels are divided by it
+    // Neat line (the map's usable border): points 1..MapBorderPointCount in image pixels, with
+    // the positions worked out from them.
+    int MapBorderPointCount = 4;
+    std::array<int, MaxNeatLinePoints + 1> MapBorderX{};
+    std::array<int, MaxNeatLinePoints + 1> MapBorderY{};
+    std::array<double, MaxNeatLinePoints + 1> MapBorderLon{};
+    std::array<double, MaxNeatLinePoints + 1> MapBorderLat{};
+    bool ClipToNeatLine = false;  // shared by both grids
+    std::vector<std::string> AttachedFileList{};  // the TF lines, in order
+    int MapOpenX = 0;  // "MOP"; (0, 0) = none
+    int MapOpenY = 0;  // "MOP"; (0, 0) = none
+    double MapMetresPerPixelX = 0.0;
+    double MapMetresPerPixelY = 0.0;
+    double MapUpDirection = 0.0;  // bearing of the image's up direction, -180..180
+    // Image corners (0,0), (w,0), (w,h), (0,h) moved one degree outward: objects outside
+    // this outline are not on the map.
+    std::array<double, 4> MapOutlineLat{};
+    std::array<double, 4> MapOutlineLon{};
+    // Datum of the map before the one being opened, for converting kept objects; -1 = none.
+    int PreviousMapDatumIndex = -1;
+    double PreviousShiftLatSeconds = 0.0;
+    double PreviousShiftLonSeconds = 0.0;
+};
+
+namespace detail {
+extern MapFileState mapFileState;
+}
+
+inline MapFileState& MapFile() { return detail::mapFileState; }
+// Every field back to its start value.
+void ResetMapFileState();
+
+// The names the program uses.
+inline auto& MapCode = detail::mapFileState.MapCode;
+inline auto& MapScaleFactor = detail::mapFileState.MapScaleFactor;
+inline auto& MapBorderPointCount = detail::mapFileState.MapBorderPointCount;
+inline auto& MapBorderX = detail::mapFileState.MapBorderX;
+inline auto& MapBorderY = detail::mapFileState.MapBorderY;
+inline auto& MapBorderLon = detail::mapFileState.MapBorderLon;
+inline auto& MapBorderLat = detail::mapFileState.MapBorderLat;
+inline auto& ClipToNeatLine = detail::mapFileState.ClipToNeatLine;
+inline auto& AttachedFileList = detail::mapFileState.AttachedFileList;
+inline auto& MapOpenX = detail::mapFileState.MapOpenX;
+inline auto& MapOpenY = detail::mapFileState.MapOpenY;
+inline auto& MapMetresPerPixelX = detail::mapFileState.MapMetresPerPixelX;
+inline auto& MapMetresPerPixelY = detail::mapFileState.MapMetresPerPixelY;
+inline auto& MapUpDirection = detail::mapFileState.MapUpDirection;
+inline auto& MapOutlineLat = detail::mapFileState.MapOutlineLat;
+inline auto& MapOutlineLon = detail::mapFileState.MapOutlineLon;
+inline auto& PreviousMapDatumIndex = detail::mapFileState.PreviousMapDatumIndex;
+inline auto& PreviousShiftLatSeconds = detail::mapFileState.PreviousShiftLatSeconds;
+inline auto& PreviousShiftLonSeconds = detail::mapFileState.PreviousShiftLonSeconds;
 
 // Converts the user's waypoints, events, tracks, point sets and routes from the previous
 // map's datum to the working datum when objects are kept and the datum changed; resets

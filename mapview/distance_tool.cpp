@@ -8,10 +8,6 @@
 
 namespace mapview {
 
-LatLon DistanceOrigin;
-LatLon PreviousDistanceOrigin;
-double TotalDistance = 0.0;
-LatLon MarkedPosition;
 
 DistanceToolHooks& DistanceHooks()
 {
@@ -70,5 +66,11 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
         text += "  " + app::FormatFixed(m, 10, 1) + degree + " Mg ";
     return text;
 }
+
+namespace detail {
+DistanceToolState distanceToolState;
+}
+
+void ResetDistanceToolState() { detail::distanceToolState = DistanceToolState{}; }
 
 }  // namespace mapview

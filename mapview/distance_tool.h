@@ -14,10 +14,27 @@ struct LatLon {
     bool IsSet() const { return Lat != 0.0 || Lon != 0.0; }  // 0/0 = none
 };
 
-extern LatLon DistanceOrigin;
-extern LatLon PreviousDistanceOrigin;
-extern double TotalDistance;  // sum of the legs in the display unit
-extern LatLon MarkedPosition;
+// State of the distance-bearing tool and the marked position.
+struct DistanceToolState {
+    LatLon DistanceOrigin{};
+    LatLon PreviousDistanceOrigin{};
+    double TotalDistance = 0.0;  // sum of the legs in the display unit
+    LatLon MarkedPosition{};
+};
+
+namespace detail {
+extern DistanceToolState distanceToolState;
+}
+
+inline DistanceToolState& DistanceTool() { return detail::distanceToolState; }
+// Every field back to its start value.
+void ResetDistanceToolState();
+
+// The names the program uses.
+inline auto& DistanceOrigin = detail::distanceToolState.DistanceOrigin;
+inline auto& PreviousDistanceOrigin = detail::distanceToolState.PreviousDistanceOrigin;
+inline auto& TotalDistance = detail::distanceToolState.TotalDistance;
+inline auto& MarkedPosition = detail::distanceToolState.MarkedPosition;
 
 // What the tool asks of the windows; empty hooks do nothing.
 struct DistanceToolHooks {

@@ -18,8 +18,6 @@
 
 namespace mapview {
 
-MeasuredPath MeasuredDistance;
-double CursorLatitude = 0, CursorLongitude = 0;
 
 namespace {
 
@@ -235,5 +233,11 @@ void RunMapClick(const MapClick& click)
     default: return;
     }
 }
+
+namespace detail {
+MapClickState mapClickState;
+}
+
+void ResetMapClickState() { detail::mapClickState = MapClickState{}; }
 
 }  // namespace mapview

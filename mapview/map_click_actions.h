@@ -45,10 +45,27 @@ struct MeasuredPath {
     double lastLat = 0, lastLon = 0;
     double metres = 0;
 };
-extern MeasuredPath MeasuredDistance;
+// What map clicks leave behind: the measured path and the last click's position.
+struct MapClickState {
+    MeasuredPath MeasuredDistance{};
+    // Position of the last click (source datum); -777 when the map has no calibration.
+    double CursorLatitude = 0;
+    double CursorLongitude = 0;
+};
 
-// Position of the last click (source datum); -777 when the map has no calibration.
-extern double CursorLatitude, CursorLongitude;
+namespace detail {
+extern MapClickState mapClickState;
+}
+
+inline MapClickState& MapClicks() { return detail::mapClickState; }
+// Every field back to its start value.
+void ResetMapClickState();
+
+// The names the program uses.
+inline auto& MeasuredDistance = detail::mapClickState.MeasuredDistance;
+inline auto& CursorLatitude = detail::mapClickState.CursorLatitude;
+inline auto& CursorLongitude = detail::mapClickState.CursorLongitude;
+
 
 // A click inside the image (the caller checked the image bounds).
 void RunMapClick(const MapClick& click);
