@@ -1,4 +1,5 @@
 // Fuzz target: the route file reader on arbitrary bytes.
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/route_file.h"
@@ -10,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool initialised = [] {
-        app::InitGlobals();
+        app::ResetAllState();
         return true;
     }();
     (void)initialised;

@@ -1,6 +1,7 @@
 // Map and receiver command rules: discard check, opening position, print size rule,
 // attachments (maps open in the program, documents after asking, programs refused),
 // alarm plans and picture places, and the man-overboard waypoint.
+#include "app/program_state.h"
 #include "app/alarm_rules.h"
 #include "app/attachments.h"
 #include "core/units.h"
@@ -49,7 +50,7 @@ struct MapCommandFixture : ::testing::Test {
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::InstallDesktopHooks(&desktop);
         std::filesystem::create_directories(dir);
@@ -61,7 +62,7 @@ struct MapCommandFixture : ::testing::Test {
         app::InstallDesktopHooks(nullptr);
         app::ResetServices();
         std::filesystem::remove_all(dir);
-        app::InitGlobals();
+        app::ResetAllState();
     }
     std::string Write(const std::string& name, const std::string& bytes)
     {

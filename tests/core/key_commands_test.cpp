@@ -1,5 +1,6 @@
 // Key commands: table lookups, dispatch through recorded handlers, function keys, the
 // receiver get/send order, and the user tool bar's settings and layout.
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
@@ -19,7 +20,7 @@ struct KeyCommandFixture : ::testing::Test {
     std::vector<std::string> ran;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::InitKeyCommandTable();
         app::ClearCommands();
     }

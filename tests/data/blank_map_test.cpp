@@ -1,5 +1,6 @@
 // The blank maps: the start-up world map, its image, and the fit to the loaded objects,
 // with expected values worked out from the box, scale and grid step rules by hand.
+#include "app/program_state.h"
 #include "data/blank_map.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 void FreshState()
 {
-    app::InitGlobals();
+    app::ResetAllState();
     app::CreateDm1();
     app::ClearWaypoints(true);
     app::ClearEvents();

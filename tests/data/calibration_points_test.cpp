@@ -1,4 +1,5 @@
 // The calibration panel model and the three-point solve.
+#include "app/program_state.h"
 #include "data/calibration_points.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(CalPanel, MinutesShownByFormat)
 
 TEST(CalPanel, ControlsByName)
 {
-    app::InitGlobals();
+    app::ResetAllState();
     CalPanelModel panel;
     ResetCalPanel(panel);
     // Each name reaches its own control, whatever the case of its letters.
@@ -84,7 +85,7 @@ TEST(CalPanel, ControlsByName)
 
 TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
 {
-    app::InitGlobals();
+    app::ResetAllState();
     CalPanelModel panel;
     ResetCalPanel(panel);
     EXPECT_EQ(panel.Datum, "WGS 84");

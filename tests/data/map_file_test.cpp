@@ -1,5 +1,6 @@
 // The map data file: golden files of the current and older forms read and written back,
 // the neat-line and table-limit rules, and attached files.
+#include "app/program_state.h"
 #include "data/map_file.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ const std::string Fixtures = std::string(TROVIM_FIXTURES_DIR) + "/maps/";
 
 void FreshState()
 {
-    app::InitGlobals();
+    app::ResetAllState();
     app::ClearMapFeatures();
     app::ClearMapComments();
     ClearAllMapTracks();

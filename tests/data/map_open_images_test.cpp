@@ -1,6 +1,7 @@
 // Maps whose image is a real file of each supported kind: the map opens through the image
 // readers, takes the image's size and kind, and its calibration places pixels where an
 // independent UTM inverse (PROJ's cs2cs) puts them.
+#include "app/program_state.h"
 #include "data/map_opening.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app::InitGlobals();
+        app::ResetAllState();
         app::CreateDm1();
         app::ClearWaypoints(true);
         app::ClearMapFeatures();

@@ -1,5 +1,6 @@
 // Opening maps: the moved-image search and its questions, kept or emptied objects, the
 // zoom limit, the fallback to the blank map and the feature import by neat line.
+#include "app/program_state.h"
 #include "data/map_opening.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ std::string MapWithImage(const std::string& image)
 
 void FreshState()
 {
-    app::InitGlobals();
+    app::ResetAllState();
     app::CreateDm1();
     app::ClearWaypoints(true);
     app::ClearMapFeatures();

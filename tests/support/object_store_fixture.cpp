@@ -1,4 +1,5 @@
 // Test support for the object stores.
+#include "app/program_state.h"
 #include "tests/support/object_store_fixture.h"
 
 #include "core/globals.h"
@@ -22,7 +23,7 @@ void ResetObjectTables()
 void ObjectStoreTest::SetUp()
 {
     platform::InstallClock(&clock);
-    app::InitGlobals();
+    app::ResetAllState();
     app::MapLoaded = app::ImageLoaded = true;
     app::ReservedWaypointRange = {0, 0};
     app::SymbolSetName = "garmin";

@@ -1,6 +1,7 @@
 // A temporary program folder holding the settings file, with every global reset.
 #pragma once
 
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "platform/program_folder.h"
 
@@ -20,14 +21,14 @@ protected:
         folder = mkdtemp(pattern.data());
         savedExe = platform::ExecutableFolder();
         platform::SetExecutableFolder(folder);
-        app::InitGlobals();
+        app::ResetAllState();
         iniPath = folder + "/trovim.ini";
     }
     void TearDown() override
     {
         platform::SetExecutableFolder(savedExe);
         std::filesystem::remove_all(folder);
-        app::InitGlobals();
+        app::ResetAllState();
     }
     void WriteFile(const std::string& name, const std::string& text)
     {

@@ -1,5 +1,6 @@
 // The Load and Save menus of the main window: every data-file item reaches its routine,
 // the items whose formats are not built say so, and the file buttons save.
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/startup_services.h"
@@ -23,7 +24,7 @@ struct DataFileMenuFixture : ::testing::Test {
     std::unique_ptr<app::TfmMainForm> form;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -35,7 +36,7 @@ struct DataFileMenuFixture : ::testing::Test {
         form.reset();
         app::UninstallDataFileHooks();
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
     bool SaidNotAvailable() const
     {

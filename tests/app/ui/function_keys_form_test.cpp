@@ -1,5 +1,6 @@
 // The function key assignments window: captions offered, unknown and unavailable
 // bindings, and what Save and Cancel store.
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
 #include "core/settings_store.h"
@@ -15,12 +16,12 @@ struct FunctionKeysFixture : ::testing::Test {
     QTemporaryDir dir;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::InitKeyCommandTable();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
     }
-    void TearDown() override { app::InitGlobals(); }
+    void TearDown() override { app::ResetAllState(); }
 };
 
 TEST_F(FunctionKeysFixture, BindingsShownAndSaved)

@@ -2,6 +2,7 @@
 // pseudo-terminal set as port 1, communication started and stopped through the menu
 // commands, NMEA sentences decoded into the fix and the fix window, with both serial
 // drivers; a port that cannot be opened; shut-down closing the port.
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -55,7 +56,7 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
 
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::RegisterProgramForms();
         app::ProgramFolder = dir.path().toStdString();
@@ -78,7 +79,7 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
     void SetPort1(const std::string& device)
     {

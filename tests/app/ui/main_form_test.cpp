@@ -1,5 +1,6 @@
 // The main window frame: the wheel over the map, the close questions in their order with
 // scripted answers, and what shut-down stops and writes.
+#include "app/program_state.h"
 #include "app/ui/main_form.h"
 
 #include "core/globals.h"
@@ -25,7 +26,7 @@ struct MainFormFixture : ::testing::Test {
 
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -43,7 +44,7 @@ struct MainFormFixture : ::testing::Test {
         app::StopRecordingCalls();
         app::ResetServices();
         form.reset();
-        app::InitGlobals();
+        app::ResetAllState();
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window's menus and tool bars against the command tables, the run-time state
 // rules, the object popup by object kind, and missing commands that say so.
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
@@ -27,7 +28,7 @@ struct MainMenuFixture : ::testing::Test {
     std::unique_ptr<app::TfmMainForm> form;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -37,7 +38,7 @@ struct MainMenuFixture : ::testing::Test {
     {
         form.reset();
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
     QAction* Item(const char* name) { return form->Item(name); }
 };

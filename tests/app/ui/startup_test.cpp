@@ -1,5 +1,6 @@
 // Start-up: the command-line switches and files, the last map with its zoom, the tool-bar
 // fit, the order of the store initialisers and of the permanent windows, marker files.
+#include "app/program_state.h"
 #include "app/ui/startup.h"
 
 #include "core/globals.h"
@@ -24,7 +25,7 @@ struct StartupFixture : ::testing::Test {
 
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         folder = dir.path().toStdString();
         app::ProgramFolder = folder;
@@ -39,7 +40,7 @@ struct StartupFixture : ::testing::Test {
         app::StopRecordingCalls();
         app::ResetServices();
         app::SetStartFolder("");
-        app::InitGlobals();
+        app::ResetAllState();
     }
     std::string Touch(const std::string& name)
     {

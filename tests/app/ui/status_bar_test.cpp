@@ -1,5 +1,6 @@
 // The status bar's drawn panels: the grey "Indexing Maps" message, panel 1's text with and
 // without the receiver dots, and the dots following the receiver on every line.
+#include "app/program_state.h"
 #include "app/ui/status_bar.h"
 
 #include "core/globals.h"
@@ -20,7 +21,7 @@ struct StatusBarFixture : ::testing::Test {
 
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         panels = app::BuildStatusPanels(bar, 96);
         app::Indicators() = {[this] { return running; }, [this] { return receive; }, [this] { return fix; }};
         bar.resize(700, 19);

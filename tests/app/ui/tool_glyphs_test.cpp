@@ -1,5 +1,6 @@
 // Every tool button of the main tool bar and the file panel tells what it does: a caption or
 // a picture, and its hint as tooltip; the pictures draw, tell buttons apart and grey out.
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/startup_services.h"
@@ -22,7 +23,7 @@ struct ToolGlyphsFixture : ::testing::Test {
     std::unique_ptr<app::TfmMainForm> form;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -32,7 +33,7 @@ struct ToolGlyphsFixture : ::testing::Test {
     {
         form.reset();
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
 };
 

@@ -1,5 +1,6 @@
 // The tool bar customisation window: closing it writes back what it shows, so every
 // stored choice of place and look survives a visit, and the buttons edited are stored.
+#include "app/program_state.h"
 #include "app/ui/toolbar_customise_form.h"
 
 #include "core/globals.h"
@@ -20,13 +21,13 @@ struct CustomiseFixture : ::testing::Test {
     QTemporaryDir dir;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         app::InitKeyCommandTable();
     }
-    void TearDown() override { app::InitGlobals(); }
+    void TearDown() override { app::ResetAllState(); }
     void Store(const char* position, bool flow, bool flat)
     {
         platform::ProfileDocument ini;

@@ -1,6 +1,7 @@
 // The main tool bar's buttons hidden for lack of room on narrow screens, through hiding
 // and showing the bar again; a waypoint's alarm picture beside it on a scrolled map, and
 // the timer that ends the alarm.
+#include "app/program_state.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -28,7 +29,7 @@ struct ToolbarRoomFixture : ::testing::Test {
     std::unique_ptr<app::TfmMainForm> form;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -40,7 +41,7 @@ struct ToolbarRoomFixture : ::testing::Test {
     {
         form.reset();
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
     // Whether the control takes room on the bar: its own widget and the bar's entry.
     bool Shown(const char* name)

@@ -2,6 +2,7 @@
 // open the map from the File menu, zoom, place and drag a waypoint, save, clear, load it
 // back and close with unsaved work. Positions and the saved file are checked against the
 // demo map's own calibration corners and a reader of the waypoint lines written here.
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -98,7 +99,7 @@ struct UserWalkthrough : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
-        app::InitGlobals();
+        app::ResetAllState();
         app::ResetServices();
         platform::SetExecutableFolder(programDir.path().toStdString());
         app::ProgramFolder = programDir.path().toStdString();
@@ -118,7 +119,7 @@ struct UserWalkthrough : ::testing::Test {
         app::FreeDm1();
         app::MapToolMode = 0;
         app::ResetServices();
-        app::InitGlobals();
+        app::ResetAllState();
     }
 
     static std::vector<int> Waypoints()

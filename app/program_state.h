@@ -1,0 +1,11 @@
+// Puts the program-wide state of every owner back to its start value: the shell's
+// files, map session and settings, start-up state, the map's calibration, projection and
+// map file state, the map tools' state and the receiver input. The object stores keep
+// their contents (their own Clear routines empty them, asking about unsaved changes).
+#pragma once
+
+namespace app {
+
+void ResetAllState();
+
+}  // namespace app
