@@ -196,12 +196,10 @@ public:
     {
         fileName_ = request.fileName;
         bool rgb = false;
-        if (request.tiffWhole)
-            display = TiffLoadWhole(fileName_, 1, rgb);
-        else
+        if (!request.tiffWhole)
             display = TiffOpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_, rgb);
-        if (rgb)
-            display = TiffLoadWholeRgb(fileName_);
+        if (request.tiffWhole || rgb)
+            display = ReadWhole(1);
         if (display.Empty())
             return false;
         if (!handle_) {
@@ -239,7 +237,7 @@ public:
     {
         fileName_ = request.fileName;
         if (request.chartWhole)
-            display = BsbLoadWhole(fileName_, 1, true);
+            display = ReadWhole(1);
         else
             display = BsbOpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_);
         if (display.Empty())
@@ -277,7 +275,7 @@ public:
     {
         fileName_ = request.fileName;
         if (request.mrsidWhole) {
-            display = MrSidLoadWhole(fileName_, 0);
+            display = ReadWhole(1);
             if (display.Empty())
                 return false;
             DescribeWhole(display);
@@ -351,7 +349,7 @@ public:
     {
         fileName_ = indirect_ ? NamedInside(request.fileName) : request.fileName;
         if (request.ecwWhole) {
-            display = EcwLoadWhole(fileName_, 1);
+            display = ReadWhole(1);
             if (display.Empty())
                 return false;
             DescribeWhole(display);
