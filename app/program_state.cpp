@@ -6,6 +6,7 @@
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "gps/nmea_input.h"
+#include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 
@@ -15,6 +16,7 @@ void ResetAllState()
 {
     InitGlobals();
     ResetStartupState();
+    images::ResetState();
     mapmaking::ResetState();
     data::ResetMapFileState();
     mapview::ResetDistanceToolState();

@@ -1,5 +1,5 @@
 // Puts the program-wide state of every owner back to its start value: the shell's
-// files, map session and settings, start-up state, the map's calibration, projection and
+// files, map session and settings, start-up state, the loaded image and its reader, the map's calibration, projection and
 // map file state, the map tools' state and the receiver input. The object stores keep
 // their contents (their own Clear routines empty them, asking about unsaved changes).
 #pragma once

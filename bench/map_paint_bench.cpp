@@ -105,9 +105,12 @@ struct View {
     explicit View(double zoom)
     {
         Scene& scene = TheScene();
-        int w = 0, h = 0;
-        images::KvfReader.reset();
-        band = images::KvfOpenForDisplay(scene.path, 1, images::KvfReader, w, h);
+        images::CloseAllReaders();
+        std::unique_ptr<images::ImageReader> kvf = images::CreateImageReader(".KVF");
+        images::ImageOpenRequest request;
+        request.fileName = scene.path;
+        kvf->Open(request, band);
+        images::LoadedImageState().reader = std::move(kvf);
         reader = mapview::OpenBandReaderForLoadedImage();
         bandView.SetReader(reader.get());
         bandView.SetImageSize(kSide, kSide);

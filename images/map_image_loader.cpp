@@ -3,14 +3,8 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "images/bmp.h"
 #include "images/external_bitmap.h"
-#include "images/gif.h"
 #include "images/image_error.h"
-#include "images/jpeg.h"
-#include "images/mrsid.h"
-#include "images/png.h"
-#include "images/rml.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
 
@@ -23,21 +17,24 @@
 
 namespace images {
 
-Bitmap MapImageBitmap;
-double ImageZoomDivisor = 1.0;
-bool MapImageLoaded = false, MapImagePresent = false, PluginImageLoaded = false;
-TFileStamp MapImageFileStamp;
-bool TiledKvfLevels = false, TiledKvf2Levels = false;
-bool MapImageNoScroll = false;
-bool MapImageDrawnByView = false;
+LoadedImage& LoadedImageState()
+{
+    static LoadedImage state;
+    return state;
+}
 
-KvfHandle KvfReader;
-Kvf2Handle Kvf2Reader;
-TiffHandle TiffReader;
-BsbHandle BsbReader;
-EcwHandle EcwReader, EcwLargeReader;
+Bitmap& MapImageBitmap = LoadedImageState().bitmap;
+double& ImageZoomDivisor = LoadedImageState().zoomDivisor;
+bool& MapImageLoaded = LoadedImageState().loaded;
+bool& MapImagePresent = LoadedImageState().present;
+bool& PluginImageLoaded = LoadedImageState().pluginLoaded;
+TFileStamp& MapImageFileStamp = LoadedImageState().fileStamp;
+bool& TiledKvfLevels = LoadedImageState().tiledKvfLevels;
+bool& TiledKvf2Levels = LoadedImageState().tiledKvf2Levels;
+bool& MapImageNoScroll = LoadedImageState().noScroll;
+bool& MapImageDrawnByView = LoadedImageState().drawnByView;
+std::array<TImportPlugin, 10>& ImportPluginTable = LoadedImageState().importPlugins;
 
-std::array<TImportPlugin, 10> ImportPluginTable;
 
 namespace {
 
@@ -54,31 +51,6 @@ TFileStamp StampOf(const std::string& fileName)
     return {std::int64_t(st.st_size), std::int64_t(st.st_mtime)};
 }
 
-std::string ExtensionOf(const std::string& fileName)
-{
-    const std::string name = app::ExtractFileName(fileName);
-    const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : app::UpperCaseText(name.substr(dot));
-}
-
-// "640x480.xxx": the width before the first lower-case 'x', the height up to the first
-// '.'; each capped so that a name cannot ask for unbounded memory.
-bool NamedImageSize(const std::string& fileName, int& width, int& height)
-{
-    const std::string name = app::ExtractFileName(fileName);
-    const std::size_t x = name.find('x');
-    const std::size_t dot = name.find('.');
-    if (x == std::string::npos || dot == std::string::npos || dot < x)
-        return false;
-    width = app::StrToIntDef(name.substr(0, x), 0);
-    height = app::StrToIntDef(name.substr(x + 1, dot - x - 1), 0);
-    if (width <= 0 || height <= 0)
-        return false;
-    width = std::min(width, kMaxNamedImageSide);
-    height = std::min(height, kMaxNamedImageSide);
-    return true;
-}
-
 // The failure of a kind: the system's message, with the reason when a reader gave one.
 bool LoadFailed()
 {
@@ -91,161 +63,30 @@ bool LoadFailed()
     return false;
 }
 
-// Opens the image with the built-in kind of its extension. Returns false on a failure,
-// sets `handled` when some kind took the extension.
-bool LoadBuiltInKind(std::string& fileName, std::string& extension, bool& handled, bool& noScroll, int& width,
-                     int& height, bool& sizeFromBitmap, int newMapFlag)
+// Opens the image with the reader of its extension; the open reader is closed first.
+// False on a failure; `reader` stays null when no built-in kind takes the extension.
+bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr<ImageReader>& reader)
 {
-    handled = true;
-    sizeFromBitmap = true;
-    const int factor = std::max(1, int(ImageZoomDivisor));
-    const ColourMode mode = host->CurrentColourMode();
-    auto openReader = [&] {
-        CloseAllReaders();
-        MapImageFileStamp = StampOf(fileName);
-    };
-    if (extension == ".ECWP") {
-        std::ifstream in(fileName);
-        std::string line;
-        std::getline(in, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        fileName = app::TrimBlanks(line);
-        extension = ".ECW";
-    }
-    if (extension == ".XXX") {
-        int w = 0, h = 0;
-        if (!NamedImageSize(fileName, w, h)) {
-            SetImageError("The image name does not give its size");
-            return false;
-        }
-        MapImageBitmap = CreateGreyDib(w, h);
-        std::fill(MapImageBitmap.pixels.begin(), MapImageBitmap.pixels.end(), 255);
-        CloseAllReaders();
-        return !MapImageBitmap.Empty();
-    }
-    if (extension == ".BMP") {
-        MapImageBitmap = BmpLoadFromFile(fileName);
-        if (MapImageBitmap.Empty())
-            return false;
-        CloseAllReaders();
+    LoadedImage& image = LoadedImageState();
+    reader = CreateImageReader(ImageExtension(fileName));
+    CloseAllReaders();
+    if (!reader)
         return true;
-    }
-    if (extension == ".KVF") {
-        openReader();
-        MapImageBitmap = KvfOpenForDisplay(fileName, factor, KvfReader, width, height);
-        sizeFromBitmap = false;
-        TiledKvfLevels = KvfReader && KvfReader->levelScales[0] != -1.0f;
-        return bool(KvfReader);
-    }
-    if (extension == ".KVF2") {
-        openReader();
-        MapImageBitmap = Kvf2OpenForDisplay(fileName, factor, Kvf2Reader, width, height);
-        sizeFromBitmap = false;
-        noScroll = true;
-        TiledKvf2Levels = Kvf2Reader && Kvf2Reader->image->levelScales[0] != -1.0f;
-        return bool(Kvf2Reader);
-    }
-    if (extension == ".TIF") {
-        openReader();
-        bool rgb = false;
-        if (app::TiffFullLoad) {
-            MapImageBitmap = TiffLoadWhole(fileName, 1, rgb);
-        } else {
-            MapImageBitmap = TiffOpenForDisplay(fileName, factor, TiffReader, width, height, rgb);
-            sizeFromBitmap = false;
-        }
-        if (rgb) {
-            MapImageBitmap = TiffLoadWholeRgb(fileName);
-            sizeFromBitmap = true;
-        }
-        return !MapImageBitmap.Empty();
-    }
-    if (extension == ".JPG") {
-        MapImageBitmap = JpegLoadWhole(fileName, 1, app::Jpeg64);
-        if (MapImageBitmap.Empty())
-            return false;
-        CloseAllReaders();
-        return true;
-    }
-    if (extension == ".PNG" || extension == ".GIF") {
-        Bitmap loaded;
-        const bool ok = extension == ".PNG" ? PngLoadIntoBitmap(fileName, loaded) : GifLoadIntoBitmap(fileName, loaded);
-        if (!ok)
-            return false;
-        MapImageBitmap = std::move(loaded);
-        CloseAllReaders();
-        return true;
-    }
-    if (extension == ".KAP" || extension.find(".NO") != std::string::npos) {
-        openReader();
-        if (app::BsbFullLoad) {
-            MapImageBitmap = BsbLoadWhole(fileName, 1, true);
-        } else {
-            MapImageBitmap = BsbOpenForDisplay(fileName, factor, BsbReader, width, height);
-            sizeFromBitmap = false;
-        }
-        if (MapImageBitmap.Empty())
-            return false;
-        app::MapImageKind = extension == ".KAP" ? "bsb" : "nosgeo";
-        return true;
-    }
-    if (extension == ".SID") {
-        openReader();
-        if (app::SidFullLoad) {
-            MapImageBitmap = MrSidLoadWhole(fileName, 0);
-            return !MapImageBitmap.Empty();
-        }
-        bool viewMode = false;
-        if (!MrSidOpenForDisplay(MapImageBitmap, fileName, factor, width, height, viewMode, mode))
-            return false;
-        sizeFromBitmap = false;
-        noScroll = viewMode;
-        MapImageDrawnByView = true;
-        return true;
-    }
-    if (extension == ".RML" || extension == ".HDR") {
-        Bitmap loaded;
-        if (!RmlOpenForDisplay(app::MapFileName, fileName, loaded))
-            return false;
-        MapImageBitmap = std::move(loaded);
-        CloseAllReaders();
-        return true;
-    }
-    if (extension == ".RIK" && host->RikMapsEnabled()) {
-        if (!host->OpenRikMap(newMapFlag, fileName, MapImageBitmap, width, height))
-            return false;
-        sizeFromBitmap = false;
-        noScroll = true;
-        return true;
-    }
-    if (extension == ".NZT") {
-        if (!host->OpenNzTopoTileMap(fileName, MapImageBitmap, width, height))
-            return false;
-        sizeFromBitmap = false;
-        noScroll = true;
-        CloseAllReaders();
-        return true;
-    }
-    if (extension == ".ECW") {
-        openReader();
-        if (app::EcwFullLoad) {
-            MapImageBitmap = EcwLoadWhole(fileName, 1);
-            return !MapImageBitmap.Empty();
-        }
-        bool large = false;
-        MapImageBitmap = EcwOpenForDisplay(fileName, factor, EcwReader, large, height, width, mode);
-        if (!EcwReader)
-            return false;
-        sizeFromBitmap = false;
-        if (large) {
-            EcwLargeReader = std::move(EcwReader);
-            noScroll = true;
-        }
-        return true;
-    }
-    handled = false;
-    return true;
+    ImageOpenRequest request;
+    request.fileName = fileName;
+    request.mapFileName = app::MapFileName;
+    request.reductionFactor = std::max(1, int(image.zoomDivisor));
+    request.colourMode = host->CurrentColourMode();
+    request.tiffWhole = app::TiffFullLoad;
+    request.chartWhole = app::BsbFullLoad;
+    request.mrsidWhole = app::SidFullLoad;
+    request.ecwWhole = app::EcwFullLoad;
+    request.jpeg64 = app::Jpeg64;
+    request.newMapFlag = newMapFlag;
+    const bool opened = reader->Open(request, image.bitmap);
+    if (reader->StampsFile())
+        image.fileStamp = StampOf(reader->FileName());
+    return opened;
 }
 
 }  // namespace
@@ -255,14 +96,16 @@ MapImageHost& Host() { return *host; }
 
 void CloseAllReaders()
 {
-    TiffClose(TiffReader);
-    BsbClose(BsbReader);
-    KvfClose(KvfReader);
-    Kvf2Close(Kvf2Reader);
-    if (EcwReader || EcwLargeReader)
-        EcwClose(EcwReader, EcwLargeReader);
-    if (MrSidImage.open)
-        MrSidClose();
+    std::unique_ptr<ImageReader>& reader = LoadedImageState().reader;
+    if (reader)
+        reader->Close();
+    reader.reset();
+}
+
+void ResetState()
+{
+    CloseAllReaders();
+    LoadedImageState() = LoadedImage{};
 }
 
 Bitmap CreateBlankMapImage()
@@ -342,7 +185,7 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
 
 bool LoadImageViaImportDll(const std::string& fileName, Bitmap& bitmap, bool keepBitmap)
 {
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = ImageExtension(fileName);
     for (std::size_t slot = 0; slot < ImportPluginTable.size(); ++slot)
         if (!ImportPluginTable[slot].extension.empty() && "." + ImportPluginTable[slot].extension == extension)
             return RunImportPlugin(int(slot), fileName, bitmap, keepBitmap);
@@ -384,21 +227,32 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             }
         } else {
             host->SetStatusText("Loading Image " + app::ExtractFileName(fileName));
-            std::string extension = ExtensionOf(fileName);
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 MapImageBitmap = std::move(plugin);
                 PluginImageLoaded = true;
                 CloseAllReaders();
             } else {
-                bool handled = false;
-                if (!LoadBuiltInKind(fileName, extension, handled, noScroll, width, height, sizeFromBitmap,
-                                     newMapFlag))
+                std::unique_ptr<ImageReader> reader;
+                if (!OpenWithReader(fileName, newMapFlag, reader))
                     return LoadFailed();
-                if (!handled) {
-                    CloseAllReaders();
+                if (reader) {
+                    fileName = reader->FileName();
+                    width = reader->Width();
+                    height = reader->Height();
+                    sizeFromBitmap = false;
+                    noScroll = reader->NoScroll();
+                    const bool levels = !reader->Levels().empty();
+                    TiledKvfLevels = levels && reader->Kind() == ImageKind::Kvf;
+                    TiledKvf2Levels = levels && reader->Kind() == ImageKind::Kvf2;
+                    MapImageDrawnByView =
+                        reader->Kind() == ImageKind::MrSid && reader->ReadMode() != ImageReadMode::Whole;
+                    app::MapImageKind = reader->MapKind();
+                    LoadedImageState().reader = std::move(reader);
+                } else {
                     MapImageBitmap = CreateBlankMapImage();
-                    platform::MessageDlg("The image type " + extension + " is not supported in this Version",
+                    platform::MessageDlg("The image type " + ImageExtension(fileName) +
+                                             " is not supported in this Version",
                                          platform::MsgDlgType::Information, platform::mbOK);
                 }
                 host->ProcessMessages();

@@ -1,14 +1,11 @@
 // Opening the map image by its file's extension (LoadMapImage): import plug-ins first,
-// then the built-in kinds, blank and "WxH.xxx" images; the open reader handles, the map
-// image globals the map window paints from, and the window-side notifications.
+// then the reader the registry gives for the extension, blank images; the loaded image
+// the map window paints from with its one open reader, and the window-side notifications.
 #pragma once
 
 #include "images/bitmap.h"
-#include "images/bsb.h"
-#include "images/ecw.h"
-#include "images/kvf.h"
-#include "images/kvf2.h"
-#include "images/tiff.h"
+#include "images/colour_mode.h"
+#include "images/image_reader.h"
 
 #include <array>
 #include <cstdint>
@@ -21,27 +18,45 @@ class SharedLibrary;
 
 namespace images {
 
-// ---- globals of the loaded map image
-extern Bitmap MapImageBitmap;
-extern double ImageZoomDivisor;  // 100 / ZoomPercent
-extern bool MapImageLoaded, MapImagePresent, PluginImageLoaded;
 struct TFileStamp {
     std::int64_t size = 0;
     std::int64_t modified = 0;  // seconds since the epoch
     friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
 };
-extern TFileStamp MapImageFileStamp;
-extern bool TiledKvfLevels, TiledKvf2Levels;  // the two kind flags of the zoom list
-extern bool MapImageNoScroll;                 // the window redraws its view from the reader
-extern bool MapImageDrawnByView;              // MrSID: the view-drawn flag of the map window
 
-// ---- the open readers (at most one of each)
-extern KvfHandle KvfReader;
-extern Kvf2Handle Kvf2Reader;
-extern TiffHandle TiffReader;
-extern BsbHandle BsbReader;
-extern EcwHandle EcwReader, EcwLargeReader;
-// Closes every open reader: TIFF, chart, KVF, KVF2, then ECW and MrSID.
+// ---- import plug-ins ("*.imp" in the program folder)
+struct TImportPlugin {
+    std::string extension;  // upper case, without the point
+    std::string library;
+};
+
+// ---- the loaded map image: what the map window paints from and the one open reader
+struct LoadedImage {
+    Bitmap bitmap;
+    double zoomDivisor = 1.0;  // 100 / ZoomPercent
+    bool loaded = false, present = false, pluginLoaded = false;
+    TFileStamp fileStamp;
+    bool tiledKvfLevels = false, tiledKvf2Levels = false;  // the two kind flags of the zoom list
+    bool noScroll = false;                                 // the window redraws its view from the reader
+    bool drawnByView = false;                              // MrSID: the view-drawn flag of the map window
+    std::unique_ptr<ImageReader> reader;                   // null for pictures from plug-ins and blank images
+    std::array<TImportPlugin, 10> importPlugins;
+};
+LoadedImage& LoadedImageState();
+// Closes the reader and gives every field its initial value.
+void ResetState();
+
+// The names the program has always used, for the fields above.
+extern Bitmap& MapImageBitmap;
+extern double& ImageZoomDivisor;
+extern bool &MapImageLoaded, &MapImagePresent, &PluginImageLoaded;
+extern TFileStamp& MapImageFileStamp;
+extern bool &TiledKvfLevels, &TiledKvf2Levels;
+extern bool& MapImageNoScroll;
+extern bool& MapImageDrawnByView;
+extern std::array<TImportPlugin, 10>& ImportPluginTable;
+
+// Closes the open reader.
 void CloseAllReaders();
 
 // ---- what the loader asks of the windows (the program installs its own; all no-ops here)
@@ -75,12 +90,7 @@ public:
 void InstallMapImageHost(MapImageHost* host);  // nullptr: the no-op host
 MapImageHost& Host();
 
-// ---- import plug-ins ("*.imp" in the program folder)
-struct TImportPlugin {
-    std::string extension;  // upper case, without the point
-    std::string library;
-};
-extern std::array<TImportPlugin, 10> ImportPluginTable;
+// ---- import plug-ins
 // Clears the table and reads every "*.imp" file of the folder into the next slot.
 void LoadImagePlugins(const std::string& folder);
 // The plug-in of the file's extension loads it into the bitmap; false when none

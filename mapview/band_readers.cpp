@@ -1,12 +1,7 @@
 // Band reader adapters over the image readers.
 #include "mapview/band_readers.h"
 
-#include "images/bsb.h"
-#include "images/ecw.h"
-#include "images/kvf.h"
 #include "images/map_image_loader.h"
-#include "images/mrsid.h"
-#include "images/tiff.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,34 +47,28 @@ private:
     images::Bitmap scratch_;
 };
 
-int Step(double scale) { return std::max(1, int(scale)); }
-
 }  // namespace
 
 std::unique_ptr<BandReader> OpenBandReaderForLoadedImage()
 {
-    using images::Bitmap;
-    if (images::TiffReader)
-        return std::make_unique<RegionBandReader>(BandReaderKind::Tiff, [](Bitmap& b, int t, int n, int l, int w, double s) {
-            images::TiffReadRegion(images::TiffReader.get(), b, Step(s), t, n, l, w);
-        });
-    if (images::BsbReader)
-        return std::make_unique<RegionBandReader>(BandReaderKind::Bsb, [](Bitmap& b, int t, int n, int l, int w, double s) {
-            images::BsbReadRegion(images::BsbReader.get(), b, Step(s), t, n, l, w);
-        });
-    if (images::KvfReader)
-        return std::make_unique<RegionBandReader>(BandReaderKind::Kvf, [](Bitmap& b, int t, int n, int l, int w, double s) {
-            images::KvfReadRegion(images::KvfReader.get(), b, t, s, n, l, w);
-        });
-    if (images::EcwReader)
-        return std::make_unique<RegionBandReader>(BandReaderKind::Ecw, [](Bitmap& b, int t, int n, int l, int w, double s) {
-            images::EcwReadRegion(images::EcwReader.get(), b, t, s, n, l, w, images::Host().CurrentColourMode());
-        });
-    if (images::MrSidImage.open && !images::MrSidImage.viewMode)
-        return std::make_unique<RegionBandReader>(BandReaderKind::MrSid, [](Bitmap& b, int t, int n, int l, int w, double s) {
-            images::MrSidReadRegion(b, Step(s), t, n, l, w, images::Host().CurrentColourMode());
-        });
-    return nullptr;
+    const images::ImageReader* opened = images::LoadedImageState().reader.get();
+    if (!opened || opened->ReadMode() != images::ImageReadMode::Regions)
+        return nullptr;
+    BandReaderKind kind{};
+    switch (opened->Kind()) {
+    case images::ImageKind::Tiff: kind = BandReaderKind::Tiff; break;
+    case images::ImageKind::Chart: kind = BandReaderKind::Bsb; break;
+    case images::ImageKind::Kvf: kind = BandReaderKind::Kvf; break;
+    case images::ImageKind::Ecw: kind = BandReaderKind::Ecw; break;
+    case images::ImageKind::MrSid: kind = BandReaderKind::MrSid; break;
+    default: return nullptr;
+    }
+    // Reads go to the reader open at the time of the read, and only while it is this one.
+    return std::make_unique<RegionBandReader>(kind, [opened](images::Bitmap& b, int t, int n, int l, int w, double s) {
+        images::ImageReader* reader = images::LoadedImageState().reader.get();
+        if (reader == opened)
+            reader->ReadRegion(b, t, n, l, w, s, images::Host().CurrentColourMode());
+    });
 }
 
 }  // namespace mapview

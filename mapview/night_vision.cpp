@@ -2,7 +2,6 @@
 #include "mapview/night_vision.h"
 
 #include "images/map_image_loader.h"
-#include "images/mrsid.h"
 #include "platform/dialogs.h"
 
 namespace mapview {
@@ -43,16 +42,14 @@ images::Bitmap* PalettedOverview()
     return o && !o->Empty() && o->bitsPerPixel == 8 ? o : nullptr;
 }
 
-bool RegionReaderOpen()
-{
-    return images::TiffReader || images::BsbReader || images::KvfReader || images::EcwReader ||
-           images::EcwLargeReader || images::MrSidImage.open;
-}
+const images::ImageReader* OpenReader() { return images::LoadedImageState().reader.get(); }
+
+// The window's pixels come from the open reader, so a colour change needs a redraw.
+bool ReaderFillsWindow() { return OpenReader() && OpenReader()->ReadMode() != images::ImageReadMode::Whole; }
 
 void CheckNightVisionImage()
 {
-    const bool drawnByView = images::EcwLargeReader || (images::MrSidImage.open && images::MrSidImage.viewMode);
-    if (!images::Kvf2Reader && !drawnByView && !PalettedMap())
+    if (!(OpenReader() && OpenReader()->ColourModeOnRead()) && !PalettedMap())
         platform::MessageDlg(kNightVisionPaletteOnly, platform::MsgDlgType::Warning, platform::mbOK);
 }
 
@@ -76,7 +73,12 @@ void SetTables(const images::Palette& map, const images::Palette& overview)
 
 void ReloadOverviewImage()
 {
-    if (!images::TiffReader && !images::BsbReader && !images::KvfReader && !images::Kvf2Reader)
+    // Not for a TIFF, chart or KVF image read from its file.
+    using images::ImageKind;
+    const images::ImageReader* reader = OpenReader();
+    const bool paletteFile = reader && (reader->Kind() == ImageKind::Tiff || reader->Kind() == ImageKind::Chart ||
+                                        reader->Kind() == ImageKind::Kvf || reader->Kind() == ImageKind::Kvf2);
+    if (!(paletteFile && ReaderFillsWindow()))
         host->ReloadOverviewImage();
 }
 
@@ -95,7 +97,7 @@ void RecolourOverview24()
 
 void RefreshMapFromReader()
 {
-    if (RegionReaderOpen())
+    if (ReaderFillsWindow())
         host->RefreshMapFromReader();
 }
 

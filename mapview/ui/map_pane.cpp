@@ -13,10 +13,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
-#include "images/kvf2.h"
 #include "images/map_image_loader.h"
-#include "images/mrsid.h"
-#include "images/rml.h"
 #include "images/screen.h"
 #include "mapview/band_readers.h"
 #include "mapview/distance_tool.h"
@@ -112,36 +109,20 @@ bool MapPane::BitmapHoldsView() const { return mapFrame_.ScrollBox1->NoScroll() 
 
 void MapPane::DrawViewReaders(const PaneView& view)
 {
-    const double z = app::ZoomPercent, sf = app::ZoomScale;
-    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
-    const images::ColourMode mode = images::Host().CurrentColourMode();
-    const bool fixed = mapFrame_.ScrollBox1->NoScroll();
-    const std::string ext = Extension();
-    if (images::Kvf2Reader) {
-        images::Kvf2DrawView(images::Kvf2Reader.get(), images::MapImageBitmap, int(std::trunc(100 / z * view.v)), sf,
-                             Round(view.clientHeight * 100 / z), int(std::trunc(100 / z * view.h)),
-                             Round(view.clientWidth * 100 / z), view.v, view.clientHeight, view.h, view.clientWidth,
-                             mode);
-    } else if (ext == ".HDR" || ext == ".RML") {
-        images::RmlDrawView(app::MapImageFileName, images::MapImageBitmap, view.h * sf, view.v * sf, (view.h + w) * sf,
-                            (view.v + ht) * sf);
-    } else if (fixed && (images::EcwLargeReader || (images::MrSidImage.open && images::MrSidImage.viewMode))) {
-        const bool scaled = z >= 100;
-        const double d = z / 100;
-        const int top = scaled ? int(std::trunc(view.v / d)) : view.v;
-        const int left = scaled ? int(std::trunc(view.h / d)) : view.h;
-        const int height = scaled ? Round(view.clientHeight / d) : view.clientHeight;
-        const int width = scaled ? Round(view.clientWidth / d) : view.clientWidth;
-        if (images::EcwLargeReader)
-            images::EcwDrawView(images::EcwLargeReader.get(), images::MapImageBitmap, top, sf, height, left, width,
-                                view.clientWidth, view.clientHeight, mode);
-        else
-            images::MrSidDrawView(images::MapImageBitmap, top, sf, height, left, width, view.clientWidth,
-                                  view.clientHeight, mode);
-    } else {
-        return;
-    }
-    if (fixed) objects_->RepositionAll();
+    images::ImageReader* reader = images::LoadedImageState().reader.get();
+    if (!reader) return;
+    images::ImageViewWindow window;
+    window.left = view.h;
+    window.top = view.v;
+    window.clientWidth = view.clientWidth;
+    window.clientHeight = view.clientHeight;
+    window.visibleWidth = std::min(view.clientWidth, view.hRange);
+    window.visibleHeight = std::min(view.clientHeight, view.vRange);
+    window.zoomPercent = app::ZoomPercent;
+    window.zoomScale = app::ZoomScale;
+    window.fixedWindow = mapFrame_.ScrollBox1->NoScroll();
+    if (!reader->DrawView(images::MapImageBitmap, window, images::Host().CurrentColourMode())) return;
+    if (window.fixedWindow) objects_->RepositionAll();
 }
 
 void MapPane::PaintImage(QPainter& painter, const PaneView& view)
@@ -316,21 +297,19 @@ void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
     ZoomListSource source;
     source.imageWidth = app::MapImageWidth;
     source.imageHeight = app::MapImageHeight;
-    auto levels = [](const images::TKvfImage& image) {
-        std::vector<double> l;
-        for (int i = 0; i < image.levelCount && i < int(image.levelScales.size()); ++i)
-            l.push_back(image.levelScales[std::size_t(i)]);
-        return l;
-    };
-    if (fromKvf2Levels && images::Kvf2Reader) {
+    using images::ImageKind;
+    const images::ImageReader* reader = images::LoadedImageState().reader.get();
+    const ImageKind kind = reader ? reader->Kind() : ImageKind::Picture;
+    if (fromKvf2Levels && kind == ImageKind::Kvf2) {
         source.fromKvf2Levels = true;
-        source.kvf2Levels = levels(*images::Kvf2Reader->image);
-    } else if (fromKvfLevels && images::KvfReader) {
+        source.kvf2Levels = reader->Levels();
+    } else if (fromKvfLevels && kind == ImageKind::Kvf) {
         source.fromKvfLevels = true;
-        source.kvfLevels = levels(*images::KvfReader);
+        source.kvfLevels = reader->Levels();
     }
-    source.mrsid = images::MrSidImage.open;
-    source.bandImage = images::TiffReader || images::BsbReader || images::KvfReader;
+    const bool readsFile = reader && reader->ReadMode() != images::ImageReadMode::Whole;
+    source.mrsid = readsFile && kind == ImageKind::MrSid;
+    source.bandImage = readsFile && (kind == ImageKind::Tiff || kind == ImageKind::Chart || kind == ImageKind::Kvf);
     const std::string ext = Extension();
     source.nzOrRik = ext == ".NZT" || ext == ".RIK";
     QComboBox& combo = *mapFrame_.ZoomCombo;

@@ -43,9 +43,8 @@ struct LoaderFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        CloseAllReaders();
+        ResetState();
         InstallMapImageHost(nullptr);
-        ImportPluginTable = {};
         platform::InstallLibraryOpener({});
         InstallEcwBackend(nullptr);
     }
@@ -129,7 +128,8 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
                                                {150, 100, 50.0f, [](int, int) { return std::uint8_t(1); }}},
                                               {10, 10, 0.0f, [](int, int) { return std::uint8_t(1); }}));
     ASSERT_TRUE(LoadMapImage(kvf, false, 0));
-    EXPECT_TRUE(KvfReader);
+    ASSERT_TRUE(LoadedImageState().reader);
+    EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Kvf);
     EXPECT_TRUE(TiledKvfLevels);
     EXPECT_EQ(app::MapImageWidth, 300);
     EXPECT_NE(MapImageFileStamp, TFileStamp{});
@@ -137,8 +137,8 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     const std::string kvf2 = dir / "map.kvf2";
     std::filesystem::copy_file(kvf, kvf2);
     ASSERT_TRUE(LoadMapImage(kvf2, false, 0));
-    EXPECT_FALSE(KvfReader);  // the previous reader was closed
-    EXPECT_TRUE(Kvf2Reader);
+    ASSERT_TRUE(LoadedImageState().reader);
+    EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Kvf2);
     EXPECT_TRUE(host.noScroll);
 
     std::vector<std::uint8_t> scrambled(200, 0);
@@ -200,7 +200,10 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     std::ofstream(dir / "x.ecwp") << "ecwp://server/layer.ecw\r\n";
     ASSERT_TRUE(LoadMapImage(dir / "x.ecwp", false, 0));
     EXPECT_EQ(ecw.opened, "ecwp://server/layer.ecw");
-    ASSERT_TRUE(EcwReader);
+    ImageReader* reader = LoadedImageState().reader.get();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Kind(), ImageKind::Ecw);
+    EXPECT_EQ(reader->ReadMode(), ImageReadMode::Regions);
     EXPECT_EQ(app::MapImageWidth, 4000);
 
     // Rows 100..149 of all columns at factor 2.
@@ -214,7 +217,7 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     // Lines shown on screen get the colour mode: night vision blue keeps blue only.
     Bitmap view;
     ASSERT_TRUE(view.Create(100, 10, 24));
-    ASSERT_TRUE(EcwReadRegion(EcwReader.get(), view, 3, 1.0, 4, 10, 50, {true, 1, false, 100}));
+    ASSERT_TRUE(reader->ReadRegion(view, 3, 4, 10, 50, 1.0, {true, 1, false, 100}));
     EXPECT_EQ(imagestest::Colour(view, 10, 0), (Rgb{0, 0, 10}));
 
     Bitmap rect = EcwReadRect(dir / "y.ecw", 3500, 0, 1000, 1000);

@@ -33,6 +33,7 @@ struct NightVision : ::testing::Test {
     void SetUp() override
     {
         InstallNightVisionHost(&windows);
+        images::ResetState();
         images::MapImageBitmap = images::CreateGreyDib(4, 4);
         images::MapImageBitmap.palette[7] = {50, 200, 100};
         ForgetMapPalette();
@@ -41,7 +42,7 @@ struct NightVision : ::testing::Test {
     {
         RestoreNormalColours();
         InstallNightVisionHost(nullptr);
-        images::MapImageBitmap.Clear();
+        images::ResetState();
     }
 };
 

@@ -1,0 +1,524 @@
+// One ImageReader per image kind over the readers of this folder, and the registry of
+// extensions that picks them.
+#include "images/image_reader.h"
+
+#include "core/string_helpers.h"
+#include "images/bmp.h"
+#include "images/bsb.h"
+#include "images/ecw.h"
+#include "images/gif.h"
+#include "images/image_error.h"
+#include "images/jpeg.h"
+#include "images/kvf.h"
+#include "images/kvf2.h"
+#include "images/map_image_loader.h"
+#include "images/mrsid.h"
+#include "images/png.h"
+#include "images/rml.h"
+#include "images/tiff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+namespace images {
+
+void ImageReader::DescribeWhole(const Bitmap& display)
+{
+    width_ = display.width;
+    height_ = display.height;
+    colours_ = display.bitsPerPixel == 8 ? display.palette : Palette{};
+    info_ = {display.width, display.height, display.bitsPerPixel == 8 ? 1 : 3};
+}
+
+namespace {
+
+// Halves to even, as the map window rounds its view sizes.
+int RoundView(double value) { return int(std::nearbyint(value)); }
+// TIFF, charts and MrSID read at whole steps.
+int WholeStep(double scale) { return std::max(1, int(scale)); }
+
+// ---- pictures: the whole image in the display bitmap
+// Loads the picture into the display; false when it cannot.
+using PictureLoad = bool (*)(const std::string& fileName, int reductionFactor, bool jpeg64, Bitmap& display);
+
+bool LoadBmp(const std::string& fileName, int, bool, Bitmap& display)
+{
+    display = BmpLoadFromFile(fileName);
+    return !display.Empty();
+}
+
+bool LoadJpeg(const std::string& fileName, int reductionFactor, bool jpeg64, Bitmap& display)
+{
+    display = JpegLoadWhole(fileName, reductionFactor, jpeg64);
+    return !display.Empty();
+}
+
+template <bool (*Load)(const std::string&, Bitmap&)>
+bool LoadInto(const std::string& fileName, int, bool, Bitmap& display)
+{
+    Bitmap loaded;
+    if (!Load(fileName, loaded))
+        return false;
+    display = std::move(loaded);
+    return true;
+}
+
+// "640x480.xxx": a white image of the size the name gives, the width before the first
+// lower-case 'x', the height up to the first '.'; each capped so that a name cannot ask
+// for unbounded memory.
+bool LoadNamedSize(const std::string& fileName, int, bool, Bitmap& display)
+{
+    const std::string name = app::ExtractFileName(fileName);
+    const std::size_t x = name.find('x');
+    const std::size_t dot = name.find('.');
+    int width = 0, height = 0;
+    if (x != std::string::npos && dot != std::string::npos && dot > x) {
+        width = app::StrToIntDef(name.substr(0, x), 0);
+        height = app::StrToIntDef(name.substr(x + 1, dot - x - 1), 0);
+    }
+    if (width <= 0 || height <= 0) {
+        SetImageError("The image name does not give its size");
+        return false;
+    }
+    display = CreateGreyDib(std::min(width, kMaxNamedImageSide), std::min(height, kMaxNamedImageSide));
+    std::fill(display.pixels.begin(), display.pixels.end(), 255);
+    return !display.Empty();
+}
+
+class PictureReader final : public ImageReader {
+public:
+    PictureReader(ImageKind kind, PictureLoad load) : kind_(kind), load_(load) {}
+    ImageKind Kind() const override { return kind_; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        jpeg64_ = request.jpeg64;
+        if (!load_(fileName_, 1, jpeg64_, display))
+            return false;
+        DescribeWhole(display);
+        return true;
+    }
+    Bitmap ReadWhole(int reductionFactor) const override
+    {
+        Bitmap whole;
+        return load_(fileName_, reductionFactor, jpeg64_, whole) ? whole : Bitmap{};
+    }
+
+private:
+    ImageKind kind_;
+    PictureLoad load_;
+    bool jpeg64_ = false;
+};
+
+// ---- KVF: tiled or row images read band by band
+class KvfReader final : public ImageReader {
+public:
+    ImageKind Kind() const override { return ImageKind::Kvf; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        display = KvfOpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_);
+        if (!handle_)
+            return false;
+        colours_ = display.palette;
+        info_ = {handle_->width, handle_->height, 1};
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return ImageReadMode::Regions; }
+    bool StampsFile() const override { return true; }
+    bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
+    {
+        return KvfReadRegion(handle_.get(), into, top, scale, height, left, width);
+    }
+    std::vector<double> Levels() const override { return handle_ ? LevelsOf(*handle_) : std::vector<double>{}; }
+    Bitmap ReadWhole(int reductionFactor) const override { return KvfLoadWhole(fileName_, reductionFactor, 0); }
+    void Close() override { KvfClose(handle_); }
+
+    // The level scales of a tiled file; row files have none.
+    static std::vector<double> LevelsOf(const TKvfImage& image)
+    {
+        std::vector<double> levels;
+        if (image.levelScales.empty() || image.levelScales[0] == -1.0f)
+            return levels;
+        for (int i = 0; i < image.levelCount && i < int(image.levelScales.size()); ++i)
+            levels.push_back(image.levelScales[std::size_t(i)]);
+        return levels;
+    }
+
+private:
+    KvfHandle handle_;
+};
+
+// ---- KVF2: the window's view redrawn from cached tiles
+class Kvf2Reader final : public ImageReader {
+public:
+    ImageKind Kind() const override { return ImageKind::Kvf2; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        display = Kvf2OpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_);
+        if (!handle_)
+            return false;
+        colours_ = display.palette;
+        info_ = {handle_->image->width, handle_->image->height, 1};
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return ImageReadMode::View; }
+    bool StampsFile() const override { return true; }
+    bool ColourModeOnRead() const override { return true; }
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
+    {
+        const double z = view.zoomPercent;
+        Kvf2DrawView(handle_.get(), map, int(std::trunc(100 / z * view.top)), view.zoomScale,
+                     RoundView(view.clientHeight * 100 / z), int(std::trunc(100 / z * view.left)),
+                     RoundView(view.clientWidth * 100 / z), view.top, view.clientHeight, view.left, view.clientWidth,
+                     mode);
+        return true;
+    }
+    std::vector<double> Levels() const override
+    {
+        return handle_ ? KvfReader::LevelsOf(*handle_->image) : std::vector<double>{};
+    }
+    Bitmap ReadWhole(int reductionFactor) const override { return Kvf2LoadWhole(fileName_, reductionFactor, 0); }
+    void Close() override { Kvf2Close(handle_); }
+
+private:
+    Kvf2Handle handle_;
+};
+
+// ---- TIFF: paletted and grey images band by band, colour images whole
+class TiffReader final : public ImageReader {
+public:
+    ImageKind Kind() const override { return ImageKind::Tiff; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        bool rgb = false;
+        if (!request.tiffWhole)
+            display = TiffOpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_, rgb);
+        if (request.tiffWhole || rgb)
+            display = ReadWhole(1);
+        if (display.Empty())
+            return false;
+        if (!handle_) {
+            DescribeWhole(display);
+            return true;
+        }
+        colours_ = display.palette;
+        info_ = {handle_->width, handle_->height, handle_->samplesPerPixel};
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return handle_ ? ImageReadMode::Regions : ImageReadMode::Whole; }
+    bool StampsFile() const override { return true; }
+    bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
+    {
+        return TiffReadRegion(handle_.get(), into, WholeStep(scale), top, height, left, width);
+    }
+    Bitmap ReadWhole(int reductionFactor) const override
+    {
+        bool rgb = false;
+        Bitmap whole = TiffLoadWhole(fileName_, reductionFactor, rgb);
+        return rgb ? TiffLoadWholeRgb(fileName_) : whole;
+    }
+    void Close() override { TiffClose(handle_); }
+
+private:
+    TiffHandle handle_;
+};
+
+// ---- BSB and NOS/GEO charts
+class ChartReader final : public ImageReader {
+public:
+    explicit ChartReader(const char* mapKind) : mapKind_(mapKind) {}
+    ImageKind Kind() const override { return ImageKind::Chart; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        if (request.chartWhole)
+            display = ReadWhole(1);
+        else
+            display = BsbOpenForDisplay(fileName_, request.reductionFactor, handle_, width_, height_);
+        if (display.Empty())
+            return false;
+        if (!handle_) {
+            DescribeWhole(display);
+            return true;
+        }
+        colours_ = display.palette;
+        info_ = {handle_->width, handle_->rowCount, 1};
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return handle_ ? ImageReadMode::Regions : ImageReadMode::Whole; }
+    bool StampsFile() const override { return true; }
+    std::string MapKind() const override { return mapKind_; }
+    bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
+    {
+        return BsbReadRegion(handle_.get(), into, WholeStep(scale), top, height, left, width);
+    }
+    // The chart's polynomials are read again, as every chart open clears them.
+    Bitmap ReadWhole(int reductionFactor) const override { return BsbLoadWhole(fileName_, reductionFactor, true); }
+    void Close() override { BsbClose(handle_); }
+
+private:
+    const char* mapKind_;
+    BsbHandle handle_;
+};
+
+// ---- MrSID: the decoder library holds the one open image
+class MrSidReader final : public ImageReader {
+public:
+    ~MrSidReader() override { MrSidReader::Close(); }
+    ImageKind Kind() const override { return ImageKind::MrSid; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        if (request.mrsidWhole) {
+            display = ReadWhole(1);
+            if (display.Empty())
+                return false;
+            DescribeWhole(display);
+            return true;
+        }
+        bool viewMode = false;
+        if (!MrSidOpenForDisplay(display, fileName_, request.reductionFactor, width_, height_, viewMode,
+                                 request.colourMode))
+            return false;
+        opened_ = true;
+        info_ = {request.reductionFactor == 1 ? width_ : 0, request.reductionFactor == 1 ? height_ : 0, 3};
+        return true;
+    }
+    ImageReadMode ReadMode() const override
+    {
+        if (!opened_ || !MrSidImage.open)
+            return ImageReadMode::Whole;
+        return MrSidImage.viewMode ? ImageReadMode::View : ImageReadMode::Regions;
+    }
+    bool StampsFile() const override { return true; }
+    bool ColourModeOnRead() const override { return ReadMode() != ImageReadMode::Whole; }
+    bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
+                    const ColourMode& mode) override
+    {
+        return MrSidReadRegion(into, WholeStep(scale), top, height, left, width, mode);
+    }
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
+    {
+        if (!view.fixedWindow || ReadMode() != ImageReadMode::View)
+            return false;
+        const WindowRead read = WindowReadOf(view);
+        MrSidDrawView(map, read.top, view.zoomScale, read.height, read.left, read.width, view.clientWidth,
+                      view.clientHeight, mode);
+        return true;
+    }
+    Bitmap ReadWhole(int reductionFactor) const override
+    {
+        return MrSidLoadWhole(fileName_, MrSidLevel(reductionFactor));
+    }
+    void Close() override
+    {
+        if (opened_ && MrSidImage.open)
+            MrSidClose();
+        opened_ = false;
+    }
+
+    // The view of a fixed window in image pixels at the reader's scale: above 100 % the
+    // window's pixels are divided back to image pixels.
+    struct WindowRead {
+        int top, left, height, width;
+    };
+    static WindowRead WindowReadOf(const ImageViewWindow& view)
+    {
+        if (view.zoomPercent < 100)
+            return {view.top, view.left, view.clientHeight, view.clientWidth};
+        const double d = view.zoomPercent / 100;
+        return {int(std::trunc(view.top / d)), int(std::trunc(view.left / d)), RoundView(view.clientHeight / d),
+                RoundView(view.clientWidth / d)};
+    }
+
+private:
+    bool opened_ = false;
+};
+
+// ---- ECW: band by band, or the window's view above 15000 pixels; ".ecwp" names the image
+class EcwReader final : public ImageReader {
+public:
+    explicit EcwReader(bool indirect) : indirect_(indirect) {}
+    ImageKind Kind() const override { return ImageKind::Ecw; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = indirect_ ? NamedInside(request.fileName) : request.fileName;
+        if (request.ecwWhole) {
+            display = ReadWhole(1);
+            if (display.Empty())
+                return false;
+            DescribeWhole(display);
+            return true;
+        }
+        display = EcwOpenForDisplay(fileName_, request.reductionFactor, handle_, large_, height_, width_,
+                                    request.colourMode);
+        if (!handle_)
+            return false;
+        info_ = {handle_->info.width, handle_->info.height, handle_->info.bands};
+        return true;
+    }
+    ImageReadMode ReadMode() const override
+    {
+        if (!handle_)
+            return ImageReadMode::Whole;
+        return large_ ? ImageReadMode::View : ImageReadMode::Regions;
+    }
+    bool StampsFile() const override { return true; }
+    bool ColourModeOnRead() const override { return bool(handle_); }
+    bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
+                    const ColourMode& mode) override
+    {
+        return EcwReadRegion(handle_.get(), into, top, scale, height, left, width, mode);
+    }
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
+    {
+        if (!view.fixedWindow || ReadMode() != ImageReadMode::View)
+            return false;
+        const MrSidReader::WindowRead read = MrSidReader::WindowReadOf(view);
+        EcwDrawView(handle_.get(), map, read.top, view.zoomScale, read.height, read.left, read.width,
+                    view.clientWidth, view.clientHeight, mode);
+        return true;
+    }
+    Bitmap ReadWhole(int reductionFactor) const override { return EcwLoadWhole(fileName_, reductionFactor); }
+    void Close() override { handle_.reset(); }
+
+private:
+    // The first line of an ".ecwp" file: the image's name or address.
+    static std::string NamedInside(const std::string& fileName)
+    {
+        std::ifstream in(fileName);
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return app::TrimBlanks(line);
+    }
+
+    bool indirect_;
+    bool large_ = false;
+    EcwHandle handle_;
+};
+
+// ---- RML and HDR charts: a mosaic whose tiles are drawn as views reach them
+class RmlReader final : public ImageReader {
+public:
+    ImageKind Kind() const override { return ImageKind::Rml; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        Bitmap loaded;
+        if (!RmlOpenForDisplay(request.mapFileName, fileName_, loaded))
+            return false;
+        display = std::move(loaded);
+        DescribeWhole(display);
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return ImageReadMode::View; }
+    bool NoScroll() const override { return false; }  // the mosaic is the whole image
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
+    {
+        const double sf = view.zoomScale;
+        RmlDrawView(fileName_, map, view.left * sf, view.top * sf, (view.left + view.visibleWidth) * sf,
+                    (view.top + view.visibleHeight) * sf);
+        return true;
+    }
+    Bitmap ReadWhole(int) const override
+    {
+        Bitmap whole;
+        RmlLoadIntoBitmap(fileName_, whole);
+        return whole;
+    }
+};
+
+// ---- maps opened by other parts of the program (RIK maps, New Zealand tile maps)
+class HostOpenedReader final : public ImageReader {
+public:
+    explicit HostOpenedReader(ImageKind kind) : kind_(kind) {}
+    ImageKind Kind() const override { return kind_; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        const bool opened = kind_ == ImageKind::Rik
+                                ? Host().OpenRikMap(request.newMapFlag, fileName_, display, width_, height_)
+                                : Host().OpenNzTopoTileMap(fileName_, display, width_, height_);
+        if (!opened)
+            return false;
+        colours_ = display.bitsPerPixel == 8 ? display.palette : Palette{};
+        info_ = {width_, height_, display.bitsPerPixel == 8 ? 1 : 3};
+        return true;
+    }
+    bool NoScroll() const override { return true; }
+    Bitmap ReadWhole(int) const override { return {}; }
+
+private:
+    ImageKind kind_;
+};
+
+// ---- the registry
+struct ReaderRow {
+    std::string_view extension;
+    bool prefix;  // the extension begins so (".NO1", ".NOS", ...)
+    std::unique_ptr<ImageReader> (*make)();
+    bool (*available)();  // null: always
+};
+
+template <ImageKind Kind, PictureLoad Load>
+std::unique_ptr<ImageReader> MakePicture()
+{
+    return std::make_unique<PictureReader>(Kind, Load);
+}
+
+template <typename Reader>
+std::unique_ptr<ImageReader> Make()
+{
+    return std::make_unique<Reader>();
+}
+
+const ReaderRow kReaders[] = {
+    {".XXX", false, MakePicture<ImageKind::NamedSize, LoadNamedSize>, nullptr},
+    {".BMP", false, MakePicture<ImageKind::Picture, LoadBmp>, nullptr},
+    {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg>, nullptr},
+    {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>>, nullptr},
+    {".GIF", false, MakePicture<ImageKind::Picture, LoadInto<GifLoadIntoBitmap>>, nullptr},
+    {".KVF", false, Make<KvfReader>, nullptr},
+    {".KVF2", false, Make<Kvf2Reader>, nullptr},
+    {".TIF", false, Make<TiffReader>, nullptr},
+    {".KAP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("bsb"); }, nullptr},
+    {".NO", true, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("nosgeo"); }, nullptr},
+    {".SID", false, Make<MrSidReader>, nullptr},
+    {".RML", false, Make<RmlReader>, nullptr},
+    {".HDR", false, Make<RmlReader>, nullptr},
+    {".RIK", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<HostOpenedReader>(ImageKind::Rik); },
+     [] { return Host().RikMapsEnabled(); }},
+    {".NZT", false,
+     []() -> std::unique_ptr<ImageReader> { return std::make_unique<HostOpenedReader>(ImageKind::NzTopo); }, nullptr},
+    {".ECW", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(false); }, nullptr},
+    {".ECWP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(true); }, nullptr},
+};
+
+}  // namespace
+
+std::string ImageExtension(const std::string& fileName)
+{
+    const std::string name = app::ExtractFileName(fileName);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : app::UpperCaseText(name.substr(dot));
+}
+
+std::unique_ptr<ImageReader> CreateImageReader(const std::string& extension)
+{
+    const std::string upper = app::UpperCaseText(extension);
+    for (const ReaderRow& row : kReaders) {
+        const bool match = row.prefix ? upper.starts_with(row.extension) : upper == row.extension;
+        if (match && (!row.available || row.available()))
+            return row.make();
+    }
+    return nullptr;
+}
+
+}  // namespace images
