@@ -8,7 +8,7 @@
 #include "images/map_image_loader.h"
 #include "data/map_calibration.h"
 #include "mapview/band_readers.h"
-#include "mapview/ui/bitmap_painter.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/view_reads.h"
 
@@ -99,8 +99,8 @@ struct View {
     images::Bitmap band;
     mapview::BandView bandView{band};
     mapview::PaneView pane;
-    QImage frame;  // the pane's scratch copy, for targets that cannot take pixels directly
     QImage device{kViewW, kViewH, QImage::Format_RGB32};
+    mapview::MapRenderer renderer{bandView, TheScene().layer};
 
     explicit View(double zoom)
     {
@@ -120,25 +120,28 @@ struct View {
         const int range = int(kSide * zoom / 100);
         pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
         scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
+        images::MapImageLoaded = true;
+        renderer.SetOverlay(mapview::OverlaySlot::UserTracks,
+                            [&scene](QPainter& painter, const mapview::OverlayContext&) { scene.layer.PaintTracks(painter); });
+    }
+    mapview::MapViewState State() const
+    {
+        mapview::MapViewState state;
+        state.view = pane;
+        state.zoomPercent = app::ZoomPercent;
+        state.zoomScale = 100 / app::ZoomPercent;
+        return state;
     }
     // What the reader alone does for the view.
     void Read() { bandView.PaintRect(pane.v, kViewH, pane.h, kViewW); }
-    // The copy of the band to the screen, as the map pane makes it.
-    void Blit(QPainter& painter)
-    {
-        const double sf = 100 / app::ZoomPercent;
-        const mapview::BlitRect from = app::ZoomPercent <= 100
-                                           ? mapview::BlitRect{pane.h, 0, kViewW, kViewH}
-                                           : mapview::BlitRect{int(pane.h * sf), 0, int(kViewW * sf), int(kViewH * sf)};
-        mapview::DrawBitmapStretch(painter, band, from, QPoint(0, 0), kViewW, kViewH, frame);
-    }
+    // The copy of the band to the screen, as the map window makes it.
+    void Blit(QPainter& painter) { renderer.PaintImage(painter, State()); }
+    // The view as the map window paints it: image, marks, tracks and objects.
     void Paint()
     {
         Read();
         QPainter painter(&device);
-        Blit(painter);
-        TheScene().layer.PaintTracks(painter);
-        TheScene().layer.PaintControls(painter);
+        renderer.Paint(painter, State());
     }
 };
 

@@ -417,10 +417,7 @@ void RegisterDisplayCommands(MapPane& pane)
         shot.fill(Qt::white);
         {
             QPainter painter(&shot);
-            const PaneView view = pane.View();
-            pane.PaintImage(painter, view);
-            pane.PaintMarks(painter, view);
-            pane.PaintOverlays(painter, view);
+            pane.Renderer().Paint(painter, pane.ViewState());
         }
         QApplication::clipboard()->setImage(shot);
     });

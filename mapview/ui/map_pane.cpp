@@ -42,11 +42,9 @@ namespace mapview {
 namespace {
 
 MapPane* activePane = nullptr;
-constexpr QRgb kMarginColour = 0xFFF0F0F0;
 
 int Round(double value) { return app::RoundHalfEven(value); }
 
-bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
 
 std::string Extension()
 {
@@ -73,7 +71,7 @@ void WidenPanelTo(QLabel& label, int textWidth, int margin)
 MapPane* ActiveMapPane() { return activePane; }
 
 MapPane::MapPane(MapFrame& frame)
-    : QObject(&frame.FrameWindow()), mapFrame_(frame), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap)
+    : QObject(&frame.FrameWindow()), mapFrame_(frame), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap), renderer_(band_, *objects_)
 {
     activePane = this;
     for (QWidget* box : {frame.map1, frame.map2a, frame.Map3}) box->installEventFilter(this);
@@ -95,8 +93,6 @@ MapPane::~MapPane()
     objects_->ReleaseAll();
 }
 
-void MapPane::SetOverlay(OverlaySlot slot, OverlayPainter painter) { overlays_[std::size_t(slot)] = std::move(painter); }
-
 PaneView MapPane::View() const
 {
     app::TScrollBox1& box = *mapFrame_.ScrollBox1;
@@ -107,114 +103,17 @@ bool MapPane::BitmapHoldsView() const { return mapFrame_.ScrollBox1->NoScroll() 
 
 // ---------------------------------------------------------------- painting
 
-void MapPane::DrawViewReaders(const PaneView& view)
+MapViewState MapPane::ViewState() const
 {
-    images::ImageReader* reader = images::LoadedImageState().reader.get();
-    if (!reader) return;
-    images::ImageViewWindow window;
-    window.left = view.h;
-    window.top = view.v;
-    window.clientWidth = view.clientWidth;
-    window.clientHeight = view.clientHeight;
-    window.visibleWidth = std::min(view.clientWidth, view.hRange);
-    window.visibleHeight = std::min(view.clientHeight, view.vRange);
-    window.zoomPercent = app::ZoomPercent;
-    window.zoomScale = app::ZoomScale;
-    window.fixedWindow = mapFrame_.ScrollBox1->NoScroll();
-    if (!reader->DrawView(images::MapImageBitmap, window, images::Host().CurrentColourMode())) return;
-    if (window.fixedWindow) objects_->RepositionAll();
-}
-
-void MapPane::PaintImage(QPainter& painter, const PaneView& view)
-{
-    if (AppClosing || !images::MapImageLoaded) return;
-    const int W = view.clientWidth, H = view.clientHeight;
-    const int w = std::min(W, view.hRange), ht = std::min(H, view.vRange);
-    if (view.h != lastPaintKey_.h || view.v != lastPaintKey_.v || W != lastPaintKey_.W || H != lastPaintKey_.H ||
-        app::ZoomPercent != lastPaintKey_.zoom)
-        DrawViewReaders(view);
-    // The parts of the window beyond a smaller image.
-    if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), QColor::fromRgb(kMarginColour));
-    if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), QColor::fromRgb(kMarginColour));
-    if (w > 0 && ht > 0) {
-        const double sf = app::ZoomScale;
-        BlitRect from;
-        const bool fixed = mapFrame_.ScrollBox1->NoScroll();
-        if (!fixed && band_.Reader()) {
-            from = app::ZoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
-                                           : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
-        } else if (fixed) {
-            from = {0, 0, w, ht};
-        } else {
-            from = {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
-        }
-        // A drag of a view bitmap: the picture moves, the strips it leaves are white.
-        if (!DragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
-        DrawBitmapStretch(painter, images::MapImageBitmap, from, DragOffset, w, ht, frame_);
-    }
-    lastPaintKey_ = {view.h, view.v, W, H, app::ZoomPercent};
-    PaintCursorLine(painter, view);
-}
-
-// The remembered line from the distance tool's origin to the cursor: black, one pixel.
-void MapPane::PaintCursorLine(QPainter& painter, const PaneView& view) const
-{
-    const app::TCursorLine& line = app::CursorLine;
-    if (!app::CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) || (line.Lat2 == 0 && line.Lon2 == 0)) return;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    app::LatLonToMapPixel(x1, y1, line.Lat1, line.Lon1);
-    app::LatLonToMapPixel(x2, y2, line.Lat2, line.Lon2);
-    if (x1 == app::kPixelFailed || y1 == app::kPixelFailed || x2 == app::kPixelFailed || y2 == app::kPixelFailed)
-        return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(QPoint(x1, y1) - QPoint(view.h, view.v), QPoint(x2, y2) - QPoint(view.h, view.v));
-}
-
-void MapPane::PaintMarks(QPainter& painter, const PaneView&)
-{
-    if (AppClosing) return;
-    if (Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) return;
-    if (Check(options_.ShowProximityZones)) objects_->PaintProximityCircles(painter);
-}
-
-void MapPane::PaintOverlays(QPainter& painter, const PaneView& view)
-{
-    if (AppClosing) return;
-    const OverlayContext context{view.h, view.v, app::ZoomPercent};
-    auto run = [&](OverlaySlot slot) {
-        if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
-            painter.save();
-            p(painter, context);
-            painter.restore();
-        }
-    };
-    run(OverlaySlot::MarkedPositionCross);
-    run(OverlaySlot::DistanceBearingLine);
-    run(OverlaySlot::MapCreateTileGrid);
-    run(OverlaySlot::ElevationSection);
-    run(OverlaySlot::MapTracks);
-    if (Check(options_.ShowTracks)) run(OverlaySlot::UserTracks);
-    run(OverlaySlot::PointSets);
-    if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
-    run(OverlaySlot::NavigationMarks);
-    run(OverlaySlot::CompassRose);
-    run(OverlaySlot::MovingMapOverlays);
-    run(OverlaySlot::Grids);
-    objects_->PaintControls(painter);
-    if (snapMark_) {
-        int x = 0, y = 0;
-        app::LatLonToMapPixel(x, y, snapMark_->first, snapMark_->second);
-        if (x != app::kPixelFailed && y != app::kPixelFailed) {
-            painter.setPen(QPen(ColorFromTColor(data::TrackTable[1].TrackColor), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRect(x - 9 - view.h, y - 9 - view.v, 19, 19));
-        }
-    }
-    if (SelectionBoxActive) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(SelectionAnchor, SelectionCorner).normalized().translated(-view.h, -view.v));
-    }
+    MapViewState state;
+    state.view = View();
+    state.zoomPercent = app::ZoomPercent;
+    state.zoomScale = app::ZoomScale;
+    state.fixedWindow = mapFrame_.ScrollBox1->NoScroll();
+    state.dragOffset = DragOffset;
+    if (SelectionBoxActive) state.selectionBox = QRect(SelectionAnchor, SelectionCorner).normalized();
+    state.snapMark = snapMark_;
+    return state;
 }
 
 void MapPane::MarkSnappedTrackPoint(double lat, double lon)
@@ -247,15 +146,15 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Paint) {
         auto* box = static_cast<QWidget*>(watched);
         QPainter painter(box);
-        const PaneView view = View();
+        const MapViewState state = ViewState();
         if (watched == mapFrame_.map1)
-            PaintImage(painter, view);
+            renderer_.PaintImage(painter, state);
         else if (watched == mapFrame_.map2a)
-            PaintMarks(painter, view);
+            renderer_.PaintMarks(painter, state);
         else {
             SyncObjectsViewport();
             objects_->BeginRedraw();
-            PaintOverlays(painter, view);
+            renderer_.PaintOverlays(painter, state);
         }
         return true;
     }
@@ -444,7 +343,7 @@ void MapPane::ScrollBox1VScroll(int code, int& position)
 
 void MapPane::ScrollBox1Resize()
 {
-    if (AppClosing || !images::MapImageLoaded) return;
+    if (!images::MapImageLoaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     if (reader_) {
         band_.SizeBand(std::max(images::ScreenHeightPixels, mapFrame_.ScrollBox1->ClientHeight()));
@@ -507,7 +406,7 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
     if (button == Qt::LeftButton) {
         MapDownX = p.x();
         MapDownY = p.y();
-        if (!(keys & Qt::ControlModifier) && options_.SelectionModeOn && options_.SelectionModeOn()) {
+        if (!(keys & Qt::ControlModifier) && Options().SelectionModeOn && Options().SelectionModeOn()) {
             mapFrame_.Map3->grabMouse();
             SelectionBoxActive = true;
             SelectionAnchor = SelectionCorner = p;
@@ -581,7 +480,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
         return;
     }
-    if (SelectionBoxActive && options_.SelectionModeOn && options_.SelectionModeOn()) {
+    if (SelectionBoxActive && Options().SelectionModeOn && Options().SelectionModeOn()) {
         SelectionCorner = p;
         mapFrame_.Map3->update();
     } else if ((buttons & Qt::LeftButton) && !objects_->Dragging() &&
@@ -615,7 +514,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     MapMouseDown = false;
     const QPoint p = PanePixel(at);
     const QPoint image = ImagePixel(p);
-    const bool selecting = options_.SelectionModeOn && options_.SelectionModeOn();
+    const bool selecting = Options().SelectionModeOn && Options().SelectionModeOn();
     if (SelectionBoxActive && selecting && button == Qt::LeftButton) {
         SelectionCorner = p;
         mapFrame_.Map3->releaseMouse();
@@ -629,7 +528,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i)] = lat(corners[i]);
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
-        if (options_.AreaSelected) options_.AreaSelected(outline);
+        if (Options().AreaSelected) Options().AreaSelected(outline);
         mapFrame_.Map3->update();
         return;
     }

@@ -5,6 +5,7 @@
 // works on any QPainter, so the screen, image export and tests share it.
 #pragma once
 
+#include "mapview/ui/map_renderer.h"
 #include "mapview/view_reads.h"
 
 #include <QImage>
@@ -24,28 +25,6 @@ namespace mapview {
 class MapFrame;
 class MapObjectsLayer;
 
-// The overlays of the pane in the order they are drawn (grids last, objects above all).
-enum class OverlaySlot {
-    MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
-    PointSets, Routes, NavigationMarks, CompassRose, MovingMapOverlays, Grids, Count
-};
-
-struct OverlayContext {
-    int scrollX = 0, scrollY = 0;  // pane pixel at the window's top-left
-    double zoomPercent = 100.0;
-};
-using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
-
-// Menu checks that decide what the overlays draw (menu items found by name; true when
-// the item does not exist).
-struct MapDisplayOptions {
-    std::function<bool()> ShowTracks, ShowPoints, ShowRoutes, ShowProximityZones;
-    std::function<bool()> CalibrationPanelVisible;
-    std::function<bool()> SelectionModeOn;    // a box selection mode is on
-    // The box selection ended: its outline as five lat/lon corners.
-    std::function<void(const std::array<double, 10>& outline)> AreaSelected;
-};
-
 class MapPane : public QObject {
 public:
     explicit MapPane(MapFrame& frame);
@@ -54,18 +33,16 @@ public:
     MapFrame& Frame() { return mapFrame_; }
     MapObjectsLayer& Objects() { return *objects_; }
     BandView& Band() { return band_; }
-    MapDisplayOptions& Options() { return options_; }
-    void SetOverlay(OverlaySlot slot, OverlayPainter painter);
+    MapRenderer& Renderer() { return renderer_; }
+    MapDisplayOptions& Options() { return renderer_.Options(); }
+    void SetOverlay(OverlaySlot slot, OverlayPainter painter) { renderer_.SetOverlay(slot, std::move(painter)); }
 
     // ---- painting (painter in window pixels)
     PaneView View() const;
-    void PaintImage(QPainter& painter, const PaneView& view);     // map1Paint
-    void PaintCursorLine(QPainter& painter, const PaneView& view) const;
-    void PaintMarks(QPainter& painter, const PaneView& view);     // map2aPaint
-    void PaintOverlays(QPainter& painter, const PaneView& view);  // Map3Paint and the objects
-    bool AppClosing = false;
+    // What the window shows now, for the renderer.
+    MapViewState ViewState() const;
     // Forces the view readers to redraw at the next paint.
-    void ForgetPaintKey() { lastPaintKey_.h = -1; }
+    void ForgetPaintKey() { renderer_.ForgetPaintKey(); }
 
     // ---- image, zoom and scroll
     void ImageOpened();  // the loader opened an image: band reader and band
@@ -111,7 +88,6 @@ protected:
 private:
     void SyncObjectsViewport();
     void ZoomStep(bool zoomIn);
-    void DrawViewReaders(const PaneView& view);
     QPoint PanePixel(QPoint at) const;
     QPoint ImagePixel(QPoint pane) const;
 
@@ -119,13 +95,7 @@ private:
     std::unique_ptr<MapObjectsLayer> objects_;
     std::unique_ptr<BandReader> reader_;
     BandView band_;
-    MapDisplayOptions options_;
-    std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
-    struct PaintKey {
-        int h = -1, v = -1, W = -1, H = -1;
-        double zoom = -1;
-    } lastPaintKey_;
-    QImage frame_;  // the copy of the visible image, for targets that cannot take it directly
+    MapRenderer renderer_;
     bool zoomStepBusy_ = false;
     bool objectPress_ = false;
     // The ring around a snapped new track point, shown until the next press on the map.

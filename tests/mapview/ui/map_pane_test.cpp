@@ -143,14 +143,15 @@ TEST_F(MapPaneTest, ObjectsSitWhereTheCalibrationPutsThemAtEveryZoom)
 
 TEST_F(MapPaneTest, RenderedViewShowsTheImageAndTheObjectsOnTop)
 {
-    const PaneView view = pane->View();
+    const MapViewState state = pane->ViewState();
+    const PaneView& view = state.view;
     QImage image(view.clientWidth, view.clientHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    pane->PaintImage(painter, view);
+    pane->Renderer().PaintImage(painter, state);
     const QRgb sea = image.pixel(5, 5);
     EXPECT_EQ(sea, qRgb(170, 211, 223));  // the image's top-left pixel at 100 %
-    pane->PaintOverlays(painter, view);
+    pane->Renderer().PaintOverlays(painter, state);
     painter.end();
     // The waypoint symbol covers its pixel: it is no longer the island's colour.
     const data::WayPoints& summit = data::WaypointTable[std::size_t(Waypoints()[2])];
@@ -166,7 +167,7 @@ TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
         pane->SetOverlay(OverlaySlot(slot), [&order, slot](QPainter&, const OverlayContext&) { order.push_back(slot); });
     QImage image(100, 100, QImage::Format_RGB32);
     QPainter painter(&image);
-    pane->PaintOverlays(painter, pane->View());
+    pane->Renderer().PaintOverlays(painter, pane->ViewState());
     std::vector<int> expected;
     for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
     EXPECT_EQ(order, expected);
@@ -250,11 +251,11 @@ TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
     data::TrackTable[1].TrackColor = 0x00FF00;  // lime, found nowhere on the demo map
     const QPoint c = PanePoint(*pane, QPointF(700, 400));
     auto ringPixels = [&] {
-        const PaneView view = pane->View();
-        QImage overlay(view.clientWidth, view.clientHeight, QImage::Format_RGB32);
+        const MapViewState state = pane->ViewState();
+        QImage overlay(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
         overlay.fill(Qt::white);
         QPainter painter(&overlay);
-        pane->PaintOverlays(painter, view);
+        pane->Renderer().PaintOverlays(painter, state);
         painter.end();
         int lime = 0;
         for (int dx = -12; dx <= 12; ++dx)
