@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,25 +19,18 @@
 
 namespace {
 
-struct DataFileMenuFixture : ::testing::Test {
-    QTemporaryDir dir;
+struct DataFileMenuFixture : testsupport::MainFormTest {
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TfmMainForm> form;
     void SetUp() override
     {
-        app::ResetAllState();
-        app::ResetServices();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        form = std::make_unique<app::TfmMainForm>();
+        MainFormTest::SetUp();
         app::MapLoaded = app::ImageLoaded = true;
     }
     void TearDown() override
     {
         form.reset();
         app::UninstallDataFileHooks();
-        app::ResetServices();
-        app::ResetAllState();
+        MainFormTest::TearDown();
     }
     bool SaidNotAvailable() const
     {

@@ -10,6 +10,7 @@
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,23 +24,7 @@
 
 namespace {
 
-struct MainMenuFixture : ::testing::Test {
-    QTemporaryDir dir;
-    std::unique_ptr<app::TfmMainForm> form;
-    void SetUp() override
-    {
-        app::ResetAllState();
-        app::ResetServices();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        form = std::make_unique<app::TfmMainForm>();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        app::ResetServices();
-        app::ResetAllState();
-    }
+struct MainMenuFixture : testsupport::MainFormTest {
     QAction* Item(const char* name) { return form->Item(name); }
 };
 

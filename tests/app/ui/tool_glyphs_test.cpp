@@ -6,6 +6,7 @@
 #include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
+#include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -18,23 +19,7 @@
 
 namespace {
 
-struct ToolGlyphsFixture : ::testing::Test {
-    QTemporaryDir dir;
-    std::unique_ptr<app::TfmMainForm> form;
-    void SetUp() override
-    {
-        app::ResetAllState();
-        app::ResetServices();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        form = std::make_unique<app::TfmMainForm>();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        app::ResetServices();
-        app::ResetAllState();
-    }
+struct ToolGlyphsFixture : testsupport::MainFormTest {
 };
 
 QImage Render(const QIcon& icon, int side, QIcon::Mode mode = QIcon::Normal)

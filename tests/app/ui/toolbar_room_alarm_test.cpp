@@ -9,6 +9,7 @@
 #include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
+#include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,24 +25,12 @@
 
 namespace {
 
-struct ToolbarRoomFixture : ::testing::Test {
-    QTemporaryDir dir;
-    std::unique_ptr<app::TfmMainForm> form;
+struct ToolbarRoomFixture : testsupport::MainFormTest {
     void SetUp() override
     {
-        app::ResetAllState();
-        app::ResetServices();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        form = std::make_unique<app::TfmMainForm>();
+        MainFormTest::SetUp();
         form->resize(1000, 600);
         form->show();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        app::ResetServices();
-        app::ResetAllState();
     }
     // Whether the control takes room on the bar: its own widget and the bar's entry.
     bool Shown(const char* name)

@@ -1,0 +1,38 @@
+// A main window in a fresh program folder, with every program-wide state and start-up
+// service reset before and after it.
+#pragma once
+
+#include "app/program_state.h"
+#include "app/ui/main_form.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ResetServices();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        form = std::make_unique<app::TfmMainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<app::TfmMainForm> form;
+};
+
+}  // namespace testsupport
