@@ -14,6 +14,10 @@ namespace images {
 
 struct EcwFileInfo {
     int width = 0, height = 0, bands = 0;
+    // The georeference the file carries: cell size, the upper-left cell's position and
+    // the datum and projection names as the library gives them.
+    double cellIncrementX = 0, cellIncrementY = 0, originX = 0, originY = 0;
+    std::string datum, projection;
 };
 
 // What the reader needs of the library: file views, window setting and BGR lines.
