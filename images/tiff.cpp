@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 
 #include <geotiff.h>
+#include <xtiffio.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -413,7 +414,8 @@ bool TiffGetSize(const std::string& fileName, int& width, int& height)
 bool WriteGeoTiffListing(const std::string& fileName, const std::string& listingFile)
 {
     SilenceLibtiff();
-    TIFF* tif = TIFFOpen(fileName.c_str(), "r");
+    // XTIFFOpen registers the GeoTIFF tags with libtiff, which GTIFNew needs.
+    TIFF* tif = XTIFFOpen(fileName.c_str(), "r");
     if (!tif)
         return false;
     GTIF* gtif = GTIFNew(tif);
@@ -424,7 +426,7 @@ bool WriteGeoTiffListing(const std::string& fileName, const std::string& listing
     }
     if (gtif)
         GTIFFree(gtif);
-    TIFFClose(tif);
+    XTIFFClose(tif);
     return out != nullptr;
 }
 
