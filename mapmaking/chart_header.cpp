@@ -8,6 +8,7 @@
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
 #include "mapmaking/calibration_state.h"
+#include "mapmaking/import_support.h"
 
 namespace mapmaking {
 namespace {
@@ -185,7 +186,7 @@ bool SplitRecord(const std::string& record, char separator, std::string& key, st
 int KeyNumber(const std::string& key, std::size_t first)
 {
     if (key.size() < first) return 0;
-    return static_cast<int>(std::trunc(app::TextToFloat(key.substr(first - 1, 3))));
+    return TruncToInt(app::TextToFloat(key.substr(first - 1, 3)));
 }
 
 std::string Word(const std::string& value, int n) { return app::GetWordField(value, n, "0"); }

@@ -115,7 +115,7 @@ std::string ZoneFromQuadrangleName(const std::string& base)
     const double o = app::TextToFloat(base.substr(3, 3));
     if (a <= 0 || o <= 0) return {};
     const double k = std::floor(-o / 6);
-    return std::to_string(static_cast<int>(std::trunc((6 * k + 3 + 183) / 6)));
+    return std::to_string(TruncToInt((6 * k + 3 + 183) / 6));
 }
 
 // Denominators of the scale letters of USGS sheet names.
@@ -234,7 +234,7 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
     return true;
 }
 
-int ZoneNumber(const std::string& zone) { return static_cast<int>(app::TextToFloat(zone)); }
+int ZoneNumber(const std::string& zone) { return TruncToInt(app::TextToFloat(zone)); }
 
 std::string GridNumberText(double v) { return app::TrimBlanks(app::FormatGeneral(v, 14, 0)); }
 
@@ -261,8 +261,8 @@ bool SetNeatLinePoints(const ImageImport& im)
         const double nudge = i == 1 || i == 2 ? 0.00000001 : 0;
         double e = 0, n = 0;
         geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, app::SourceDatumIndex);
-        x[i] = static_cast<int>(std::nearbyint((e - w[4]) / w[0]));
-        y[i] = static_cast<int>(std::nearbyint((n - w[5]) / w[3]));
+        x[i] = TruncToInt(std::nearbyint((e - w[4]) / w[0]));
+        y[i] = TruncToInt(std::nearbyint((n - w[5]) / w[3]));
     }
     if (std::abs(ZoneNumber(zone) - ZoneNumber(im.g.ZoneText)) > 1) return false;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -293,7 +293,7 @@ void SetImageCorners(int width, int height)
 bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, double u, double v)
 {
     const auto& w = im.g.World;
-    const int x1 = static_cast<int>(std::trunc(w[1])), y1 = static_cast<int>(std::trunc(w[2]));
+    const int x1 = TruncToInt(w[1]), y1 = TruncToInt(w[2]);
     const bool rotated = im.g.EastingPerRow != 0 || im.g.NorthingPerColumn != 0;
     struct Point { double dx, dy, e, n; };
     std::vector<Point> points{{0, 0, 0, 0}, {u, v, 0, 0}};
@@ -312,8 +312,8 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
     for (std::size_t i = 0; i < points.size(); ++i) {
         TCalPoint& cal = CalPoints[i + 1];
         const Point& p = points[i];
-        cal.x = std::to_string(x1 + static_cast<int>(p.dx));
-        cal.y = std::to_string(y1 + static_cast<int>(p.dy));
+        cal.x = std::to_string(TruncToInt(x1 + p.dx));
+        cal.y = std::to_string(TruncToInt(y1 + p.dy));
         if (kind == LatLonGrid) {
             SetCalPointLatLon(cal, p.n, p.e);
         } else if (kind == UtmGrid) {

@@ -1,6 +1,8 @@
 // Shared pieces of the chart and image importers.
 #include "mapmaking/import_support.h"
 
+#include <cmath>
+
 #include "app/core/file_dialog_module.h"
 #include "app/core/globals.h"
 #include "app/core/string_helpers.h"
@@ -15,6 +17,14 @@
 #include "platform/dialogs.h"
 
 namespace mapmaking {
+
+int TruncToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
 
 std::string MakeSafeFileName(const std::string& text)
 {

@@ -9,6 +9,10 @@ namespace mapmaking {
 
 struct TCalPoint;
 
+// The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
+// from outside files go through it before they become counts, zones or pixels.
+int TruncToInt(double value);
+
 // Every ":", ".", "*", "\", "/", "<" and ">" of the text becomes a blank.
 std::string MakeSafeFileName(const std::string& text);
 // One trailing separator dropped; a lone separator becomes empty.
