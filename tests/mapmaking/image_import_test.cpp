@@ -278,6 +278,43 @@ TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)
     EXPECT_EQ(dialogs.Texts().back(), "0 Maps were Imported successfully");
 }
 
+// The ECW library's file information: cell size, origin, datum and projection.
+struct FakeEcw final : images::EcwBackend {
+    std::string projection;
+    void* OpenFileView(const std::string&, images::EcwFileInfo& info) override
+    {
+        info.width = 400;
+        info.height = 300;
+        info.bands = 3;
+        info.cellIncrementX = 10;
+        info.cellIncrementY = -10;
+        info.originX = 350000;
+        info.originY = 3800000;
+        info.datum = "NAD83";
+        info.projection = projection;
+        return this;
+    }
+    bool SetFileView(void*, int, int, int, int, int, int, int) override { return true; }
+    bool ReadViewLineBGR(void*, std::uint8_t*) override { return true; }
+    void CloseFileView(void*) override {}
+};
+
+TEST_F(ImageImport, EcwFileInformation)
+{
+    FakeEcw ecw;
+    images::InstallEcwBackend(&ecw);
+    dir.Write("a.ecw", "x");
+    for (auto [projection, zone] : {std::pair{"NUTM11", "11"}, std::pair{"MGA54", "54"}, std::pair{"xAMG56", "56"}}) {
+        ecw.projection = projection;
+        ASSERT_EQ(ImportImageToMap(dir.File("a.ecw"), dir.Path(), false, true), ImageImported) << projection;
+        EXPECT_EQ(CalPoints[1].zone, zone);
+        EXPECT_EQ(CalPoints[1].easting, "350000");
+        EXPECT_EQ(CalPoints[2].x, "400");
+        EXPECT_EQ(CalPoints[2].northing, "3797000");
+        EXPECT_EQ(MapDatumName, "NAD83");
+    }
+}
+
 TEST_F(ImageImport, PluginExtensionsJoinTheFilter)
 {
     std::string filter = "Image Files|*.BMP;*.TIF;*.PNG";
