@@ -215,7 +215,8 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
     const std::string tfw = companion(".tfw"), jgw = companion(".jgw"), sdw = companion(".sdw"), xml = companion(".xml");
     im.metadataName = app::ExtractFileName(fgd);
     if (useGeoTiff && Has(upper, ".TIF")) {
-        const std::string listing = app::TempFolder + "/geotiff.$$$";
+        const std::string scratch = app::IsBlank(app::TempFolder) ? app::GetTempFolder() : app::TempFolder;
+        const std::string listing = scratch + "/geotiff.$$$";
         if (images::WriteGeoTiffListing(im.image, listing) && app::FileExists(listing)) ReadGeoTiffListing(listing, im.g);
     }
     if (Has(upper, ".ECW") && !ReadEcwGeoref(im.image, im.g)) return false;
