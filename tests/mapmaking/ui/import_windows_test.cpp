@@ -14,6 +14,7 @@
 #include "app/core/file_dialog_module.h"
 #include "app/core/globals.h"
 #include "app/core/settings_store.h"
+#include "app/core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "mapmaking/calibration_state.h"
 #include "mapmaking/chart_import.h"
@@ -115,6 +116,24 @@ TEST_F(ImportWindows, NzGridForcesItsDatum)
     EXPECT_TRUE(w.cMapDatum->isEnabled());
     EXPECT_TRUE(w.cZone->isEnabled());
     EXPECT_FALSE(w.cHemisphere->isEnabled());
+}
+
+TEST_F(ImportWindows, ProjectionSetupOpensOnlyWhenTheUserChoosesTheGrid)
+{
+    std::vector<int> opened;
+    TfmDRGdefaults::ShowProjectionSetup = [&opened](int kind) { opened.push_back(kind); };
+    app::WriteIniString("DRG Import", "Projection", "2");
+    {
+        TfmDRGdefaults w;
+        EXPECT_EQ(w.cDrgProjection->currentIndex(), TmUserGrid);
+        EXPECT_TRUE(opened.empty());  // not by itself when the window opens
+        EXPECT_TRUE(w.bProjectionSetup->isEnabled());
+        w.cDrgProjection->setCurrentIndex(AlbersGrid);
+        w.cDrgProjection->setCurrentIndex(TmUserGrid);
+        w.bProjectionSetup->click();
+    }
+    TfmDRGdefaults::ShowProjectionSetup = nullptr;
+    EXPECT_EQ(opened, (std::vector<int>{AlbersGrid, TmUserGrid, TmUserGrid}));
 }
 
 TEST_F(ImportWindows, VectorFileOptionsPutTheMapParametersBack)
