@@ -662,6 +662,14 @@ std::string ExtractFileDir(const std::string& path)
     return path.substr(0, sep);
 }
 
+std::string ChangeFileExt(const std::string& path, const std::string& extension)
+{
+    const auto sep = path.find_last_of("/\\");
+    const auto dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (sep == std::string::npos || dot > sep);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

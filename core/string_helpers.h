@@ -107,6 +107,8 @@ int ReadTextLineCounted(std::istream& file, std::string& line);
 std::string ExtractFileName(const std::string& path);
 // Folder part without the trailing separator.
 std::string ExtractFileDir(const std::string& path);
+// The path with the extension of its name part (from the last ".") replaced or added.
+std::string ChangeFileExt(const std::string& path, const std::string& extension);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

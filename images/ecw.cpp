@@ -39,8 +39,15 @@ public:
             close_(view, 1);
             return nullptr;
         }
-        info = {int(std::min<std::uint32_t>(fi->width, INT32_MAX)),
-                int(std::min<std::uint32_t>(fi->height, INT32_MAX)), fi->bands};
+        info.width = int(std::min<std::uint32_t>(fi->width, INT32_MAX));
+        info.height = int(std::min<std::uint32_t>(fi->height, INT32_MAX));
+        info.bands = fi->bands;
+        info.cellIncrementX = fi->cellIncrementX;
+        info.cellIncrementY = fi->cellIncrementY;
+        info.originX = fi->originX;
+        info.originY = fi->originY;
+        info.datum = fi->datum ? fi->datum : "";
+        info.projection = fi->projection ? fi->projection : "";
         return view;
     }
     bool SetFileView(void* view, int bands, int left, int top, int right, int bottom, int outWidth,
@@ -56,9 +63,15 @@ public:
     void CloseFileView(void* view) override { close_(view, 1); }
 
 private:
+    // The library's file information record, in its order.
     struct FileInfo {
         std::uint32_t width, height;
         std::uint16_t bands;
+        std::uint16_t compressionRate;
+        std::int32_t cellSizeUnits;
+        double cellIncrementX, cellIncrementY, originX, originY;
+        const char* datum;
+        const char* projection;
     };
     using OpenFn = int (*)(const char*, void**, void*);
     using InfoFn = int (*)(void*, const FileInfo**);
@@ -289,15 +302,14 @@ Bitmap EcwReadRect(const std::string& fileName, int x, int y, int width, int hei
     return bitmap;
 }
 
-bool EcwGetSize(const std::string& fileName, int& width, int& height)
+bool EcwReadInfo(const std::string& fileName, EcwFileInfo& info)
 {
     if (!EcwLibrary())
         return false;
     EcwHandle v = EcwOpenFile(fileName);
     if (!v)
         return false;
-    width = v->info.width;
-    height = v->info.height;
+    info = v->info;
     return true;
 }
 

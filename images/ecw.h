@@ -14,6 +14,10 @@ namespace images {
 
 struct EcwFileInfo {
     int width = 0, height = 0, bands = 0;
+    // The georeference the file carries: cell size, the upper-left cell's position and
+    // the datum and projection names as the library gives them.
+    double cellIncrementX = 0, cellIncrementY = 0, originX = 0, originY = 0;
+    std::string datum, projection;
 };
 
 // What the reader needs of the library: file views, window setting and BGR lines.
@@ -57,7 +61,9 @@ void EcwClose(EcwHandle& view, EcwHandle& largeView);
 bool EcwLoadIntoBitmap(const std::string& fileName, Bitmap& bitmap);
 Bitmap EcwLoadWhole(const std::string& fileName, int reductionFactor);
 Bitmap EcwReadRect(const std::string& fileName, int x, int y, int width, int height);
-bool EcwGetSize(const std::string& fileName, int& width, int& height);
+// What the file says of itself (size, bands, georeference); false without the library
+// or when the file cannot be opened.
+bool EcwReadInfo(const std::string& fileName, EcwFileInfo& info);
 
 // The image window and output size of a region read at factor f (f below 1 taken as 1).
 struct EcwWindow {

@@ -45,8 +45,15 @@ struct ImageViewWindow {
 
 // What the file says of itself, in full-resolution pixels.
 struct ImageFileInfo {
+    ImageFileInfo() = default;
+    ImageFileInfo(int w, int h, int b) : width(w), height(h), bands(b) {}
+
     int width = 0, height = 0;
     int bands = 0;  // 1 paletted or grey, 3 colour; 0 not known
+    // The georeference a file of its own kind carries (ECW): cell size, the upper-left
+    // cell's position, and the datum and projection names as the file gives them.
+    double cellIncrementX = 0, cellIncrementY = 0, originX = 0, originY = 0;
+    std::string datum, projection;
 };
 
 class ImageReader {
@@ -93,6 +100,9 @@ public:
     // The image's own colours (paletted kinds); all black for colour images.
     virtual Palette Colours() const { return colours_; }
     virtual ImageFileInfo Info() const { return info_; }
+    // What a file of this kind says of itself, read without opening it for display; false
+    // when the kind cannot tell or the file cannot be read.
+    virtual bool ReadFileInfo(const std::string& /*fileName*/, ImageFileInfo& /*info*/) const { return false; }
     virtual void Close() {}
 
 protected:

@@ -42,6 +42,16 @@ int WholeStep(double scale) { return std::max(1, int(scale)); }
 // ---- pictures: the whole image in the display bitmap
 // Loads the picture into the display; false when it cannot.
 using PictureLoad = bool (*)(const std::string& fileName, int reductionFactor, bool jpeg64, Bitmap& display);
+using SizeRead = bool (*)(const std::string& fileName, int& width, int& height);
+
+// The size of a file by the kind's size reader.
+bool ReadSizeInfo(SizeRead read, const std::string& fileName, int bands, ImageFileInfo& info)
+{
+    int width = 0, height = 0;
+    if (!read || !read(fileName, width, height)) return false;
+    info = {width, height, bands};
+    return true;
+}
 
 bool LoadBmp(const std::string& fileName, int, bool, Bitmap& display)
 {
@@ -89,8 +99,12 @@ bool LoadNamedSize(const std::string& fileName, int, bool, Bitmap& display)
 
 class PictureReader final : public ImageReader {
 public:
-    PictureReader(ImageKind kind, PictureLoad load) : kind_(kind), load_(load) {}
+    PictureReader(ImageKind kind, PictureLoad load, SizeRead size = nullptr) : kind_(kind), load_(load), size_(size) {}
     ImageKind Kind() const override { return kind_; }
+    bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
+    {
+        return ReadSizeInfo(size_, fileName, 0, info);
+    }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
         fileName_ = request.fileName;
@@ -109,6 +123,7 @@ public:
 private:
     ImageKind kind_;
     PictureLoad load_;
+    SizeRead size_;
     bool jpeg64_ = false;
 };
 
@@ -192,6 +207,10 @@ private:
 class TiffReader final : public ImageReader {
 public:
     ImageKind Kind() const override { return ImageKind::Tiff; }
+    bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
+    {
+        return ReadSizeInfo(TiffGetSize, fileName, 0, info);
+    }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
         fileName_ = request.fileName;
@@ -271,6 +290,15 @@ class MrSidReader final : public ImageReader {
 public:
     ~MrSidReader() override { MrSidReader::Close(); }
     ImageKind Kind() const override { return ImageKind::MrSid; }
+    bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
+    {
+        MrSidBackend* sid = MrSidLibrary();
+        int width = 0, height = 0;
+        if (!sid || !sid->Open(fileName, width, height)) return false;
+        sid->Close();
+        info = {width, height, 3};
+        return true;
+    }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
         fileName_ = request.fileName;
@@ -345,6 +373,19 @@ class EcwReader final : public ImageReader {
 public:
     explicit EcwReader(bool indirect) : indirect_(indirect) {}
     ImageKind Kind() const override { return ImageKind::Ecw; }
+    bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
+    {
+        EcwFileInfo ecw;
+        if (!EcwReadInfo(indirect_ ? NamedInside(fileName) : fileName, ecw)) return false;
+        info = {ecw.width, ecw.height, ecw.bands};
+        info.cellIncrementX = ecw.cellIncrementX;
+        info.cellIncrementY = ecw.cellIncrementY;
+        info.originX = ecw.originX;
+        info.originY = ecw.originY;
+        info.datum = ecw.datum;
+        info.projection = ecw.projection;
+        return true;
+    }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
         fileName_ = indirect_ ? NamedInside(request.fileName) : request.fileName;
@@ -467,10 +508,10 @@ struct ReaderRow {
     bool (*available)();  // null: always
 };
 
-template <ImageKind Kind, PictureLoad Load>
+template <ImageKind Kind, PictureLoad Load, SizeRead Size = nullptr>
 std::unique_ptr<ImageReader> MakePicture()
 {
-    return std::make_unique<PictureReader>(Kind, Load);
+    return std::make_unique<PictureReader>(Kind, Load, Size);
 }
 
 template <typename Reader>
@@ -482,8 +523,8 @@ std::unique_ptr<ImageReader> Make()
 const ReaderRow kReaders[] = {
     {".XXX", false, MakePicture<ImageKind::NamedSize, LoadNamedSize>, nullptr},
     {".BMP", false, MakePicture<ImageKind::Picture, LoadBmp>, nullptr},
-    {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg>, nullptr},
-    {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>>, nullptr},
+    {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>, nullptr},
+    {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>, PngGetSize>, nullptr},
     {".GIF", false, MakePicture<ImageKind::Picture, LoadInto<GifLoadIntoBitmap>>, nullptr},
     {".KVF", false, Make<KvfReader>, nullptr},
     {".KVF2", false, Make<Kvf2Reader>, nullptr},

@@ -1,5 +1,5 @@
 // The TIFF reader: tags and palettes, rows expanded from strips or tiles, the display,
-// region, whole-image and rectangle reads, RGB images, and the GeoTIFF writer binding.
+// region, whole-image and rectangle reads, RGB images, and the GeoTIFF key listing.
 #include "images/tiff.h"
 
 #include "images/image_error.h"
@@ -7,17 +7,17 @@
 #include "images/region_copy.h"
 #include "images/screen.h"
 #include "platform/dialogs.h"
-#include "platform/library_loader.h"
 
+#include <geotiff.h>
+#include <xtiffio.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 namespace images {
-
-std::string GeoTiffLibraryName = "libKivGeoTiff.so";
 
 namespace {
 
@@ -411,20 +411,23 @@ bool TiffGetSize(const std::string& fileName, int& width, int& height)
     return true;
 }
 
-bool WriteGeoTiff(const std::string& fileName)
+bool WriteGeoTiffListing(const std::string& fileName, const std::string& listingFile)
 {
-    // Loaded on the first call and kept; a missing library is remembered.
-    static bool tried = false;
-    static std::unique_ptr<platform::SharedLibrary> library;
-    if (!tried) {
-        tried = true;
-        library = platform::LoadSharedLibrary(GeoTiffLibraryName);
-    }
-    if (!library)
+    SilenceLibtiff();
+    // XTIFFOpen registers the GeoTIFF tags with libtiff, which GTIFNew needs.
+    TIFF* tif = XTIFFOpen(fileName.c_str(), "r");
+    if (!tif)
         return false;
-    using WriteFn = int (*)(const char*);
-    auto write = reinterpret_cast<WriteFn>(library->Symbol("WriteGeoTiffFile1"));
-    return write && write(fileName.c_str()) != 0;
+    GTIF* gtif = GTIFNew(tif);
+    std::FILE* out = gtif ? std::fopen(listingFile.c_str(), "wb") : nullptr;
+    if (out) {
+        GTIFPrint(gtif, nullptr, out);  // the default method writes to the FILE* given
+        std::fclose(out);
+    }
+    if (gtif)
+        GTIFFree(gtif);
+    XTIFFClose(tif);
+    return out != nullptr;
 }
 
 }  // namespace images

@@ -1,6 +1,6 @@
 // TIFF map images through libtiff: images of one sample of 1, 2, 4 or 8 bits (bilevel,
 // grey, palette) as 8-bit bitmaps read strip by strip or tile by tile, RGB images as
-// 24-bit bitmaps, and the GeoTIFF writer library binding.
+// 24-bit bitmaps, and the GeoTIFF key listing.
 #pragma once
 
 #include "images/bitmap.h"
@@ -55,10 +55,9 @@ Bitmap TiffLoadWhole(const std::string& fileName, int reductionFactor, bool& rgb
 Bitmap TiffReadRect(const std::string& fileName, int x, int y, int width, int height);
 Bitmap TiffLoadWholeRgb(const std::string& fileName);
 bool TiffGetSize(const std::string& fileName, int& width, int& height);
-// Hands the TIFF to the GeoTIFF writer library ("WriteGeoTiffFile1"), loaded on the first
-// call; false when the library is missing.
-bool WriteGeoTiff(const std::string& fileName);
-// The configured name of the GeoTIFF writer library.
-extern std::string GeoTiffLibraryName;
+// Writes the GeoTIFF tags and keys of the TIFF as libgeotiff lists them (the text its
+// listgeo tool prints first) into listingFile; false when the TIFF cannot be opened or
+// the listing not written. A TIFF without GeoTIFF tags gives a listing without them.
+bool WriteGeoTiffListing(const std::string& fileName, const std::string& listingFile);
 
 }  // namespace images

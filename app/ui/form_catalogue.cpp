@@ -6,6 +6,11 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "mapmaking/ui/chart_import_windows.h"
+#include "mapmaking/ui/image_import_window.h"
+#include "mapmaking/ui/import_defaults_window.h"
+#include "mapmaking/ui/import_window_host.h"
+#include "mapmaking/ui/map_image_window.h"
 
 #include <QStatusBar>
 
@@ -14,6 +19,14 @@ namespace app {
 void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
+
+    // Map import windows; the importers open their defaults and options through the host.
+    RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");
+    RegisterFormClass<mapmaking::ui::TfmBSBoptions>("fmBSBoptions");
+    RegisterFormClass<mapmaking::ui::TfmImportDRG>("fmImportDRG");
+    RegisterFormClass<mapmaking::ui::TfmDRGdefaults>("fmDRGdefaults");
+    RegisterFormClass<mapmaking::ui::TfmMapImage>("fmMapImage");
+    mapmaking::ui::InstallImportWindowHost();
 
     // Permanent windows of other subsystems, created at start-up.
     RegisterPlaceholderForm("fmMapView", "Overview");

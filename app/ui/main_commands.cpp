@@ -29,6 +29,7 @@
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "mapmaking/ui/import_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
@@ -536,6 +537,7 @@ void TfmMainForm::RegisterCommands()
     ClearCommands();
     RegisterWindowCommands();
     RegisterDataFileCommands();
+    mapmaking::ui::RegisterMapImportCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };

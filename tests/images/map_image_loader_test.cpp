@@ -57,9 +57,19 @@ struct FakePicture {
     static inline bool fail = false;
 };
 
+// File information of a three-band image of the size.
+EcwFileInfo Sized(int width, int height)
+{
+    EcwFileInfo info;
+    info.width = width;
+    info.height = height;
+    info.bands = 3;
+    return info;
+}
+
 // A fake ECW library: an image whose pixel (x, y) is blue x, green y, red 7.
 struct FakeEcw : EcwBackend {
-    EcwFileInfo size{4000, 3000, 3};
+    EcwFileInfo size = Sized(4000, 3000);
     std::string opened;
     EcwWindow lastWindow{};
     int line = 0;
@@ -225,7 +235,7 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     EXPECT_EQ(rect.height, 1000);
     EXPECT_EQ(imagestest::Colour(rect, 1, 2), (Rgb{7, 2, std::uint8_t(3501)}));
 
-    ecw.size = {20000, 8000, 3};
+    ecw.size = Sized(20000, 8000);
     int width = 0, height = 0;
     bool large = false;
     EcwHandle handle;
@@ -236,7 +246,8 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     InstallEcwBackend(nullptr, true);
     EXPECT_FALSE(LoadMapImage(dir / "z.ecw", false, 0));
     EXPECT_NE(dialogs.Texts().back().find(kEcwMissingText), std::string::npos);
-    EXPECT_FALSE(EcwGetSize(dir / "z.ecw", width, height));
+    EcwFileInfo info;
+    EXPECT_FALSE(EcwReadInfo(dir / "z.ecw", info));
 }
 
 TEST(MrSid, LevelsRegionsAndTheMissingLibrary)

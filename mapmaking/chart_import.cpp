@@ -1,0 +1,357 @@
+// Chart import: from the chart header to the map data file.
+#include "mapmaking/chart_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+#include <string_view>
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "images/bsb.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "mapmaking/chart_header.h"
+#include "mapmaking/import_support.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+namespace {
+
+TChartImportState chartState;
+
+constexpr const char* Caption = "BSB File Import";
+constexpr std::size_t MapTitleLength = 64;
+
+bool Has(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
+
+// Charts whose Lambert projection is declared with the wrong standard parallels.
+bool IsFixedParallelChart(const std::string& chartFileName)
+{
+    for (int number = 14982; number <= 14995; ++number)
+        if (Has(chartFileName, std::to_string(number))) return true;
+    return false;
+}
+
+void SetStandardParallels(const TChartHeader& h)
+{
+    ProjStdParallel1 = h.P5 == ChartParamUnset ? h.P2 : h.P5;
+    ProjStdParallel2 = h.P6 == ChartParamUnset ? h.P3 : h.P6;
+    if (ProjStdParallel1 == ProjStdParallel2) ProjStdParallel2 += 0.00001;
+}
+
+// The projection from the header's text and code; a later match replaces the name of an
+// earlier one, parameters set by an earlier match stay.
+void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
+{
+    const std::string text = app::UpperCaseText(h.ProjectionText);
+    const std::string& code = h.ProjectionCode;
+    MapProjectionName = "Mercator";
+    if (Has(text, "TRANSVERSE")) {
+        if (Has(text, "UNIVERSAL")) {
+            MapProjectionName = "(UTM) Universal Transverse Mercator";
+        } else {
+            MapProjectionName = "Transverse Mercator";
+            ProjOriginLat = h.P1;
+            ProjCentralMeridian = h.PP;
+            ProjScaleFactor = h.P2;
+            ProjFalseEasting = h.P4;
+            ProjFalseNorthing = h.P3;
+        }
+    }
+    if (text.rfind("MERCATOR", 0) == 0 || code == "MC") MapProjectionName = "Mercator";
+    if (Has(text, "POLYCONIC") || code == "PH") {
+        MapProjectionName = "Polyconic (American)";
+        ProjCentralMeridian = h.PP;
+    }
+    if (Has(text, "ALBERS") || code == "AC") {
+        MapProjectionName = "Albers Equal Area";
+        ProjCentralMeridian = h.PP;
+        SetStandardParallels(h);
+    }
+    if (Has(text, "WAGNER")) {
+        MapProjectionName = "(WIV) Wagner IV";
+        ProjCentralMeridian = h.PP;
+    }
+    if (Has(text, "SUI") || Has(text, "SWIS")) MapProjectionName = "(SUI) Swiss Grid";
+    const bool lambert = Has(text, "LAMBERT") || code == "LE" || code == "AK";
+    const bool azimuthal = Has(text, "AZIM") || code == "AK";
+    if (lambert && azimuthal) {
+        MapProjectionName = "(A)Lambert Azimuthual Equal Area";
+        ProjCentralMeridian = h.PP;
+        ProjOriginLat = h.P1;
+    } else if (Has(text, "LAMBERT") || code == "LE") {
+        MapProjectionName = "Lambert Conformal Conic";
+        ProjCentralMeridian = h.P1;
+        SetStandardParallels(h);
+        if (IsFixedParallelChart(chartFileName)) {
+            ProjStdParallel1 = 47.03333333333;
+            ProjStdParallel2 = 48.05;
+        }
+    }
+}
+
+// The map datum from the keywords of the chart's datum text; "Auto Shift ....." with
+// the text as the datum line's second name when none matches.
+void SetChartDatum(const TChartHeader& h)
+{
+    app::ShiftDatumName.clear();
+    app::AutoShiftLatSeconds = h.DtmLatShift;
+    app::AutoShiftLonSeconds = h.DtmLonShift;
+    MapDatumName = "xxx";
+    const std::pair<const char*, const char*> keywords[] = {
+        {"WGS84", "WGS 84"},          {"NAD83", "NAD83"},
+        {"NAD27", "NAD27 CONUS"},     {"NAD27", nullptr},  // NAD27 Canada on NDI charts
+        {"HAWAIIAN", "Old Hawaiian"}, {"JOHNSTON", "Johnston Island"},
+        {"POTSDAM", "Potsdam Rauenberg DHDN"}, {"1903", "CH-1903"},
+        {"1950", "European 1950"},    {"CORREGO", "Corrego Alegre"},
+        {"BRIT", "Ord Srvy Grt Britn"},
+    };
+    for (auto [key, datum] : keywords) {
+        if (!Has(h.DatumText, key)) continue;
+        if (datum)
+            MapDatumName = datum;
+        else if (h.IsNdi)
+            MapDatumName = "NAD27 Canada";
+    }
+    if (MapDatumName == "xxx") {
+        MapDatumName = "Auto Shift .....";
+        app::ShiftDatumName = app::Truncated(h.DatumText, 30);
+    }
+}
+
+// Moves the chart's positions from WGS 84 into the chosen datum.
+void ShiftChartPositions(TChartHeader& h, int datum)
+{
+    const int wgs84 = geodesy::FindDatumIndex("WGS 84");
+    for (int i = 1; i <= h.OutlineCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (h.OutlineLat[k] == NoOutlinePosition) continue;
+        geodesy::ConvertDatum(wgs84, datum, h.OutlineLat[k], h.OutlineLon[k]);
+    }
+    for (int i = 1; i <= MaxCalPoints; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (app::IsBlank(CalPoints[k].latdeg)) continue;
+        geodesy::ConvertDatum(wgs84, datum, h.RefLat[k], h.RefLon[k]);
+        SetCalPointLatLon(CalPoints[k], h.RefLat[k], h.RefLon[k]);
+    }
+}
+
+void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
+{
+    const bool useShift = h.HasDtm && !(h.IsNdi && (MapDatumName == "NAD83" || MapDatumName == "WGS 84"));
+    const bool zeroShift = h.DtmLatShift == 0 && h.DtmLonShift == 0;
+    if (interactive && useShift && zeroShift) {
+        chartState.BsbShiftDatumIndex = 0;
+        ImportWindowHost().ShowChartOptions();
+        shiftDatumIndex = chartState.BsbShiftDatumIndex;
+    }
+    app::UseChartPolynomial = true;
+    if (!zeroShift) return;
+    if (shiftDatumIndex > 0 && shiftDatumIndex <= geodesy::DatumCount && useShift) {
+        app::UseChartPolynomial = false;
+        MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
+        ShiftChartPositions(h, shiftDatumIndex);
+    } else if (h.HasDtm) {
+        MapDatumName = Has(MapDatumName, "NAD27") || Has(MapDatumName, "NAD83") ? "NAD83" : "WGS 84";
+    }
+}
+
+void SetMovingMapCorners(const TChartHeader& h)
+{
+    data::MapBorderPointCount = 4;
+    const int xs[] = {0, h.Width, h.Width, 0}, ys[] = {0, 0, h.Height, h.Height};
+    for (std::size_t i = 0; i < 4; ++i) {
+        data::MapBorderX[i + 1] = xs[i];
+        data::MapBorderY[i + 1] = ys[i];
+    }
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(MaxChartOutlinePoints); ++i) {
+        data::MapBorderLat[i] = h.OutlineLat[i];
+        data::MapBorderLon[i] = h.OutlineLon[i];
+    }
+}
+
+// The outline's pixels through the new calibration (the chart's polynomials for "bsb").
+void SetOutlineCorners(const TChartHeader& h)
+{
+    if (h.OutlineCount <= 2) return;
+    data::MapBorderPointCount = h.OutlineCount;
+    for (int i = 1; i <= h.OutlineCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        app::LatLonToMapPixel(data::MapBorderX[k], data::MapBorderY[k], h.OutlineLat[k], h.OutlineLon[k]);
+    }
+}
+
+// The map file name from the chart's base name and title; the user's choice when
+// interactive. False when the user cancelled.
+bool ChooseMapFileName(const std::string& chartFileName, const std::string& mapFolder, const TChartHeader& h,
+                       bool interactive, std::string& mapFile)
+{
+    const std::string folder = MapFileFolderOrProgram(mapFolder);
+    mapFile = folder + "/" + app::ChangeFileExt(app::ExtractFileName(chartFileName), ".map");
+    if (interactive) {
+        ShowImportInfo(app::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
+                       Caption);
+        ProcessPendingMessages();
+    }
+    const std::string title = app::Truncated(MakeSafeFileName(ImportBaseName(chartFileName) + " - " + h.Name), MapTitleLength);
+    if (!app::IsBlank(title)) mapFile = folder + "/" + title + ".map";
+    return !interactive || RunMapSaveDialog(mapFile);
+}
+
+// Reads the header of a ".KAP" or ".NOS" chart; a ChartImportResult.
+int ReadChartHeader(TChartHeader& h)
+{
+    const std::string upper = app::UpperCaseText(h.ChartFileName);
+    if (!app::FileExists(h.ChartFileName)) return ChartUnreadable;
+    if (Has(upper, ".KAP")) return ReadKapHeader(h) ? ChartImported : ChartUnreadable;
+    if (!Has(upper, ".NOS")) return ChartUnreadable;
+    h.GeoFileName = app::ChangeFileExt(h.ChartFileName, ".geo");
+    if (!app::FileExists(h.GeoFileName)) return ChartGeoMissing;
+    return ReadGeoHeader(h) ? ChartImported : ChartGeoUnreadable;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+}  // namespace
+
+TChartImportState& ChartImportState() { return chartState; }
+void ResetChartImportState() { chartState = TChartImportState{}; }
+
+int ImportChartToMap(const std::string& chartFileName, const std::string& mapFolderIn, bool interactive,
+                     int shiftDatumIndex)
+{
+    const std::string mapFolder = NormaliseFolder(mapFolderIn);
+    ClearCalibrationPoints(MaxCalPoints);
+    TChartHeader h;
+    h.ChartFileName = AbsolutePath(chartFileName);
+    if (const int result = ReadChartHeader(h); result != ChartImported) return result;
+    // Every calibration needs point 1; a chart without it cannot be placed.
+    int x1 = 0, y1 = 0;
+    if (!app::TryStrToInt(CalPoints[1].x, x1) || !app::TryStrToInt(CalPoints[1].y, y1)) return ChartUnreadable;
+
+    std::string mapFile;
+    if (!ChooseMapFileName(chartFileName, mapFolder, h, interactive, mapFile)) return ChartImported;
+
+    app::MapImageFileName = chartFileName;
+    app::MapName = app::Truncated(h.Name, 50);
+    data::MapCode.clear();
+    app::ZoomPercent = 100;
+    ResetProjectionParams();
+    images::BsbSetPolynomials(h.Wpx, h.Wpy, h.Pwx, h.Pwy, h.Cph);
+    data::AttachedFileList.clear();
+    app::MapMovingMapFlag = "Yes";
+    SetChartProjection(h, chartFileName);
+    SetChartDatum(h);
+    ApplyDatumShift(h, interactive, shiftDatumIndex);
+    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    data::MapOpenX = data::MapOpenY = 0;
+    MapMagVariationText = {"", "", "E"};
+    MapAutoCalOnly = true;
+    MapPolyCal = false;
+    SetMovingMapCorners(h);
+
+    CalculateMapCalibration();
+    app::MapImageKind = "bsb";
+    SetOutlineCorners(h);
+    data::ComputeMapScale(h.Width, h.Height);
+    app::ClearMapObjectLists();
+    app::MapImageWidth = h.Width;
+    app::MapImageHeight = h.Height;
+
+    data::WriteMapFile(mapFile);
+    if (interactive) {
+        ShowImportInfo(app::ResourceString("The BSB Chart has been Imported successfully and an Trovimapper Map created.") +
+                           "\r\n\r\n" +
+                           app::ResourceString("The BSB file has not been moved and must always be available when the Map file is opened") +
+                           "\r\n\r\n" + app::ResourceString("Step 3 : The New Map will now be opened"),
+                       Caption);
+        data::OpenMap(mapFile);
+    }
+    return ChartImported;
+}
+
+void ImportSingleBsbChart()
+{
+    if (!ConfirmDiscardMapChanges()) return;
+    ShowImportInfo(app::ResourceString("Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import"),
+                   Caption);
+    ProcessPendingMessages();
+    platform::FileDialog& dialog = app::CreateDm1().ImportBSB;
+    const bool chosen = dialog.Execute();
+    data::MakeProgramFolderCurrent();
+    if (!chosen) return;
+    ProcessPendingMessages();
+    if (TestNavigationChart(dialog.FileName) == 1) {
+        platform::ShowMessage(app::ResourceString("This is not a Navigation Chart and cannot be imported"));
+        return;
+    }
+    const char* error = nullptr;
+    try {
+        switch (ImportChartToMap(dialog.FileName, app::MapFileFolder, true, 0)) {
+        case ChartUnreadable: error = "Cannot Read the BSB file"; break;
+        case ChartGeoMissing: error = "Cannot Find the GEO file"; break;
+        case ChartGeoUnreadable: error = "Cannot Read the NOS or GEO file"; break;
+        default: break;
+        }
+    } catch (const data::FileWriteError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+    }
+    if (error) platform::MessageDlg(app::ResourceString(error), platform::MsgDlgType::Error, platform::mbOK);
+    data::MakeProgramFolderCurrent();
+}
+
+FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std::string& mapFolderIn,
+                                     int shiftDatumIndex)
+{
+    FolderImportCounts counts;
+    if (!CloseMapForFolderImport()) return counts;
+    const std::string chartFolder = NormaliseFolder(chartFolderIn);
+    const std::string mapFolder = NormaliseFolder(mapFolderIn);
+    std::error_code error;
+    if (!mapFolder.empty()) std::filesystem::create_directories(mapFolder, error);
+    std::vector<std::string> charts[2];
+    for (const auto& entry : std::filesystem::directory_iterator(chartFolder.empty() ? "/" : chartFolder, error)) {
+        if (entry.is_directory(error)) continue;
+        const std::string name = entry.path().filename().string();
+        const std::string extension = app::UpperCaseText(entry.path().extension().string());
+        if (extension == ".KAP") charts[0].push_back(name);
+        if (extension == ".NOS") charts[1].push_back(name);
+    }
+    for (auto& list : charts) {
+        std::sort(list.begin(), list.end());
+        for (const std::string& name : list) {
+            const std::string full = chartFolder + "/" + name;
+            if (TestNavigationChart(full) == 1) continue;
+            int result = ChartUnreadable;
+            try {
+                result = ImportChartToMap(full, mapFolder, false, shiftDatumIndex);
+            } catch (const std::exception&) {
+                // A chart that fails inside the import is not imported; the run goes on.
+            }
+            ++(result == ChartImported ? counts.imported : counts.notImported);
+        }
+    }
+    std::string text = std::to_string(counts.imported) + " " + app::ResourceString("Charts were Imported successfully");
+    if (counts.imported == 0 && counts.notImported > 0)
+        text += "\r\n" + std::to_string(counts.notImported) + " " + app::ResourceString("Charts were NOT Imported successfully");
+    platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
+    data::NewBlankMap(true);
+    return counts;
+}
+
+}  // namespace mapmaking

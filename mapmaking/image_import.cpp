@@ -1,0 +1,615 @@
+// Image map import: sources, datum, grid and zone, calibration points, map file.
+#include "mapmaking/image_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "geodesy/datums.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/projection_binding.h"
+#include "geodesy/transverse_mercator.h"
+#include "images/image_reader.h"
+#include "images/map_image_loader.h"
+#include "images/tiff.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "mapmaking/image_georef.h"
+#include "mapmaking/import_defaults.h"
+#include "mapmaking/import_support.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+namespace {
+
+constexpr const char* Caption = "USGS DRG File Import";
+
+bool Has(const std::string& text, const std::string& key) { return text.find(key) != std::string::npos; }
+
+struct GridRow {
+    const char* projectionName;
+    // Grid position to latitude/longitude on the datum; null for kinds 0 and 1.
+    bool (*toLatLon)(const std::string& zone, double e, double n, int datum, double& lat, double& lon);
+};
+
+const TImportDefaults& D() { return ImportDefaults(); }
+
+// clang-format off
+const GridRow GridRows[GridKindCount] = {
+    {"Latitude/Longitude", nullptr},
+    {"(UTM) Universal Transverse Mercator", nullptr},
+    {"Transverse Mercator", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::UserTmToLatLon(lat, lon, d, D().DrgOriginLat, D().DrgCentralMeridian, D().DrgScaleFactor,
+                                        D().DrgFalseEasting, D().DrgFalseNorthing, e, n); }},
+    {"(BNG) British National Grid", [](const std::string& z, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::BngToLatLon(z, lat, lon, e, n, d); }},
+    {"(IG) Irish Grid", [](const std::string& z, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::IrishGridToLatLon(z, lat, lon, e, n, d); }},
+    {"(NZG) New Zealand Grid", [](const std::string&, double e, double n, int, double& lat, double& lon) {
+         return geodesy::NzmgToLatLon(lat, lon, e, n); }},
+    {"(SG) Swedish Grid", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         geodesy::SwedishGridToLatLon(lat, lon, d, e, n); return true; }},
+    {"(SUI) Swiss Grid", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::SwissGridToLatLon(lat, lon, d, e, n); }},
+    {"(I) France Zone I", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::FrenchLambertIToLatLon(lat, lon, d, e, n); }},
+    {"(II) France Zone II", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::FrenchLambertIIToLatLon(lat, lon, d, e, n); }},
+    {"(III) France Zone III", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::FrenchLambertIIIToLatLon(lat, lon, d, e, n); }},
+    {"(IV) France Zone IV", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::FrenchLambertIVToLatLon(lat, lon, d, e, n); }},
+    {"(ITA1) Italy Grid Zone 1", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::Italy1ToLatLon(lat, lon, d, e, n); }},
+    {"(ITA2) Italy Grid Zone 2", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::Italy2ToLatLon(lat, lon, d, e, n); }},
+    {"(VICMAP-TM) Victoria Aust.(pseudo AMG)", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::VicmapToLatLon(lat, lon, d, e, n); }},
+    {"(VICGRID) Victoria Australia", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::VicgridToLatLon(lat, lon, d, e, n); }},
+    {"Albers Equal Area", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::AlbersToLatLon(lat, lon, d, D().DrgOriginLat, D().DrgStdParallel1, D().DrgStdParallel2,
+                                        D().DrgCentralMeridian, e - D().DrgFalseEasting, n - D().DrgFalseNorthing); }},
+    {"(MT0) Montana State Plane Zone 2500", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
+         return geodesy::MontanaSpToLatLon(lat, lon, d, e, n); }},
+};
+// clang-format on
+
+// The datum the source's datum text names; a later keyword replaces an earlier one.
+bool DatumFromText(const std::string& text, std::string& datum)
+{
+    const std::pair<const char*, const char*> keywords[] = {
+        {"84", "WGS 84"},   {"72", "WGS 72"}, {"83", "NAD83"}, {"27", "NAD27 CONUS"},
+        {"66", "Australian Geodetic 1966"},   {"GD49", "Geodetic Datum 1949"}};
+    bool known = false;
+    for (auto [key, name] : keywords) {
+        if (!Has(text, key)) continue;
+        datum = name;
+        known = true;
+    }
+    return known;
+}
+
+// A USGS quadrangle name ("o37122a1"): its letter, latitude and longitude give the zone.
+std::string ZoneFromQuadrangleName(const std::string& base)
+{
+    if (base.size() < 6 || !Has("FIJKLORfijklor", std::string(1, base[0]))) return {};
+    const double a = app::TextToFloat(base.substr(1, 2));
+    const double o = app::TextToFloat(base.substr(3, 3));
+    if (a <= 0 || o <= 0) return {};
+    const double k = std::floor(-o / 6);
+    return std::to_string(TruncToInt((6 * k + 3 + 183) / 6));
+}
+
+// Denominators of the scale letters of USGS sheet names.
+std::string ScaleFromLetter(char letter)
+{
+    switch (letter) {
+    case 'R': return "20000";
+    case 'O': return "24000";
+    case 'L': return "25000";
+    case 'J': return "30000";
+    case 'K': return "25000";
+    case 'I': return "63360";
+    case 'F': return "100000";
+    case 'C': return "250000";
+    default: return {};
+    }
+}
+
+// The image size by its kind's reader; 0 x 0 when none could be read. False when a
+// MrSID image is refused (or its library is missing).
+bool ReadImageSize(const std::string& imageFileName, int& width, int& height)
+{
+    width = height = 0;
+    const std::unique_ptr<images::ImageReader> reader = images::CreateImageReader(images::ImageExtension(imageFileName));
+    images::ImageFileInfo info;
+    if (reader && reader->ReadFileInfo(imageFileName, info)) {
+        width = info.width;
+        height = info.height;
+        return true;
+    }
+    return !reader || reader->Kind() != images::ImageKind::MrSid;
+}
+
+// What one import works with besides the map state.
+struct ImageImport {
+    std::string image;
+    std::string mapFolder;
+    std::string baseName;
+    std::string metadataName;  // the ".fgd" name without folder
+    std::string worldFileName;
+    std::string mapFile;
+    TImageGeoref g;
+    bool zoneKnown = false, datumKnown = false, boundsKnown = false, titleKnown = false;
+    int width = 0, height = 0;
+};
+
+// The entry of the folder named like name without regard to case; empty when none.
+std::string FindEntryNoCase(const std::filesystem::path& folder, const std::string& name, bool wantFolder)
+{
+    std::error_code error;
+    const std::string wanted = app::UpperCaseText(name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_directory(error) == wantFolder && app::UpperCaseText(entry.path().filename().string()) == wanted)
+            return entry.path().string();
+    return {};
+}
+
+// The root of the mounted volume that holds the path: the highest folder on its device.
+std::filesystem::path VolumeRoot(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path p = std::filesystem::absolute(path, error).parent_path();
+    struct stat st {};
+    if (stat(p.c_str(), &st) != 0) return {};
+    while (p.has_parent_path() && p.parent_path() != p) {
+        struct stat parent {};
+        if (stat(p.parent_path().c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
+        p = p.parent_path();
+    }
+    return p;
+}
+
+// Data discs keep the sheets' metadata in a "METADATA" folder at their root.
+std::string MetadataOnVolume(const std::string& image, const std::string& name)
+{
+    const std::filesystem::path root = VolumeRoot(image);
+    if (root.empty()) return {};
+    const std::string folder = FindEntryNoCase(root, "METADATA", true);
+    return folder.empty() ? std::string() : FindEntryNoCase(folder, name, false);
+}
+
+// Step through every source in order; each adds what the earlier ones left open.
+bool ReadSources(ImageImport& im, bool useGeoTiff)
+{
+    const std::string upper = app::UpperCaseText(im.image);
+    const auto companion = [&im](const char* ext) { return app::ChangeFileExt(im.image, ext); };
+    std::string fgd = companion(".fgd"), met = companion(".met");
+    const std::string tfw = companion(".tfw"), jgw = companion(".jgw"), sdw = companion(".sdw"), xml = companion(".xml");
+    im.metadataName = app::ExtractFileName(fgd);
+    if (useGeoTiff && Has(upper, ".TIF")) {
+        const std::string scratch = app::IsBlank(app::TempFolder) ? app::GetTempFolder() : app::TempFolder;
+        const std::string listing = scratch + "/geotiff.$$$";
+        if (images::WriteGeoTiffListing(im.image, listing) && app::FileExists(listing)) ReadGeoTiffListing(listing, im.g);
+    }
+    if (Has(upper, ".ECW") && !ReadEcwGeoref(im.image, im.g)) return false;
+    if (!HasWorldData(im.g) && app::FileExists(tfw)) ReadWorldFile(tfw, im.g);
+    if (!HasWorldData(im.g) && app::FileExists(jgw)) ReadWorldFile(jgw, im.g);
+    if (!app::FileExists(fgd)) fgd = MetadataOnVolume(im.image, app::ExtractFileName(fgd));
+    if (!app::FileExists(met)) met = MetadataOnVolume(im.image, app::ExtractFileName(met));
+    if (app::FileExists(fgd)) ReadFgdcText(fgd, im.g);
+    if (app::FileExists(xml)) ReadFgdcTagged(xml, im.g);
+    if (app::FileExists(met)) ReadFgdcKeyValue(met, im.g);
+    im.worldFileName = jgw;
+    if (app::FileExists(sdw)) {
+        ReadSdwFile(sdw, im.g);
+        im.worldFileName = sdw;
+    }
+    return true;
+}
+
+int ZoneNumber(const std::string& zone) { return TruncToInt(app::TextToFloat(zone)); }
+
+std::string GridNumberText(double v) { return app::TrimBlanks(app::FormatGeneral(v, 14, 0)); }
+
+void SetUtmPoint(TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
+{
+    p.zone = zone;
+    p.easting = GridNumberText(e);
+    p.northing = GridNumberText(n);
+    p.utmns = hemisphere;
+}
+
+// The three neat-line corners as calibration points when the sheet's bounds lie in or
+// next to its zone; false when they do not (or the world data cannot place them).
+bool SetNeatLinePoints(const ImageImport& im)
+{
+    const auto& w = im.g.World;
+    if (w[0] == 0 || w[3] == 0 || im.g.EastingPerRow != 0 || im.g.NorthingPerColumn != 0) return false;
+    const double lat[] = {im.g.North, im.g.North, im.g.South, im.g.South};
+    const double lon[] = {im.g.West, im.g.East, im.g.East, im.g.West};
+    int x[4], y[4];
+    std::string zone;
+    for (int i = 0; i < 4; ++i) {
+        // A neat line on a zone boundary stays in the western zone.
+        const double nudge = i == 1 || i == 2 ? 0.00000001 : 0;
+        double e = 0, n = 0;
+        geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, app::SourceDatumIndex);
+        x[i] = TruncToInt(std::nearbyint((e - w[4]) / w[0]));
+        y[i] = TruncToInt(std::nearbyint((n - w[5]) / w[3]));
+    }
+    if (std::abs(ZoneNumber(zone) - ZoneNumber(im.g.ZoneText)) > 1) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        data::MapBorderX[i + 1] = x[i];
+        data::MapBorderY[i + 1] = y[i];
+        data::MapBorderLat[i + 1] = lat[i];
+        data::MapBorderLon[i + 1] = lon[i];
+        if (i == 3) break;
+        CalPoints[i + 1].x = std::to_string(x[i]);
+        CalPoints[i + 1].y = std::to_string(y[i]);
+        SetCalPointLatLon(CalPoints[i + 1], lat[i], lon[i]);
+    }
+    return true;
+}
+
+void SetImageCorners(int width, int height)
+{
+    data::MapBorderPointCount = 4;
+    const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
+    for (std::size_t i = 0; i < 4; ++i) {
+        data::MapBorderX[i + 1] = xs[i];
+        data::MapBorderY[i + 1] = ys[i];
+    }
+}
+
+// Calibration points from the world data: the reference pixel, the pixel a span (u, v)
+// away and, for a rotated image, a third at (u, 0). False when a grid cannot place one.
+bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, double u, double v)
+{
+    const auto& w = im.g.World;
+    const int x1 = TruncToInt(w[1]), y1 = TruncToInt(w[2]);
+    const bool rotated = im.g.EastingPerRow != 0 || im.g.NorthingPerColumn != 0;
+    struct Point { double dx, dy, e, n; };
+    std::vector<Point> points{{0, 0, 0, 0}, {u, v, 0, 0}};
+    if (rotated) points.push_back({u, 0, 0, 0});
+    for (Point& p : points) {
+        p.e = w[4] + p.dx * w[0] + p.dy * im.g.EastingPerRow;
+        p.n = w[5] + p.dx * im.g.NorthingPerColumn + p.dy * w[3];
+    }
+    std::string utmns = hemisphere == "S" ? "S" : "N";
+    if (kind == UtmGrid && points[0].n < 0) {
+        // A southern sheet written with negative northings: the false northing is missing.
+        const double shift = 10000000.0 - std::fabs(points[0].n) - points[0].n;
+        for (Point& p : points) p.n += shift;
+        utmns = "S";
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        TCalPoint& cal = CalPoints[i + 1];
+        const Point& p = points[i];
+        cal.x = std::to_string(TruncToInt(x1 + p.dx));
+        cal.y = std::to_string(TruncToInt(y1 + p.dy));
+        if (kind == LatLonGrid) {
+            SetCalPointLatLon(cal, p.n, p.e);
+        } else if (kind == UtmGrid) {
+            SetUtmPoint(cal, im.g.ZoneText, p.e, p.n, utmns);
+        } else {
+            double lat = 0, lon = 0;
+            if (!GridRows[kind].toLatLon(im.g.ZoneText, p.e, p.n, app::SourceDatumIndex, lat, lon)) return false;
+            SetCalPointLatLon(cal, lat, lon);
+        }
+    }
+    return true;
+}
+
+// The user grids take their parameters from the import defaults.
+void SetUserGridParameters(int kind)
+{
+    const TImportDefaults& d = ImportDefaults();
+    if (kind == TmUserGrid) {
+        ProjOriginLat = d.DrgOriginLat;
+        ProjCentralMeridian = d.DrgCentralMeridian;
+        ProjScaleFactor = d.DrgScaleFactor;
+        ProjFalseEasting = d.DrgFalseEasting;
+        ProjFalseNorthing = d.DrgFalseNorthing;
+    } else if (kind == AlbersGrid) {
+        ProjOriginLat = d.DrgOriginLat;
+        ProjStdParallel1 = d.DrgStdParallel1;
+        ProjStdParallel2 = d.DrgStdParallel2;
+        ProjCentralMeridian = d.DrgCentralMeridian;
+    }
+}
+
+// Title, scale and map file name from the metadata; "Title (scale) (base)".
+void NameFromMetadata(ImageImport& im)
+{
+    TImageGeoref& g = im.g;
+    if (app::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 && std::isdigit(static_cast<unsigned char>(im.metadataName[1])))
+        g.ScaleText = ScaleFromLetter(app::UpperCaseText(im.metadataName.substr(0, 1))[0]);
+    const std::string safeTitle = app::Truncated(MakeSafeFileName(g.Title), 40);
+    if (app::IsBlank(g.ScaleText)) {
+        g.Title += " (" + im.baseName + ")";
+        g.ScaleText = app::Truncated(im.metadataName, 20);
+    } else {
+        g.ScaleText = app::Truncated(" (" + g.ScaleText + ")", 20);
+        g.Title += g.ScaleText + " (" + im.baseName + ")";
+    }
+    if (!app::IsBlank(safeTitle)) im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + g.ScaleText + ".map";
+    if (im.titleKnown) app::MapName = app::Truncated(g.Title, 50);
+}
+
+// The map file beside the image's name, or the last part of a stream address.
+std::string DefaultMapFileName(const std::string& image)
+{
+    std::string lower = image;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (Has(lower, "ecwp://")) {
+        std::string address = image;
+        std::replace(address.begin(), address.end(), '/', '\\');
+        return app::ChangeFileExt(app::ExtractFileName(address), ".map");
+    }
+    return app::ChangeFileExt(app::ExtractFileName(image), ".map");
+}
+
+// Zone, datum and grid: from the sources, the sheet's name, or the import defaults.
+int DecideGrid(ImageImport& im, std::string& hemisphere)
+{
+    TImportDefaults& d = ImportDefaults();
+    if (im.zoneKnown && im.datumKnown) {
+        ResetProjectionParams();
+        return ImageImported;
+    }
+    ProcessPendingMessages();
+    if (!im.zoneKnown) {
+        const std::string zone = ZoneFromQuadrangleName(im.baseName);
+        if (!zone.empty()) {
+            im.g.ZoneText = zone;
+            im.zoneKnown = true;
+        }
+    }
+    if (d.DrgAskOnce || d.DrgAlwaysAsk) {
+        d.DrgDefaultZone = im.zoneKnown ? im.g.ZoneText : "";
+        d.DrgDefaultDatum = im.datumKnown ? MapDatumName : "";
+        d.DrgDefaultHemisphere = hemisphere;
+        if (ImportWindowHost().ShowImportDefaults(im.image) != ImportDefaultsOk) return ImageDefaultsCancelled;
+        d.DrgAskOnce = false;
+        ProcessPendingMessages();
+    }
+    im.g.ZoneText = d.DrgDefaultZone;
+    MapDatumName = app::Truncated(d.DrgDefaultDatum, MapDatumNameLength);
+    d.DrgGridKind = d.DrgDefaultGridKind;
+    hemisphere = d.DrgDefaultHemisphere;
+    return ImageImported;
+}
+
+void ResetImportedMapState()
+{
+    app::ZoomPercent = 100;
+    MapAutoCalOnly = false;
+    app::UseChartPolynomial = false;
+    MapPolyCal = false;
+    app::MapImageKind = "normal";
+    data::MapOpenX = data::MapOpenY = 0;
+    MapMagVariationText = {"", "", "E"};
+    ClearCalibrationPoints(MaxCalPoints);
+    data::AttachedFileList.clear();
+    app::MapMovingMapFlag = "Yes";
+    MapProjectionName = "(UTM) Universal Transverse Mercator";
+}
+
+// The first line of a stream address file is the address.
+std::string StreamAddress(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !app::ReadTextLine(in, line)) return file;
+    return line;
+}
+
+}  // namespace
+
+int ImportImageToMap(const std::string& imageFileName, const std::string& mapFolder, bool interactive, bool useGeoTiff)
+{
+    TImportDefaults& d = ImportDefaults();
+    ImageImport im;
+    im.image = Has(app::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
+    im.mapFolder = NormaliseFolder(mapFolder);
+    im.baseName = app::Truncated(ImportBaseName(im.image), 20);
+    im.g.HemisphereLetter = d.DrgDefaultHemisphere;
+    d.DrgGridKind = NoGridKind;
+    im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
+    app::MapImageFileName = im.image;
+    app::MapName.clear();
+    data::MapCode.clear();
+
+    if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
+    if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
+    app::MapName = app::Truncated(app::ExtractFileName(im.worldFileName), 50);
+    im.titleKnown = !app::IsBlank(im.g.Title);
+    im.zoneKnown = !app::IsBlank(im.g.ZoneText);
+    MapDatumName = "NAD27 CONUS";
+    im.datumKnown = DatumFromText(im.g.DatumText, MapDatumName);
+    if (!HasWorldData(im.g)) return ImageNoGeoreference;
+    im.boundsKnown = im.g.West + im.g.East + im.g.North + im.g.South != 0;
+    if (interactive) {
+        ShowImportInfo(app::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
+                       Caption);
+        ProcessPendingMessages();
+    }
+    NameFromMetadata(im);
+    if (interactive && !RunMapSaveDialog(im.mapFile)) return ImageImported;
+
+    ResetImportedMapState();
+    if (d.DrgGridKind == NoGridKind) d.DrgGridKind = UtmGrid;
+    std::string hemisphere = im.g.HemisphereLetter;
+    if (const int result = DecideGrid(im, hemisphere); result != ImageImported) return result;
+    const int kind = std::clamp(d.DrgGridKind, 0, GridKindCount - 1);
+    if ((kind == UtmGrid || kind == BngGrid || kind == IrishGrid) && app::IsBlank(im.g.ZoneText)) return ImageZoneMissing;
+    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+
+    if (!ReadImageSize(im.image, im.width, im.height)) return ImageNoGeoreference;
+    SetImageCorners(im.width, im.height);
+    const double u = im.width == 0 ? 1000 : im.width, v = im.width == 0 ? 1000 : im.height;
+    im.g.ZoneText = im.g.ZoneText.substr(0, 2);
+
+    MapProjectionName = GridRows[kind].projectionName;
+    SetUserGridParameters(kind);
+    const bool neatLine = kind == UtmGrid && im.boundsKnown && SetNeatLinePoints(im);
+    if (!neatLine && !SetWorldPoints(im, kind, hemisphere, u, v)) return ImageNoGeoreference;
+
+    CalculateMapCalibration();
+    data::ComputeMapScale(0, 0);
+    app::ClearMapObjectLists();
+    if (!neatLine) {
+        // The corners' positions by the new calibration, not what the last map left.
+        for (std::size_t i = 1; i <= 4; ++i) {
+            data::MapBorderLat[i] = app::MapPixelToLat(data::MapBorderX[i], data::MapBorderY[i]);
+            data::MapBorderLon[i] = app::MapPixelToLon(data::MapBorderX[i], data::MapBorderY[i]);
+        }
+    }
+
+    const int oldWidth = app::MapImageWidth, oldHeight = app::MapImageHeight;
+    app::MapImageWidth = im.width;
+    app::MapImageHeight = im.height;
+    if (!interactive) {
+        struct Restore {
+            int w, h;
+            ~Restore()
+            {
+                app::MapImageWidth = w;
+                app::MapImageHeight = h;
+            }
+        } restore{oldWidth, oldHeight};
+        data::WriteMapFile(im.mapFile);
+        return ImageImported;
+    }
+    data::WriteMapFile(im.mapFile);
+    ShowImportInfo(app::ResourceString("The DRG Map has been Imported successfully and an Trovimapper Map created.") + "\r\n\r\n" +
+                       app::ResourceString("The Image file has not been moved and must always be available when the Map file is Opened") +
+                       "\r\n\r\n" + app::ResourceString("Step 3 : The New Map will now be opened"),
+                   Caption);
+    ProcessPendingMessages();
+    data::OpenMap(im.mapFile);
+    return ImageImported;
+}
+
+bool UseGeoTiffSetting() { return app::ReadIniBool("DRG Import", "Use Geotiff", true); }
+
+void AddPluginExtensionsToFilter(std::string& filter)
+{
+    for (const images::TImportPlugin& plugin : images::ImportPluginTable) {
+        if (app::IsBlank(plugin.extension)) continue;
+        const std::string pattern = "*." + plugin.extension;
+        const std::size_t bmp = filter.find("*.BMP");
+        if (Has(filter, pattern) || bmp == std::string::npos) continue;
+        filter.insert(bmp, pattern + ";");
+    }
+}
+
+void ImportUsgsDrgMap()
+{
+    if (!ConfirmDiscardMapChanges()) return;
+    ImportDefaults().DrgAskOnce = true;
+    ShowImportInfo(app::ResourceString("Step 1 : Find the Image file of the map you want to import"), Caption);
+    ProcessPendingMessages();
+    platform::FileDialog& dialog = app::CreateDm1().ImportDRG;
+    AddPluginExtensionsToFilter(dialog.Filter);
+    if (dialog.Execute()) {
+        ProcessPendingMessages();
+        dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+        data::MakeProgramFolderCurrent();
+        int result = ImageImported;
+        try {
+            result = ImportImageToMap(dialog.FileName, app::MapFileFolder, true, UseGeoTiffSetting());
+        } catch (const data::FileWriteError& e) {
+            platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        }
+        if (result == ImageZoneMissing)
+            platform::MessageDlg(app::ResourceString("Grid Zone not specified"), platform::MsgDlgType::Error, platform::mbOK);
+        if (result == ImageNoGeoreference)
+            platform::MessageDlg(app::ResourceString("Cannot find georeference data"), platform::MsgDlgType::Error,
+                                 platform::mbOK);
+    }
+    data::MakeProgramFolderCurrent();
+}
+
+namespace {
+
+bool IsImportedImageName(const std::string& name)
+{
+    const std::string upper = app::UpperCaseText(name);
+    for (const char* ext : {".TIF", ".PNG", ".BMP", ".JPG", ".GIF", ".SID", ".ECW"})
+        if (Has(upper, ext)) return true;
+    return false;
+}
+
+// The recursive walk of a folder import: sub is the path below both roots ("" or
+// ending in "/"). Returns false when the user cancelled the import defaults window.
+struct FolderWalk {
+    std::string imageFolder, mapFolder;
+    bool useGeoTiff = true;
+    FolderImportCounts counts;
+
+    bool Scan(const std::string& sub)
+    {
+        std::error_code error;
+        std::vector<std::filesystem::directory_entry> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(imageFolder + "/" + sub, error))
+            entries.push_back(entry);
+        std::sort(entries.begin(), entries.end());
+        for (const auto& entry : entries) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name[0] == '.') continue;
+            if (entry.is_directory(error)) {
+                std::filesystem::create_directories(mapFolder + "/" + sub + name, error);
+                if (!Scan(sub + name + "/")) return false;
+            } else if (IsImportedImageName(name)) {
+                int result = ImageNoGeoreference;
+                try {
+                    result = ImportImageToMap(imageFolder + "/" + sub + name, mapFolder + "/" + sub, false, useGeoTiff);
+                } catch (const std::exception&) {
+                    // An image whose map file cannot be written is not imported; the walk goes on.
+                }
+                if (result == ImageDefaultsCancelled) return false;
+                ++(result == ImageImported ? counts.imported : counts.notImported);
+            }
+            ProcessPendingMessages();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::string& mapFolder, bool useGeoTiff)
+{
+    data::MakeProgramFolderCurrent();
+    ImportDefaults().DrgAskOnce = true;
+    if (!CloseMapForFolderImport()) return {};
+    FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}};
+    std::error_code error;
+    std::filesystem::create_directories(walk.mapFolder, error);
+    walk.Scan("");
+    std::string text = std::to_string(walk.counts.imported) + " " + app::ResourceString("Maps were Imported successfully");
+    if (walk.counts.imported == 0 && walk.counts.notImported > 0)
+        text += "\r\n" + std::to_string(walk.counts.notImported) + " " + app::ResourceString("Maps were NOT Imported successfully");
+    platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
+    data::NewBlankMap(true);
+    return walk.counts;
+}
+
+}  // namespace mapmaking

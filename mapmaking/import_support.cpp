@@ -1,0 +1,140 @@
+// Shared pieces of the chart and image importers.
+#include "mapmaking/import_support.h"
+
+#include <cmath>
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/route_table.h"
+#include "data/object_stores.h"
+#include "geodesy/position_text.h"
+#include "data/data_file_fields.h"
+#include "data/map_opening.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "data/map_calibration.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+int TruncToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+std::string MakeSafeFileName(const std::string& text)
+{
+    std::string safe = text;
+    for (char& c : safe)
+        if (std::string_view(":.*\\/<>").find(c) != std::string_view::npos) c = ' ';
+    return safe;
+}
+
+std::string NormaliseFolder(const std::string& folder)
+{
+    if (folder == "\\" || folder == "/") return {};
+    return folder.size() > 1 ? app::RemoveTrailingBackslash(folder) : folder;
+}
+
+std::string MapFileFolderOrProgram(const std::string& mapFolder)
+{
+    return app::IsBlank(mapFolder) ? app::ProgramFolder : mapFolder;
+}
+
+std::string ImportBaseName(const std::string& fileName)
+{
+    std::string base = app::ExtractFileName(fileName);
+    const std::size_t dot = base.find('.');
+    if (dot != std::string::npos && dot >= 1) base.resize(dot);
+    return base;
+}
+
+void ClearObjectsForImportedMap()
+{
+    app::ClearMapComments();
+    app::ClearMapFeatures();
+    app::ClearWaypoints(true);
+    app::ClearEvents();
+    app::ClearRoutes();
+    data::ClearAllTracks(true);
+    data::ClearAllPointSets(true);
+    data::ClearAllMapTracks();
+    data::ClearAllMapPointSets();
+}
+
+void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
+{
+    p.latdeg = app::FormatWholeDegrees(lat);
+    p.latmin = app::FormatMinutesOnly(lat);
+    p.latns = lat < 0 ? "S" : "N";
+    p.longdeg = app::FormatWholeDegrees(lon);
+    p.longmin = app::FormatMinutesOnly(lon);
+    p.longew = lon < 0 ? "W" : "E";
+}
+
+void ProcessPendingMessages() { app::StoreHooks().ProcessMessages(); }
+
+int ImportWindows::ShowImportDefaults(const std::string& /*imageFileName*/) { return ImportDefaultsOk; }
+
+namespace {
+ImportWindows defaultWindows;
+ImportWindows* installedWindows = nullptr;
+}  // namespace
+
+ImportWindows& ImportWindowHost() { return installedWindows ? *installedWindows : defaultWindows; }
+void InstallImportWindows(ImportWindows* windows) { installedWindows = windows; }
+
+}  // namespace mapmaking
+
+namespace mapmaking {
+
+bool ConfirmDiscardMapChanges()
+{
+    if (app::IsBlank(app::MapFileName) || app::MapFileSaved) return true;
+    return platform::MessageDlg(app::ResourceString("The current Map File has changes which have not been Saved") +
+                                    "\r\n\r\n" + app::ResourceString("Are you sure you want to Discard the Changes?"),
+                                platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
+}
+
+bool CloseMapForFolderImport()
+{
+    data::MakeProgramFolderCurrent();
+    if (!app::IsBlank(app::MapFileName)) {
+        if (platform::MessageDlg(app::ResourceString("The Currently Opened Map must be Closed"),
+                                 platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbAbort) ==
+            platform::ModalResult::Abort)
+            return false;
+        if (!ConfirmDiscardMapChanges()) return false;
+    }
+    data::NewBlankMap(true);
+    ProcessPendingMessages();
+    return true;
+}
+
+bool RunMapSaveDialog(std::string& mapFile)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
+    dialog.FileName = mapFile;
+    if (!dialog.Execute()) {
+        data::MakeProgramFolderCurrent();
+        return false;
+    }
+    mapFile = dialog.FileName;
+    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    data::MakeProgramFolderCurrent();
+    ProcessPendingMessages();
+    ClearObjectsForImportedMap();
+    return true;
+}
+
+void ShowImportInfo(const std::string& text, const std::string& caption)
+{
+    platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK,
+                                   app::ResourceString(caption));
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,66 @@
+// What the chart and image importers share: safe file names from map titles, the map
+// folder and map file name rules, the clearing of the user's objects before an import is
+// opened, the calibration point texts of a position, and the windows an import opens.
+#pragma once
+
+#include <string>
+
+namespace mapmaking {
+
+struct TCalPoint;
+
+// The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
+// from outside files go through it before they become counts, zones or pixels.
+int TruncToInt(double value);
+
+// Every ":", ".", "*", "\", "/", "<" and ">" of the text becomes a blank.
+std::string MakeSafeFileName(const std::string& text);
+// One trailing separator dropped; a lone separator becomes empty.
+std::string NormaliseFolder(const std::string& folder);
+// The folder for new map files: the map folder, or the program folder when it is blank.
+std::string MapFileFolderOrProgram(const std::string& mapFolder);
+// The file name without folder, cut before its first "." when that is not its first character.
+std::string ImportBaseName(const std::string& fileName);
+
+// Empties the user's objects before an imported map is opened: map comments and features,
+// waypoints (forgetting their file), events, routes, tracks, point sets and the map's
+// attached tracks and point sets.
+void ClearObjectsForImportedMap();
+
+// Degree, minute and hemisphere texts of a calibration point ("S"/"W" below 0).
+void SetCalPointLatLon(TCalPoint& point, double lat, double lon);
+
+// Lets pending window events run during a long import.
+void ProcessPendingMessages();
+
+// The windows an import opens, installed by the window side. Without one the imports
+// go on with the program-wide values as they stand.
+class ImportWindows {
+public:
+    virtual ~ImportWindows() = default;
+    // The import defaults window for an image; 999 when the user pressed OK.
+    virtual int ShowImportDefaults(const std::string& imageFileName);
+    // The chart datum shift options; the choice lands in ChartImportState().
+    virtual void ShowChartOptions() {}
+};
+inline constexpr int ImportDefaultsOk = 999;
+ImportWindows& ImportWindowHost();
+void InstallImportWindows(ImportWindows* windows);  // nullptr: the default
+
+}  // namespace mapmaking
+
+namespace mapmaking {
+
+// "The current Map File has changes which have not been Saved ... Discard?" when a map
+// with unsaved changes is loaded; true when there is none or the user said Yes.
+bool ConfirmDiscardMapChanges();
+// Before a folder import: a loaded map must be closed (OK/Abort) and its changes
+// discarded; then the blank map. False when the user stopped.
+bool CloseMapForFolderImport();
+// The "Save Map File" dialog preset with mapFile. Accepted: mapFile is the choice and the
+// user's objects are cleared for the new map; false when the user cancelled.
+bool RunMapSaveDialog(std::string& mapFile);
+// A box with the system's text, information icon, OK, and the import's caption.
+void ShowImportInfo(const std::string& text, const std::string& caption);
+
+}  // namespace mapmaking

@@ -1,0 +1,47 @@
+// The chart import windows: "fmBSBImport" imports every chart of a folder, and
+// "fmBSBoptions" chooses the datum that charts with a zero datum shift are moved into.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace mapmaking::ui {
+
+class FolderEdit;
+
+class TfmBSBImport final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmBSBImport(QWidget* parent = nullptr);
+
+    FolderEdit* DRGpath = nullptr;
+    FolderEdit* MapPath = nullptr;
+    QPushButton* bImport = nullptr;
+    QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
+    QPushButton* bOptions = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    void done(int result) override;  // FormClose: the folders go back to the settings
+
+public slots:
+    void bImportClick();
+    void bOptionsClick();
+};
+
+class TfmBSBoptions final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmBSBoptions(QWidget* parent = nullptr);
+    QComboBox* nDatum = nullptr;
+    QPushButton* bClose = nullptr;
+    QPushButton* bHelp = nullptr;
+
+public slots:
+    void nDatumChange(int index);
+};
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,214 @@
+// The import defaults window.
+#include "mapmaking/ui/import_defaults_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/command_registry.h"
+#include "core/string_helpers.h"
+#include "geodesy/datums.h"
+#include "data/map_calibration.h"
+#include "mapmaking/import_defaults.h"
+#include "mapmaking/import_support.h"
+#include "mapmaking/ui/folder_edit.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+std::function<void(int)> TfmDRGdefaults::ShowProjectionSetup;
+
+namespace {
+
+using platform::FromQString;
+using platform::ToQString;
+
+// The seven map projection parameters the window shares with the user projections.
+std::array<double*, 7> MapProjectionParameters()
+{
+    return {&ProjStdParallel1, &ProjStdParallel2, &ProjCentralMeridian, &ProjOriginLat,
+            &ProjFalseEasting, &ProjFalseNorthing, &ProjScaleFactor};
+}
+std::array<double*, 7> DefaultProjectionParameters(TImportDefaults& d)
+{
+    return {&d.DrgStdParallel1,  &d.DrgStdParallel2,   &d.DrgCentralMeridian, &d.DrgOriginLat,
+            &d.DrgFalseEasting, &d.DrgFalseNorthing, &d.DrgScaleFactor};
+}
+
+void SelectText(QComboBox* box, const std::string& text)
+{
+    const int i = box->findText(ToQString(text), Qt::MatchFixedString);
+    if (i >= 0) box->setCurrentIndex(i);
+}
+
+}  // namespace
+
+TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmDRGdefaults");
+    setWindowTitle(tr("DRG Import Defaults"));
+    auto* grid = new QGridLayout(this);
+    FileName = new QLabel(tr("File : "), this);
+    grid->addWidget(FileName, 0, 0, 1, 4);
+    lMapDatum = new QLabel(tr("Map Datum"), this);
+    cMapDatum = new QComboBox(this);
+    grid->addWidget(lMapDatum, 1, 0);
+    grid->addWidget(cMapDatum, 1, 1, 1, 3);
+    lDrgProjection = new QLabel(tr("Map Projection"), this);
+    cDrgProjection = new QComboBox(this);
+    for (const char* name : GridKindNames()) cDrgProjection->addItem(ToQString(name));
+    grid->addWidget(lDrgProjection, 2, 0);
+    grid->addWidget(cDrgProjection, 2, 1);
+    bProjectionSetup = new QPushButton(tr("Projection Setup"), this);
+    grid->addWidget(bProjectionSetup, 2, 2, 1, 2);
+    lZone = new QLabel(tr("Map Grid Zone"), this);
+    cZone = new QLineEdit(this);
+    cHemisphere = new QComboBox(this);
+    cHemisphere->addItems({"N", "S"});
+    grid->addWidget(lZone, 3, 0);
+    grid->addWidget(cZone, 3, 1);
+    grid->addWidget(cHemisphere, 3, 2);
+    FalseEasting = new QLineEdit(this);
+    FalseNorthing = new QLineEdit(this);
+    grid->addWidget(new QLabel(tr("False Easting"), this), 4, 0);
+    grid->addWidget(FalseEasting, 4, 1);
+    grid->addWidget(new QLabel(tr("False Northing"), this), 5, 0);
+    grid->addWidget(FalseNorthing, 5, 1);
+    cAlwaysAsk = new QCheckBox(tr("Always Ask"), this);
+    grid->addWidget(cAlwaysAsk, 6, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    bOK = new QPushButton(tr("OK"), this);
+    bCancel = new QPushButton(tr("Cancel"), this);
+    bHelp = new QPushButton(tr("Help"), this);
+    for (QPushButton* b : {bOK, bCancel, bHelp}) buttons->addWidget(b);
+    grid->addLayout(buttons, 7, 0, 1, 4);
+    bOK->setDefault(true);
+
+    connect(bOK, &QPushButton::clicked, this, &TfmDRGdefaults::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bHelp, &QPushButton::clicked, this, &TfmDRGdefaults::bHelpClick);
+    connect(bProjectionSetup, &QPushButton::clicked, this, &TfmDRGdefaults::bProjectionSetupClick);
+    connect(cDrgProjection, &QComboBox::currentIndexChanged, this, &TfmDRGdefaults::cDrgProjectionChange);
+    FormCreate();
+}
+
+void TfmDRGdefaults::FormCreate()
+{
+    creating_ = true;
+    for (int i = 0; i <= geodesy::DatumCount; ++i) cMapDatum->addItem(ToQString(geodesy::DatumTable[i].Name));
+    const auto map = MapProjectionParameters();
+    for (std::size_t i = 0; i < map.size(); ++i) savedProjection_[i] = *map[i];
+
+    TImportDefaults& d = ImportDefaults();
+    const TImportDefaultsSettings s = ReadImportDefaultsSettings();
+    SelectText(cMapDatum, app::IsBlank(d.DrgDefaultDatum) ? s.Datum : d.DrgDefaultDatum);
+    cZone->setText(ToQString(app::IsBlank(d.DrgDefaultZone) ? s.Zone : d.DrgDefaultZone));
+    SelectText(cHemisphere, s.Hemisphere);
+    cDrgProjection->setCurrentIndex(s.GridKind >= 0 && s.GridKind < GridKindCount ? s.GridKind : 0);
+    cAlwaysAsk->setChecked(s.AlwaysAsk);
+    ReadImportProjectionSettings(d);
+    FalseEasting->setText(ToQString(app::TrimBlanks(app::FormatFixed(d.DrgFalseEasting, 16, 2))));
+    FalseNorthing->setText(ToQString(app::TrimBlanks(app::FormatFixed(d.DrgFalseNorthing, 16, 2))));
+    const auto defaults = DefaultProjectionParameters(d);
+    for (std::size_t i = 0; i < map.size(); ++i) *map[i] = *defaults[i];
+    cDrgProjectionChange();
+    creating_ = false;
+}
+
+int TfmDRGdefaults::ShowForVectorFile(int kind, const std::string& fileName)
+{
+    setWindowTitle(kind == 0 ? tr("Shape File Import/Export Options") : tr("E00 File Import/Export Options"));
+    lDrgProjection->setText(tr(" Position Format "));
+    lMapDatum->setText(tr("Datum"));
+    lZone->setText(tr("Grid Zone"));
+    cAlwaysAsk->hide();
+    SetFileLabel(app::ExtractFileName(fileName));
+    return exec();
+}
+
+void TfmDRGdefaults::SetFileLabel(const std::string& fileName) { FileName->setText(tr("File : ") + ToQString(fileName)); }
+
+bool TfmDRGdefaults::VectorFileUse() const
+{
+    const std::string caption = app::UpperCaseText(FromQString(windowTitle()));
+    return caption.find("SHAPE") != std::string::npos || caption.find("E00") != std::string::npos;
+}
+
+void TfmDRGdefaults::cDrgProjectionChange()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cZone, cHemisphere, FalseEasting, FalseNorthing, bProjectionSetup})
+        w->setEnabled(false);
+    cMapDatum->setEnabled(true);
+    switch (cDrgProjection->currentIndex()) {
+    case UtmGrid:
+        cZone->setEnabled(true);
+        cHemisphere->setEnabled(true);
+        break;
+    case BngGrid:
+    case IrishGrid: cZone->setEnabled(true); break;
+    case NzGrid:
+        SelectText(cMapDatum, "Geodetic Datum 1949");
+        cMapDatum->setEnabled(false);
+        break;
+    case TmUserGrid:
+        bProjectionSetup->setEnabled(true);
+        if (!creating_) bProjectionSetupClick();
+        break;
+    case AlbersGrid:
+        bProjectionSetup->setEnabled(true);
+        FalseEasting->setEnabled(true);
+        FalseNorthing->setEnabled(true);
+        if (!creating_) bProjectionSetupClick();
+        break;
+    default: break;
+    }
+}
+
+void TfmDRGdefaults::bProjectionSetupClick()
+{
+    // The projection set-up windows edit the loaded map's parameters, which this window
+    // copies back into the defaults when it closes.
+    const int kind = cDrgProjection->currentIndex();
+    if (kind != TmUserGrid && kind != AlbersGrid) return;
+    if (ShowProjectionSetup)
+        ShowProjectionSetup(kind);
+    else
+        app::ShowNotAvailable(kind == TmUserGrid ? "Transverse Mercator Setup" : "Albers Equal Area Projection Setup");
+}
+
+void TfmDRGdefaults::bOKClick() { done(ImportDefaultsOk); }
+
+void TfmDRGdefaults::bHelpClick()
+{
+    if (VectorFileUse())
+        ShowImportHelp("shape_file_options.html", "");
+    else
+        ShowImportHelp("drgmaps.html", "#tfw");
+}
+
+void TfmDRGdefaults::done(int result)
+{
+    TImportDefaults& d = ImportDefaults();
+    d.DrgDefaultDatum = app::Truncated(FromQString(cMapDatum->currentText()), MapDatumNameLength);
+    d.DrgDefaultZone = FromQString(cZone->text());
+    d.DrgDefaultHemisphere = app::Truncated(FromQString(cHemisphere->currentText()), 1);
+    d.DrgDefaultGridKind = cDrgProjection->currentIndex();
+    d.DrgAlwaysAsk = cAlwaysAsk->isChecked();
+    WriteImportDefaultsSettings({d.DrgDefaultDatum, d.DrgDefaultZone, d.DrgDefaultHemisphere, d.DrgDefaultGridKind,
+                                 d.DrgAlwaysAsk});
+    ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
+    ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
+    const auto map = MapProjectionParameters();
+    const auto defaults = DefaultProjectionParameters(d);
+    for (std::size_t i = 0; i < map.size(); ++i) *defaults[i] = *map[i];
+    WriteImportProjectionSettings(d);
+    if (VectorFileUse())
+        for (std::size_t i = 0; i < map.size(); ++i) *map[i] = savedProjection_[i];
+    QDialog::done(result);
+}
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,68 @@
+// The import defaults window "fmDRGdefaults": datum, grid, zone, hemisphere and user
+// projection the image import falls back on; also the options dialog of the vector file
+// formats (ShowForVectorFile). Every close stores what it shows in the import defaults
+// and the settings; only the modal result (ImportDefaultsOk) tells OK from Cancel.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mapmaking::ui {
+
+class TfmDRGdefaults final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmDRGdefaults(QWidget* parent = nullptr);
+
+    // The options dialog of the shape file (kind 0) and E00 (kind 1) formats; the map's
+    // projection parameters are the same afterwards. Answers the modal result.
+    int ShowForVectorFile(int kind, const std::string& fileName);
+    // "File : " + the file name.
+    void SetFileLabel(const std::string& fileName);
+
+    QLabel* FileName = nullptr;
+    QLabel* lMapDatum = nullptr;
+    QLabel* lDrgProjection = nullptr;
+    QLabel* lZone = nullptr;
+    QComboBox* cMapDatum = nullptr;
+    QComboBox* cDrgProjection = nullptr;
+    QLineEdit* cZone = nullptr;
+    QComboBox* cHemisphere = nullptr;
+    QLineEdit* FalseEasting = nullptr;
+    QLineEdit* FalseNorthing = nullptr;
+    QCheckBox* cAlwaysAsk = nullptr;
+    QPushButton* bOK = nullptr;
+    QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
+    QPushButton* bProjectionSetup = nullptr;
+
+    void done(int result) override;  // FormClose, on every close
+
+    // Shows the projection set-up window of the grid kind (TmUserGrid or AlbersGrid)
+    // modally; installed by the window that owns those set-ups.
+    static std::function<void(int gridKind)> ShowProjectionSetup;
+
+public slots:
+    void bOKClick();
+    void bHelpClick();
+    void cDrgProjectionChange();
+    void bProjectionSetupClick();
+
+private:
+    void FormCreate();
+    bool VectorFileUse() const;
+    bool creating_ = false;
+    // The loaded map's parameters when the window opened, put back for the vector formats.
+    std::array<double, 7> savedProjection_{};
+};
+
+}  // namespace mapmaking::ui

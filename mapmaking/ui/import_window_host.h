@@ -1,0 +1,12 @@
+// The windows the chart and image imports open, installed for the engine, and the
+// import commands of the main window's File > Import Map menu.
+#pragma once
+
+namespace mapmaking::ui {
+
+// Installs the import defaults and chart options windows for the importers.
+void InstallImportWindowHost();
+// Registers "USGSDRGMaps1Click" and "SingleBSBChart1Click".
+void RegisterMapImportCommands();
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,150 @@
+// The map image location window.
+#include "mapmaking/ui/map_image_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/map_file.h"
+#include "mapmaking/map_image_location.h"
+#include "mapmaking/ui/folder_edit.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+using platform::FromQString;
+using platform::ToQString;
+
+void Error(const char* text)
+{
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
+}
+}  // namespace
+
+TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmMapImage");
+    setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
+    setWindowTitle(tr("Change Map Image Location"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
+    auto* currentForm = new QFormLayout(current);
+    CurrentImage = new QLabel(ToQString(app::MapImageFileName), current);
+    currentForm->addRow(tr("From : "), CurrentImage);
+    auto* fileRow = new QHBoxLayout;
+    cThisMap = new QLineEdit(current);
+    auto* browse = new QToolButton(current);
+    browse->setText("...");
+    fileRow->addWidget(cThisMap, 1);
+    fileRow->addWidget(browse);
+    currentForm->addRow(tr("Change To"), fileRow);
+    bSaveMap = new QPushButton(tr("Save Map"), current);
+    bSaveMap->setToolTip(tr("Change and Save the Image File Path for the Current Map"));
+    currentForm->addRow(bSaveMap);
+    layout->addWidget(current);
+
+    auto* all = new QGroupBox(tr(" Change Image File Path for All Maps in Selected Folder "), this);
+    auto* allForm = new QFormLayout(all);
+    cImagepath = new FolderEdit(tr("Change Image Path To"), all);
+    cFromHere = new FolderEdit(tr("For All Maps Here"), all);
+    allForm->addRow(tr("Change Image Path To"), cImagepath);
+    allForm->addRow(tr("For All Maps Here"), cFromHere);
+    bChange = new QPushButton(tr("Change and Save Maps"), all);
+    bChange->setToolTip(tr("Change the Image File Path for All maps in Specified Path"));
+    allForm->addRow(bChange);
+    layout->addWidget(all);
+
+    auto* drive = new QGroupBox(tr(" Change the Drive Identifier in the Image File Path for All Maps in Selected Folder "), this);
+    if (app::LanguageCode == "ITA") drive->setFont(QFont("Arial Narrow"));
+    auto* driveForm = new QFormLayout(drive);
+    cDrive = new QComboBox(drive);
+    for (char c = 'A'; c <= 'Z'; ++c) cDrive->addItem(QString(QChar(c)) + ":");
+    cDrive->setCurrentIndex(2);
+    cFromHereDrive = new FolderEdit(tr("For All Maps Here"), drive);
+    driveForm->addRow(tr("Change Image Drive To"), cDrive);
+    driveForm->addRow(tr("For All Maps Here"), cFromHereDrive);
+    bChangeDrive = new QPushButton(tr("Change and Save Maps"), drive);
+    driveForm->addRow(bChangeDrive);
+    layout->addWidget(drive);
+
+    auto* buttons = new QHBoxLayout;
+    bClose = new QPushButton(tr("Close"), this);
+    bClose->setToolTip(tr("Close Window"));
+    bHelp = new QPushButton(tr("Help"), this);
+    buttons->addWidget(bClose);
+    buttons->addWidget(bHelp);
+    layout->addLayout(buttons);
+
+    connect(browse, &QToolButton::clicked, this, [this] {
+        platform::FileDialog dialog;
+        dialog.Filter = "Image files |*.tif;*.bmp;*.kap;*.nos;*.jpg;*.png;*.gif;*.kvf;*.kvf2;*.hdr;*.rml;*.ecw";
+        dialog.SetInitialDir(app::ExtractFileDir(app::MapImageFileName));
+        if (dialog.Execute()) cThisMap->setText(ToQString(dialog.FileName));
+    });
+    connect(cThisMap, &QLineEdit::editingFinished, this, &TfmMapImage::cThisMapChange);
+    connect(bSaveMap, &QPushButton::clicked, this, &TfmMapImage::bSaveMapClick);
+    connect(bChange, &QPushButton::clicked, this, &TfmMapImage::bChangeClick);
+    connect(bChangeDrive, &QPushButton::clicked, this, &TfmMapImage::bChangeDriveClick);
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("ChangeMapImage.html", ""); });
+}
+
+void TfmMapImage::cThisMapChange() { cThisMap->setText(ToQString(app::UnquoteText(FromQString(cThisMap->text())))); }
+
+void TfmMapImage::bSaveMapClick()
+{
+    cThisMapChange();
+    const std::string image = FromQString(cThisMap->text());
+    if (app::IsBlank(image)) {
+        Error("Image File not Specified");
+        return;
+    }
+    app::MapImageFileName = image;
+    try {
+        if (data::WriteMapFile(app::MapFileName)) platform::ShowMessage(app::ResourceString("Map File Saved"));
+    } catch (const data::FileWriteError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+    }
+    data::MakeProgramFolderCurrent();
+}
+
+void TfmMapImage::ShowChangedCount(int count)
+{
+    data::MakeProgramFolderCurrent();
+    platform::ShowMessage(std::to_string(count) + app::ResourceString(" Map files have been changed"));
+}
+
+void TfmMapImage::bChangeClick()
+{
+    if (app::IsBlank(cFromHere->Text())) return Error("Map Path not Specified");
+    if (app::IsBlank(cImagepath->Text())) return Error("Image Path not Specified");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int count = ChangeImageFolderInMapFiles(cFromHere->Text(), cImagepath->Text());
+    QApplication::restoreOverrideCursor();
+    ShowChangedCount(count);
+}
+
+void TfmMapImage::bChangeDriveClick()
+{
+    if (app::IsBlank(cFromHereDrive->Text())) return Error("Map Path not Specified");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int count = ChangeImageDriveInMapFiles(cFromHereDrive->Text(), cDrive->currentText().at(0).toLatin1());
+    QApplication::restoreOverrideCursor();
+    ShowChangedCount(count);
+}
+
+}  // namespace mapmaking::ui

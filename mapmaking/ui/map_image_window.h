@@ -1,0 +1,43 @@
+// "fmMapImage", Change Map Image Location: points the loaded map, or every map file of a
+// folder, at the image's new folder or drive.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mapmaking::ui {
+
+class FolderEdit;
+
+class TfmMapImage final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmMapImage(QWidget* parent = nullptr);
+
+    QLabel* CurrentImage = nullptr;
+    QLineEdit* cThisMap = nullptr;
+    QPushButton* bSaveMap = nullptr;
+    FolderEdit* cImagepath = nullptr;
+    FolderEdit* cFromHere = nullptr;
+    QPushButton* bChange = nullptr;
+    QComboBox* cDrive = nullptr;
+    FolderEdit* cFromHereDrive = nullptr;
+    QPushButton* bChangeDrive = nullptr;
+    QPushButton* bClose = nullptr;
+    QPushButton* bHelp = nullptr;
+
+public slots:
+    void cThisMapChange();
+    void bSaveMapClick();
+    void bChangeClick();
+    void bChangeDriveClick();
+
+private:
+    void ShowChangedCount(int count);
+};
+
+}  // namespace mapmaking::ui
