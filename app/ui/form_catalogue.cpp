@@ -1,5 +1,7 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
+#include "app/core/ui/small_dialogs.h"
+#include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
@@ -48,6 +50,13 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
+
+    // Settings, information and the small dialogs.
+    RegisterFormClass<TfmConfig>("fmConfig");
+    RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
+    RegisterFormClass<TfmGetString>("fmGetString");
+    RegisterFormClass<TfmChangePriority>("fmChangePriority");
+    RegisterFormClass<TfmPoiSymbol>("fmPoiSymbol");
 }
 
 }  // namespace app

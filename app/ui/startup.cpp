@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
+#include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
@@ -195,13 +196,7 @@ TfmMainForm* CreatePermanentWindows()
     RecordCall("CreateForm(fmConfig)");
     {
         Configuration config;
-        config.hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
-        config.hooks.PlaceMainWindow = [main](bool maximized) {
-            if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
-        };
-        config.hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) {
-            main->MRUManager1.LoadFromIni(settings);
-        };
+        config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();
     }
     for (const char* name : {"fmRoutes", "fmGPSstop"}) CreateForm(name);
