@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
+#include "app/core/ui/help.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -146,6 +147,8 @@ void InstallFrameHooks()
 {
     // Until the zoom list exists, the zoom box at least shows the zoom read back, so that
     // shut-down writes it again unchanged.
+    if (!Services().ShowHelpTopic) Services().ShowHelpTopic = ShowHelpTopic;
+    if (!Services().CloseAllHtmlHelp) Services().CloseAllHtmlHelp = [] { CloseAllHtmlHelp(); };
     if (!Services().SelectZoomText)
         Services().SelectZoomText = [](const std::string& zoom) {
             if (fmMainForm) fmMainForm->ZoomCombo->setEditText(platform::ToQString(zoom));
