@@ -3,6 +3,7 @@
 #include "app/core/ui/small_dialogs.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
 #include "gps/ui/gps_fix_window.h"
@@ -53,6 +54,9 @@ void RegisterProgramForms()
 
     // Settings, information and the small dialogs.
     RegisterFormClass<TfmConfig>("fmConfig");
+    RegisterFormClass<TfmInfoView>("fmInfoView");
+    RegisterFormClass<TfmDatumList>("fmDatumList");
+    RegisterFormClass<TAboutBox>("AboutBox");
     RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
     RegisterFormClass<TfmGetString>("fmGetString");
     RegisterFormClass<TfmChangePriority>("fmChangePriority");
