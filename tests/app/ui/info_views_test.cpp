@@ -4,6 +4,7 @@
 
 #include "app/core/globals.h"
 #include "data/map_file.h"
+#include "data/map_opening.h"
 #include "geodesy/datums.h"
 #include "mapmaking/calibration_state.h"
 #include "platform/program_folder.h"
@@ -22,6 +23,8 @@ protected:
     void TearDown() override
     {
         mapmaking::MapMagVariationText = {};
+        mapmaking::MapProjectionName.clear();
+        data::MapMetresPerPixelX = 0;
         SettingsFolderTest::TearDown();
     }
 };
@@ -66,6 +69,19 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     view.show();
     EXPECT_EQ(view.InfoView->topLevelItemCount(), 21);
     EXPECT_EQ(view.InfoView->headerItem()->text(1), "Details");
+}
+
+TEST_F(InfoViewsTest, InformationOnTheDemoMap)
+{
+    const std::string demo = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
+    ASSERT_EQ(data::OpenMap(demo), 0);
+    const std::vector<ReportRow> rows = InformationRows();
+    EXPECT_EQ(Detail(rows, "Map Name"), "Demo Island");
+    EXPECT_EQ(Detail(rows, "Map File Name"), demo);
+    EXPECT_EQ(Detail(rows, "Map Projection"), "Latitude/Longitude");
+    EXPECT_EQ(Detail(rows, "Map Datum"), "WGS 84");
+    EXPECT_EQ(Detail(rows, "Map Mag Variation"), "Calculated by Software");
+    EXPECT_EQ(Detail(rows, "Image Details").substr(0, 30), "Width : 1200     Height : 900 ");
 }
 
 TEST_F(InfoViewsTest, DatumListFollowsTheDatumTable)

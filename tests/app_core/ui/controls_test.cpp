@@ -139,6 +139,18 @@ TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
     first.insert("x9");  // pasted text is not filtered
     EXPECT_EQ(first.text(), "123x9");
     EXPECT_EQ(NextFieldAfter(&first), &second);
+    // Enter moves on past the button; the edit itself sees no key.
+    form.activateWindow();
+    first.setFocus();
+    QApplication::processEvents();
+    int editKeys = 0;
+    QObject::connect(&first, &QLineEdit::textEdited, [&] { ++editKeys; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&first, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(second.hasFocus());
+    EXPECT_EQ(first.text(), "123x9");
+    EXPECT_EQ(editKeys, 0);
     first.SetPicture("posint but much longer than twenty");
     EXPECT_EQ(first.Picture().size(), 20);
 }
