@@ -228,18 +228,8 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 
 std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform::MountedVolume>& volumes)
 {
-    const std::string path = SettingsFilePath();
-    platform::ProfileDocument settings;
-    if (!platform::ProfileDocument::TryLoad(path, settings)) return {};
-    const std::string before = settings.Text();
+    platform::ProfileDocument settings = platform::ProfileDocument::Load(SettingsFilePath());
     const std::vector<platform::DriveLetter> letters = platform::AssignDriveLetters(settings, volumes);
-    if (settings.Text() != before) {
-        try {
-            settings.Save(path);
-        } catch (const platform::ProfileWriteError&) {
-            // A read-only settings file: the letters hold for this opening only.
-        }
-    }
     std::vector<ConfigBoxes::DriveEntry> entries;
     for (const platform::DriveLetter& d : letters) {
         std::string text = std::string(1, d.letter) + ":  " + d.volume.label;
@@ -248,6 +238,22 @@ std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform
         entries.push_back({text.substr(0, 250) + "***" + std::to_string(d.Picture()), false});
     }
     return entries;
+}
+
+bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes)
+{
+    const std::string path = SettingsFilePath();
+    platform::ProfileDocument settings;
+    if (!platform::ProfileDocument::TryLoad(path, settings)) return false;
+    const std::string before = settings.Text();
+    platform::AssignDriveLetters(settings, volumes);
+    if (settings.Text() == before) return true;
+    try {
+        settings.Save(path);
+        return true;
+    } catch (const platform::ProfileWriteError&) {
+        return false;
+    }
 }
 
 TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmConfig>())
@@ -330,7 +336,8 @@ void TfmConfig::FormCreate()
     }
     ui->rgAltGrid->setMaxVisibleItems(24);
     config.hooks = ProgramConfigHooks(fmMainForm);
-    config.boxes.cDriveList = DriveListEntries(platform::MountedVolumes());
+    volumes_ = platform::MountedVolumes();
+    config.boxes.cDriveList = DriveListEntries(volumes_);
     config.ReadSettings();
     ShowBoxes();
 }
@@ -437,6 +444,7 @@ void TfmConfig::bSaveClick()
 {
     CollectBoxes();
     if (!config.Save()) return;
+    RecordDriveLetters(volumes_);
     ShowBoxes();
     accept();
 }

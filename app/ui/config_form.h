@@ -26,9 +26,12 @@ class TfmMainForm;
 ConfigHooks ProgramConfigHooks(TfmMainForm* main);
 
 // The entries of the drive list for the volumes: each volume's letter from the settings
-// file's drive table (new volumes are added to it), its name and mount point, and its
-// picture after "***".
+// file's drive table (a new volume the letter it would get), its name and mount point,
+// and its picture after "***".
 std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform::MountedVolume>& volumes);
+// Records the letters of new volumes in the settings file's drive table (Save does);
+// false when the file cannot be written.
+bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes);
 
 class TfmConfig : public QDialog {
     Q_OBJECT
@@ -56,6 +59,7 @@ private:
     void Handle(void (Configuration::*handler)());
     void OpenFormOrSayNotAvailable(const char* form, const char* caption);
     bool showing_ = false;
+    std::vector<platform::MountedVolume> volumes_;
 };
 
 }  // namespace app

@@ -25,7 +25,10 @@ bool HelpPane::ShowPage(const std::string& folder, const std::string& page)
     const std::string file = FindFileNoCase(folder, name);
     if (name.empty() || file.empty() || !QFileInfo(ToQString(file)).isFile()) {
         pageFile_.clear();
-        clear();
+        if (name.empty())
+            clear();
+        else
+            setPlainText(tr("The help page %1 was not found.").arg(ToQString(name)));
         return false;
     }
     pageFile_ = file;

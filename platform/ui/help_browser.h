@@ -13,8 +13,8 @@ class HelpPane : public QTextBrowser {
     Q_OBJECT
 public:
     explicit HelpPane(QWidget* parent = nullptr);
-    // Shows folder/page, page possibly ending in "#anchor"; false (pane emptied) when the
-    // page is not there.
+    // Shows folder/page, page possibly ending in "#anchor"; false when the page is not
+    // there (the pane says so).
     bool ShowPage(const std::string& folder, const std::string& page);
     // The page file shown (empty when none), without the anchor.
     std::string PageFile() const { return pageFile_; }

@@ -5,14 +5,18 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <stdexcept>
+
 namespace app {
 
 namespace {
 constexpr int kButtonSize = 16;
 }
 
-TWinRoller::TWinRoller(QWidget* window) : QObject(window), window_(window), button_(new QToolButton(window))
+TWinRoller::TWinRoller(QWidget* window) : QObject(window), window_(window), button_(nullptr)
 {
+    if (!window->isWindow()) throw std::invalid_argument("Class of the owner is not a TForm!");
+    button_ = new QToolButton(window);
     button_->setObjectName(QStringLiteral("RollButton"));
     button_->setFixedSize(kButtonSize, kButtonSize);
     button_->setFocusPolicy(Qt::NoFocus);

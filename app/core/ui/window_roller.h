@@ -19,7 +19,8 @@ enum class TRollerMode { rmUnrolled, rmRolledUp };
 
 class TWinRoller final : public QObject {
 public:
-    // window must be a top-level window; the roller is its child.
+    // window must be a top-level window (std::invalid_argument "Class of the owner is not
+    // a TForm!" otherwise); the roller is its child.
     explicit TWinRoller(QWidget* window);
 
     bool Enabled() const { return enabled_; }

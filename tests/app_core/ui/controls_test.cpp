@@ -353,4 +353,7 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
     QApplication::sendEvent(roller.Button(), &press);
     QApplication::sendEvent(roller.Button(), &release);
     EXPECT_FALSE(roller.Roller());
+
+    QWidget child(&window);
+    EXPECT_THROW(TWinRoller{&child}, std::invalid_argument);
 }

@@ -151,4 +151,20 @@ TEST_F(HelpTest, EveryTopicHasAPageAndEveryLinkResolves)
     EXPECT_TRUE(text.contains("name=\"gps\""));
 }
 
+TEST_F(HelpTest, CompanionViewerIsStartedWithKindTopicAndAnchor)
+{
+    // A stand-in viewer that writes its arguments, one per line, to viewer.log.
+    const std::string viewer = folder + "/kivhelp2";
+    WriteFile("kivhelp2", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> \"" + folder + "/viewer.log\"\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    platform::SetExecutableFolder(folder);
+    WriteFile("startup.html", "<p>news</p>");
+
+    ShowHelpTopic("start", "conduse.html", "", false);        // waits for the viewer
+    ShowHelpTopic("startup1", "startup.html", "#top", false);  // always, as "startup"
+    ShowHelpTopic("hrik", "rik_map_support.html", "", false);  // nothing with the viewer
+    EXPECT_EQ(ReadFile(folder + "/viewer.log"), "[start]\n[conduse.html]\n[]\n[startup]\n[startup.html]\n[#top]\n");
+    EXPECT_FALSE(platform::HelpWindowPane());
+}
+
 }  // namespace
