@@ -371,7 +371,11 @@ void TfmConfig::ShowBoxes()
     }
     for (const NumberBinding& n : kIndexes) findChild<QComboBox*>(n.control)->setCurrentIndex(b.*n.box);
     for (const NumberBinding& n : kSpins) findChild<QDoubleSpinBox*>(n.control)->setValue(b.*n.box);
-    for (const ColorBinding& c : kColors) findChild<TFnpComboColor*>(c.control)->SetSelectedColor(b.*c.box);
+    for (const ColorBinding& c : kColors) {
+        auto* combo = findChild<TFnpComboColor*>(c.control);
+        combo->setCurrentIndex(-1);  // a colour not listed shows no item
+        combo->SetSelectedColor(b.*c.box);
+    }
     ui->mmScale->setValue(b.mmScale);
     QLineEdit* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
     QCheckBox* const active[] = {ui->cImagePath1Active, ui->cImagePath2Active, ui->cImagePath3Active,
@@ -403,9 +407,13 @@ void TfmConfig::CollectBoxes()
             b.*t.box = S(findChild<QLineEdit*>(t.control)->text());
         }
     }
-    for (const NumberBinding& n : kIndexes) b.*n.box = findChild<QComboBox*>(n.control)->currentIndex();
+    // A stored index or colour that no item shows stays as it was read.
+    for (const NumberBinding& n : kIndexes)
+        if (const int index = findChild<QComboBox*>(n.control)->currentIndex(); index >= 0) b.*n.box = index;
     for (const NumberBinding& n : kSpins) b.*n.box = static_cast<int>(findChild<QDoubleSpinBox*>(n.control)->value());
-    for (const ColorBinding& c : kColors) b.*c.box = findChild<TFnpComboColor*>(c.control)->GetSelectedColor();
+    for (const ColorBinding& c : kColors)
+        if (findChild<TFnpComboColor*>(c.control)->currentIndex() >= 0)
+            b.*c.box = findChild<TFnpComboColor*>(c.control)->GetSelectedColor();
     b.mmScale = ui->mmScale->value();
     QLineEdit* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
     QCheckBox* const active[] = {ui->cImagePath1Active, ui->cImagePath2Active, ui->cImagePath3Active,

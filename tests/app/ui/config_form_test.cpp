@@ -6,6 +6,7 @@
 #include "app/core/startup_services.h"
 #include "app/core/ui/labelled_controls.h"
 #include "data/map_open_hooks.h"
+#include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/app_core/settings_fixture.h"
 
@@ -142,6 +143,19 @@ TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
     TfmConfig third;
     third.bSaveClick();
     EXPECT_EQ(ReadFile(iniPath), saved);
+}
+
+TEST_F(ConfigFormTest, ValuesNoItemShowsSurviveASave)
+{
+    WriteFile("trovim.ini", "[Plot Trail]\r\nTrail Plot Color=1193046\r\n[System]\r\nWindow Position=7\r\n"
+                            "[Maps]\r\nMap Region=Atlantis (SE)\r\n");
+    TfmConfig form;
+    EXPECT_EQ(form.ui->TrailColorCombo->currentIndex(), -1);
+    form.bSaveClick();
+    const auto settings = platform::ProfileDocument::Load(iniPath);
+    EXPECT_EQ(settings.ReadString("Plot Trail", "Trail Plot Color", ""), "1193046");
+    EXPECT_EQ(settings.ReadString("System", "Window Position", ""), "7");
+    EXPECT_EQ(settings.ReadString("Maps", "Map Region", ""), "Atlantis (SE)");
 }
 
 TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
