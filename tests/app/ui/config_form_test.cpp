@@ -2,9 +2,13 @@
 // a make, Save and Cancel against the settings file, the drive table, the Help anchor.
 #include "app/ui/config_form.h"
 
+#include "app/core/command_registry.h"
+#include "app/core/file_dialog_module.h"
 #include "app/core/globals.h"
 #include "app/core/startup_services.h"
 #include "app/core/ui/labelled_controls.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/startup.h"
 #include "data/map_open_hooks.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
@@ -12,7 +16,9 @@
 
 #include "ui_fmConfig.h"
 
+#include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -143,6 +149,36 @@ TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
     TfmConfig third;
     third.bSaveClick();
     EXPECT_EQ(ReadFile(iniPath), saved);
+}
+
+TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
+{
+    RegisterProgramForms();
+    CreatePermanentWindows();
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        pages = form->ui->PageControl1->count();
+        Pick(form->ui->cGpsMake, "Eagle");
+        Pick(form->ui->cGPSModel, "Expedition");
+        Pick(form->ui->cbMapSpeed, "Knots");
+        form->ui->bSave->click();
+    });
+    ASSERT_TRUE(RunCommand("Configuration1Click"));
+    EXPECT_EQ(pages, 10);
+    QApplication::processEvents();
+    EXPECT_FALSE(FormExists("fmConfig"));  // closing frees it
+    FreeAllForms();
+    FreeDm1();
+
+    InitGlobals();  // a restart reads the file afresh
+    Configuration().ReadSettings();
+    EXPECT_EQ(GpsMake, "lowrance");
+    EXPECT_EQ(GpsMakeName, "Eagle");
+    EXPECT_EQ(GpsModel, "Expedition");
+    EXPECT_EQ(SymbolSetName, "lei28");
+    EXPECT_EQ(SpeedUnit, "Knots");
 }
 
 TEST_F(ConfigFormTest, ValuesNoItemShowsSurviveASave)
