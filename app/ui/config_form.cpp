@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 

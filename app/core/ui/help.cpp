@@ -9,11 +9,9 @@
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
