@@ -1,11 +1,15 @@
-// Default map-window hooks: the image reader dispatch, the optical media from the mount table.
+// Default map-window hooks: the image reader dispatch, the optical media from the mount
+// table, drive letters from the settings file's drive table.
 #include "data/map_open_hooks.h"
 
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "images/map_image_loader.h"
+#include "platform/drive_letters.h"
+#include "platform/profile_file.h"
 
 namespace data {
 namespace {
@@ -15,6 +19,11 @@ MapOpenHooks* installed = nullptr;
 
 MapOpenHooks& MapHooks() { return installed ? *installed : defaultHooks; }
 void InstallMapOpenHooks(MapOpenHooks* hooks) { installed = hooks; }
+
+std::string MapOpenHooks::DriveRoot(char letter)
+{
+    return platform::DriveLetterRoot(platform::ProfileDocument::Load(app::SettingsFilePath()), letter);
+}
 
 bool MapOpenHooks::LoadMapImage(const std::string& name, bool loadOverview)
 {

@@ -60,8 +60,9 @@ public:
 
     // Mount points of removable optical media (they stand in for CD drives), first first.
     virtual std::vector<std::string> OpticalMediaRoots();
-    // Folder standing in for a drive letter of [Map Images] "Check Drives"; empty: none.
-    virtual std::string DriveRoot(char /*letter*/) { return {}; }
+    // Folder standing in for a drive letter of [Map Images] "Check Drives": the mount
+    // point the settings file's drive table gives the letter; empty: none.
+    virtual std::string DriveRoot(char letter);
 };
 
 MapOpenHooks& MapHooks();

@@ -1,6 +1,9 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
+#include "core/ui/small_dialogs.h"
+#include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "gps/ui/gps_fix_window.h"
@@ -61,6 +64,16 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
+
+    // Settings, information and the small dialogs.
+    RegisterFormClass<TfmConfig>("fmConfig");
+    RegisterFormClass<TfmInfoView>("fmInfoView");
+    RegisterFormClass<TfmDatumList>("fmDatumList");
+    RegisterFormClass<TAboutBox>("AboutBox");
+    RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
+    RegisterFormClass<TfmGetString>("fmGetString");
+    RegisterFormClass<TfmChangePriority>("fmChangePriority");
+    RegisterFormClass<TfmPoiSymbol>("fmPoiSymbol");
 }
 
 }  // namespace app

@@ -162,7 +162,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"FromArcInfoE00Files1Click", "fmE00File", false},
     {"Points1Click", "fmShpFileWp", false},
     {"PolylinesPolygons1Click", "fmShpFile", false},
-    {"About1Click", "fmAbout", true},
+    {"About1Click", "AboutBox", true},
     {"ShowNMEA1Click", "fmNMEAout", false},
 };
 

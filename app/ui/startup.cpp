@@ -7,6 +7,8 @@
 #include "core/settings_store.h"
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -145,6 +147,8 @@ void InstallFrameHooks()
 {
     // Until the zoom list exists, the zoom box at least shows the zoom read back, so that
     // shut-down writes it again unchanged.
+    if (!Services().ShowHelpTopic) Services().ShowHelpTopic = ShowHelpTopic;
+    if (!Services().CloseAllHtmlHelp) Services().CloseAllHtmlHelp = [] { CloseAllHtmlHelp(); };
     if (!Services().SelectZoomText)
         Services().SelectZoomText = [](const std::string& zoom) {
             if (fmMainForm) fmMainForm->ZoomCombo->setEditText(platform::ToQString(zoom));
@@ -195,13 +199,7 @@ TfmMainForm* CreatePermanentWindows()
     RecordCall("CreateForm(fmConfig)");
     {
         Configuration config;
-        config.hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
-        config.hooks.PlaceMainWindow = [main](bool maximized) {
-            if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
-        };
-        config.hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) {
-            main->MRUManager1.LoadFromIni(settings);
-        };
+        config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();
     }
     for (const char* name : {"fmRoutes", "fmGPSstop"}) CreateForm(name);

@@ -6,6 +6,7 @@
 #include "core/menu_tables.h"
 #include "core/settings_store.h"
 #include "core/startup_services.h"
+#include "core/ui/shapes.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
 #include "platform/profile_file.h"
@@ -47,10 +48,8 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 QFrame* Divider(QWidget* parent, const char* name)
 {
-    auto* line = new QFrame(parent);
+    auto* line = new TdpnToolbarDivider(parent);
     line->setObjectName(name);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
     return line;
 }
 

@@ -72,11 +72,6 @@ QImage FixedImage(bool manOverboard)
 
 }  // namespace
 
-QColor ColorFromTColor(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 int TColorFromColor(const QColor& color)
 {
     return color.red() | (color.green() << 8) | (color.blue() << 16);

@@ -3,6 +3,8 @@
 // by symbol set, and painting the cells scaled onto any painter.
 #pragma once
 
+#include "core/ui/color_combo.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -13,8 +15,7 @@ class QPainter;
 
 namespace mapview {
 
-// Colour value $00BBGGRR as a QColor.
-QColor ColorFromTColor(int color);
+using app::ColorFromTColor;  // colour value $00BBGGRR as a QColor
 int TColorFromColor(const QColor& color);
 
 // 18 x 18 cells stored column by column; columns and rows 0..16 are drawn.

@@ -78,8 +78,16 @@ struct ProgramRun : ::testing::Test {
     }
 
     // Starts the program, ends the session once it is running and returns the call log.
-    std::vector<std::string> RunSession(const QStringList& arguments = {})
+    // The settings file (settingsName) first gets the start pages of the help switched
+    // off: they are modal windows that nobody would close.
+    std::vector<std::string> RunSession(const QStringList& arguments = {},
+                                        const QString& settingsName = QStringLiteral("trovim.ini"))
     {
+        QFile settings(programDir.filePath(settingsName));
+        EXPECT_TRUE(settings.open(QIODevice::Append));
+        settings.write("[Help]\r\nShow Start=0\r\nGetting Started=0\r\n");
+        settings.close();
+
         const QString logPath = outside.filePath("calls.txt");
         QFile::remove(logPath);
         QProcess process;
@@ -182,7 +190,7 @@ TEST_F(ProgramRun, LanguageFileBesideTheProgramNamesTheSettingsFile)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TROVIM_FIXTURES_DIR "/language/trovim3952_R.nor"),
                             programDir.filePath("trovim3952_R.nor")));
-    const std::vector<std::string> log = RunSession();
+    const std::vector<std::string> log = RunSession({}, QStringLiteral("trovim_nor.ini"));
     ExpectInOrder(log, {"WriteSettings(" + programDir.filePath("trovim_nor.ini").toStdString() + ")"});
     EXPECT_TRUE(ReadIni(programDir.filePath("trovim_nor.ini")).count("system"));
     EXPECT_FALSE(QFileInfo::exists(programDir.filePath("trovim.ini")));

@@ -1,0 +1,31 @@
+// The input pictures of the program's edit boxes ("posint", "numeric", "uppercase" ...):
+// which typed characters pass and how, and Enter moving on to the next field. Only typed
+// characters are filtered; pasted text is not.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QKeyEvent;
+class QWidget;
+
+namespace app {
+
+// What a picture does with one typed character: the character to enter, or a null QChar
+// when it is dropped. Control characters always pass. decimalSeparator is the locale's.
+// allPictures false: only "numeric" and "uppercase" filter (the combo boxes' rule).
+QChar FilterPictureChar(const QString& picture, QChar typed, QChar decimalSeparator, bool allPictures = true);
+// The decimal separator of the system locale, taken once.
+QChar LocaleDecimalSeparator();
+
+// The control that Enter moves to: the next in tab order that can take the focus and is
+// not a push button; nullptr when there is none.
+QWidget* NextFieldAfter(QWidget* control);
+
+// The key handling of a picture control. Returns true when the event was consumed (Enter,
+// a dropped character); otherwise replacement holds the text to type in place of the
+// event's own (empty: the event goes on unchanged).
+bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures, QKeyEvent* event,
+                      QString& replacement);
+
+}  // namespace app

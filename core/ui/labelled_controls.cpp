@@ -1,0 +1,142 @@
+// The labelled input controls.
+#include "core/ui/labelled_controls.h"
+
+#include "core/ui/input_pictures.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QStyle>
+
+namespace app {
+
+namespace {
+
+// Sends the key on to the control's own handling, with the picture's replacement text.
+template <class Handle>
+void ForwardKey(QKeyEvent* event, const QString& replacement, Handle handle)
+{
+    if (replacement.isEmpty()) {
+        handle(event);
+        return;
+    }
+    QKeyEvent changed(event->type(), event->key(), event->modifiers(), replacement, event->isAutoRepeat(),
+                      event->count());
+    handle(&changed);
+    event->setAccepted(changed.isAccepted());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TdpnLEdit
+
+TdpnLEdit::TdpnLEdit(QWidget* parent) : QLineEdit(parent), LabelledControl(this, QString(), true)
+{
+    setMaxLength(10);
+    setFixedHeight(20);
+}
+
+void TdpnLEdit::SetPicture(const QString& value) { picture_ = value.left(20); }
+
+void TdpnLEdit::SetSetWidth(bool value)
+{
+    setWidth_ = value;
+    if (value) {
+        const QFont font = parentWidget() ? parentWidget()->window()->font() : this->font();
+        resize(QFontMetrics(font).horizontalAdvance(QLatin1Char('X')) * (maxLength() + 1), height());
+    }
+    update();
+}
+
+void TdpnLEdit::keyPressEvent(QKeyEvent* event)
+{
+    QString replacement;
+    if (HandlePictureKey(this, picture_, true, event, replacement)) return;
+    ForwardKey(event, replacement, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+}
+
+// ---------------------------------------------------------------- TDpnComboBox
+
+TDpnComboBox::TDpnComboBox(QWidget* parent) : QComboBox(parent), LabelledControl(this, QString(), true)
+{
+    setFixedHeight(std::max(17, sizeHint().height()));
+}
+
+int TDpnComboBox::ComboTextIndex() const
+{
+    const int found = findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return found < 0 ? 0 : found;
+}
+
+void TDpnComboBox::SetText(const QString& text)
+{
+    const int found = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0)
+        setCurrentIndex(found);
+    else if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(-1);
+    if (isEditable() && found >= 0) setEditText(text);
+}
+
+void TDpnComboBox::keyPressEvent(QKeyEvent* event)
+{
+    QString replacement;
+    if (HandlePictureKey(this, picture_, false, event, replacement)) return;
+    ForwardKey(event, replacement, [this](QKeyEvent* e) { QComboBox::keyPressEvent(e); });
+}
+
+// ---------------------------------------------------------------- the others
+
+TRxSpinEditLabel::TRxSpinEditLabel(QWidget* parent)
+    : QDoubleSpinBox(parent), LabelledControl(this, QStringLiteral("  "), true)
+{
+    setDecimals(0);
+    setFixedHeight(std::max(20, sizeHint().height()));
+}
+
+TFnpComboColorLabel::TFnpComboColorLabel(QWidget* parent)
+    : TFnpComboColor(parent), LabelledControl(this, QStringLiteral("  "), true)
+{
+}
+
+TImageComboBoxLabel::TImageComboBoxLabel(QWidget* parent)
+    : TImageComboBox(parent), LabelledControl(this, QStringLiteral("  "), true)
+{
+}
+
+TPathEditLabel::TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement)
+    : QLineEdit(parent), LabelledControl(this, QStringLiteral("  "), fullPlacement), folder_(folder)
+{
+    QAction* browse = addAction(style()->standardIcon(folder ? QStyle::SP_DirOpenIcon : QStyle::SP_FileIcon),
+                                QLineEdit::TrailingPosition);
+    connect(browse, &QAction::triggered, this, [this] { Browse(); });
+}
+
+void TPathEditLabel::Browse()
+{
+    std::string path = platform::FromQString(text());
+    if (folder_) {
+        if (platform::Dialogs().SelectFolder(platform::FromQString(DialogTitle), path))
+            setText(platform::ToQString(path));
+        return;
+    }
+    platform::FileDialog dialog;
+    dialog.Title = platform::FromQString(DialogTitle);
+    dialog.Filter = "All Files (*.*)|*.*";
+    dialog.FileName = path;
+    if (dialog.Execute()) setText(platform::ToQString(dialog.FileName));
+}
+
+TDriveComboBoxLabel::TDriveComboBoxLabel(QWidget* parent)
+    : QComboBox(parent), LabelledControl(this, QStringLiteral("  "), false)
+{
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady()) addItem(volume.rootPath());
+}
+
+}  // namespace app

@@ -1,0 +1,167 @@
+// The program's labelled input controls: each is a Qt input control carrying its own
+// caption label (CaptionLabel), placed left of it (laLeft, vertically centred, gap 6) or
+// above it (laTop). TdpnLEdit, TwpNameEdit and TDpnComboBox also filter typed characters
+// through an input picture, move on with Enter, and can size themselves to MaxLength.
+// Forms set the label through the properties LabelCaption, LabelAlignment (0 left,
+// 1 top) and Gap (stdset="0" in .ui files).
+#pragma once
+
+#include "core/ui/caption_label.h"
+#include "core/ui/color_combo.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+namespace app {
+
+// The label part shared by every labelled control.
+class LabelledControl {
+public:
+    QString GetLabelCaption() const { return caption_->GetLabelCaption(); }
+    void SetLabelCaption(const QString& value) { caption_->SetLabelCaption(value); }
+    int GetLabelAlignment() const { return static_cast<int>(caption_->LabelAlignment()); }
+    void SetLabelAlignment(int value) { caption_->SetLabelAlignment(static_cast<TLabelAlignment>(value != 0)); }
+    int GetGap() const { return caption_->Gap(); }
+    // Throws std::invalid_argument "Displayment must be positive." for a negative gap.
+    void SetGap(int value) { caption_->SetGap(value); }
+    void UpdateLabelPosition() { caption_->UpdateLabelPosition(); }
+    void SetLabelVisible(bool visible) { caption_->SetLabelVisible(visible); }
+    void SetLabelText(const QString& value) { caption_->SetLabelText(value); }
+    CaptionLabel& Caption() const { return *caption_; }
+
+protected:
+    LabelledControl(QWidget* self, const QString& initialCaption, bool fullPlacement)
+        : caption_(new CaptionLabel(self, initialCaption, fullPlacement))
+    {
+    }
+    ~LabelledControl() = default;
+
+private:
+    CaptionLabel* caption_;  // a child of the control
+};
+
+// Edit box with picture. Height 20, MaxLength 10, picture "uppercase".
+class TdpnLEdit : public QLineEdit, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+    Q_PROPERTY(QString Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(bool SetWidth READ SetWidth WRITE SetSetWidth)
+public:
+    explicit TdpnLEdit(QWidget* parent = nullptr);
+    QString Picture() const { return picture_; }
+    // At most the first 20 characters are kept.
+    void SetPicture(const QString& value);
+    bool SetWidth() const { return setWidth_; }
+    // True: width = width of "X" in the parent's font x (MaxLength + 1).
+    void SetSetWidth(bool value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString picture_ = QStringLiteral("uppercase");
+    bool setWidth_ = false;
+};
+
+// The waypoint-name edit: the same picture handling, no label visibility switch.
+class TwpNameEdit : public TdpnLEdit {
+    Q_OBJECT
+public:
+    using TdpnLEdit::TdpnLEdit;
+};
+
+// Combo box with picture; only "numeric" and "uppercase" filter. Height 17.
+class TDpnComboBox : public QComboBox, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+    Q_PROPERTY(QString Picture READ Picture WRITE SetPicture)
+public:
+    explicit TDpnComboBox(QWidget* parent = nullptr);
+    QString Picture() const { return picture_; }
+    void SetPicture(const QString& value) { picture_ = value; }
+    // The index of the first item whose text equals the box text exactly; 0 when none.
+    int ComboTextIndex() const;
+    // Sets the text shown (an editable box takes any text; a list selects the item).
+    void SetText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString picture_ = QStringLiteral("uppercase");
+};
+
+// Spin edit (whole numbers unless decimals are set). Height 20.
+class TRxSpinEditLabel : public QDoubleSpinBox, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    explicit TRxSpinEditLabel(QWidget* parent = nullptr);
+};
+
+class TFnpComboColorLabel : public TFnpComboColor, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    explicit TFnpComboColorLabel(QWidget* parent = nullptr);
+};
+
+class TImageComboBoxLabel : public TImageComboBox, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    explicit TImageComboBoxLabel(QWidget* parent = nullptr);
+};
+
+// An edit with a browse button that asks for a file (TFilenameEditLabel) or a folder
+// (TDirectoryEditLabel) through the dialog service; the folder box may hold lower case.
+class TPathEditLabel : public QLineEdit, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    QString DialogTitle;
+
+protected:
+    TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement);
+
+private:
+    void Browse();
+    bool folder_;
+};
+
+class TFilenameEditLabel : public TPathEditLabel {
+    Q_OBJECT
+public:
+    explicit TFilenameEditLabel(QWidget* parent = nullptr) : TPathEditLabel(parent, false, false) {}
+};
+
+class TDirectoryEditLabel : public TPathEditLabel {
+    Q_OBJECT
+public:
+    explicit TDirectoryEditLabel(QWidget* parent = nullptr) : TPathEditLabel(parent, true, true) {}
+};
+
+// The mounted volumes, one item each.
+class TDriveComboBoxLabel : public QComboBox, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    explicit TDriveComboBoxLabel(QWidget* parent = nullptr);
+};
+
+}  // namespace app

@@ -1,0 +1,76 @@
+// Help pages in a QTextBrowser.
+#include "platform/ui/help_browser.h"
+
+#include "platform/program_folder.h"
+#include "platform/ui/qt_text.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace platform {
+
+HelpPane::HelpPane(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(true);
+    setOpenExternalLinks(false);
+}
+
+bool HelpPane::ShowPage(const std::string& folder, const std::string& page)
+{
+    const std::string::size_type hash = page.find('#');
+    const std::string name = page.substr(0, hash);
+    const std::string anchor = hash == std::string::npos ? std::string() : page.substr(hash + 1);
+    const std::string file = FindFileNoCase(folder, name);
+    if (name.empty() || file.empty() || !QFileInfo(ToQString(file)).isFile()) {
+        pageFile_.clear();
+        if (name.empty())
+            clear();
+        else
+            setPlainText(tr("The help page %1 was not found.").arg(ToQString(name)));
+        return false;
+    }
+    pageFile_ = file;
+    QUrl url = QUrl::fromLocalFile(ToQString(file));
+    if (!anchor.empty()) url.setFragment(ToQString(anchor));
+    setSource(url);
+    return true;
+}
+
+namespace {
+
+QPointer<QWidget> helpWindow;
+QPointer<HelpPane> helpPane;
+
+}  // namespace
+
+bool ShowHelpWindowTopic(const std::string& folder, const std::string& topic)
+{
+    if (!helpWindow) {
+        helpWindow = new QWidget;
+        helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        helpWindow->setObjectName(QStringLiteral("HelpWindow"));
+        helpWindow->setWindowTitle(QStringLiteral("Help"));
+        helpWindow->resize(760, 560);
+        auto* layout = new QVBoxLayout(helpWindow);
+        layout->setContentsMargins(0, 0, 0, 0);
+        helpPane = new HelpPane(helpWindow);
+        layout->addWidget(helpPane);
+    }
+    const bool shown = helpPane->ShowPage(folder, topic);
+    helpWindow->show();
+    helpWindow->raise();
+    return shown;
+}
+
+HelpPane* HelpWindowPane() { return helpPane; }
+
+int CloseHelpWindows()
+{
+    if (!helpWindow) return 0;
+    delete helpWindow.data();
+    return 1;
+}
+
+}  // namespace platform

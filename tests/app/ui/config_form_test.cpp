@@ -1,0 +1,239 @@
+// The configuration window: its pages and controls, the receiver lists as the user picks
+// a make, Save and Cancel against the settings file, the drive table, the Help anchor.
+#include "app/ui/config_form.h"
+
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/ui/labelled_controls.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/startup.h"
+#include "data/map_open_hooks.h"
+#include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/settings_fixture.h"
+
+#include "ui_fmConfig.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using namespace app;
+
+class ConfigFormTest : public SettingsFolderTest {
+protected:
+    void SetUp() override
+    {
+        SettingsFolderTest::SetUp();
+        ResetServices();
+    }
+    void TearDown() override
+    {
+        ResetServices();
+        SettingsFolderTest::TearDown();
+    }
+    // Picks the item as the user would.
+    static void Pick(QComboBox* box, const QString& text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(ConfigFormTest, PagesHoldTheirControlsInOrder)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> pages = {
+        {"TabSheet7", {"LoadLastMapChk", "cbLastZoom", "ShowMapViewChk", "cbZoomWindow", "cbWindowPosition", "bSavePosition", "cScrollIncrement", "DataFileDatumCombo", "MapFilePathEdit", "DataFilePathEdit", "cAskQuit"}},
+        {"TabSheet4", {"cbMapDistance", "cbMapSpeed", "cAltitudeUnit", "cBearingUnit", "sphereORellipse", "cbLLdisplayFormat", "cbMapRegion", "cbDefaultBlankMapDatum", "cbThumbnail", "cbKeepMapZoom", "cbKeepMapGpsObjects", "rgAltGrid", "bUserSetup", "cbUseMapUserGrid"}},
+        {"TabSheet1", {"cImagePath1", "cImagePath1Active", "cImagepath2", "cImagePath2Active", "cImagepath3", "cImagePath3Active", "cImagepath4", "cImagePath4Active", "cDriveList", "cCheckCD4Image", "DriveComboBox1"}},
+        {"gps", {"cGpsMake", "cGPSModel", "cGpsSymbolSet", "bSymbolSetCreate", "cmGpsUDdatum", "cmGpsNMEAdatum", "cbGarminWarning", "cGpsDebug", "NumWp", "NumEv", "NumPlotPoints", "NumPlotTrails", "WpNameLengthEdit", "NumRoutesEdit", "NumWpRoutesEdit"}},
+        {"Comm", {"configComPort", "configParity", "cStopBits", "configNMEAbaudrate", "configBaudRate", "cUsePvt", "cfgapActive", "cfgapComPort", "cfgapBaudRate", "cfgapParity", "cApOutputInterval", "cAPBout", "cRMBout", "cRMCout", "cBWCout", "cDriver"}},
+        {"TabSheet2", {"LowReservedWpSpin", "HighReservedWpSpin", "cRouteWidth"}},
+        {"Track", {"TrailColorCombo", "TrailPlotWidth", "cbTrackControlSize"}},
+        {"TabSheet3", {"NavNMEAupdateRate", "cbScrollMethod", "TrackTailLength", "cbAlwaysCheck4NewMap", "spinAlwaysCheckMapInterval", "mmPointer", "mmScale", "mmPColor", "mmCSnmea", "cUseDepthSentence", "cbmmPointerSolid", "cfgmmControlsLocked", "cmmCurrentMapDir", "cTrackUpdateDistance", "cTrackPunit", "cIgnoreMapError"}},
+        {"TabSheet8", {"cbLegDetails", "cbLinePosition", "txtAlarmDuration", "txtRouteWpProximity", "RwpProximity", "DistColorCombo", "bCompassRose", "cbmmProjectLine", "spinmmProjectLineWidth", "ccmmProjectLineColor"}},
+        {"TabSheet5", {"ZoomRange", "Units", "GPSwptShowCombo"}},
+    };
+    const char* captions[] = {"System", "Maps", "Map Images", "GPS", "COM", "Objects", "Track", "Moving Map",
+                              "Navigation", "GPS Sim"};
+    TfmConfig form;
+    EXPECT_EQ(form.windowTitle(), "Configuration");
+    QTabWidget* book = form.ui->PageControl1;
+    ASSERT_EQ(book->count(), 10);
+    EXPECT_EQ(book->currentIndex(), 0);
+    for (int i = 0; i < 10; ++i) {
+        QWidget* page = book->widget(i);
+        EXPECT_EQ(page->objectName().toStdString(), pages[i].first);
+        EXPECT_EQ(book->tabText(i), captions[i]);
+        for (const char* name : pages[i].second) EXPECT_TRUE(page->findChild<QWidget*>(name)) << name;
+    }
+    EXPECT_EQ(form.ui->cGpsMake->Caption().GetLabelCaption(), "GPS Make");
+    EXPECT_EQ(form.ui->mmPColor->count(), 39);
+    EXPECT_EQ(form.ui->cbMapRegion->count(), 58);
+}
+
+TEST_F(ConfigFormTest, MakeAndModelFillListsAndCapacities)
+{
+    TfmConfig form;
+    Pick(form.ui->cGpsMake, "Garmin");
+    EXPECT_EQ(form.ui->cGPSModel->currentText(), "Other Garmins");
+    EXPECT_EQ(form.ui->cGPSModel->count(), 38);
+    EXPECT_EQ(form.ui->cGpsSymbolSet->currentText(), "Garmin Symbols");
+    EXPECT_EQ(form.ui->cmGpsUDdatum->currentText(), "WGS 84");
+    EXPECT_EQ(form.ui->configBaudRate->currentText(), "9600");
+    EXPECT_TRUE(form.ui->bSymbolSetCreate->isEnabled());
+    std::vector<std::string> capacities;
+    for (QLineEdit* box : {form.ui->NumWp, form.ui->NumEv, form.ui->NumPlotPoints, form.ui->NumPlotTrails,
+                           form.ui->WpNameLengthEdit, form.ui->NumRoutesEdit, form.ui->NumWpRoutesEdit})
+        capacities.push_back(box->text().toStdString());
+    EXPECT_EQ(capacities, (std::vector<std::string>{"500", "500", "1024", "1", "6", "20", "30"}));
+    EXPECT_TRUE(dialogs.asked.empty()) << "no symbol-set message for a make change";
+
+    Pick(form.ui->cGPSModel, "GPSMAP 176");
+    EXPECT_EQ(form.ui->NumWp->text(), "3000");
+    EXPECT_EQ(dialogs.asked.size(), 1u);  // the (*) rows ask for a symbol set when the user picks them
+
+    Pick(form.ui->cGpsMake, "Brunton/Silva");
+    EXPECT_EQ(form.ui->configBaudRate->currentText(), "4800");
+    EXPECT_FALSE(form.ui->bSymbolSetCreate->isEnabled());
+
+    // The same port for the autopilot shares the receiver's line settings.
+    form.ui->cfgapComPort->SetText("1");
+    form.ui->configComPort->SetText("1");
+    EXPECT_FALSE(form.ui->cfgapBaudRate->isEnabled());
+    EXPECT_EQ(form.ui->cfgapBaudRate->currentText(), form.ui->configNMEAbaudrate->currentText());
+}
+
+TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
+{
+    {
+        TfmConfig form;
+        Pick(form.ui->cGpsMake, "Garmin");
+        Pick(form.ui->cGPSModel, "eTrex Vista");
+        Pick(form.ui->cbMapDistance, "Miles");
+        Pick(form.ui->cAltitudeUnit, "Meters");
+        form.ui->TrailColorCombo->SetSelectedColor(0x008000);
+        form.ui->mmScale->setValue(2.3);
+        form.ui->cbThumbnail->setChecked(true);
+        form.bSaveClick();
+    }
+    EXPECT_EQ(GpsMake, "garmin");
+    EXPECT_EQ(GpsModel, "eTrex Vista");
+    EXPECT_EQ(DistanceUnit, "Miles");
+    const std::string saved = ReadFile(iniPath);
+    EXPECT_NE(saved.find("GPS Model=eTrex Vista"), std::string::npos);
+
+    TfmConfig again;  // a new opening reads the file afresh
+    EXPECT_EQ(again.ui->cGpsMake->currentText(), "Garmin");
+    EXPECT_EQ(again.ui->cGPSModel->currentText(), "eTrex Vista");
+    EXPECT_EQ(again.ui->cbMapDistance->currentText(), "Miles");
+    EXPECT_EQ(again.ui->cAltitudeUnit->currentText(), "Meters");
+    EXPECT_EQ(again.ui->RwpProximity->text(), "Feet");
+    EXPECT_EQ(again.ui->TrailColorCombo->GetSelectedColor(), 0x008000);
+    EXPECT_DOUBLE_EQ(again.ui->mmScale->value(), 2.3);
+    EXPECT_TRUE(again.ui->cbThumbnail->isChecked());
+    EXPECT_EQ(again.ui->NumWp->text(), "500");
+
+    Pick(again.ui->cGpsMake, "MLR");
+    again.bCancelClick();
+    EXPECT_EQ(ReadFile(iniPath), saved);
+
+    // Saving unchanged boxes writes the same file.
+    TfmConfig third;
+    third.bSaveClick();
+    EXPECT_EQ(ReadFile(iniPath), saved);
+}
+
+TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
+{
+    RegisterProgramForms();
+    CreatePermanentWindows();
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        pages = form->ui->PageControl1->count();
+        Pick(form->ui->cGpsMake, "Eagle");
+        Pick(form->ui->cGPSModel, "Expedition");
+        Pick(form->ui->cbMapSpeed, "Knots");
+        form->ui->bSave->click();
+    });
+    ASSERT_TRUE(RunCommand("Configuration1Click"));
+    EXPECT_EQ(pages, 10);
+    QApplication::processEvents();
+    EXPECT_FALSE(FormExists("fmConfig"));  // closing frees it
+    FreeAllForms();
+    FreeDm1();
+
+    InitGlobals();  // a restart reads the file afresh
+    Configuration().ReadSettings();
+    EXPECT_EQ(GpsMake, "lowrance");
+    EXPECT_EQ(GpsMakeName, "Eagle");
+    EXPECT_EQ(GpsModel, "Expedition");
+    EXPECT_EQ(SymbolSetName, "lei28");
+    EXPECT_EQ(SpeedUnit, "Knots");
+}
+
+TEST_F(ConfigFormTest, ValuesNoItemShowsSurviveASave)
+{
+    WriteFile("trovim.ini", "[Plot Trail]\r\nTrail Plot Color=1193046\r\n[System]\r\nWindow Position=7\r\n"
+                            "[Maps]\r\nMap Region=Atlantis (SE)\r\n");
+    TfmConfig form;
+    EXPECT_EQ(form.ui->TrailColorCombo->currentIndex(), -1);
+    form.bSaveClick();
+    const auto settings = platform::ProfileDocument::Load(iniPath);
+    EXPECT_EQ(settings.ReadString("Plot Trail", "Trail Plot Color", ""), "1193046");
+    EXPECT_EQ(settings.ReadString("System", "Window Position", ""), "7");
+    EXPECT_EQ(settings.ReadString("Maps", "Map Region", ""), "Atlantis (SE)");
+}
+
+TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
+{
+    const platform::MountedVolume root{"/", "", false, false, false}, cd{"/media/cdrom", "MAPS", true, true, false},
+                                  share{"/mnt/share", "", false, false, true};
+    std::vector<ConfigBoxes::DriveEntry> entries = DriveListEntries({root, cd});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Text, "C:  (/)***0");
+    EXPECT_EQ(entries[1].Text, "D:  MAPS  (/media/cdrom)***2");
+    EXPECT_FALSE(std::filesystem::exists(iniPath));  // recorded only when saved
+    ASSERT_TRUE(RecordDriveLetters({root, cd}));
+    // Another day the share is mounted first and the root is gone: the CD keeps D.
+    entries = DriveListEntries({share, cd});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Text, "D:  MAPS  (/media/cdrom)***2");
+    EXPECT_EQ(entries[1].Text, "E:  (/mnt/share)***3");
+    EXPECT_EQ(data::MapHooks().DriveRoot('d'), "/media/cdrom");
+    EXPECT_EQ(data::MapHooks().DriveRoot('Q'), "");
+
+    // The checked drives are the [Map Images] "Check Drives" letters.
+    WriteFile("trovim.ini", ReadFile(iniPath) + "[Map Images]\r\nCheck Drives=E\r\n");
+    Configuration config;
+    config.boxes.cDriveList = DriveListEntries({share, cd});
+    config.ReadSettings();
+    EXPECT_FALSE(config.boxes.cDriveList[0].Checked);
+    EXPECT_TRUE(config.boxes.cDriveList[1].Checked);
+    EXPECT_EQ(CheckDriveLetters, "E");
+}
+
+TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)
+{
+    std::vector<std::string> shown;
+    Services().ShowHelpTopic = [&](const std::string& kind, const std::string& topic, const std::string& anchor, bool) {
+        shown.push_back(kind + " " + topic + anchor);
+    };
+    TfmConfig form;
+    for (QWidget* page : {form.ui->TabSheet7, form.ui->Comm, form.ui->gps}) {
+        form.ui->PageControl1->setCurrentWidget(page);
+        form.bHelpClick();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"h config.html", "h config.html#communication", "h config.html#gps"}));
+}
+
+}  // namespace

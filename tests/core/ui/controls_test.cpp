@@ -1,0 +1,359 @@
+// The program's own controls: label placement, input pictures, Enter, box label and
+// shape painting, colour and image lists, the window roller.
+#include "core/ui/box_label.h"
+#include "core/ui/color_combo.h"
+#include "core/ui/input_pictures.h"
+#include "core/ui/labelled_controls.h"
+#include "core/ui/shapes.h"
+#include "core/ui/window_roller.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+void Type(QWidget* w, const QString& chars)
+{
+    for (QChar c : chars) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+QFont PixelFont(int px)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(px);
+    return f;
+}
+
+}  // namespace
+
+TEST(CaptionLabel, LeftLabelsWrapOnlyWhenLongAndShortOfRoom)
+{
+    struct Case {
+        const char* caption;
+        int pixelSize;
+        bool wrapped;
+    } cases[] = {{"Waypoint Name", 7, true}, {"Longitude", 16, false}};
+    for (const Case& c : cases) {
+        QWidget form;
+        form.setFont(PixelFont(c.pixelSize));
+        TdpnLEdit edit(&form);
+        edit.setGeometry(40, 50, 100, 20);
+        edit.SetLabelCaption(c.caption);
+        const QLabel* label = edit.Caption().Label();
+        const QFontMetrics fm(label->font());
+        ASSERT_GT(fm.horizontalAdvance(c.caption), 34) << "the font must leave the label short of room";
+        EXPECT_EQ(label->wordWrap(), c.wrapped) << c.caption;
+        EXPECT_EQ(label->geometry().right() + 1, 40 - 6) << c.caption;  // 6 pixels left of the edit
+        if (c.wrapped) {
+            EXPECT_GE(label->x(), 2);
+            EXPECT_LE(label->width(), 32);
+            EXPECT_GT(label->height(), fm.height());
+        } else {
+            EXPECT_LT(label->x(), 0);
+        }
+        // Centred on the edit, halves dropped toward zero.
+        EXPECT_EQ(label->y(), 50 + (20 - label->height()) / 2) << c.caption;
+    }
+}
+
+TEST(CaptionLabel, FollowsMovesAlignmentAndGap)
+{
+    QWidget form;
+    form.show();
+    TDpnComboBox combo(&form);
+    combo.show();
+    combo.SetLabelCaption("Make");
+    combo.move(100, 80);
+    const QLabel* label = combo.Caption().Label();
+    EXPECT_EQ(label->parentWidget(), &form);
+    EXPECT_EQ(label->geometry().right() + 1, 100 - 6);
+    combo.SetLabelAlignment(1);
+    EXPECT_EQ(label->x(), 100);
+    EXPECT_EQ(label->geometry().bottom() + 1, 80 - 6);
+    EXPECT_THROW(
+        {
+            try {
+                combo.SetGap(-1);
+            } catch (const std::invalid_argument& e) {
+                EXPECT_STREQ(e.what(), "Displayment must be positive.");
+                throw;
+            }
+        },
+        std::invalid_argument);
+    EXPECT_EQ(combo.GetGap(), 6);
+    combo.SetGap(0);
+    EXPECT_EQ(label->geometry().bottom() + 1, 80);
+    combo.hide();
+    EXPECT_FALSE(label->isHidden());  // the label does not follow the control's visibility
+}
+
+TEST(InputPictures, TypedCharactersPassByPicture)
+{
+    struct Case {
+        const char* picture;
+        QChar separator;
+        bool allPictures;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"posint", '.', true, "1a2-3", "123"},         {"numeric", ',', true, "-1,5.", "-1,5"},
+        {"integer", '.', true, "+1.2x", "+12"},        {"posfloat", '.', true, "1.5 -", "1.5"},
+        {"posfloatspace", '.', true, "1 2.5a", "1 2.5"}, {"uppercase", '.', true, "nb1", "NB1"},
+        {"normal", '.', true, "aZ-", "aZ-"},           {"posint", '.', false, "1a-", "1a-"},
+    };
+    for (const Case& c : cases) {
+        QString kept;
+        for (QChar ch : QString(c.typed)) {
+            const QChar out = FilterPictureChar(c.picture, ch, c.separator, c.allPictures);
+            if (!out.isNull()) kept += out;
+        }
+        EXPECT_EQ(kept, QString(c.kept)) << c.picture << " " << c.typed;
+    }
+    EXPECT_EQ(FilterPictureChar("uppercase", QChar(0xE4), '.'), QChar(0xE4));  // only a..z change
+    EXPECT_EQ(FilterPictureChar("posint", QChar(8), '.'), QChar(8));          // Backspace passes
+}
+
+TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
+{
+    QWidget form;
+    TdpnLEdit first(&form);
+    first.SetPicture("posint");
+    QPushButton ok("OK", &form);
+    TdpnLEdit second(&form);
+    QWidget::setTabOrder(&first, &ok);
+    QWidget::setTabOrder(&ok, &second);
+    form.show();
+    Type(&first, "1a2-3");
+    EXPECT_EQ(first.text(), "123");
+    first.insert("x9");  // pasted text is not filtered
+    EXPECT_EQ(first.text(), "123x9");
+    EXPECT_EQ(NextFieldAfter(&first), &second);
+    // Enter moves on past the button; the edit itself sees no key.
+    form.activateWindow();
+    first.setFocus();
+    QApplication::processEvents();
+    int editKeys = 0;
+    QObject::connect(&first, &QLineEdit::textEdited, [&] { ++editKeys; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&first, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(second.hasFocus());
+    EXPECT_EQ(first.text(), "123x9");
+    EXPECT_EQ(editKeys, 0);
+    first.SetPicture("posint but much longer than twenty");
+    EXPECT_EQ(first.Picture().size(), 20);
+}
+
+TEST(LabelledEdit, SetWidthFromMaxLength)
+{
+    QWidget form;
+    form.setFont(PixelFont(12));
+    TdpnLEdit edit(&form);
+    edit.setMaxLength(14);
+    edit.SetSetWidth(true);
+    EXPECT_EQ(edit.width(), QFontMetrics(form.font()).horizontalAdvance('X') * 15);
+}
+
+namespace {
+
+QImage PaintBox(const BoxLabelStyle& style, QSize size, const QString& text)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
+    QPainter p(&image);
+    PaintBoxLabel(p, size, style, text, PixelFont(12), Qt::black, QColor(0x80, 0x80, 0x80), true);
+    return image;
+}
+
+// The first column holding a pixel at most a little lighter than the colour.
+int FirstColumnWith(const QImage& image, QRgb colour, int x0, int y0, int y1)
+{
+    for (int x = x0; x < image.width(); ++x)
+        for (int y = y0; y < y1; ++y)
+            if (qGray(image.pixel(x, y)) <= qGray(colour) + 100) return x;  // text is anti-aliased
+    return -1;
+}
+
+}  // namespace
+
+TEST(BoxLabel, BevelsBorderAndTextPlace)
+{
+    const QRgb white = qRgb(255, 255, 255), shadow = qRgb(128, 128, 128), face = qRgb(212, 208, 200),
+               black = qRgb(0, 0, 0);
+    BoxLabelStyle style;
+    style.Color = QColor(face);
+    // Default: outer raised, inner lowered, F = 2.
+    QImage image = PaintBox(style, {70, 20}, "12.3");
+    EXPECT_EQ(image.pixel(5, 0), white);   // outer top
+    EXPECT_EQ(image.pixel(69, 5), shadow); // outer right
+    EXPECT_EQ(image.pixel(5, 1), shadow);  // inner top (lowered)
+    EXPECT_EQ(image.pixel(68, 5), white);  // inner right
+    EXPECT_EQ(image.pixel(2, 2), face);
+    const int textLeft = FirstColumnWith(image, black, 2, 2, 18);
+    EXPECT_NEAR(textLeft + (69 - 2 * textLeft) / 2.0, 35, 3);  // centred between 2 and 68
+
+    // Width 3, both raised, a single border: F = 7; left-justified text from 1 + 14.
+    style.BevelWidth = 3;
+    style.BevelInner = TBevelStyle::bvRaised;
+    style.BorderStyle = TBorderStyle::bsSingle;
+    style.Alignment = TAlignment::taLeftJustify;
+    image = PaintBox(style, {120, 40}, "Wide");
+    EXPECT_EQ(image.pixel(10, 3), black);  // the border rectangle at F = 3
+    EXPECT_EQ(image.pixel(10, 4), white);  // inner bevel from 4 on
+    const int left = FirstColumnWith(image, black, 8, 8, 32);
+    EXPECT_GE(left, 15);
+    EXPECT_LE(left, 17);
+
+    // Transparent with a border: nothing filled, no border rectangle, bevels drawn.
+    style.Color = TransparentBoxColor;
+    image = PaintBox(style, {120, 40}, "");
+    EXPECT_EQ(image.pixel(10, 3), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(60, 20), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(10, 0), white);
+}
+
+TEST(BoxLabelLabel, LabelFontRules)
+{
+    QWidget form;
+    TBoxLabelLabel box(&form);
+    box.SetLabelBold(2);
+    EXPECT_EQ(box.LabelBold(), 2);
+    EXPECT_FALSE(box.Caption().Label()->font().bold());
+    box.SetLabelBold(1);
+    EXPECT_TRUE(box.Caption().Label()->font().bold());
+    box.SetLabelFontSize(-1);
+    EXPECT_EQ(box.LabelFontSize(), 8);
+    EXPECT_THROW(box.SetGap(-1), std::invalid_argument);
+}
+
+TEST(ColorCombo, SortedInsertionAndSelection)
+{
+    TFnpComboColor byColour;
+    byColour.SetSortBy(TSortBy::ccsColor);
+    for (auto [name, colour] : {std::pair{"Red", 0x0000FF}, {"Green", 0x008000}, {"Blue", 0xFF0000}})
+        byColour.AddColor(name, colour);
+    byColour.AddColor("Lime", 0x00FF00);
+    byColour.AddColor("System", -16777201);
+    QStringList order;
+    for (int i = 0; i < byColour.count(); ++i) order << byColour.itemText(i);
+    EXPECT_EQ(order, (QStringList{"System", "Red", "Green", "Lime", "Blue"}));
+
+    TFnpComboColor byText;
+    byText.AddColor("Green", 1);
+    byText.AddColor("blue", 2);
+    byText.setCurrentIndex(1);  // "blue"
+    byText.SetSortBy(TSortBy::ccsText);
+    EXPECT_EQ(byText.itemText(0), "blue");
+    EXPECT_EQ(byText.GetSelectedColor(), 2);
+    byText.AddColor("Blue", 3);
+    EXPECT_EQ(byText.itemText(1), "Blue");  // after the equal "blue"
+    byText.SetSelectedColor(99);
+    EXPECT_EQ(byText.GetSelectedColor(), 2);
+    byText.setCurrentIndex(-1);
+    EXPECT_EQ(byText.GetSelectedColor(), -1);
+    byText.SetColorWidth(4);
+    EXPECT_EQ(byText.ColorWidth(), 18);
+    byText.SetColorWidth(5);
+    EXPECT_EQ(byText.ColorWidth(), 5);
+}
+
+TEST(ColorCombo, ColourListsSelectWhite)
+{
+    for (auto [transparent, count] : {std::pair{false, 39}, {true, 40}}) {
+        TFnpComboColor combo;
+        FillColorCombo(combo, transparent);
+        EXPECT_EQ(combo.count(), count);
+        EXPECT_EQ(combo.GetSelectedColor(), 0xFFFFFF);
+        EXPECT_EQ(combo.itemText(0), "Red");
+        EXPECT_EQ(combo.itemText(count - 1), "Teal");
+    }
+    TFnpComboColor palette;
+    FillColorComboPalette(palette);
+    EXPECT_EQ(palette.count(), 27);
+    EXPECT_EQ(palette.GetSelectedColor(), 0xFFFFFF);
+}
+
+TEST(ImageCombo, ItemHeightIsTextOrImageHeight)
+{
+    TImageComboBox combo;
+    const int text = QFontMetrics(combo.font()).height() + 4;
+    combo.SetImageList({QPixmap(16, 4)});
+    EXPECT_EQ(combo.ItemHeight(), std::max(text, 4));
+    combo.SetImageList({QPixmap(16, text + 3)});
+    EXPECT_EQ(combo.ItemHeight(), text + 3);
+}
+
+TEST(Shapes, CornerMarkerAndSquare)
+{
+    QImage corner(60, 60, QImage::Format_RGB32);
+    corner.fill(Qt::white);
+    {
+        QPainter p(&corner);
+        PaintDpnShape(p, {60, 60}, TdpnShapeType::stTopLeftCnr, QPen(Qt::red, 3), QBrush(Qt::white), {}, 0, 0);
+    }
+    EXPECT_EQ(corner.pixel(30, 45), qRgb(255, 0, 0));  // arm down from the centre
+    EXPECT_EQ(corner.pixel(45, 30), qRgb(255, 0, 0));  // arm right
+    EXPECT_EQ(corner.pixel(15, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(corner.pixel(0, 0), qRgb(0, 0, 0));      // the hatched frame
+
+    QImage square(40, 20, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    {
+        QPainter p(&square);
+        PaintDpnShape(p, {40, 20}, TdpnShapeType::stSquare1, QPen(Qt::black, 1), QBrush(Qt::yellow), {}, 0, 0);
+    }
+    // The square (10, 0, 30, 20): outline at x 10 and 29.
+    EXPECT_EQ(square.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(square.pixel(29, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(square.pixel(9, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(square.pixel(30, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(square.pixel(20, 10), qRgb(255, 255, 0));
+}
+
+TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
+{
+    QWidget window;
+    window.resize(300, 200);
+    TWinRoller roller(&window);
+    window.show();
+    std::vector<TRollerMode> events;
+    roller.OnRoller = [&](TWinRoller*, TRollerMode mode) { events.push_back(mode); };
+
+    roller.Button()->click();  // disabled: nothing
+    EXPECT_FALSE(roller.Roller());
+    roller.SetEnabled(true);
+    roller.SetRemainHeight(40);
+    roller.Button()->click();
+    EXPECT_TRUE(roller.Roller());
+    EXPECT_EQ(window.height(), 40);
+    EXPECT_EQ(roller.UnrolledSize(), QSize(300, 200));
+    window.resize(350, 40);  // resized while rolled up: stays rolled with the new width
+    roller.Button()->click();
+    EXPECT_FALSE(roller.Roller());
+    EXPECT_EQ(window.size(), QSize(350, 200));
+    EXPECT_EQ(events, (std::vector<TRollerMode>{TRollerMode::rmRolledUp, TRollerMode::rmUnrolled}));
+    EXPECT_EQ(roller.Button()->geometry().right(), 350 - 3);
+
+    // A press released off the button does not roll.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-30, 5), QPointF(-30, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(roller.Button(), &press);
+    QApplication::sendEvent(roller.Button(), &release);
+    EXPECT_FALSE(roller.Roller());
+
+    QWidget child(&window);
+    EXPECT_THROW(TWinRoller{&child}, std::invalid_argument);
+}
