@@ -7,12 +7,17 @@
 #include "data/lowrance_data_file.h"
 #include "data/lowrance_usr_file.h"
 #include "data/pcx5_file.h"
+#include "data/text_exchange_file.h"
 
 namespace app {
 
 namespace {
 
 constexpr ForeignFileCommand kCommands[] = {
+    {"ImportWaypointsfromTextFile1Click", [] { LoadAndRefit(data::ImportWaypointsFromTextFile); }},
+    {"TrackfromTextFile1Click", [] { LoadAndRefit(data::ImportTrackFromTextFile); }},
+    {"ExportWaypointstoTextFile1Click", [] { data::ExportWaypointsToTextFile(); }},
+    {"ExportTrackstoTextFile1Click", [] { data::ExportTracksToTextFile(); }},
     {"FromIGCTrackFiles1Click", [] { LoadAndRefit([] { data::ReadIgcTrackFile(1); }); }},
     {"ToIGCTrackFile1Click", [] { data::WriteIgcTrackFile(1); }},
     {"FromCompeGpsTrackFiles1Click", [] { LoadAndRefit([] { data::ReadCompeGpsTrackFile(1); }); }},

@@ -6,6 +6,7 @@
 #include "app/foreign_file_commands.h"
 #include "data/gdm_text.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/text_file_option_windows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@ namespace app {
 
 void RegisterForeignFileCommands()
 {
+    windows::ui::InstallTextFileWindows();
     for (const ForeignFileCommand& command : ForeignFileCommands()) RegisterCommand(command.handler, command.run);
     RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
         data::ReadGdmTrackFromClipboard(platform::FromQString(QApplication::clipboard()->text()));

@@ -226,7 +226,7 @@ TEST_F(TextFileCommandTest, TrackLinesCarrySegmentsAndLegs)
     for (std::string s; std::getline(lines, s);) l.push_back(s.substr(0, s.size() - 1));
     ASSERT_EQ(l.size(), 5u);
     EXPECT_EQ(l[1], "TP,D,  46.000000,   7.000000,03/15/2023,12:00:00.000,1,100.0,1, , , , ");
-    EXPECT_EQ(l[2].substr(0, 72), "TP,D,  46.001000,   7.000000,03/15/2023,12:00:10.000,0,-9999,1,111.1,10.0");  // geocentric latitudes: 0.06 minutes x 1852 m x 0.9997
+    EXPECT_EQ(l[2].substr(0, 73), "TP,D,  46.001000,   7.000000,03/15/2023,12:00:10.000,0,-9999,1,111.1,10.0");  // geocentric latitudes: 0.06 minutes x 1852 m x 0.9997
     EXPECT_NE(l[2].find(",11.11,0.0"), std::string::npos) << l[2];
     EXPECT_NE(l[3].find(",0.0, ,0.0"), std::string::npos) << l[3];  // no time between: blank speed
     EXPECT_EQ(l[4], "TP,D,  46.100000,   7.100000,03/15/2023,12:00:30.250,0,-9999,2, , , , ");
