@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -76,7 +78,7 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
         p.Date = ParseDateWithMonthName(app::GetWordField(line, 5, ""), app::GetWordField(line, 6, ""), now);
         if (app::GetWordField(line, 7, "x") == "N") segment = 1;
         const std::string altitude = app::GetWordField(line, 8, "-777");
-        const double metres = app::TextToFloat(altitude);
+        const double metres = std::clamp(app::TextToFloat(altitude), -1e6, 1e6);
         p.Altitude = metres == -777.0 ? -777.0f : static_cast<float>(metres * FeetPerMetre);
         geodesy::UtmToLatLon(zone, "", p.Lat, app::TextToFloat(app::GetWordField(line, 3, "0")),
                              app::TextToFloat(app::GetWordField(line, 4, "0")), p.Lon, fileDatum);

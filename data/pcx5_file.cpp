@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -46,8 +47,8 @@ std::string AltitudeText(float feet)
 
 float AltitudeFromText(const std::string& text)
 {
-    const int metres = static_cast<int>(app::TextToFloat(text));
-    if (metres == -9999 || metres == -777) return -777.0f;
+    const double metres = std::trunc(std::clamp(app::TextToFloat(text), -1e6, 1e6));
+    if (metres == -9999.0 || metres == -777.0) return -777.0f;
     return static_cast<float>(std::round(metres * FeetPerMetre));
 }
 

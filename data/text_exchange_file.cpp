@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -65,7 +66,11 @@ bool KnownCode(const std::string& code)
     return false;
 }
 
-std::string Truncated(double v) { return std::to_string(static_cast<long long>(v)); }
+// Whole metres toward zero; a grid that failed (not a number) writes 0.
+std::string Truncated(double v)
+{
+    return std::to_string(std::isfinite(v) ? static_cast<long long>(std::clamp(v, -1e15, 1e15)) : 0LL);
+}
 
 // Minutes or seconds as the packed forms carry them: two digits and three decimals.
 std::string PackedPart(double value)
@@ -192,7 +197,7 @@ std::string AltitudeField(float feet)
 
 float AltitudeFromField(const std::string& text, double feetPerMetre)
 {
-    const double metres = app::TextToFloat(text);
+    const double metres = std::clamp(app::TextToFloat(text), -1e6, 1e6);
     if (metres == -9999.0 || metres == -777.0) return -777.0f;
     return static_cast<float>(metres * feetPerMetre);
 }
@@ -325,7 +330,7 @@ TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, doubl
         if (track) {
             ParsedTrackPoint p;
             p.Lat = lat, p.Lon = lon, p.Date = date;
-            p.NewSegment = static_cast<int>(app::TextToFloat(f.At(after + 2, "0")));
+            p.NewSegment = app::StrToIntDef(f.At(after + 2, "0"), 0);
             p.Altitude = AltitudeFromField(f.At(after + 3, "-777"), 3.2808);
             out.Points.push_back(p);
             continue;
@@ -442,12 +447,13 @@ bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
     if (!ReadDataFileOrReport(path, bytes)) return false;
     s.TextFileDatumName = TextFileDatum(bytes);
     if (TextFileWindowHooks().ShowImportWp) TextFileWindowHooks().ShowImportWp(asTrack);
+    if (!s.TextImportConfirmed) return false;
     if (!asTrack && s.TextImportMode == "replace" &&
         platform::MessageDlg(app::ResourceString("Clear ALL the Waypoints from the Map"),
                              platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbCancel) !=
             platform::ModalResult::Ok)
         return false;
-    return s.TextImportConfirmed;
+    return true;
 }
 
 void ReportSkipped(int skipped, const std::string& path)
