@@ -8,6 +8,7 @@
 #include "app/symbols.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/event_file.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
@@ -79,14 +80,6 @@ bool WriteArea(std::string& file, const Area& area, const std::vector<LowranceRe
 
 const char* const kTooShort = "The file is too short to be a Lowrance data file: ";
 
-bool AskContinue(bool saved, const char* what, const char* file)
-{
-    return saved || platform::MessageDlg(app::ResourceString(std::string("The ") + what +
-                                                             " Loaded have changes which have not been Saved") +
-                                             "\r\n" + app::ResourceString(std::string("Continue to Import ") + file),
-                                         platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
-}
-
 // The chosen file's bytes and its records of one area; false when cancelled or refused.
 bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceRecord>& records)
 {
@@ -128,15 +121,6 @@ bool Export(const Area& area, const std::vector<LowranceRecord>& records)
     return true;
 }
 
-struct Busy {
-    Busy() { app::StoreHooks().SetBusyCursor(true); }
-    ~Busy()
-    {
-        app::StoreHooks().SetBusyCursor(false);
-        MakeProgramFolderCurrent();
-    }
-};
-
 }  // namespace
 
 void EncodeLowranceCoordinate(double value, std::uint16_t& degrees, std::uint16_t& thousandths)
@@ -175,11 +159,11 @@ bool WriteLowranceEvents(std::string& file, const std::vector<LowranceRecord>& r
 bool ImportLowranceWaypointFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!AskContinue(app::WaypointsSaved, "Waypoints", "Waypoint File")) return false;
+    if (!ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Import Waypoint File")) return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(WaypointArea, path, records);
-    Busy busy;
+    BusyFileCommand busy;
     if (!read) return false;
     app::ClearWaypoints(true);
     const double now = platform::GetClock().Now();
@@ -209,11 +193,11 @@ bool ImportLowranceWaypointFile()
 bool ImportLowranceEventFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!AskContinue(app::EventsSaved, "Events", "Event File")) return false;
+    if (!ContinueWithUnsaved(app::EventsSaved, "Events", "Continue to Import Event File")) return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(EventArea, path, records);
-    Busy busy;
+    BusyFileCommand busy;
     if (!read) return false;
     app::ClearEvents();
     const EventFieldDefaults defaults = EventFieldDefaults::FromSettings();
@@ -252,7 +236,7 @@ bool ExportLowranceWaypointFile()
         geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, r.Lat, r.Lon);
         r.Name = app::Truncated(w.Name, 10);
     }
-    Busy busy;
+    BusyFileCommand busy;
     if (!Export(WaypointArea, records)) return false;
     app::ShowWaypointCount();
     app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Exported"));
@@ -271,7 +255,7 @@ bool ExportLowranceEventFile()
         r.Lat = e.Lat, r.Lon = e.Lon;
         geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, r.Lat, r.Lon);
     }
-    Busy busy;
+    BusyFileCommand busy;
     if (!Export(EventArea, records)) return false;
     app::StoreHooks().SetStatusText(0, app::ResourceString("Events Exported"));
     return true;

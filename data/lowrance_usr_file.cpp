@@ -10,6 +10,7 @@
 #include "app/symbols.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -168,14 +169,6 @@ UsrWaypoint FromTable(const std::string& name, double lat, double lon, float alt
     w.Date = date;
     w.Symbol = symbol;
     return w;
-}
-
-bool ConfirmReplace(bool saved, const char* what, const char* file)
-{
-    if (saved) return true;
-    const std::string text = app::ResourceString(std::string("The ") + what + " Loaded have changes which have not been Saved") +
-                             "\r\n" + app::ResourceString(std::string("Continue to Load New ") + file);
-    return platform::MessageDlg(text, platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 std::string InitialFolder(const char* key)
@@ -364,17 +357,10 @@ bool ReadLowranceUsrFile()
         MakeProgramFolderCurrent();
         return false;
     }
-    struct Busy {
-        Busy() { app::StoreHooks().SetBusyCursor(true); }
-        ~Busy()
-        {
-            app::StoreHooks().SetBusyCursor(false);
-            MakeProgramFolderCurrent();
-        }
-    } busy;
+    BusyFileCommand busy;
     int skipped = 0;
 
-    if (!file.Waypoints.empty() && !ConfirmReplace(app::WaypointsSaved, "Waypoints", "Waypoint File")) return false;
+    if (!file.Waypoints.empty() && !ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File")) return false;
     app::UpdateWaypointFileButton(true);
     app::ClearWaypoints(true);
     const int waypointCount = std::min<int>(int(file.Waypoints.size()), WaypointSlots);
@@ -393,7 +379,7 @@ bool ReadLowranceUsrFile()
         if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(i);
     }
 
-    if (!ConfirmReplace(app::RoutesSaved, "Routes", "Route File")) return false;
+    if (!ContinueWithUnsaved(app::RoutesSaved, "Routes", "Continue to Load New Route File")) return false;
     app::UpdateRouteFileButton(true);
     app::ClearRoutes();
     const int routeCount = std::min<int>(int(file.Routes.size()), MaxRouteNumber);
@@ -426,7 +412,7 @@ bool ReadLowranceUsrFile()
         }
     }
 
-    if (!file.Events.empty() && !ConfirmReplace(app::EventsSaved, "Events", "Event File")) return false;
+    if (!file.Events.empty() && !ContinueWithUnsaved(app::EventsSaved, "Events", "Continue to Load New Event File")) return false;
     app::UpdateEventFileButton(true);
     app::ClearEvents();
     const int eventCount = std::min<int>(int(file.Events.size()), EventSlots);

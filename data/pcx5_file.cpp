@@ -10,6 +10,7 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -217,28 +218,15 @@ bool ChooseSave(const char* filter, const char* extension, std::string& path)
     return true;
 }
 
-struct Busy {
-    Busy() { app::StoreHooks().SetBusyCursor(true); }
-    ~Busy()
-    {
-        app::StoreHooks().SetBusyCursor(false);
-        MakeProgramFolderCurrent();
-    }
-};
-
 }  // namespace
 
 bool ReadPcx5WaypointFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!app::WaypointsSaved &&
-        platform::MessageDlg(app::ResourceString("The Waypoints Loaded have changes which have not been Saved") + "\r\n" +
-                                 app::ResourceString("Continue to Import Waypoint File"),
-                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
-        return false;
+    if (!ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Import Waypoint File")) return false;
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.wpt,*.grm)|*.wpt;*.grm", path, bytes);
-    Busy busy;
+    BusyFileCommand busy;
     if (!chosen) return false;
     const Pcx5Parse parsed = ParsePcx5File(bytes, false, app::GpsDatumIndex, platform::GetClock().Now());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
@@ -285,7 +273,7 @@ bool ReadPcx5TrackFile()
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.trk,*.grm)|*.trk;*.grm", path, bytes);
-    Busy busy;
+    BusyFileCommand busy;
     if (!chosen) return false;
     const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::GpsDatumIndex, platform::GetClock().Now());
     if (parsed.Points.empty()) {
@@ -308,7 +296,7 @@ bool WritePcx5WaypointFile()
     if (!app::CheckMapLoaded()) return false;
     std::string path;
     const bool chosen = ChooseSave("PCX5 wpt files (*.wpt)|*.wpt", "wpt", path);
-    Busy busy;
+    BusyFileCommand busy;
     if (!chosen) return false;
     std::string out = Pcx5Header() + Pcx5WaypointColumns + "\r\n";
     for (int n = 1; n <= WaypointSlots; ++n) {
@@ -334,7 +322,7 @@ bool WritePcx5TrackFile()
     if (!app::CheckMapLoaded()) return false;
     std::string path;
     const bool chosen = ChooseSave("PCX5 trk files (*.trk)|*.trk", "trk", path);
-    Busy busy;
+    BusyFileCommand busy;
     if (!chosen) return false;
     std::string out = Pcx5Header();
     bool first = true;

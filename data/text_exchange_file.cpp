@@ -12,6 +12,7 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -462,15 +463,6 @@ void ReportSkipped(int skipped, const std::string& path)
         ShowFileError(std::to_string(skipped) + " lines without a known position code were skipped in " + path);
 }
 
-struct Busy {
-    Busy() { app::StoreHooks().SetBusyCursor(true); }
-    ~Busy()
-    {
-        app::StoreHooks().SetBusyCursor(false);
-        MakeProgramFolderCurrent();
-    }
-};
-
 }  // namespace
 
 void ExportWaypointsToTextFile()
@@ -479,7 +471,7 @@ void ExportWaypointsToTextFile()
     TextUserGrid grid;
     std::string path;
     if (!ExportOptions(TextFileWindowHooks().ShowExportWp, grid) || !ExportPath(path)) return;
-    Busy busy;
+    BusyFileCommand busy;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
@@ -501,7 +493,7 @@ void ExportTracksToTextFile()
     TextUserGrid grid;
     std::string path;
     if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, grid) || !ExportPath(path)) return;
-    Busy busy;
+    BusyFileCommand busy;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
@@ -539,7 +531,7 @@ void ImportWaypointsFromTextFile()
     if (!app::CheckMapLoaded()) return;
     std::string path, bytes;
     const bool go = ImportOptions(false, path, bytes);
-    Busy busy;
+    BusyFileCommand busy;
     if (!go) return;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
@@ -585,7 +577,7 @@ void ImportTrackFromTextFile()
     if (!app::CheckMapLoaded()) return;
     std::string path, bytes;
     const bool go = ImportOptions(true, path, bytes);
-    Busy busy;
+    BusyFileCommand busy;
     if (!go) return;
     const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
     const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().Now());

@@ -124,6 +124,27 @@ TEST_F(UsrFileTest, CutOrCorruptFilesChangeNothing)
     EXPECT_NE(dialogs.Texts().back().find("cut.usr"), std::string::npos);
 }
 
+TEST_F(UsrFileTest, UnsavedWaypointsAreOnlyReplacedWhenTheUserAgrees)
+{
+    FillStores();
+    int cut = 0;
+    const std::string path = TempPath("q.usr");
+    WriteFile(path, data::FormatUsrFile(data::UsrFileFromStores(cut)));
+    WaypointTable[5].Name = "UNSAVED", WaypointTable[5].Lat = 3, WaypointTable[5].Lon = 4;
+    app::WaypointsSaved = false;
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    dialogs.AcceptFile(path);
+    EXPECT_FALSE(data::ReadLowranceUsrFile());
+    EXPECT_EQ(dialogs.Texts().back(),
+              "The Waypoints Loaded have changes which have not been Saved\r\nContinue to Load New Waypoint File");
+    EXPECT_EQ(WaypointTable[5].Name, "UNSAVED");
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    dialogs.AcceptFile(path);
+    EXPECT_TRUE(data::ReadLowranceUsrFile());
+    EXPECT_FALSE(data::IsUsedSlot(WaypointTable[5]));
+    EXPECT_TRUE(app::WaypointsSaved);
+}
+
 TEST_F(UsrFileTest, CountsFollowTheCapacities)
 {
     FillStores();
