@@ -1,6 +1,7 @@
 // Calendar arithmetic of day numbers (proleptic Gregorian calendar).
 #include "data/track_dates.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,46 @@ bool EncodeDayNumber(int year, int month, int day, int hour, int minute, int sec
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
     dayNumber = double(days) + time;
     return true;
+}
+
+int MonthFromAbbreviation(const std::string& text)
+{
+    static constexpr const char* upper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int m = 0; m < 12; ++m)
+        if (text == upper[m]) return m + 1;
+    return 1;
+}
+
+namespace {
+
+// The whole text as an integer; false when it is empty or holds anything else.
+bool WholeInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc{} && ptr == end;
+}
+
+std::string Piece(const std::string& text, std::size_t at, std::size_t n)
+{
+    return at < text.size() ? text.substr(at, n) : std::string();
+}
+
+}  // namespace
+
+double ParseDateWithMonthName(const std::string& date, const std::string& time, double now)
+{
+    int day, year, hour, minute, second;
+    if (!WholeInt(Piece(date, 0, 2), day) || !WholeInt(Piece(date, 7, 4), year) || !WholeInt(Piece(time, 0, 2), hour) ||
+        !WholeInt(Piece(time, 3, 2), minute) || !WholeInt(Piece(time, 6, 2), second))
+        return now;
+    if (year >= 0 && year < 50) year += 2000;
+    else if (year >= 50 && year < 100) year += 1900;
+    double day0 = 0.0, timeOfDay = 0.0;
+    if (!EncodeDayNumber(year, MonthFromAbbreviation(Piece(date, 3, 3)), day, 0, 0, 0, day0)) day0 = std::floor(now);
+    if (!EncodeDayNumber(1899, 12, 30, hour, minute, second, timeOfDay)) return now;
+    return day0 + timeOfDay;
 }
 
 const char* MonthAbbreviation(int month)

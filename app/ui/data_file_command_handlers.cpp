@@ -3,12 +3,14 @@
 
 #include "core/command_registry.h"
 #include "app/data_file_commands.h"
+#include "app/ui/foreign_file_command_handlers.h"
 
 namespace app {
 
 void RegisterDataFileCommands()
 {
     for (const DataFileCommand& command : DataFileCommands()) RegisterCommand(command.handler, command.run);
+    RegisterForeignFileCommands();
     InstallDataFileHooks();
 }
 

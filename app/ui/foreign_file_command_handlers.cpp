@@ -1,0 +1,30 @@
+// Registration of the foreign-file commands, and the GDM exchange through the clipboard:
+// its text is the plot-trail bytes in Windows-1252, converted at the clipboard.
+#include "app/ui/foreign_file_command_handlers.h"
+
+#include "core/command_registry.h"
+#include "app/foreign_file_commands.h"
+#include "data/gdm_text.h"
+#include "platform/ui/qt_text.h"
+#include "windows/ui/text_file_option_windows.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace app {
+
+void RegisterForeignFileCommands()
+{
+    windows::ui::InstallTextFileWindows();
+    for (const ForeignFileCommand& command : ForeignFileCommands()) RegisterCommand(command.handler, command.run);
+    RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
+        data::ReadGdmTrackFromClipboard(platform::FromQString(QApplication::clipboard()->text()));
+    });
+    RegisterCommand("TracktoGDMviaClipboard1Click", [] {
+        std::string text = data::CopyTrackToGdmClipboard();
+        if (!text.empty() && text.back() == '\0') text.pop_back();  // the clipboard adds its own end
+        QApplication::clipboard()->setText(platform::ToQString(text));
+    });
+}
+
+}  // namespace app

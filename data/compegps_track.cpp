@@ -1,0 +1,131 @@
+// CompeGPS track reading.
+#include "data/compegps_track.h"
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+constexpr double FeetPerMetre = 3.2808398950131233596;
+constexpr const char* Section = "CompeGPS Track";
+
+// A UTM zone word: zone number 1..60 and one latitude band letter.
+bool IsUtmZone(const std::string& word)
+{
+    std::size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 2 || word.size() != digits + 1) return false;
+    const int zone = std::stoi(word.substr(0, digits));
+    const char band = static_cast<char>(std::toupper(static_cast<unsigned char>(word[digits])));
+    return zone >= 1 && zone <= 60 && band >= 'C' && band <= 'X' && band != 'I' && band != 'O';
+}
+
+}  // namespace
+
+std::string CompeGpsDatumText(std::string_view bytes)
+{
+    LineCursor lines(bytes);
+    std::string_view first;
+    lines.Next(first);
+    return first.size() > 1 ? app::TrimBlanks(std::string(first.substr(1))) : std::string();
+}
+
+std::string CompeGpsPreselectedDatum(const std::string& datumText)
+{
+    std::string datum = "WGS 84";
+    if (datumText.find("1979") != std::string::npos) datum = "European 1979";
+    if (datumText.find("50") != std::string::npos) datum = "European 1950 (Spain and Portugal)";
+    if (datumText.find("84") != std::string::npos) datum = "WGS 84";
+    return datum;
+}
+
+CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double now)
+{
+    CompeGpsParse out;
+    LineCursor lines(bytes);
+    std::string_view view;
+    lines.Next(view);  // the datum line
+    int segment = 1;
+    while (lines.Next(view)) {
+        if (view.empty()) continue;
+        const std::string line(view);
+        if (line[0] == 'P') {
+            out.Name = app::Truncated(app::TrimBlanks(app::Truncated(line.substr(1), 250)), TrackNameLength);
+            continue;
+        }
+        if (line[0] != 'T') continue;
+        const std::string zone = app::GetWordField(line, 2, "");
+        if (!IsUtmZone(zone)) {
+            ++out.BadLines;
+            continue;
+        }
+        ParsedTrackPoint p;
+        p.Date = ParseDateWithMonthName(app::GetWordField(line, 5, ""), app::GetWordField(line, 6, ""), now);
+        if (app::GetWordField(line, 7, "x") == "N") segment = 1;
+        const std::string altitude = app::GetWordField(line, 8, "-777");
+        const double metres = std::clamp(app::TextToFloat(altitude), -1e6, 1e6);
+        p.Altitude = metres == -777.0 ? -777.0f : static_cast<float>(metres * FeetPerMetre);
+        geodesy::UtmToLatLon(zone, "", p.Lat, app::TextToFloat(app::GetWordField(line, 3, "0")),
+                             app::TextToFloat(app::GetWordField(line, 4, "0")), p.Lon, fileDatum);
+        p.NewSegment = segment;
+        segment = 0;
+        out.Points.push_back(p);
+    }
+    return out;
+}
+
+bool ReadCompeGpsTrackFile(int slot)
+{
+    if (slot < 1 || slot > TrackCount || !app::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = app::CreateDm1().LoadCompeGpsTrack;
+    dialog.SetInitialDir(app::ReadIniString(Section, "Path", app::GetProgramFolder()));
+    if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    dialog.FileName.clear();
+    struct Done {
+        ~Done() { MakeProgramFolderCurrent(); }
+    } done;
+    if (!dialog.Execute()) return false;
+    const std::string path = dialog.FileName;
+    app::StoreHooks().ProcessMessages();
+    std::string bytes;
+    if (!ReadDataFileOrReport(path, bytes)) return false;
+
+    // The datum of the file, confirmed by the user.
+    const std::string datumText = CompeGpsDatumText(bytes);
+    std::string datum = CompeGpsPreselectedDatum(datumText);
+    if (!platform::Dialogs().InputQuery("Select the Datum of the points in the File", "File datum: " + datumText, datum))
+        return false;
+    const int fileDatum = geodesy::FindDatumIndex(app::TrimBlanks(datum));
+
+    app::StoreHooks().SetBusyCursor(true);
+    app::WriteIniString(Section, "Path", app::ExtractFileDir(path));
+    const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().Now());
+    bool loaded = false;
+    if (parsed.Points.empty()) {
+        ShowFileError("No track points found in " + path);
+    } else {
+        if (parsed.BadLines > 0)
+            ShowFileError(std::to_string(parsed.BadLines) + " track lines without a UTM zone were skipped in " + path);
+        loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,
+                                    parsed.Name.empty() ? TrackNameFromPath(path) : parsed.Name, LoadedTrackState::Saved);
+    }
+    app::StoreHooks().SetBusyCursor(false);
+    return loaded;
+}
+
+}  // namespace data

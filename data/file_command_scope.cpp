@@ -1,0 +1,27 @@
+// The shared frame of the foreign-format file commands.
+#include "data/file_command_scope.h"
+
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "data/data_file_fields.h"
+#include "platform/dialogs.h"
+
+namespace data {
+
+BusyFileCommand::BusyFileCommand() { app::StoreHooks().SetBusyCursor(true); }
+
+BusyFileCommand::~BusyFileCommand()
+{
+    app::StoreHooks().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+}
+
+bool ContinueWithUnsaved(bool saved, const std::string& kind, const std::string& continueText)
+{
+    if (saved) return true;
+    const std::string text = app::ResourceString("The " + kind + " Loaded have changes which have not been Saved") +
+                             "\r\n" + app::ResourceString(continueText);
+    return platform::MessageDlg(text, platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
+}
+
+}  // namespace data

@@ -1,0 +1,347 @@
+// PCX5 files: line parsing and formatting, and the four commands.
+#include "data/pcx5_file.h"
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
+#include "data/atomic_file.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
+#include "data/object_tables.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/transverse_mercator.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+constexpr double FeetPerMetre = 3.2808;
+
+std::string Item(char positive, char negative, double value, int width)
+{
+    return std::string(1, value > 0 ? positive : negative) + app::PadLeftZeros(FormatRealField(std::fabs(value), 0, 7), width);
+}
+
+std::string DateTimeText(double date)
+{
+    const CalendarTime t = DecodeDayNumber(date);
+    auto two = [](int v) { return app::PadLeftZeros(std::to_string(v % 100), 2); };
+    return two(t.day) + "-" + app::UpperCaseText(MonthAbbreviation(t.month)) + "-" + two(t.year) + " " + two(t.hour) +
+           ":" + two(t.minute) + ":" + two(t.second);
+}
+
+std::string AltitudeText(float feet)
+{
+    return FormatRealField(feet == -777.0f ? -9999.0 : feet * 0.3048, 5, 0);
+}
+
+float AltitudeFromText(const std::string& text)
+{
+    const double metres = std::trunc(std::clamp(app::TextToFloat(text), -1e6, 1e6));
+    if (metres == -9999.0 || metres == -777.0) return -777.0f;
+    return static_cast<float>(std::round(metres * FeetPerMetre));
+}
+
+// Words of a line after the first `skip` characters, with where each ends.
+struct Words {
+    std::vector<std::string> text;
+    std::vector<std::size_t> end;
+    Words(const std::string& line, std::size_t skip)
+    {
+        std::size_t i = skip;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i >= line.size()) break;
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            text.push_back(line.substr(start, i - start));
+            end.push_back(i);
+        }
+    }
+    std::string At(std::size_t n, const char* def) const { return n < text.size() ? text[n] : def; }
+};
+
+// Position, date, time and altitude from the words starting at `first`.
+void ReadPosition(const Words& w, std::size_t first, bool utm, int gpsDatum, double now, double& lat, double& lon,
+                  double& date, float& altitude, std::size_t& altitudeWord)
+{
+    if (utm) {
+        geodesy::UtmToLatLon(w.At(first, "0"), "", lat, app::TextToFloat(w.At(first + 1, "+0")),
+                             app::TextToFloat(w.At(first + 2, "+0")), lon, gpsDatum);
+        first += 3;
+    } else {
+        lat = ParsePcx5Coordinate(w.At(first, "+0"));
+        lon = ParsePcx5Coordinate(w.At(first + 1, "+0"));
+        first += 2;
+    }
+    date = ParseDateWithMonthName(w.At(first, "01-JAN-80"), w.At(first + 1, "01:00:00"), now);
+    altitude = AltitudeFromText(w.At(first + 2, "-777"));
+    altitudeWord = first + 2;
+}
+
+}  // namespace
+
+double ParsePcx5Coordinate(const std::string& item)
+{
+    std::string text = app::TrimBlanks(item);
+    double sign = 1.0;
+    if (!text.empty() && std::string("NSEW+-").find(text[0]) != std::string::npos) {
+        if (text[0] == 'S' || text[0] == 'W' || text[0] == '-') sign = -1.0;
+        text.erase(0, 1);
+    }
+    const std::size_t point = text.find('.');
+    const std::size_t at = point == std::string::npos ? 0 : point + 1;  // 1-based
+    double value = 0.0;
+    if (at <= 4) {
+        value = app::TextToFloat(text);
+    } else if (at <= 6) {
+        value = app::TextToFloat(text.substr(0, at - 3)) + app::TextToFloat(text.substr(at - 3)) / 60.0;
+    } else if (at <= 8) {
+        value = app::TextToFloat(text.substr(0, at - 5)) + app::TextToFloat(text.substr(at - 5, 2)) / 60.0 +
+                app::TextToFloat(text.substr(at - 3)) / 3600.0;
+    }
+    return sign * value;
+}
+
+Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double now)
+{
+    Pcx5Parse out;
+    int format = 0;  // 1 LAT, 2 UTM
+    bool pendingSegment = true;
+    LineCursor lines(bytes);
+    std::string_view view;
+    while (lines.Next(view)) {
+        const std::string line(view);
+        const Words words(line, 0);
+        const std::string kind = words.At(0, "");
+        if (kind == "U") {
+            const std::string f = words.At(1, "");
+            format = f == "LAT" ? 1 : f == "UTM" ? 2 : 0;
+        }
+        if (track && kind != "T") {
+            pendingSegment = true;
+            continue;
+        }
+        if (kind != (track ? "T" : "W")) continue;
+        if (format == 0) {
+            out.NoPositionFormat = true;
+            break;
+        }
+        std::size_t altitudeWord = 0;
+        if (track) {
+            ParsedTrackPoint p;
+            ReadPosition(words, 1, format == 2, gpsDatum, now, p.Lat, p.Lon, p.Date, p.Altitude, altitudeWord);
+            p.NewSegment = pendingSegment ? 1 : 0;
+            pendingSegment = false;
+            out.Points.push_back(p);
+            continue;
+        }
+        if (out.Waypoints.size() >= std::size_t(WaypointSlots)) {
+            out.TableFull = true;
+            break;
+        }
+        // The name is its six written columns, whatever blanks it holds.
+        Pcx5Waypoint w;
+        w.Name = app::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "");
+        if (w.Name.empty()) w.Name = "AAA";
+        const Words rest(line, std::min<std::size_t>(line.size(), 9));
+        ReadPosition(rest, 0, format == 2, gpsDatum, now, w.Lat, w.Lon, w.Date, w.Altitude, altitudeWord);
+        if (altitudeWord < rest.end.size() && rest.end[altitudeWord] + 1 < line.size())
+            w.Description = app::TrimBlanks(line.substr(rest.end[altitudeWord] + 1, 40));
+        out.Waypoints.push_back(std::move(w));
+    }
+    return out;
+}
+
+std::string Pcx5Header()
+{
+    return "H  SOFTWARE NAME & VERSION\r\n"
+           "I  PCX5 2.09  Created by Trovimapper\r\n"
+           "\r\n"
+           "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n"
+           "M  G WGS 84               100 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00\r\n"
+           "\r\n"
+           "H  COORDINATE SYSTEM\r\n"
+           "U  LAT LON DEG\r\n"
+           "\r\n";
+}
+
+std::string FormatPcx5WaypointLine(const std::string& name, double lat, double lon, double date, float altitudeFeet,
+                                   const std::string& description, int symbol)
+{
+    return "W  " + app::PadRightSpaces(name, 6) + " " + Item('N', 'S', lat, 10) + "   " + Item('E', 'W', lon, 11) +
+           "   " + DateTimeText(date) + " " + AltitudeText(altitudeFeet) + " " + app::PadRightSpaces(description, 40) +
+           " 0.00000e+00        " + std::to_string(symbol);
+}
+
+std::string FormatPcx5TrackLine(double lat, double lon, double date, float altitudeFeet)
+{
+    return "T  " + Item('N', 'S', lat, 10) + "   " + Item('E', 'W', lon, 11) + "   " + DateTimeText(date) + " " +
+           AltitudeText(altitudeFeet);
+}
+
+namespace {
+
+const char* const kFormatMessage = "Position Format in file must be Lat/Lon or UTM";
+
+// Runs the open dialog with the filter of the kind; the file's bytes, false when cancelled
+// or unreadable (then reported).
+bool ChooseAndRead(const char* filter, std::string& path, std::string& bytes)
+{
+    platform::FileDialog& dialog = app::CreateDm1().LoadPCX5File;
+    dialog.Filter = filter;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    path = dialog.FileName;
+    return ReadDataFileOrReport(path, bytes);
+}
+
+bool ChooseSave(const char* filter, const char* extension, std::string& path)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SavePCX5file;
+    dialog.Filter = filter;
+    dialog.DefaultExt = extension;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    path = dialog.FileName;
+    return true;
+}
+
+}  // namespace
+
+bool ReadPcx5WaypointFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    if (!ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Import Waypoint File")) return false;
+    std::string path, bytes;
+    const bool chosen = ChooseAndRead("PCX5 files (*.wpt,*.grm)|*.wpt;*.grm", path, bytes);
+    BusyFileCommand busy;
+    if (!chosen) return false;
+    const Pcx5Parse parsed = ParsePcx5File(bytes, false, app::GpsDatumIndex, platform::GetClock().Now());
+    if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
+        platform::ShowMessage(app::ResourceString(kFormatMessage) + ": " + path);
+        return false;
+    }
+    app::ClearWaypoints(true);
+    for (std::size_t k = 0; k < parsed.Waypoints.size(); ++k) {
+        const int n = int(k) + 1;
+        const Pcx5Waypoint& p = parsed.Waypoints[k];
+        app::InitWaypointDisplay(n);
+        WayPoints& w = WaypointTable[std::size_t(n)];
+        w.Name = app::Truncated(p.Name, 10);
+        w.Lat = p.Lat, w.Lon = p.Lon;
+        geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, w.Lat, w.Lon);
+        w.Date = p.Date;
+        w.Description = p.Description;
+        w.Altitude = p.Altitude;
+        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(n);
+        if (n % 5 == 0) {
+            app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
+            app::StoreHooks().ProcessMessages();
+        }
+    }
+    if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
+    if (parsed.TableFull) {
+        app::StoreHooks().Beep();
+        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+                             platform::MsgDlgType::Error, platform::mbOK);
+    }
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().SimGpsRefresh();
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().RefreshOverview();
+    app::ShowWaypointCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Imported"));
+    app::StoreHooks().RedrawMapObjects();
+    return true;
+}
+
+bool ReadPcx5TrackFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    std::string path, bytes;
+    const bool chosen = ChooseAndRead("PCX5 files (*.trk,*.grm)|*.trk;*.grm", path, bytes);
+    BusyFileCommand busy;
+    if (!chosen) return false;
+    const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::GpsDatumIndex, platform::GetClock().Now());
+    if (parsed.Points.empty()) {
+        platform::ShowMessage((parsed.NoPositionFormat ? app::ResourceString(kFormatMessage)
+                                                       : std::string("No track points found")) + ": " + path);
+        return false;
+    }
+    if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
+    if (!InstallParsedTrack(1, parsed.Points, app::GpsDatumIndex, TrackNameFromPath(path), LoadedTrackState::Saved))
+        return false;
+    TTrackSlot& s = TrackTable[1];
+    s.TrackWidth = app::ReadIniInteger("Plot Trail", "Trail Plot Width", s.TrackWidth);
+    s.TrackColor = app::ReadIniInteger("Plot Trail", "Trail Plot Color", s.TrackColor);
+    s.PointInterval = 1;
+    return true;
+}
+
+bool WritePcx5WaypointFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    std::string path;
+    const bool chosen = ChooseSave("PCX5 wpt files (*.wpt)|*.wpt", "wpt", path);
+    BusyFileCommand busy;
+    if (!chosen) return false;
+    std::string out = Pcx5Header() + Pcx5WaypointColumns + "\r\n";
+    for (int n = 1; n <= WaypointSlots; ++n) {
+        const WayPoints& w = WaypointTable[std::size_t(n)];
+        if (!IsUsedSlot(w)) continue;
+        double lat = w.Lat, lon = w.Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+        out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
+    }
+    try {
+        WriteFileAtomically(path, out);
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    app::ShowWaypointCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Exported"));
+    return true;
+}
+
+bool WritePcx5TrackFile()
+{
+    if (!app::CheckMapLoaded()) return false;
+    std::string path;
+    const bool chosen = ChooseSave("PCX5 trk files (*.trk)|*.trk", "trk", path);
+    BusyFileCommand busy;
+    if (!chosen) return false;
+    std::string out = Pcx5Header();
+    bool first = true;
+    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+        if (p->Lat == 0.0 && p->Lon == 0.0) continue;
+        if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
+        first = false;
+        double lat = p->Lat, lon = p->Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+        out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
+    }
+    try {
+        WriteFileAtomically(path, out);
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Track Exported"));
+    return true;
+}
+
+}  // namespace data

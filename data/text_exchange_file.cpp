@@ -1,0 +1,592 @@
+// Text exchange files: coordinate codes both ways, the line layouts and the four commands.
+#include "data/text_exchange_file.h"
+
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "geodesy/distance_bearing.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
+#include "data/atomic_file.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
+#include "data/object_tables.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/transverse_mercator.h"
+#include "data/map_calibration.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+constexpr double Unset = 777.0;
+
+// Fields of a line, split at every comma and trimmed; missing ones read as `def`.
+struct Fields {
+    std::vector<std::string> f;
+    explicit Fields(std::string_view line)
+    {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', start);
+            f.push_back(app::TrimBlanks(std::string(line.substr(start, comma - start))));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+    }
+    std::string At(std::size_t n, const std::string& def = "") const  // 1-based
+    {
+        return n >= 1 && n <= f.size() && !f[n - 1].empty() ? f[n - 1] : def;
+    }
+};
+
+int CoordinateFieldCount(const std::string& code)
+{
+    if (code == "UTM" || code == "BNG" || code == "IG") return 3;
+    if (code == "DMX") return 4;
+    if (code == "DMSX") return 6;
+    return 2;
+}
+
+bool KnownCode(const std::string& code)
+{
+    for (const char* c : TextCoordinateCodes)
+        if (code == c) return true;
+    return false;
+}
+
+// Whole metres toward zero; a grid that failed (not a number) writes 0.
+std::string Truncated(double v)
+{
+    return std::to_string(std::isfinite(v) ? static_cast<long long>(std::clamp(v, -1e15, 1e15)) : 0LL);
+}
+
+// Minutes or seconds as the packed forms carry them: two digits and three decimals.
+std::string PackedPart(double value)
+{
+    std::string text = FormatRealField(value, 0, 3);
+    if (text.size() == 5) text = "0" + text;
+    return text.substr(0, 2) + text.substr(3, 3);
+}
+
+std::string Packed(double value, bool seconds)
+{
+    const double a = std::fabs(value);
+    const double degrees = std::trunc(a);
+    std::string out = (value < 0 ? "-" : "") + Truncated(degrees) + ".";
+    const double minutes = (a - degrees) * 60.0;
+    if (!seconds) return out + PackedPart(minutes);
+    const double whole = std::trunc(minutes);
+    return out + app::PadLeftZeros(Truncated(whole), 2) + PackedPart((minutes - whole) * 60.0);
+}
+
+std::string Sexagesimal(double value, bool seconds, int decimals)
+{
+    const double a = std::fabs(value);
+    const double degrees = std::trunc(a);
+    const std::string head = (value < 0 ? "-" : "") + Truncated(degrees) + ",";
+    const double minutes = (a - degrees) * 60.0;
+    if (!seconds) return head + FormatRealField(minutes, 6, decimals);
+    const double whole = std::trunc(minutes);
+    return head + Truncated(whole) + "," + FormatRealField((minutes - whole) * 60.0, 6, 3);
+}
+
+// Degrees of DMX / DMSX fields: magnitudes added, the sign from the degrees field.
+double FromSexagesimal(const std::string& d, const std::string& m, const std::string& s)
+{
+    const double value = std::fabs(app::TextToFloat(d)) + std::fabs(app::TextToFloat(m)) / 60.0 +
+                         std::fabs(app::TextToFloat(s)) / 3600.0;
+    return !d.empty() && d[0] == '-' ? -value : value;
+}
+
+// Reads the coordinate fields starting at field `first`; false when the code is none of
+// the twelve or the user grid has not been given.
+bool ReadCoordinates(const Fields& f, std::size_t first, const std::string& code, int datum,
+                     const TextUserGrid* grid, double& lat, double& lon)
+{
+    lat = lon = 0.0;
+    const std::string zero = "000.00000";
+    auto num = [&](std::size_t k) { return app::TextToFloat(f.At(first + k, zero)); };
+    if (code == "D") {
+        lat = num(0), lon = num(1);
+    } else if (code == "DM") {
+        lat = ParsePackedDegreesMinutes(f.At(first, zero)), lon = ParsePackedDegreesMinutes(f.At(first + 1, zero));
+    } else if (code == "DMS") {
+        lat = ParsePackedDegreesMinutesSeconds(f.At(first, zero));
+        lon = ParsePackedDegreesMinutesSeconds(f.At(first + 1, zero));
+    } else if (code == "DMX") {
+        lat = FromSexagesimal(f.At(first, "0"), f.At(first + 1, "0"), "0");
+        lon = FromSexagesimal(f.At(first + 2, "0"), f.At(first + 3, "0"), "0");
+    } else if (code == "DMSX") {
+        lat = FromSexagesimal(f.At(first, "0"), f.At(first + 1, "0"), f.At(first + 2, "0"));
+        lon = FromSexagesimal(f.At(first + 3, "0"), f.At(first + 4, "0"), f.At(first + 5, "0"));
+    } else if (code == "UTM") {
+        geodesy::UtmToLatLon(f.At(first).substr(0, 4), "", lat, num(1), num(2), lon, datum);
+    } else if (code == "BNG") {
+        geodesy::BngToLatLon(f.At(first), lat, lon, num(1), num(2), datum);
+    } else if (code == "IG") {
+        geodesy::IrishGridToLatLon(f.At(first), lat, lon, num(1), num(2), datum);
+    } else if (code == "NZG") {
+        geodesy::NzmgToLatLon(lat, lon, num(0), num(1));
+    } else if (code == "SG") {
+        geodesy::SwedishGridToLatLon(lat, lon, datum, num(0), num(1));
+    } else if (code == "SUI") {
+        geodesy::SwissGridToLatLon(lat, lon, datum, num(0), num(1));
+    } else if (code == "USER") {
+        if (!grid) return false;
+        geodesy::UserTmToLatLon(lat, lon, datum, grid->OriginLat, grid->CentralMeridian, grid->ScaleFactor,
+                                grid->FalseEasting, grid->FalseNorthing, num(0), num(1));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Piece(const std::string& text, std::size_t at, std::size_t n, int& value)
+{
+    return at < text.size() && app::TryStrToInt(text.substr(at, n), value);
+}
+
+// "MM/DD/YYYY" and "HH:MM:SS[.mmm]": a blank date is now; a bad date today; a bad time now.
+double ReadDateTime(const std::string& date, const std::string& time, double now)
+{
+    if (date.empty()) return now;
+    int month, day, year, hour, minute, second, ms = 0;
+    double day0 = 0.0;
+    if (!Piece(date, 0, 2, month) || !Piece(date, 3, 2, day) || !Piece(date, 6, 4, year) ||
+        !EncodeDayNumber(year, month, day, 0, 0, 0, day0))
+        day0 = std::floor(now);
+    const std::string t = time.empty() ? "12:00:00" : time;
+    double timeOfDay = 0.0;
+    if (!Piece(t, 0, 2, hour) || !Piece(t, 3, 2, minute) || !Piece(t, 6, 2, second) ||
+        !EncodeDayNumber(1899, 12, 30, hour, minute, second, timeOfDay))
+        return now;
+    if (t.size() > 9) Piece(t, 9, 3, ms);
+    return day0 + timeOfDay + ms / 86400000.0;
+}
+
+std::string DateTimeFields(double date, bool milliseconds)
+{
+    const long long totalMs = std::llround(date * 86400000.0);
+    const long long dayMs = 86400000LL;
+    const long long days = totalMs >= 0 ? totalMs / dayMs : -((-totalMs + dayMs - 1) / dayMs);
+    const long long msOfDay = totalMs - days * dayMs;
+    const CalendarTime c = DecodeDayNumber(double(days));
+    auto two = [](long long v) { return app::PadLeftZeros(std::to_string(v), 2); };
+    std::string out = two(c.month) + "/" + two(c.day) + "/" + app::PadLeftZeros(std::to_string(c.year), 4) + "," +
+                      two(msOfDay / 3600000) + ":" + two(msOfDay / 60000 % 60) + ":" + two(msOfDay / 1000 % 60);
+    if (milliseconds) out += "." + app::PadLeftZeros(std::to_string(msOfDay % 1000), 3);
+    return out;
+}
+
+std::string AltitudeField(float feet)
+{
+    return feet == -777.0f ? "-9999" : FormatRealField(feet * 0.3048, 0, 1);
+}
+
+float AltitudeFromField(const std::string& text, double feetPerMetre)
+{
+    const double metres = std::clamp(app::TextToFloat(text), -1e6, 1e6);
+    if (metres == -9999.0 || metres == -777.0) return -777.0f;
+    return static_cast<float>(metres * feetPerMetre);
+}
+
+// The letter of a symbol: 65 + symbol, modulo 256; one that would break the line or its
+// fields (a comma or a control character) is written "A".
+char SymbolLetter(int symbol)
+{
+    const unsigned char c = static_cast<unsigned char>((65 + symbol) & 0xFF);
+    return c == ',' || c < 32 || c == 127 ? 'A' : static_cast<char>(c);
+}
+
+std::string Trailing(double value, int decimals) { return FormatRealField(value, 0, decimals); }
+
+}  // namespace
+
+double ParsePackedDegreesMinutes(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    const std::string degrees = text.substr(0, point);
+    const std::string rest = point == std::string::npos ? "" : text.substr(point + 1);
+    const double minutes = app::TextToFloat(rest.substr(0, 2) + "." + (rest.size() > 2 ? rest.substr(2) : ""));
+    const double value = std::fabs(app::TextToFloat(degrees)) + std::fabs(minutes) / 60.0;
+    return degrees.find('-') != std::string::npos ? -value : value;
+}
+
+double ParsePackedDegreesMinutesSeconds(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    const std::string degrees = text.substr(0, point);
+    const std::string rest = point == std::string::npos ? "" : text.substr(point + 1);
+    const double minutes = app::TextToFloat(rest.substr(0, 2));
+    const double seconds = app::TextToFloat((rest.size() > 2 ? rest.substr(2, 2) : "") + "." +
+                                            (rest.size() > 4 ? rest.substr(4) : ""));
+    const double value = std::fabs(app::TextToFloat(degrees)) + std::fabs(minutes) / 60.0 + std::fabs(seconds) / 3600.0;
+    return degrees.find('-') != std::string::npos ? -value : value;
+}
+
+std::string FormatTextCoordinates(const std::string& code, double lat, double lon, int datum,
+                                  const TextUserGrid& grid, bool track)
+{
+    std::string zone;
+    double e = 0.0, n = 0.0;
+    if (code == "D") return FormatRealField(lat, 11, 6) + "," + FormatRealField(lon, 11, 6);
+    if (code == "DM") return Packed(lat, false) + "," + Packed(lon, false);
+    if (code == "DMS") return Packed(lat, true) + "," + Packed(lon, true);
+    if (code == "DMX") return Sexagesimal(lat, false, track ? 4 : 3) + "," + Sexagesimal(lon, false, track ? 4 : 3);
+    if (code == "DMSX") return Sexagesimal(lat, true, 3) + "," + Sexagesimal(lon, true, 3);
+    if (code == "UTM") geodesy::LatLonToUtm(zone, e, n, lat, lon, datum);
+    else if (code == "BNG") geodesy::LatLonToBng(zone, e, n, lat, lon, datum);
+    else if (code == "IG") geodesy::LatLonToIrishGrid(zone, e, n, lat, lon, datum);
+    else if (code == "NZG") geodesy::LatLonToNzmg(e, n, lat, lon);
+    else if (code == "SG") geodesy::LatLonToSwedishGrid(e, n, datum, lat, lon);
+    else if (code == "SUI") geodesy::LatLonToSwissGrid(e, n, datum, lat, lon);
+    else if (code == "USER")
+        geodesy::LatLonToUserTm(e, n, datum, grid.OriginLat, grid.CentralMeridian, grid.ScaleFactor, grid.FalseEasting,
+                                grid.FalseNorthing, lat, lon);
+    else return {};
+    const std::string en = Truncated(e) + "," + Truncated(n);
+    return CoordinateFieldCount(code) == 3 ? zone + "," + en : en;
+}
+
+std::vector<std::string> TextFormatCodes(const std::string& format)
+{
+    std::vector<std::string> codes;
+    for (const char* c : TextCoordinateCodes)
+        if (format.find(std::string("(") + c + ")") != std::string::npos) codes.push_back(c);
+    return codes;
+}
+
+std::string TextUserGridLine(const TextUserGrid& g)
+{
+    auto field = [](double v, int decimals) { return v == Unset ? std::string() : FormatRealField(v, 16, decimals); };
+    return "USER GRID," + field(g.OriginLat, 9) + "," + field(g.CentralMeridian, 9) + "," + field(g.ScaleFactor, 9) +
+           "," + field(g.FalseEasting, 2) + "," + field(g.FalseNorthing, 2) + ",";
+}
+
+std::string FormatTextWaypointLine(const std::vector<std::string>& codes, const std::string& name, double lat,
+                                   double lon, int datum, const TextUserGrid& grid, double date,
+                                   const std::string& description, int symbol, int garminDisplay, float altitudeFeet)
+{
+    std::string line = "WP";
+    for (const std::string& code : codes)
+        line += "," + code + "," + app::EncodeCommas(name) + "," + FormatTextCoordinates(code, lat, lon, datum, grid, false);
+    line += "," + DateTimeFields(date, false) + "," + app::EncodeCommas(description) + "," + SymbolLetter(symbol) + "," +
+            (garminDisplay == 1 ? "S" : garminDisplay == 2 ? "C" : "N") + "," + AltitudeField(altitudeFeet);
+    return line;
+}
+
+std::string TextFileDatum(std::string_view bytes)
+{
+    LineCursor lines(bytes);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const Fields f(line);
+        if (app::UpperCaseText(f.At(1)) != "DATUM") continue;
+        const std::string name = app::Truncated(f.At(2), 100);
+        return geodesy::IsKnownDatum(name) ? name : "WGS 84";
+    }
+    return "WGS 84";
+}
+
+TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, double now)
+{
+    TextParse out;
+    TextUserGrid grid;
+    bool gridGiven = false;
+    LineCursor lines(bytes);
+    std::string_view view;
+    while (lines.Next(view)) {
+        const Fields f(view);
+        const std::string kind = app::UpperCaseText(f.At(1));
+        if (kind == "USER GRID") {
+            auto param = [&](std::size_t n) { return f.At(n).empty() ? Unset : app::TextToFloat(f.At(n)); };
+            grid = {param(2), param(3), param(4), param(5), param(6)};
+            gridGiven = true;
+            continue;
+        }
+        const bool wanted = track ? kind == "TP" || kind == "TRACKPOINT" : kind == "WP" || kind == "WAYPOINT";
+        if (!wanted) continue;
+        const std::string code = app::UpperCaseText(f.At(2));
+        const std::size_t first = track ? 3 : 4;
+        double lat, lon;
+        if (!KnownCode(code) || !ReadCoordinates(f, first, code, fileDatum, gridGiven ? &grid : nullptr, lat, lon)) {
+            ++out.SkippedLines;
+            continue;
+        }
+        const std::size_t after = first + std::size_t(CoordinateFieldCount(code));
+        const double date = ReadDateTime(f.At(after), f.At(after + 1), now);
+        if (track) {
+            ParsedTrackPoint p;
+            p.Lat = lat, p.Lon = lon, p.Date = date;
+            p.NewSegment = app::StrToIntDef(f.At(after + 2, "0"), 0);
+            p.Altitude = AltitudeFromField(f.At(after + 3, "-777"), 3.2808);
+            out.Points.push_back(p);
+            continue;
+        }
+        TextWaypoint w;
+        w.Name = app::DecodeCommas(f.At(3));
+        w.Lat = lat, w.Lon = lon, w.Date = date;
+        w.Description = app::DecodeCommas(f.At(after + 2));
+        w.Symbol = static_cast<unsigned char>(f.At(after + 3, "A")[0]) - 65;
+        const std::string display = app::UpperCaseText(f.At(after + 4, "N"));
+        w.GarminDisplay = display == "S" ? 1 : display == "C" ? 2 : -1;
+        w.Altitude = AltitudeFromField(f.At(after + 5, "-777"), 3.2808398950131233596);
+        out.Waypoints.push_back(std::move(w));
+    }
+    return out;
+}
+
+TextFileExchangeState& TextFileState()
+{
+    static TextFileExchangeState state;
+    return state;
+}
+
+void ResetTextFileState() { TextFileState() = {}; }
+
+TextFileWindows& TextFileWindowHooks()
+{
+    static TextFileWindows hooks;
+    return hooks;
+}
+
+namespace {
+
+const char* const kNoUserGrid[] = {"A map with a User Grid is not loaded or",
+                                   "a User Grid is not configured as the Alternate Grid",
+                                   "so the data cannot be Exported in this format"};
+
+// Options from the export window; false when it was not closed with Save, when the
+// format hands over to the receiver's own text writer, or when no user grid is there.
+bool ExportOptions(const std::function<void()>& show, TextUserGrid& grid)
+{
+    TextFileExchangeState& s = TextFileState();
+    s.TextExportConfirmed = false;
+    s.TextFileDatumName = DatumNameOf(app::SourceDatumIndex);
+    s.TextFileFormat = "DMX";
+    if (show) show();
+    if (!s.TextExportConfirmed) return false;
+    if (s.TextFileFormat.find("Waypoint+") != std::string::npos) {
+        // The receiver's WP+ text writer belongs to the transfer commands, not built here.
+        app::ShowNotAvailable("Waypoint+");
+        return false;
+    }
+    const bool user = s.TextFileFormat.find("(USER)") != std::string::npos;
+    const bool mapTm = mapmaking::MapProjectionName == "Transverse Mercator";
+    if (user && !mapTm && app::PositionFormat != "user") {
+        platform::ShowMessage(app::ResourceString(kNoUserGrid[0]) + "\r\n" + app::ResourceString(kNoUserGrid[1]) +
+                              "\r\n " + app::ResourceString(kNoUserGrid[2]));
+        return false;
+    }
+    if (user && mapTm)
+        grid = {mapmaking::ProjOriginLat, mapmaking::ProjCentralMeridian, mapmaking::ProjScaleFactor,
+                mapmaking::ProjFalseEasting, mapmaking::ProjFalseNorthing};
+    else
+        grid = {app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0, app::UserGridY0};
+    return true;
+}
+
+// The save dialog; a name without extension gets ".txt".
+bool ExportPath(std::string& path)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SaveGarminTextFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    path = dialog.FileName;
+    if (app::ExtractFileName(path).find('.') == std::string::npos) path += ".txt";
+    dialog.FileName = path;
+    return true;
+}
+
+bool WriteExport(const std::string& path, const std::string& bytes, const char* doneText)
+{
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    app::StoreHooks().SetStatusText(0, app::ResourceString(doneText));
+    return true;
+}
+
+std::string ExportHead(const TextUserGrid& grid)
+{
+    const TextFileExchangeState& s = TextFileState();
+    std::string out = "Datum," + s.TextFileDatumName + "\r\n";
+    if (s.TextFileFormat.find("(USER)") != std::string::npos) out += TextUserGridLine(grid) + "\r\n";
+    return out;
+}
+
+// The open dialog, the datum pre-scan and the import window; the file's bytes, false
+// when cancelled or unreadable.
+bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
+{
+    TextFileExchangeState& s = TextFileState();
+    s.TextImportMode = "append";
+    s.TextFileDatumName = "WGS 84";
+    s.TextImportConfirmed = false;
+    platform::FileDialog& dialog = app::CreateDm1().OpenGarminTextFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    path = dialog.FileName;
+    dialog.SetInitialDir(app::ExtractFileDir(path));
+    app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (!ReadDataFileOrReport(path, bytes)) return false;
+    s.TextFileDatumName = TextFileDatum(bytes);
+    if (TextFileWindowHooks().ShowImportWp) TextFileWindowHooks().ShowImportWp(asTrack);
+    if (!s.TextImportConfirmed) return false;
+    if (!asTrack && s.TextImportMode == "replace" &&
+        platform::MessageDlg(app::ResourceString("Clear ALL the Waypoints from the Map"),
+                             platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbCancel) !=
+            platform::ModalResult::Ok)
+        return false;
+    return true;
+}
+
+void ReportSkipped(int skipped, const std::string& path)
+{
+    if (skipped > 0)
+        ShowFileError(std::to_string(skipped) + " lines without a known position code were skipped in " + path);
+}
+
+}  // namespace
+
+void ExportWaypointsToTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    TextUserGrid grid;
+    std::string path;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportWp, grid) || !ExportPath(path)) return;
+    BusyFileCommand busy;
+    const TextFileExchangeState& s = TextFileState();
+    const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
+    const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
+    std::string out = ExportHead(grid);
+    for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+        const WayPoints& w = WaypointTable[std::size_t(n)];
+        if (!IsUsedSlot(w)) continue;
+        double lat = w.Lat, lon = w.Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+        out += FormatTextWaypointLine(codes, w.Name, lat, lon, datum, grid, w.Date, w.Description, w.Symbol,
+                                      w.GarminDisplayFormat, w.Altitude) + "\r\n";
+    }
+    WriteExport(path, out, "Waypoints Saved");
+}
+
+void ExportTracksToTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    TextUserGrid grid;
+    std::string path;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, grid) || !ExportPath(path)) return;
+    BusyFileCommand busy;
+    const TextFileExchangeState& s = TextFileState();
+    const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
+    const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
+    std::string out = ExportHead(grid);
+    int segment = 0;
+    bool first = true, havePrevious = false;
+    double prevLat = 0, prevLon = 0, prevDate = 0;
+    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+        if (first || p->NewSegment != 0) ++segment, havePrevious = false, first = false;
+        if (p->Lat == 0.0 && p->Lon == 0.0) continue;
+        double lat = p->Lat, lon = p->Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+        std::string line = "TP";
+        for (const std::string& code : codes) line += "," + code + "," + FormatTextCoordinates(code, lat, lon, datum, grid, true);
+        line += "," + DateTimeFields(p->Date, true) + "," + std::to_string(p->NewSegment) + "," + AltitudeField(p->Altitude);
+        line += "," + std::to_string(segment);
+        if (havePrevious) {
+            const double seconds = (p->Date - prevDate) * 86400.0;
+            const double distance = app::DistanceInUnit("meters", prevLat, prevLon, lat, lon);
+            const double bearing = app::BearingDegrees(prevLat, prevLon, lat, lon);
+            line += "," + Trailing(distance, 1) + "," + Trailing(seconds, 1) + "," +
+                    (std::fabs(seconds) < 0.02 ? std::string(" ") : Trailing(distance / seconds, 2)) + "," +
+                    Trailing(bearing, 1);
+        } else {
+            line += ", , , , ";
+        }
+        out += line + "\r\n";
+        prevLat = lat, prevLon = lon, prevDate = p->Date, havePrevious = true;
+    }
+    WriteExport(path, out, "Track Points Saved");
+}
+
+void ImportWaypointsFromTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    std::string path, bytes;
+    const bool go = ImportOptions(false, path, bytes);
+    BusyFileCommand busy;
+    if (!go) return;
+    const TextFileExchangeState& s = TextFileState();
+    const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
+    const TextParse parsed = ParseTextFile(bytes, false, datum, platform::GetClock().Now());
+    if (s.TextImportMode == "replace") app::ClearWaypoints(true);
+    for (const TextWaypoint& t : parsed.Waypoints) {
+        const int n = app::FindFreeWaypointSlot();
+        if (n < 0) {
+            app::StoreHooks().Beep();
+            platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+                                 platform::MsgDlgType::Error, platform::mbOK);
+            break;
+        }
+        app::InitWaypointDisplay(n);
+        WayPoints& w = WaypointTable[std::size_t(n)];
+        w.Name = t.Name.empty() ? "WPT " + std::to_string(n) : t.Name;
+        w.Lat = t.Lat, w.Lon = t.Lon;
+        geodesy::ConvertDatum(datum, app::SourceDatumIndex, w.Lat, w.Lon);
+        w.State = 1;
+        w.Date = t.Date;
+        w.Description = t.Description;
+        w.Symbol = static_cast<std::int16_t>(t.Symbol);
+        if (t.GarminDisplay > 0) w.GarminDisplayFormat = t.GarminDisplay;
+        w.Altitude = t.Altitude;
+        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(n);
+        if (n % 5 == 0) {
+            app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
+            app::StoreHooks().ProcessMessages();
+        }
+    }
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().SimGpsRefresh();
+    app::StoreHooks().RefreshOverview();
+    app::ShowWaypointCount();
+    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
+    app::UpdateWaypointFileButton(false);
+    app::StoreHooks().RedrawMapObjects();
+    ReportSkipped(parsed.SkippedLines, path);
+}
+
+void ImportTrackFromTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    std::string path, bytes;
+    const bool go = ImportOptions(true, path, bytes);
+    BusyFileCommand busy;
+    if (!go) return;
+    const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
+    const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().Now());
+    if (parsed.Points.empty()) {
+        ShowFileError("No track points found in " + path);
+        return;
+    }
+    InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);
+    ReportSkipped(parsed.SkippedLines, path);
+}
+
+}  // namespace data

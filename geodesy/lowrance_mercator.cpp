@@ -1,0 +1,55 @@
+// Lowrance Mercator metres and epoch seconds.
+#include "geodesy/lowrance_mercator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace geodesy {
+
+namespace {
+
+constexpr double UsrDegToRad = 0.017453292;
+constexpr double UsrPi = 3.141592654;
+constexpr double SecondsPerDay = 86400.0;
+
+std::int32_t RoundToInt32(double v)
+{
+    v = std::clamp(std::round(v), -2147483648.0, 2147483647.0);
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::int32_t LatitudeToMercatorNorthing(double latitude)
+{
+    if (!std::isfinite(latitude)) return 0;
+    latitude = std::clamp(latitude, -89.9999, 89.9999);
+    return RoundToInt32(std::log(std::tan((latitude * UsrDegToRad + UsrPi * 0.5) * 0.5)) * LowranceEarthRadius);
+}
+
+std::int32_t LongitudeToMercatorEasting(double longitude)
+{
+    if (!std::isfinite(longitude)) return 0;
+    return RoundToInt32(longitude * LowranceEarthRadius * UsrDegToRad);
+}
+
+double MercatorNorthingToLatitude(std::int32_t northing)
+{
+    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - UsrPi * 0.5) / UsrDegToRad;
+}
+
+double MercatorEastingToLongitude(std::int32_t easting)
+{
+    return easting / (UsrDegToRad * LowranceEarthRadius);
+}
+
+std::int32_t DateTimeToLowranceTime(double date, double now)
+{
+    const double seconds = (date - LowranceEpochDay) * SecondsPerDay;
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 2147483647.0) date = now;
+    return RoundToInt32((date - LowranceEpochDay) * SecondsPerDay);
+}
+
+double LowranceTimeToDateTime(std::int32_t seconds) { return seconds / SecondsPerDay + LowranceEpochDay; }
+
+}  // namespace geodesy
