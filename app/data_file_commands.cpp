@@ -1,6 +1,7 @@
 // The data-file commands of the Load and Save menus and the hooks they fill.
 #include "app/data_file_commands.h"
 
+#include "data/blank_map_refit.h"
 #include "data/route_table.h"
 #include "data/save_prompts.h"
 #include "core/globals.h"

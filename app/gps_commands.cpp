@@ -58,7 +58,7 @@ int CreatePositionWaypoint(int kind)
 {
     const int slot = FindFreeWaypointSlot();
     if (slot < 0) {
-        StoreHooks().Beep();
+        StoreStatus().Beep();
         platform::MessageDlg(ResourceString("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                              platform::mbOK);
         return 0;
@@ -74,7 +74,7 @@ int CreatePositionWaypoint(int kind)
     wp.Date = now;
     wp.DisplayFormat = kind;
     wp.Altitude = gps::AltitudeFt;
-    StoreHooks().CreateWaypointControl(slot);
+    StoreMapView().CreateWaypointControl(slot);
     UpdateWaypointFileButton(false);
     return slot;
 }
@@ -132,8 +132,8 @@ void CancelNavigationCommand()
     ActiveRouteLeg = -1;
     NavRouteWaypoints.fill(0);
     ShowNavigationState(false);
-    StoreHooks().RepaintMap();
-    StoreHooks().RefreshOverview();
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
 }
 
 void SetLogTrackToMap(bool on)

@@ -44,8 +44,8 @@ bool Ask(const std::string& question)
 
 // The busy cursor for the duration of a clearing, given back also when a step throws.
 struct BusyCursor {
-    BusyCursor() { StoreHooks().SetBusyCursor(true); }
-    ~BusyCursor() { StoreHooks().SetBusyCursor(false); }
+    BusyCursor() { StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { StoreStatus().SetBusyCursor(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
@@ -240,8 +240,8 @@ void ClearWaypointsCommand()
 {
     if (!Ask("Clear ALL the Waypoints from the Map")) return;
     ClearWaypoints(true);
-    StoreHooks().RepaintMap();
-    StoreHooks().UpdateGuideBox();
+    StoreMapView().RepaintMap();
+    StoreOverview().UpdateGuideBox();
 }
 
 void ClearEventsCommand()
@@ -254,9 +254,9 @@ void ClearRoutesCommand()
 {
     if (!Ask("Clear ALL the Route Data from the Map")) return;
     ClearRoutes();
-    StoreHooks().RefreshRouteList(false, 0);
-    StoreHooks().RepaintMap();
-    StoreHooks().UpdateGuideBox();
+    StoreLists().RefreshRouteList(false, 0);
+    StoreMapView().RepaintMap();
+    StoreOverview().UpdateGuideBox();
 }
 
 void ClearTracksCommand()
@@ -264,8 +264,8 @@ void ClearTracksCommand()
     if (!Ask("Clear the Track Points from the Map")) return;
     BusyCursor busy;
     data::ClearAllTracks(true);
-    StoreHooks().RepaintMap();
-    StoreHooks().RefreshOverview();
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
 }
 
 void ClearPointsCommand()
@@ -273,8 +273,8 @@ void ClearPointsCommand()
     if (!Ask("Clear the Points from the Map")) return;
     BusyCursor busy;
     data::ClearAllPointSets(true);
-    StoreHooks().RepaintMap();
-    StoreHooks().RefreshOverview();
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
 }
 
 void ClearAllCommand()
@@ -285,9 +285,9 @@ void ClearAllCommand()
     ClearRoutes();
     data::ClearAllTracks(true);
     data::ClearAllPointSets(true);
-    StoreHooks().RepaintMap();
-    StoreHooks().RefreshOverview();
-    StoreHooks().SimGpsRefresh();
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
+    StoreSimulator().SimGpsRefresh();
 }
 
 }  // namespace app

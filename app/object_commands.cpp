@@ -40,10 +40,10 @@ template <class Fn> void ForEachTrack1Point(Fn fn)
     for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
         fn(*p);
         if (++count % 100 == 0)
-            StoreHooks().SetStatusText(0, ResourceString("Track Point") + " " + std::to_string(count) + " "
+            StoreStatus().SetStatusText(0, ResourceString("Track Point") + " " + std::to_string(count) + " "
                                               + ResourceString("Processed"));
     }
-    StoreHooks().RepaintMap();
+    StoreMapView().RepaintMap();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ int CreateMapFeatureAtWaypoint(int waypoint)
     for (int f = 1; f <= data::MapFeatureSlots && slot == 0; ++f)
         if (data::MapFeatureTable[std::size_t(f)].Lon == 0) slot = f;
     if (slot == 0) {
-        StoreHooks().Beep();
+        StoreStatus().Beep();
         platform::MessageDlg(ResourceString("There are no more free Map Features to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return 0;
@@ -153,9 +153,9 @@ int CreateMapFeatureAtWaypoint(int waypoint)
     mf.TextColor = 0xFFFFFF;
     mf.FillColor = 0xFF0000;
     RefreshMapFeatureControls();
-    data::MapHooks().CreateMapFeatureControl(slot);
-    StoreHooks().RefreshOverview();
-    StoreHooks().SimGpsRefresh();
+    data::MapViewHooks().CreateMapFeatureControl(slot);
+    StoreOverview().RefreshOverview();
+    StoreSimulator().SimGpsRefresh();
     UpdateMapFileButton(false);
     return slot;
 }
@@ -173,7 +173,7 @@ bool CreateTrackPointAtWaypoint(int waypoint)
     track.TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
-    StoreHooks().RepaintMap();
+    StoreMapView().RepaintMap();
     return true;
 }
 
@@ -182,8 +182,8 @@ void SetNewTrackSection(data::TTrackPointRec& point, bool starts)
     point.NewSegment = starts ? 1 : 0;
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-    StoreHooks().RepaintMap();
-    StoreHooks().RefreshOverview();
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
 }
 
 bool SnapTrackPoint(data::TTrackPointRec& point, bool toLine)

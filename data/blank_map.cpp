@@ -89,7 +89,7 @@ void InitBlankMapState()
     app::UpdateMapFileButton(true);
     app::ZoomPercent = 100.0;
     app::ZoomScale = 1.0;
-    data::MapHooks().SetZoomText("100");
+    data::MapViewHooks().SetZoomText("100");
     data::MapCode.clear();
 
     app::SourceDatumIndex = app::BlankMapDatumIndex;
@@ -104,18 +104,18 @@ void InitBlankMapState()
     MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
-    data::MapHooks().LoadMapImage("newblank", true);
-    data::MapHooks().HideZoomWindowUnlessShown();
+    data::MapViewHooks().LoadMapImage("newblank", true);
+    data::MapShellHooks().HideZoomWindowUnlessShown();
 
     app::MapLoaded = true;
     data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();
-    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
+    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
     app::RefreshMapFeatureControls();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
 }
 
 void CreateBlankMap(bool clearObjects)
@@ -171,14 +171,14 @@ void SetBlankMapGridStep(double step)
 void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double rightLon)
 {
     SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
-    data::MapHooks().CreateBlankMapImage();
+    data::MapViewHooks().CreateBlankMapImage();
     data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();
-    data::MapHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
     data::ResetTrackPixelCache();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
 }
 
 void ScaleBlankMapToData()

@@ -101,7 +101,7 @@ bool ReadCompeGpsTrackFile(int slot)
     } done;
     if (!dialog.Execute()) return false;
     const std::string path = dialog.FileName;
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     std::string bytes;
     if (!ReadDataFileOrReport(path, bytes)) return false;
 
@@ -112,7 +112,7 @@ bool ReadCompeGpsTrackFile(int slot)
         return false;
     const int fileDatum = geodesy::FindDatumIndex(app::TrimBlanks(datum));
 
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().SetBusyCursor(true);
     app::WriteIniString(Section, "Path", app::ExtractFileDir(path));
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().Now());
     bool loaded = false;
@@ -124,7 +124,7 @@ bool ReadCompeGpsTrackFile(int slot)
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,
                                     parsed.Name.empty() ? TrackNameFromPath(path) : parsed.Name, LoadedTrackState::Saved);
     }
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     return loaded;
 }
 

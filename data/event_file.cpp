@@ -21,10 +21,10 @@ namespace {
 struct BusyScope {
     BusyScope()
     {
-        app::StoreHooks().SetBusyCursor(true);
-        app::StoreHooks().ProcessMessages();
+        app::StoreStatus().SetBusyCursor(true);
+        app::StoreStatus().ProcessMessages();
     }
-    ~BusyScope() { app::StoreHooks().SetBusyCursor(false); }
+    ~BusyScope() { app::StoreStatus().SetBusyCursor(false); }
 };
 
 void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults& defaults, int n)
@@ -33,15 +33,15 @@ void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults&
     FreeControl(e.Control);  // a slot named twice gets a new control
     ParseEventFields(line, defaults, e);
     geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, e.Lat, e.Lon);
-    if (IsUsedSlot(e)) app::StoreHooks().CreateEventControl(n);
-    app::StoreHooks().PlotEventOnOverview(n);
-    app::StoreHooks().SimGpsPlotEvent(n);
+    if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(n);
+    app::StoreOverview().PlotEventOnOverview(n);
+    app::StoreSimulator().SimGpsPlotEvent(n);
 }
 
 void ShowProgress(int number)
 {
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(number));
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(number));
+    app::StoreStatus().ProcessMessages();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::ShowEventCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Saved"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Saved"));
     if (!selectedOnly) app::UpdateEventFileButton(true);
     MakeProgramFolderCurrent();
 }
@@ -158,9 +158,9 @@ void ReadEventFile(const std::string& fileName)
     app::EventFileName = path;
     StoreEventFileText(text, EventFieldDefaults::FromSettings());
     app::ShowEventCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Loaded"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Loaded"));
     app::UpdateEventFileButton(true);
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
@@ -184,7 +184,7 @@ void AppendEventsFromFile()
     while (file.peek() != std::char_traits<char>::eof()) {
         const int n = app::FindFreeEventSlot();
         if (n == -1) {
-            app::StoreHooks().Beep();
+            app::StoreStatus().Beep();
             platform::MessageDlg(app::ResourceString("There are no more free Events to Allocate"),
                                  platform::MsgDlgType::Error, platform::mbOK);
             break;
@@ -194,9 +194,9 @@ void AppendEventsFromFile()
         if (IsUsedSlot(EventTable[n]) && ++count % 5 == 0) ShowProgress(n);
     }
     app::ShowEventCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Appended"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Appended"));
     app::UpdateEventFileButton(false);
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 

@@ -8,11 +8,11 @@
 
 namespace data {
 
-BusyFileCommand::BusyFileCommand() { app::StoreHooks().SetBusyCursor(true); }
+BusyFileCommand::BusyFileCommand() { app::StoreStatus().SetBusyCursor(true); }
 
 BusyFileCommand::~BusyFileCommand()
 {
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 

@@ -110,18 +110,18 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
     if (!ParseGdmText(clipboard, points)) {
         platform::MessageDlg(app::ResourceString("There was no valid track found on the Clipboard"),
                              platform::MsgDlgType::Error, platform::mbOK);
-        app::StoreHooks().RedrawMapObjects();
+        app::StoreMapView().RedrawMapObjects();
         return false;
     }
     const double local = platform::GetClock().Now();
     const double utc = local + app::TimeZoneOffset / 1440.0;
     for (ParsedTrackPoint& p : points) p.Date = utc;
     const std::string name = FormatTrackDate(local) + " " + FormatTrackTime(local);
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().SetBusyCursor(true);
     InstallParsedTrack(1, points, app::GpsDatumIndex, name, LoadedTrackState::Changed);
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Track Received") + " (" + std::to_string(points.size()) +
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Received") + " (" + std::to_string(points.size()) +
                                            ") " + app::ResourceString("Points"));
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     return true;
 }
 
@@ -141,7 +141,7 @@ std::string CopyTrackToGdmClipboard()
         geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, q.Lat, q.Lon);
         points.push_back(q);
     }
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Track Sent") + " (" + std::to_string(points.size()) + ") " +
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Sent") + " (" + std::to_string(points.size()) + ") " +
                                            app::ResourceString("Points"));
     return FormatGdmText(points);
 }

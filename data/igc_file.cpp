@@ -193,8 +193,8 @@ bool ReadIgcTrackFile(int slot)
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreHooks().ProcessMessages();
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().ProcessMessages();
+    app::StoreStatus().SetBusyCursor(true);
     app::WriteIniString(IgcSection, "Path", app::ExtractFileDir(path));
     std::string bytes;
     bool loaded = false;
@@ -209,7 +209,7 @@ bool ReadIgcTrackFile(int slot)
                                         TrackNameFromPath(path), LoadedTrackState::Saved);
         }
     }
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return loaded;
 }
@@ -229,7 +229,7 @@ bool WriteIgcTrackFile(int slot)
     bool written = false;
     if (dialog.Execute()) {
         const std::string path = dialog.FileName;
-        app::StoreHooks().ProcessMessages();
+        app::StoreStatus().ProcessMessages();
         app::WriteIniString(IgcSection, "Path", app::ExtractFileDir(path));
         try {
             WriteFileAtomically(path, FormatIgcFile(s.Head, app::SourceDatumIndex));

@@ -177,16 +177,16 @@ bool ImportLowranceWaypointFile()
         geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, w.Lat, w.Lon);
         w.Date = now;
         w.Description.clear();
-        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(i);
-        if (i % 5 == 0) app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(i));
+        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
+        if (i % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(i));
     }
     app::RefreshMapFeatureControls();
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Imported"));
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Imported"));
+    app::StoreMapView().RedrawMapObjects();
     return true;
 }
 
@@ -212,14 +212,14 @@ bool ImportLowranceEventFile()
         e.BackColor = defaults.BackColor;
         e.SymbolSize = defaults.SymbolSize;
         e.Code = 0;
-        if (IsUsedSlot(e)) app::StoreHooks().CreateEventControl(i);
-        app::StoreHooks().SimGpsPlotEvent(i);
-        app::StoreHooks().PlotEventOnOverview(i);
-        if (i % 5 == 0) app::StoreHooks().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(i));
+        if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(i);
+        app::StoreSimulator().SimGpsPlotEvent(i);
+        app::StoreOverview().PlotEventOnOverview(i);
+        if (i % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(i));
     }
     app::ShowEventCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Loaded"));
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Loaded"));
+    app::StoreMapView().RedrawMapObjects();
     return true;
 }
 
@@ -239,7 +239,7 @@ bool ExportLowranceWaypointFile()
     BusyFileCommand busy;
     if (!Export(WaypointArea, records)) return false;
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Exported"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Exported"));
     return true;
 }
 
@@ -257,7 +257,7 @@ bool ExportLowranceEventFile()
     }
     BusyFileCommand busy;
     if (!Export(EventArea, records)) return false;
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Events Exported"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Exported"));
     return true;
 }
 

@@ -344,7 +344,7 @@ bool ReadLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Loading USR File"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Loading USR File"));
     app::WriteIniString("System", "Last Load USR File Path", app::ExtractFileDir(path));
     std::string bytes, error;
     UsrFile file;
@@ -376,7 +376,7 @@ bool ReadLowranceUsrFile()
         w.Altitude = u.Altitude;
         w.Date = u.Date;
         w.Symbol = static_cast<std::int16_t>(u.Symbol);
-        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(i);
+        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
     }
 
     if (!ContinueWithUnsaved(app::RoutesSaved, "Routes", "Continue to Load New Route File")) return false;
@@ -422,7 +422,7 @@ bool ReadLowranceUsrFile()
         e.Lat = file.Events[std::size_t(i - 1)].Lat, e.Lon = file.Events[std::size_t(i - 1)].Lon;
         geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, e.Lat, e.Lon);
         e.Symbol = static_cast<std::int16_t>(file.Events[std::size_t(i - 1)].Symbol);
-        if (IsUsedSlot(e)) app::StoreHooks().CreateEventControl(i);
+        if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(i);
     }
 
     const int trackCount = std::min<int>(int(file.Tracks.size()), TrackCount);
@@ -437,14 +437,14 @@ bool ReadLowranceUsrFile()
     app::ShowWaypointCount();
     app::UpdateWaypointFileButton(true);
     app::UpdateRouteFileButton(true);
-    app::StoreHooks().RefreshRouteList(true, 0);
-    app::StoreHooks().ShowRoutesOnMap();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("USR File Loaded"));
+    app::StoreLists().RefreshRouteList(true, 0);
+    app::StoreLists().ShowRoutesOnMap();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("USR File Loaded"));
     app::RefreshMapFeatureControls();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RedrawMapObjects();
     if (skipped > 0)
         ShowFileError(std::to_string(skipped) + " records beyond the tables were skipped in " + path);
     return true;
@@ -460,19 +460,19 @@ bool WriteLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreHooks().SetBusyCursor(true);
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Saving USR File"));
+    app::StoreStatus().SetBusyCursor(true);
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Saving USR File"));
     app::WriteIniString("System", "Last Save USR File Path", app::ExtractFileDir(path));
     int cutTracks = 0;
     bool written = false;
     try {
         WriteFileAtomically(path, FormatUsrFile(UsrFileFromStores(cutTracks)));
         written = true;
-        app::StoreHooks().SetStatusText(0, app::ResourceString("USR File Saved"));
+        app::StoreStatus().SetStatusText(0, app::ResourceString("USR File Saved"));
     } catch (const FileWriteError& e) {
         ShowFileError(e.what());
     }
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     if (written && cutTracks > 0)
         platform::MessageDlg(std::to_string(cutTracks) + " plot trails were cut to their first 32767 points in " + path,
                              platform::MsgDlgType::Warning, platform::mbOK);

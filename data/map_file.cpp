@@ -359,7 +359,7 @@ bool ReadFeature(const std::string& line, Lines& lines)
     f.Locked = GetCommaInt(line, 12, 0);
     f.AttachedFile = lines.Take();
     f.Comment = app::DecodeLineBreaks(lines.Take());
-    MapHooks().CreateMapFeatureControl(n);
+    MapViewHooks().CreateMapFeatureControl(n);
     return true;
 }
 
@@ -374,7 +374,7 @@ bool ReadComment(const std::string& line, Lines& lines)
     ReadMapCommentFields(line, c);
     // Line breaks are carried encoded, so a multi-line comment stays one line.
     c.Text = app::DecodeLineBreaks(lines.Take());
-    MapHooks().CreateMapCommentControl(n);
+    MapViewHooks().CreateMapCommentControl(n);
     return true;
 }
 
@@ -497,7 +497,7 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 void OpenImageAndResetMapObjects()
 {
     mapmaking::CalculateMapCalibration();
-    if (!MapHooks().LoadMapImage(app::MapImageFileName, true)) MapHooks().LoadMapImage("", true);
+    if (!MapViewHooks().LoadMapImage(app::MapImageFileName, true)) MapViewHooks().LoadMapImage("", true);
     ClearAllMapTracks();
     ClearAllMapPointSets();
     AttachedFileList.clear();
@@ -513,7 +513,7 @@ void FinishMapRead()
 {
     ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     ComputeMapOutline();
-    MapHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+    MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
 }
 
 }  // namespace
@@ -632,7 +632,7 @@ std::string FormatMapFile()
 bool WriteMapFile(const std::string& path)
 {
     if (app::CheckFileWritable(path)) return false;
-    MapHooks().MarkMapIndexOutOfDate();
+    MapShellHooks().MarkMapIndexOutOfDate();
     WriteFileAtomically(path, FormatMapFile());
     app::UpdateMapFileButton(true);
     return true;
@@ -645,7 +645,7 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
     app::UpdateMapFileButton(true);
     app::ZoomPercent = 100.0;
     app::ZoomScale = 1.0;
-    MapHooks().SetZoomText("100");
+    MapViewHooks().SetZoomText("100");
 
     bool ok = true;
     Lines lines(text);
@@ -659,11 +659,11 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
         ok = false;
     }
     FinishMapRead();
-    MapHooks().AddRecentMapFile(mapFilePath);
+    MapShellHooks().AddRecentMapFile(mapFilePath);
     app::RefreshMapFeatureControls();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
     return ok;
 }
 

@@ -13,28 +13,37 @@
 
 namespace data {
 namespace {
-MapOpenHooks defaultHooks;
-MapOpenHooks* installed = nullptr;
+// One installed implementation per interface, else its default one.
+template <typename Hooks>
+struct HookSlot {
+    static inline Hooks none;
+    static inline Hooks* installed = nullptr;
+    static Hooks& Get() { return installed ? *installed : none; }
+};
 }  // namespace
 
-MapOpenHooks& MapHooks() { return installed ? *installed : defaultHooks; }
-void InstallMapOpenHooks(MapOpenHooks* hooks) { installed = hooks; }
+MapOpenView& MapViewHooks() { return HookSlot<MapOpenView>::Get(); }
+void InstallMapViewHooks(MapOpenView* hooks) { HookSlot<MapOpenView>::installed = hooks; }
+MapOpenShell& MapShellHooks() { return HookSlot<MapOpenShell>::Get(); }
+void InstallMapShellHooks(MapOpenShell* hooks) { HookSlot<MapOpenShell>::installed = hooks; }
+MapImagePlaces& ImagePlaces() { return HookSlot<MapImagePlaces>::Get(); }
+void InstallMapImagePlaces(MapImagePlaces* places) { HookSlot<MapImagePlaces>::installed = places; }
 
-std::string MapOpenHooks::DriveRoot(char letter)
+std::string MapImagePlaces::DriveRoot(char letter)
 {
     return platform::DriveLetterRoot(platform::ProfileDocument::Load(app::SettingsFilePath()), letter);
 }
 
-bool MapOpenHooks::LoadMapImage(const std::string& name, bool loadOverview)
+bool MapOpenView::LoadMapImage(const std::string& name, bool loadOverview)
 {
     return images::LoadMapImage(name, loadOverview, 0);
 }
 
-void MapOpenHooks::CreateBlankMapImage() { images::LoadMapImage("", false, 0); }
+void MapOpenView::CreateBlankMapImage() { images::LoadMapImage("", false, 0); }
 
-std::string MapOpenHooks::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
+std::string MapOpenView::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
 
-std::vector<std::string> MapOpenHooks::OpticalMediaRoots()
+std::vector<std::string> MapImagePlaces::OpticalMediaRoots()
 {
     std::vector<std::string> roots;
     std::ifstream mounts("/proc/mounts");

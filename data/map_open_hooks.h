@@ -1,6 +1,8 @@
-// What map reading and opening need of the map window: the image load, zoom, scroll,
-// repaint suspension and the refreshes after a map change. The map window installs an
-// implementation; without one the defaults below keep the engine usable on its own.
+// What map reading and opening need of the windows, one interface per client: the map
+// window (image, zoom, scroll, repaint suspension, object controls), the main window and
+// the windows that follow the loaded map, and the places a moved image is looked for.
+// Each is installed by its client; without one the defaults keep the engine usable on
+// its own.
 #pragma once
 
 #include <string>
@@ -8,9 +10,11 @@
 
 namespace data {
 
-class MapOpenHooks {
+// The map window: the image, zoom, scroll, repaint suspension, cursor and the controls
+// of the map's own objects.
+class MapOpenView {
 public:
-    virtual ~MapOpenHooks() = default;
+    virtual ~MapOpenView() = default;
 
     // Opens the map image by its extension ("newblank" = the start-up blank map, "" = a
     // white image) and sets MapImageWidth, MapImageHeight and MapImageKind; false when it
@@ -36,11 +40,8 @@ public:
     virtual void ScrollMapTo(int /*x*/, int /*y*/) {}
     // The map scroll box's no-scroll mode (set for blank maps and some image kinds).
     virtual bool MapNoScroll() { return false; }
-    // The position marked on the map by the list windows is forgotten.
-    virtual void ForgetPlottedPosition() {}
-    virtual void SetMainCaption(const std::string& /*caption*/) {}
-    // Print area, 3D map box and the elevation window's area selection are forgotten.
-    virtual void ClearMapSelections() {}
+    // The map cursor for the pressed placing tool.
+    virtual void SetMapCursorForMode() {}
     // Moves every kept object's control (track points, points, waypoints, events) to its
     // pixel on the new map and shows them.
     virtual void RepositionKeptObjectControls() {}
@@ -48,24 +49,41 @@ public:
     virtual void CreateMapCommentControl(int /*comment*/) {}
     // The grid clip polygon from the neat line.
     virtual void BuildGridClipPolygon(bool /*clipToNeatLine*/, bool /*rebuild*/) {}
+};
+MapOpenView& MapViewHooks();
+void InstallMapViewHooks(MapOpenView* hooks);  // not owned; nullptr: the defaults
+
+// The main window and the other windows that follow the loaded map.
+class MapOpenShell {
+public:
+    virtual ~MapOpenShell() = default;
+    virtual void SetMainCaption(const std::string& /*caption*/) {}
     virtual void AddRecentMapFile(const std::string& /*path*/) {}
+    // The position marked on the map by the list windows is forgotten.
+    virtual void ForgetPlottedPosition() {}
+    // Print area, 3D map box and the elevation window's area selection are forgotten.
+    virtual void ClearMapSelections() {}
     // Vehicles placed anew, program-interface objects re-placed, index map highlight reset.
     virtual void AfterMapOpened() {}
-    // The map cursor for the pressed placing tool.
-    virtual void SetMapCursorForMode() {}
     // The cursor zoom window is hidden unless it is to be shown.
     virtual void HideZoomWindowUnlessShown() {}
     // The map search index must be rebuilt (a map file was written).
     virtual void MarkMapIndexOutOfDate() {}
+};
+MapOpenShell& MapShellHooks();
+void InstallMapShellHooks(MapOpenShell* hooks);  // not owned; nullptr: no-ops
 
+// Where a moved map image is looked for besides its folder.
+class MapImagePlaces {
+public:
+    virtual ~MapImagePlaces() = default;
     // Mount points of removable optical media (they stand in for CD drives), first first.
     virtual std::vector<std::string> OpticalMediaRoots();
-    // Folder standing in for a drive letter of [Map Images] "Check Drives": the mount
-    // point the settings file's drive table gives the letter; empty: none.
+    // Folder standing in for a drive letter of [Map Images] "Check Drives"; empty: none.
+    // The default answers from the drive table of the settings file.
     virtual std::string DriveRoot(char letter);
 };
-
-MapOpenHooks& MapHooks();
-void InstallMapOpenHooks(MapOpenHooks* hooks);  // not owned; nullptr: the defaults
+MapImagePlaces& ImagePlaces();
+void InstallMapImagePlaces(MapImagePlaces* places);  // not owned; nullptr: the defaults
 
 }  // namespace data

@@ -77,13 +77,13 @@ std::string SearchImage(const std::string& mapFileName, const std::string& image
             places.push_back(Join(Slashes(app::ImageFilePaths[i]), name));
     const std::string folder = FolderWithoutDrive(image);
     for (char letter : app::CheckDriveLetters) {
-        const std::string root = MapHooks().DriveRoot(letter);
+        const std::string root = ImagePlaces().DriveRoot(letter);
         if (root.empty()) continue;
         places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
         places.push_back(Join(root, name));
     }
     if (app::CheckCdForMapImage) {
-        for (const std::string& root : MapHooks().OpticalMediaRoots()) {
+        for (const std::string& root : ImagePlaces().OpticalMediaRoots()) {
             places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
             places.push_back(Join(root, name));
         }
@@ -139,13 +139,13 @@ bool ReadImageLine(const std::string& mapFileName, std::string& image)
 struct OpenGuard {
     OpenGuard()
     {
-        MapHooks().BeginMapOpen();
+        MapViewHooks().BeginMapOpen();
         MapOpening = true;
     }
     ~OpenGuard()
     {
-        MapHooks().SetMapCursorForMode();
-        MapHooks().EndMapOpen();
+        MapViewHooks().SetMapCursorForMode();
+        MapViewHooks().EndMapOpen();
         MapOpening = false;
     }
 };
@@ -163,7 +163,7 @@ int OpenMapUnguarded(const std::string& requested)
         PreviousMapDatumIndex = -1;
     }
     app::MapImageKind = "normal";
-    const std::string zoomText = app::Truncated(MapHooks().ZoomText(), 6);
+    const std::string zoomText = app::Truncated(MapViewHooks().ZoomText(), 6);
 
     if (!mapFileName.empty() && !app::FileExists(mapFileName)) {
         platform::MessageDlg(app::ResourceString("Cannot Find the Map File") + " " + mapFileName,
@@ -188,11 +188,11 @@ int OpenMapUnguarded(const std::string& requested)
         app::ShowEventControls(false);
     }
 
-    MapHooks().ClearMapSelections();
+    MapShellHooks().ClearMapSelections();
     // The name saving writes to goes with the name the map was opened from.
     app::CurrentMapFile = app::MapFileName = mapFileName;
     if (!mapFileName.empty()) app::ClearMapObjectLists();
-    MapHooks().ResetScrollPositions();
+    MapViewHooks().ResetScrollPositions();
 
     if (blankCase) {
         mapmaking::InitBlankMapState();
@@ -201,18 +201,18 @@ int OpenMapUnguarded(const std::string& requested)
     }
 
     app::CreateDm1().SaveMapFile.FileName = mapFileName;
-    MapHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::MapName, 65));
-    if (MapOpenX != 0 || MapOpenY != 0) MapHooks().ScrollMapTo(MapOpenX, MapOpenY);
+    MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::MapName, 65));
+    if (MapOpenX != 0 || MapOpenY != 0) MapViewHooks().ScrollMapTo(MapOpenX, MapOpenY);
 
     if (app::KeepZoomLevel) {
         std::string zoom = app::TrimBlanks(zoomText);
         const double percent = app::TextToFloat(zoom);
         if (percent * app::MapImageWidth / 100.0 > 32767 || percent * app::MapImageHeight / 100.0 > 32767)
             zoom = "100";
-        if (zoom != "100" && !MapHooks().SelectAndApplyZoom(zoom)) MapHooks().SelectAndApplyZoom("100");
+        if (zoom != "100" && !MapViewHooks().SelectAndApplyZoom(zoom)) MapViewHooks().SelectAndApplyZoom("100");
     }
-    if (app::KeepMapObjects) MapHooks().RepositionKeptObjectControls();
-    MapHooks().AfterMapOpened();
+    if (app::KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
+    MapShellHooks().AfterMapOpened();
     // A new image location must be saved with the map.
     app::UpdateMapFileButton(!relocated);
     return MapOpened;
@@ -229,7 +229,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
         return result;
     }
     if (image.rfind("#CD#", 0) == 0) {
-        const std::vector<std::string> roots = MapHooks().OpticalMediaRoots();
+        const std::vector<std::string> roots = ImagePlaces().OpticalMediaRoots();
         const std::string rest = Slashes(image.substr(4));
         image = roots.empty() ? rest : app::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
     }
@@ -243,7 +243,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             result.path = found;
             return result;
         }
-        MapHooks().UnlockMapUpdates();
+        MapViewHooks().UnlockMapUpdates();
         const platform::ModalResult answer =
             platform::MessageDlg(ImageQuestion(mapFileName, recordedImage), platform::MsgDlgType::Warning,
                                  platform::mbYes | platform::mbAbort | platform::mbRetry);
@@ -292,7 +292,7 @@ void ResetToBlankMap()
     app::UpdateMapFileButton(true);
     app::ZoomPercent = 100.0;
     app::ZoomScale = 1.0;
-    MapHooks().SetZoomText("100");
+    MapViewHooks().SetZoomText("100");
     MapCode.clear();
     app::SourceDatumIndex = app::BlankMapDatumIndex;
     mapmaking::MapDatumName = app::Truncated(DatumNameOf(app::BlankMapDatumIndex), mapmaking::MapDatumNameLength);
@@ -305,16 +305,16 @@ void ResetToBlankMap()
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
-    MapHooks().LoadMapImage("", true);
+    MapViewHooks().LoadMapImage("", true);
     SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     ComputeMapOutline();
-    MapHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+    MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
     app::MapLoaded = true;
-    app::StoreHooks().RepaintMap();
+    app::StoreMapView().RepaintMap();
     app::RefreshMapFeatureControls();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
 }
 
 void NewBlankMap(bool clearObjects)
@@ -326,12 +326,12 @@ void NewBlankMap(bool clearObjects)
         ClearAllTracks(true);
         ClearAllPointSets(true);
     }
-    MapHooks().ClearMapSelections();
+    MapShellHooks().ClearMapSelections();
     app::ClearMapObjectLists();
     ClipToNeatLine = false;
     mapmaking::SetBlankMapGrids();
     OpenMap("");
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
 }
 
 void LoadMapCommand()
@@ -345,7 +345,7 @@ void LoadMapCommand()
     }
     platform::FileDialog& dialog = app::CreateDm1().LoadMapFile;
     if (dialog.Execute()) {
-        MapHooks().ForgetPlottedPosition();
+        MapShellHooks().ForgetPlottedPosition();
         if (OpenMap(dialog.FileName) == MapFileUnreadable) {
             OpenMap("");
         } else {
@@ -405,7 +405,7 @@ void ImportMapFeaturesFromMapFile()
             f.Lon = lon;
             f.AttachedFile = next(i);
             f.Comment = app::DecodeLineBreaks(next(i));
-            MapHooks().CreateMapFeatureControl(slot);
+            MapViewHooks().CreateMapFeatureControl(slot);
             app::UpdateMapFileButton(false);
         } else if (key == "MC") {
             int slot = 1;
@@ -418,7 +418,7 @@ void ImportMapFeaturesFromMapFile()
             c.Lon = lon;
             ReadMapCommentFields(line, c);
             c.Text = app::DecodeLineBreaks(next(i));
-            MapHooks().CreateMapCommentControl(slot);
+            MapViewHooks().CreateMapCommentControl(slot);
             app::UpdateMapFileButton(false);
         }
     }

@@ -25,9 +25,6 @@
 namespace app {
 namespace {
 
-ObjectStoreHooks noHooks;
-ObjectStoreHooks* installedHooks = nullptr;
-
 int WaypointLimit() { return std::clamp(WaypointCapacity, 0, data::WaypointSlots); }
 int EventLimit() { return std::clamp(EventCapacity, 0, data::EventSlots); }
 
@@ -48,22 +45,40 @@ void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, b
     } else {
         hint = hintPrefix + fileName;
     }
-    StoreHooks().ShowFileButton(kind, colour, hint);
+    StoreStatus().ShowFileButton(kind, colour, hint);
 }
 
 }  // namespace
 
-std::string ObjectStoreHooks::PositionText(double lat, double lon)
+// One installed implementation per interface, else its no-op one.
+template <typename Hooks>
+struct HookSlot {
+    static inline Hooks none;
+    static inline Hooks* installed = nullptr;
+    static Hooks& Get() { return installed ? *installed : none; }
+};
+
+StoreStatusHooks& StoreStatus() { return HookSlot<StoreStatusHooks>::Get(); }
+void InstallStoreStatusHooks(StoreStatusHooks* hooks) { HookSlot<StoreStatusHooks>::installed = hooks; }
+StoreMapHooks& StoreMapView() { return HookSlot<StoreMapHooks>::Get(); }
+void InstallStoreMapHooks(StoreMapHooks* hooks) { HookSlot<StoreMapHooks>::installed = hooks; }
+StoreOverviewHooks& StoreOverview() { return HookSlot<StoreOverviewHooks>::Get(); }
+void InstallStoreOverviewHooks(StoreOverviewHooks* hooks) { HookSlot<StoreOverviewHooks>::installed = hooks; }
+StoreSimulatorHooks& StoreSimulator() { return HookSlot<StoreSimulatorHooks>::Get(); }
+void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks) { HookSlot<StoreSimulatorHooks>::installed = hooks; }
+StoreListHooks& StoreLists() { return HookSlot<StoreListHooks>::Get(); }
+void InstallStoreListHooks(StoreListHooks* hooks) { HookSlot<StoreListHooks>::installed = hooks; }
+StoreShellHooks& StoreShell() { return HookSlot<StoreShellHooks>::Get(); }
+void InstallStoreShellHooks(StoreShellHooks* hooks) { HookSlot<StoreShellHooks>::installed = hooks; }
+
+void StoreShellHooks::ConfirmSaveWaypointFile() { app::ConfirmSaveWaypointFile(); }
+void StoreShellHooks::ConfirmSaveEventFile() { app::ConfirmSaveEventFile(); }
+void StoreShellHooks::ConfirmSaveRouteFile() { app::ConfirmSaveRouteFile(); }
+
+std::string StoreShellHooks::PositionText(double lat, double lon)
 {
     return FormatFixed(lat, 15, 6) + " " + FormatFixed(lon, 15, 6);
 }
-
-ObjectStoreHooks& StoreHooks() { return installedHooks ? *installedHooks : noHooks; }
-void InstallObjectStoreHooks(ObjectStoreHooks* hooks) { installedHooks = hooks; }
-
-void ObjectStoreHooks::ConfirmSaveWaypointFile() { app::ConfirmSaveWaypointFile(); }
-void ObjectStoreHooks::ConfirmSaveEventFile() { app::ConfirmSaveEventFile(); }
-void ObjectStoreHooks::ConfirmSaveRouteFile() { app::ConfirmSaveRouteFile(); }
 
 // ---- names, slots and counts
 
@@ -164,18 +179,18 @@ void RefreshMapFeatureControls()
 
 void ShowWaypointCount()
 {
-    StoreHooks().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), WaypointCapacity));
+    StoreStatus().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), WaypointCapacity));
 }
 
 void ShowEventCount()
 {
-    StoreHooks().SetStatusText(1, UsedText("Events Used", CountEvents(), EventCapacity));
+    StoreStatus().SetStatusText(1, UsedText("Events Used", CountEvents(), EventCapacity));
 }
 
 void ClearWaypoints(bool forgetFile)
 {
     if (forgetFile) {
-        StoreHooks().ConfirmSaveWaypointFile();
+        StoreShell().ConfirmSaveWaypointFile();
         WaypointFileName.clear();
         UpdateWaypointFileButton(true);
     }
@@ -186,9 +201,9 @@ void ClearWaypoints(bool forgetFile)
         w = data::ClearedWaypoint();
     }
     if (forgetFile) {
-        StoreHooks().RefreshOverview();
-        StoreHooks().SimGpsRefresh();
-        StoreHooks().RefreshWaypointList();
+        StoreOverview().RefreshOverview();
+        StoreSimulator().SimGpsRefresh();
+        StoreLists().RefreshWaypointList();
     }
     ActiveRouteNumber = -1;
     ActiveRouteLeg = -1;
@@ -199,7 +214,7 @@ void ClearWaypoints(bool forgetFile)
 
 void ClearEvents()
 {
-    StoreHooks().ConfirmSaveEventFile();
+    StoreShell().ConfirmSaveEventFile();
     EventFileName.clear();
     UpdateEventFileButton(true);
     for (int n = 1; n <= data::EventSlots; ++n) {
@@ -207,9 +222,9 @@ void ClearEvents()
         data::FreeControl(e.Control);
         e = data::ClearedEvent();
     }
-    StoreHooks().RefreshOverview();
+    StoreOverview().RefreshOverview();
     if (EventsEnabled) {
-        StoreHooks().SimGpsRefresh();
+        StoreSimulator().SimGpsRefresh();
         ShowEventCount();
     }
 }
@@ -221,7 +236,7 @@ void ClearMapFeatures()
         data::FreeControl(f.Control);
         f = data::ClearedMapFeature();
     }
-    StoreHooks().SimGpsRefresh();
+    StoreSimulator().SimGpsRefresh();
 }
 
 void ClearMapComments()
@@ -345,9 +360,9 @@ void UpdateMapFileButton(bool saved)
 
 void SetPointFileSaved(bool saved)
 {
-    if (StoreHooks().MapCreationEditing()) {
+    if (StoreShell().MapCreationEditing()) {
         PointsSaved = true;
-        StoreHooks().MarkMapCreationPointsChanged();
+        StoreShell().MarkMapCreationPointsChanged();
         return;
     }
     PointsSaved = saved;
@@ -425,7 +440,7 @@ std::string DateTimeText(double dayNumber)
 
 std::string TrackPointHint(const data::TTrackPointRec& p)
 {
-    const std::string position = TrimLeadingBlanks(StoreHooks().PositionText(p.Lat, p.Lon));
+    const std::string position = TrimLeadingBlanks(StoreShell().PositionText(p.Lat, p.Lon));
     std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
     std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
                                      : DateTimeText(p.Date - TimeZoneOffset / 1440.0);
@@ -460,7 +475,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
         if (n < 1 || n > data::WaypointSlots) return;
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
         std::string hint = "Wpt:" + std::to_string(n) + "  " + TrimTrailingBlanks(w.Name) + "  " +
-                           TrimTrailingBlanks(w.Description) + "  " + StoreHooks().PositionText(w.Lat, w.Lon);
+                           TrimTrailingBlanks(w.Description) + "  " + StoreShell().PositionText(w.Lat, w.Lon);
         const std::string altitude = AltitudeText(w.Altitude);
         if (!altitude.empty()) hint += "  " + altitude;
         control.SetHint(hint);
@@ -469,7 +484,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Event: {
         if (n < 1 || n > data::EventSlots) return;
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
-        control.SetHint("Event:" + std::to_string(n) + "  " + StoreHooks().PositionText(e.Lat, e.Lon));
+        control.SetHint("Event:" + std::to_string(n) + "  " + StoreShell().PositionText(e.Lat, e.Lon));
         return;
     }
     case data::MapObjectKind::MapFeature: {
@@ -481,7 +496,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
             control.SetHint(f.Comment + "\r\n" + ResourceString("Double Click for more information"));
         } else if (f.Locked == 0) {
             const std::string number = f.WaypointNumber == -1 ? "***" : Truncated(std::to_string(f.WaypointNumber), 5);
-            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + StoreHooks().PositionText(f.Lat, f.Lon) +
+            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + StoreShell().PositionText(f.Lat, f.Lon) +
                             "  Waypoint = " + number);
         }
         return;
@@ -492,7 +507,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Point:
         if (const data::PointRecord* p = control.Point())
             control.SetHint(ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
-                            StoreHooks().PositionText(p->Lat, p->Lon));
+                            StoreShell().PositionText(p->Lat, p->Lon));
         return;
     default:
         return;
@@ -509,7 +524,7 @@ void RefreshAllObjectHints()
         if (auto* c = data::MapFeatureTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
     for (int n = 1; n <= data::MapCommentSlots; ++n)
         if (auto* c = data::MapCommentTable[static_cast<std::size_t>(n)].Control) BuildMapObjectHint(*c);
-    StoreHooks().RepaintMap();
+    StoreMapView().RepaintMap();
 }
 
 }  // namespace app

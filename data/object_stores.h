@@ -17,47 +17,88 @@ namespace app {
 enum class DataFileKind { Waypoints, Events, Map, Track, Routes };
 enum class FileButtonColour { Black, Red, Gray };
 
-// What these routines and the data-file readers need of the windows. The main window
-// installs an implementation; without one every call does nothing.
-class ObjectStoreHooks {
+// What the stores and the data-file readers tell the windows that show them: one small
+// interface per window, each installed by its window (not owned; nullptr: the no-op
+// one, so the engine runs on its own).
+
+// The main window: status panels 0..2, the data-file buttons, and the feedback of long work.
+class StoreStatusHooks {
 public:
-    virtual ~ObjectStoreHooks() = default;
-    // Status bar panel 0..2.
+    virtual ~StoreStatusHooks() = default;
     virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
     virtual void ShowFileButton(DataFileKind, FileButtonColour, const std::string& /*hint*/) {}
-    // Save prompts of the shell (each asks only when its kind has unsaved changes). By
-    // default the shell's own prompts run, so nothing unsaved is dropped silently.
-    virtual void ConfirmSaveWaypointFile();
-    virtual void ConfirmSaveEventFile();
-    virtual void ConfirmSaveRouteFile();
-    virtual void RefreshOverview() {}  // the overview window's position box
-    virtual void UpdateGuideBox() {}   // the overview window's guide box
-    virtual void SimGpsRefresh() {}
-    virtual void SimGpsPlotEvent(int /*event*/) {}
-    virtual void PlotEventOnOverview(int /*event*/) {}
-    virtual void RefreshWaypointList() {}
-    virtual void RefreshRouteList(bool /*show*/, int /*select*/) {}
-    // Checks "Show Routes on Map" and presses the route buttons of the main and routes windows.
-    virtual void ShowRoutesOnMap() {}
+    virtual void ProcessMessages() {}
+    virtual void Beep() {}
+    virtual void SetBusyCursor(bool /*busy*/) {}
+};
+StoreStatusHooks& StoreStatus();
+void InstallStoreStatusHooks(StoreStatusHooks* hooks);
+
+// The map window: repaints, the on-map controls of new objects, and placing a position.
+class StoreMapHooks {
+public:
+    virtual ~StoreMapHooks() = default;
     virtual void RepaintMap() {}
     virtual void RedrawMapObjects() {}
     virtual void CreateWaypointControl(int /*waypoint*/) {}
     virtual void CreateEventControl(int /*event*/) {}
     // Pixel of a position on the map at the current zoom; false when it cannot be placed.
     virtual bool LatLonToMapPixel(double /*lat*/, double /*lon*/, int& /*x*/, int& /*y*/) { return false; }
+};
+StoreMapHooks& StoreMapView();
+void InstallStoreMapHooks(StoreMapHooks* hooks);
+
+// The overview window: its position box, its guide box, and events plotted on it.
+class StoreOverviewHooks {
+public:
+    virtual ~StoreOverviewHooks() = default;
+    virtual void RefreshOverview() {}
+    virtual void UpdateGuideBox() {}
+    virtual void PlotEventOnOverview(int /*event*/) {}
+};
+StoreOverviewHooks& StoreOverview();
+void InstallStoreOverviewHooks(StoreOverviewHooks* hooks);
+
+// The simulated receiver screens.
+class StoreSimulatorHooks {
+public:
+    virtual ~StoreSimulatorHooks() = default;
+    virtual void SimGpsRefresh() {}
+    virtual void SimGpsPlotEvent(int /*event*/) {}
+};
+StoreSimulatorHooks& StoreSimulator();
+void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks);
+
+// The list windows of waypoints and routes.
+class StoreListHooks {
+public:
+    virtual ~StoreListHooks() = default;
+    virtual void RefreshWaypointList() {}
+    virtual void RefreshRouteList(bool /*show*/, int /*select*/) {}
+    // Checks "Show Routes on Map" and presses the route buttons of the main and routes windows.
+    virtual void ShowRoutesOnMap() {}
+};
+StoreListHooks& StoreLists();
+void InstallStoreListHooks(StoreListHooks* hooks);
+
+// The shell's questions and texts, and map creation's hold on its data.
+class StoreShellHooks {
+public:
+    virtual ~StoreShellHooks() = default;
+    // Save prompts of the shell (each asks only when its kind has unsaved changes). By
+    // default the shell's own prompts run, so nothing unsaved is dropped silently.
+    virtual void ConfirmSaveWaypointFile();
+    virtual void ConfirmSaveEventFile();
+    virtual void ConfirmSaveRouteFile();
     // Position text of the hints in the user's position format and display datum; without
     // a window side, decimal degrees.
     virtual std::string PositionText(double lat, double lon);
-    virtual void ProcessMessages() {}
-    virtual void Beep() {}
-    virtual void SetBusyCursor(bool /*busy*/) {}
     // Map creation holds its data for editing (its point set then counts as changed).
     virtual bool MapCreationEditing() { return false; }
     virtual void MarkMapCreationPointsChanged() {}
 };
-
-ObjectStoreHooks& StoreHooks();
-void InstallObjectStoreHooks(ObjectStoreHooks* hooks);  // not owned; nullptr: no-op hooks
+StoreShellHooks& StoreShell();
+void InstallStoreShellHooks(StoreShellHooks* hooks);
 
 // ---- names, slots and counts
 bool WaypointNameExists(const std::string& name);

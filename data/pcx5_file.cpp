@@ -245,25 +245,25 @@ bool ReadPcx5WaypointFile()
         w.Date = p.Date;
         w.Description = p.Description;
         w.Altitude = p.Altitude;
-        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(n);
+        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
         if (n % 5 == 0) {
-            app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
-            app::StoreHooks().ProcessMessages();
+            app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
+            app::StoreStatus().ProcessMessages();
         }
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
     if (parsed.TableFull) {
-        app::StoreHooks().Beep();
+        app::StoreStatus().Beep();
         platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
     }
     app::RefreshMapFeatureControls();
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Imported"));
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Imported"));
+    app::StoreMapView().RedrawMapObjects();
     return true;
 }
 
@@ -313,7 +313,7 @@ bool WritePcx5WaypointFile()
         return false;
     }
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoints Exported"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Exported"));
     return true;
 }
 
@@ -340,7 +340,7 @@ bool WritePcx5TrackFile()
         ShowFileError(e.what());
         return false;
     }
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Track Exported"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Exported"));
     return true;
 }
 

@@ -25,13 +25,13 @@ namespace data {
 
 namespace {
 
-void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
 
 void Progress(int count)
 {
     if (count % 100 != 0) return;
     Status(app::ResourceString("Point") + " " + std::to_string(count));
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
 }
 
 std::string Attributes(const TPointSet& s)
@@ -84,9 +84,9 @@ void FinishSetLoad(int set, bool redraw)
     PointSetTable[set].SetShown = true;
     if (set == 1) app::SetPointFileSaved(true);
     if (redraw) {
-        app::StoreHooks().RepaintMap();
-        app::StoreHooks().RefreshOverview();
-        app::StoreHooks().RedrawMapObjects();
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        app::StoreMapView().RedrawMapObjects();
     }
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
 }
@@ -194,7 +194,7 @@ bool WritePointFile(int set, const std::string& fileName)
         path = dialog.FileName;
         dialog.SetInitialDir(app::ExtractFileDir(path));
     }
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     if (!WritePoints(path, set, nullptr)) return false;
     s.SetFile = app::Truncated(path, PointSetFileLength);
     if (set == 1) app::SetPointFileSaved(true);
@@ -217,10 +217,10 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
     std::string path;
     if (!FileToLoad(app::CreateDm1().LoadPointFile, fileName, path)) return false;
     if (set == 1 && fileName.empty()) app::CreateDm1().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreHooks().ProcessMessages();
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().ProcessMessages();
+    app::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::PointFile);
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
@@ -232,9 +232,9 @@ void LoadPointFiles()
                                            [](int set, const std::string& path) { ReadPointFile(set, path, false); });
     if (chosen) {
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
-        app::StoreHooks().RepaintMap();
-        app::StoreHooks().RefreshOverview();
-        app::StoreHooks().RedrawMapObjects();
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        app::StoreMapView().RedrawMapObjects();
     }
     MakeProgramFolderCurrent();
 }
@@ -281,10 +281,10 @@ bool ReadTrackFileAsPoints(int set)
     std::string path;
     if (!FileToLoad(dialog, {}, path)) return false;
     dialog.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreHooks().ProcessMessages();
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().ProcessMessages();
+    app::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, true, Source::TrackFile);
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
@@ -296,10 +296,10 @@ bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
     std::string path;
     if (!FileToLoad(dialog, fileName, path)) return false;
     dialog.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreHooks().ProcessMessages();
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().ProcessMessages();
+    app::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::WaypointFile);
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
@@ -312,7 +312,7 @@ bool WriteWaypointsAsPointFile()
         MakeProgramFolderCurrent();
         return false;
     }
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().SetBusyCursor(true);
     bool ok = true;
     try {
         AtomicFileWriter out(path);
@@ -332,7 +332,7 @@ bool WriteWaypointsAsPointFile()
         ok = false;
     }
     if (ok) Status(app::ResourceString("Points Saved"));
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
@@ -346,7 +346,7 @@ bool WritePointSetAsWaypointFile(int set, const std::string& fileName)
         MakeProgramFolderCurrent();
         return false;
     }
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     const TPointSet& s = PointSetTable[set];
     const std::string colours = FormatIntField(s.FontColor, 10) + "," + FormatIntField(s.FillColor, 10);
     bool ok = true;

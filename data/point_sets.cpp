@@ -23,7 +23,7 @@ namespace {
 bool IsUserSet(int set) { return set >= 1 && set <= PointSetCount; }
 bool IsMapSet(int set) { return set >= 1 && set <= MapPointSetCount; }
 
-void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
 
 PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,
                       const std::string& aux3, const std::string& aux2, double lon, double lat)
@@ -198,7 +198,7 @@ void SortPointSet()
 {
     TPointSet& s = PointSetTable[1];
     if (s.PointCount <= 1 || !s.Head) return;
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().SetBusyCursor(true);
     std::vector<PointRecord*> nodes;
     for (PointRecord* p = s.Head; p; p = p->Next) nodes.push_back(p);
     auto key = [](const PointRecord* p) { return std::string_view(p->Name).substr(0, 35); };
@@ -213,7 +213,7 @@ void SortPointSet()
     }
     s.Head = nodes.front();
     s.Tail = nodes.back();
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
 }
 
 void DeleteSelectedPoints()
@@ -230,9 +230,9 @@ void DeleteSelectedPoints()
         }
     }
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
     app::SetPointFileSaved(false);
 }
 

@@ -23,10 +23,10 @@ constexpr int kRouteNameWidth = 16;
 struct BusyScope {
     BusyScope()
     {
-        app::StoreHooks().ProcessMessages();
-        app::StoreHooks().SetBusyCursor(true);
+        app::StoreStatus().ProcessMessages();
+        app::StoreStatus().SetBusyCursor(true);
     }
-    ~BusyScope() { app::StoreHooks().SetBusyCursor(false); }
+    ~BusyScope() { app::StoreStatus().SetBusyCursor(false); }
 };
 
 bool ValidRoute(int r) { return r >= 0 && r <= MaxRouteNumber; }
@@ -151,7 +151,7 @@ void WriteRouteFile(bool noDialog)
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::UpdateRouteFileButton(true);
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Routes Saved"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Routes Saved"));
     MakeProgramFolderCurrent();
 }
 
@@ -182,11 +182,11 @@ void ReadRouteFile(const std::string& fileName)
     app::RouteFileName = path;
     StoreRouteFileText(text);
     app::UpdateRouteFileButton(true);
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Routes Loaded"));
-    app::StoreHooks().RefreshRouteList(true, 0);
-    app::StoreHooks().ShowRoutesOnMap();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().UpdateGuideBox();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Routes Loaded"));
+    app::StoreLists().RefreshRouteList(true, 0);
+    app::StoreLists().ShowRoutesOnMap();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().UpdateGuideBox();
     MakeProgramFolderCurrent();
 }
 

@@ -419,7 +419,7 @@ bool WriteExport(const std::string& path, const std::string& bytes, const char* 
         ShowFileError(e.what());
         return false;
     }
-    app::StoreHooks().SetStatusText(0, app::ResourceString(doneText));
+    app::StoreStatus().SetStatusText(0, app::ResourceString(doneText));
     return true;
 }
 
@@ -540,7 +540,7 @@ void ImportWaypointsFromTextFile()
     for (const TextWaypoint& t : parsed.Waypoints) {
         const int n = app::FindFreeWaypointSlot();
         if (n < 0) {
-            app::StoreHooks().Beep();
+            app::StoreStatus().Beep();
             platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
                                  platform::MsgDlgType::Error, platform::mbOK);
             break;
@@ -556,19 +556,19 @@ void ImportWaypointsFromTextFile()
         w.Symbol = static_cast<std::int16_t>(t.Symbol);
         if (t.GarminDisplay > 0) w.GarminDisplayFormat = t.GarminDisplay;
         w.Altitude = t.Altitude;
-        if (IsUsedSlot(w)) app::StoreHooks().CreateWaypointControl(n);
+        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
         if (n % 5 == 0) {
-            app::StoreHooks().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
-            app::StoreHooks().ProcessMessages();
+            app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
+            app::StoreStatus().ProcessMessages();
         }
     }
     app::RefreshMapFeatureControls();
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
     app::UpdateWaypointFileButton(false);
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
     ReportSkipped(parsed.SkippedLines, path);
 }
 

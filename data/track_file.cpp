@@ -28,13 +28,13 @@ namespace {
 
 constexpr int ProgressStep = 100;
 
-void Status(const std::string& text) { app::StoreHooks().SetStatusText(0, text); }
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
 
 void Progress(int count)
 {
     if (count % ProgressStep != 0) return;
     Status(app::ResourceString("Track Point") + " " + std::to_string(count));
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
 }
 
 // The current date-time in UTC, as the track points hold it.
@@ -61,9 +61,9 @@ void ShowTracksOnMap()
 void RefreshAfterLoad(int track, bool redraw)
 {
     if (redraw) {
-        app::StoreHooks().RepaintMap();
-        app::StoreHooks().RefreshOverview();
-        app::StoreHooks().RedrawMapObjects();
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        app::StoreMapView().RedrawMapObjects();
     }
     TrackTable[track].TrackLengthCache = TrackLength(track);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
@@ -117,7 +117,7 @@ bool WriteSubset(const PointFilter& take)
 {
     std::string path;
     if (!AskSaveName(path)) return false;
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     app::SetDataFileFolder(app::ExtractFileDir(path));
     const bool ok = WritePoints(path, 1, TrackFileHeader20, take);
     MakeProgramFolderCurrent();
@@ -125,8 +125,8 @@ bool WriteSubset(const PointFilter& take)
 }
 
 struct BusyCursor {
-    BusyCursor() { app::StoreHooks().SetBusyCursor(true); }
-    ~BusyCursor() { app::StoreHooks().SetBusyCursor(false); }
+    BusyCursor() { app::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
 };
 
 // Reads a track file the user named whole and remembers its folder; when it cannot be
@@ -265,7 +265,7 @@ bool WriteTrackFile(int track, const std::string& fileName)
         path = dialog.FileName;
         chosen = true;
     }
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     if (chosen && app::ExtractFileDir(path) != previousFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     if (!WritePoints(path, track, TrackFileHeader21, nullptr)) return false;
     s.TrackFile = app::Truncated(path, TrackFileLength);
@@ -290,7 +290,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
     if (!FileToLoad(app::CreateDm1().LoadPlotFile, fileName, path)) return false;
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
     if (!ReadChosenTrackFile(path, bytes)) return false;
@@ -338,7 +338,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     ShowTracksOnMap();
     s.TrackShown = true;
     if (track == 1) {
-        if (app::StoreHooks().MapCreationEditing()) {
+        if (app::StoreShell().MapCreationEditing()) {
             if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
@@ -369,7 +369,7 @@ bool AppendTrackFromFile()
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
     if (!FileToLoad(app::CreateDm1().LoadPlotFile, {}, path)) return false;
-    app::StoreHooks().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
     if (!ReadChosenTrackFile(path, bytes)) return false;

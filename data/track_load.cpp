@@ -24,8 +24,8 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
         if (!chain.Append(p.NewSegment, p.Date, p.Altitude, lon, lat)) break;
         if (chain.Count() % 100 == 0) {
-            app::StoreHooks().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
-            app::StoreHooks().ProcessMessages();
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
+            app::StoreStatus().ProcessMessages();
         }
     }
     ClearTrack(slot, false);
@@ -33,12 +33,12 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     TTrackSlot& s = TrackTable[slot];
     s.TrackName = app::Truncated(name, TrackNameLength);
     s.TrackFile.clear();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Track Points Loaded"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Loaded"));
     if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
     s.TrackShown = true;
     if (slot == 1) {
         if (state == LoadedTrackState::Changed) MarkActiveTrackChanged();
-        else if (app::StoreHooks().MapCreationEditing()) {
+        else if (app::StoreShell().MapCreationEditing()) {
             if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
@@ -46,9 +46,9 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     } else {
         s.TrackSaved = state == LoadedTrackState::Saved;
     }
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreMapView().RedrawMapObjects();
     s.TrackLengthCache = TrackLength(slot);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(slot);
     return true;

@@ -32,12 +32,12 @@ namespace {
 bool IsUserTrack(int track) { return track >= 1 && track <= TrackCount; }
 bool IsMapTrack(int track) { return track >= 1 && track <= MapTrackCount; }
 
-void Status(int panel, const std::string& text) { app::StoreHooks().SetStatusText(panel, text); }
+void Status(int panel, const std::string& text) { app::StoreStatus().SetStatusText(panel, text); }
 void UpdateRow(int track)
 {
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
 }
-void RepaintMap() { app::StoreHooks().RepaintMap(); }
+void RepaintMap() { app::StoreMapView().RepaintMap(); }
 
 TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lon, double lat)
 {
@@ -231,12 +231,12 @@ void UpdateTrackFileButton(bool saved)
     } else {
         hint += file;
     }
-    app::StoreHooks().ShowFileButton(app::DataFileKind::Track, colour, hint);
+    app::StoreStatus().ShowFileButton(app::DataFileKind::Track, colour, hint);
 }
 
 void MarkActiveTrackChanged()
 {
-    if (app::StoreHooks().MapCreationEditing()) {
+    if (app::StoreShell().MapCreationEditing()) {
         if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
     } else {
         UpdateTrackFileButton(false);
@@ -489,7 +489,7 @@ void MoveTrackPoints(int track, int dx, int dy, int mode)
         }
     }
     RepaintMap();
-    app::StoreHooks().UpdateGuideBox();
+    app::StoreOverview().UpdateGuideBox();
 }
 
 bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
@@ -511,7 +511,7 @@ bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
     w.Name = app::MakeUniqueWaypointName("TP" + std::to_string(n));
     const double now = platform::GetClock().Now();
     w.Description = "TP - " + FormatTrackDate(now) + " " + FormatTrackTime(now);
-    app::StoreHooks().CreateWaypointControl(n);
+    app::StoreMapView().CreateWaypointControl(n);
     app::UpdateWaypointFileButton(false);
     return true;
 }

@@ -29,13 +29,13 @@ struct LoadingScope {
     LoadingScope()
     {
         WaypointsLoading = true;
-        app::StoreHooks().SetBusyCursor(true);
-        app::StoreHooks().ProcessMessages();
+        app::StoreStatus().SetBusyCursor(true);
+        app::StoreStatus().ProcessMessages();
     }
     ~LoadingScope()
     {
         WaypointsLoading = false;
-        app::StoreHooks().SetBusyCursor(false);
+        app::StoreStatus().SetBusyCursor(false);
     }
 };
 
@@ -51,23 +51,23 @@ void StoreFields(const std::string& line, int fileDatum, const WaypointFieldDefa
 void PlaceOnMap(int n)
 {
     FreeControl(WaypointTable[n].Control);
-    if (IsUsedSlot(WaypointTable[n])) app::StoreHooks().CreateWaypointControl(n);
+    if (IsUsedSlot(WaypointTable[n])) app::StoreMapView().CreateWaypointControl(n);
 }
 
 void FinishLoad(const char* doneText)
 {
     app::RefreshMapFeatureControls();
     WaypointsLoading = false;
-    app::StoreHooks().SimGpsRefresh();
-    app::StoreHooks().RepaintMap();
-    app::StoreHooks().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString(doneText));
+    app::StoreStatus().SetStatusText(0, app::ResourceString(doneText));
 }
 
 void ReportTableFull()
 {
-    app::StoreHooks().Beep();
+    app::StoreStatus().Beep();
     platform::MessageDlg(app::ResourceString(kNoFreeWaypoints), platform::MsgDlgType::Error, platform::mbOK);
 }
 
@@ -179,7 +179,7 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
         StoreFields(line, header.Datum, defaults, WaypointTable[n]);
         PlaceOnMap(n);
         if (++count % 5 == 0)
-            app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(count));
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(count));
     }
     return count;
 }
@@ -199,7 +199,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
         return;
     }
     const std::string path = noDialog ? app::WaypointFileName : dialog.FileName;
-    app::StoreHooks().SetBusyCursor(true);
+    app::StoreStatus().SetBusyCursor(true);
     try {
         AtomicFileWriter file(path);
         file.Write(WaypointFileHeader(DatumNameOf(app::DataFileDatumIndex), app::SymbolSetName));
@@ -212,7 +212,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
         }
         file.Commit();
     } catch (const FileWriteError& error) {
-        app::StoreHooks().SetBusyCursor(false);
+        app::StoreStatus().SetBusyCursor(false);
         ShowFileError(error.what());
         return;
     }
@@ -221,9 +221,9 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::ShowWaypointCount();
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Saved"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Saved"));
     if (!selectedOnly) app::UpdateWaypointFileButton(true);
-    app::StoreHooks().SetBusyCursor(false);
+    app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 
@@ -254,7 +254,7 @@ void ReadWaypointFile(const std::string& fileName)
     if (tableFull) ReportTableFull();
     FinishLoad("Waypoints Loaded");
     app::UpdateWaypointFileButton(true);
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
@@ -290,20 +290,20 @@ void AppendWaypointsFromFile(bool visibleOnly)
         if (!IsUsedSlot(w)) continue;
         if (visibleOnly) {
             int x = 0, y = 0;
-            if (!app::StoreHooks().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
+            if (!app::StoreMapView().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
                 y > shownHeight)
                 continue;
         }
         WaypointTable[n] = std::move(w);
         PlaceOnMap(n);
         if (++count % 5 == 0) {
-            app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
-            app::StoreHooks().ProcessMessages();
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
+            app::StoreStatus().ProcessMessages();
         }
     }
     FinishLoad("Waypoints Appended");
     app::UpdateWaypointFileButton(false);
-    app::StoreHooks().RedrawMapObjects();
+    app::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
@@ -343,7 +343,7 @@ void AppendWaypointsToFile()
         ShowFileError(error.what());
         return;
     }
-    app::StoreHooks().SetStatusText(0, app::ResourceString("Waypoints Appended"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Appended"));
     MakeProgramFolderCurrent();
 }
 

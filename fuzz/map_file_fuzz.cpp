@@ -14,7 +14,7 @@ namespace {
 
 // Images "open" at a fixed size without being read: the image readers have targets of
 // their own, and a blank image per input would spend the run filling pixels.
-class FixedImageWindow : public data::MapOpenHooks {
+class FixedImageWindow : public data::MapOpenView {
 public:
     bool LoadMapImage(const std::string& name, bool) override
     {
@@ -38,7 +38,7 @@ std::string ReadAndWrite(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FixedImageWindow window;
-    data::InstallMapOpenHooks(&window);
+    data::InstallMapViewHooks(&window);
     app::KeepMapObjects = true;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string normalised = ReadAndWrite(ReadAndWrite(input));

@@ -76,7 +76,7 @@ void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
     p.longew = lon < 0 ? "W" : "E";
 }
 
-void ProcessPendingMessages() { app::StoreHooks().ProcessMessages(); }
+void ProcessPendingMessages() { app::StoreStatus().ProcessMessages(); }
 
 int ImportWindows::ShowImportDefaults(const std::string& /*imageFileName*/) { return ImportDefaultsOk; }
 

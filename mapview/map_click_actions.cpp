@@ -32,7 +32,7 @@ void Repaint()
 // A full table or failed allocation: a beep and the error box; nothing changes.
 void Refuse(const char* text)
 {
-    app::StoreHooks().Beep();
+    app::StoreStatus().Beep();
     platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
 }
 
@@ -48,10 +48,10 @@ void MakeWaypoint(double lat, double lon)
     wp.Name = app::MakeUniqueWaypointName(std::to_string(n));
     wp.Description.clear();
     wp.Altitude = data::NoAltitude;
-    app::StoreHooks().CreateWaypointControl(n);
+    app::StoreMapView().CreateWaypointControl(n);
     app::RefreshMapFeatureControls();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
     app::ShowWaypointCount();
     app::UpdateWaypointFileButton(false);
 }
@@ -69,9 +69,9 @@ void MakeEvent(double lat, double lon)
     ev.ForeColor = app::EventForeColor;
     ev.BackColor = app::EventBackColor;
     ev.SymbolSize = app::DefaultEventSymbolSize < 4 ? 17 : app::DefaultEventSymbolSize;
-    app::StoreHooks().CreateEventControl(n);
-    app::StoreHooks().PlotEventOnOverview(n);
-    app::StoreHooks().SimGpsPlotEvent(n);
+    app::StoreMapView().CreateEventControl(n);
+    app::StoreOverview().PlotEventOnOverview(n);
+    app::StoreSimulator().SimGpsPlotEvent(n);
     app::ShowEventCount();
     app::UpdateEventFileButton(false);
 }
@@ -101,9 +101,9 @@ void MakeMapFeature(double lat, double lon)
     mf.TextColor = 0xFFFFFF;
     mf.FillColor = 0xFF0000;
     app::RefreshMapFeatureControls();
-    data::MapHooks().CreateMapFeatureControl(n);
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    data::MapViewHooks().CreateMapFeatureControl(n);
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
     app::UpdateMapFileButton(false);
 }
 
@@ -124,7 +124,7 @@ void MakeMapComment(double lat, double lon)
     mc.Height = d.Height;
     mc.FontSize = d.FontSize;
     mc.FontStyle = d.FontStyle;
-    data::MapHooks().CreateMapCommentControl(n);
+    data::MapViewHooks().CreateMapCommentControl(n);
     app::UpdateMapFileButton(false);
 }
 
@@ -154,7 +154,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     data::MarkActiveTrackChanged();
     if (snapped && hooks.MarkSnappedTrackPoint) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
     Repaint();
-    app::StoreHooks().RefreshOverview();
+    app::StoreOverview().RefreshOverview();
 }
 
 void MakePoint(double lat, double lon)
@@ -170,12 +170,12 @@ void MakePoint(double lat, double lon)
     set.SetShown = true;
     ++set.PointCount;
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
-    if (app::StoreHooks().MapCreationEditing())
-        app::StoreHooks().MarkMapCreationPointsChanged();
+    if (app::StoreShell().MapCreationEditing())
+        app::StoreShell().MarkMapCreationPointsChanged();
     else
         app::SetPointFileSaved(false);
     Repaint();
-    app::StoreHooks().RefreshOverview();
+    app::StoreOverview().RefreshOverview();
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ void RunMapClick(const MapClick& click)
         if (!click.left) return;
         MarkedPosition = {lat, lon};
         MeasuredDistance = {lat, lon, 0.0};
-        app::StoreHooks().ProcessMessages();
+        app::StoreStatus().ProcessMessages();
         if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
         return;
     }

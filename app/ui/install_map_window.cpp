@@ -28,6 +28,7 @@
 #include <QComboBox>
 
 #include <filesystem>
+#include <memory>
 
 namespace app {
 
@@ -63,7 +64,7 @@ private:
 };
 
 // What map opening asks of the map window.
-class PaneMapHooks final : public data::MapOpenHooks {
+class PaneMapHooks final : public data::MapOpenView {
 public:
     explicit PaneMapHooks(MapPane& pane) : pane_(pane) {}
     bool LoadMapImage(const std::string& name, bool loadOverview) override
@@ -97,45 +98,36 @@ public:
     }
     void ScrollMapTo(int x, int y) override { pane_.ScrollMapTo(x, y); }
     bool MapNoScroll() override { return app::MainFormOf(pane_).ScrollBox1->NoScroll(); }
-    void SetMainCaption(const std::string& caption) override
-    {
-        app::MainFormOf(pane_).setWindowTitle(platform::ToQString(caption));
-    }
     void RepositionKeptObjectControls() override { pane_.Objects().RepositionAll(); }
     void CreateMapFeatureControl(int feature) override { pane_.Objects().CreateMapFeatureControl(feature); }
     void CreateMapCommentControl(int comment) override { pane_.Objects().CreateMapCommentControl(comment); }
-    void AddRecentMapFile(const std::string& path) override { app::MainFormOf(pane_).MRUManager1.Add(path); }
     void SetMapCursorForMode() override { app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::MapToolMode)); }
 
 private:
     MapPane& pane_;
 };
 
+// What map opening asks of the main window.
+class FormMapShellHooks final : public data::MapOpenShell {
+public:
+    explicit FormMapShellHooks(app::TfmMainForm& form) : form_(form) {}
+    void SetMainCaption(const std::string& caption) override { form_.setWindowTitle(platform::ToQString(caption)); }
+    void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
+
+private:
+    app::TfmMainForm& form_;
+};
+
 // The store hooks of the main window, with the map's own parts taken over: controls
 // are items of the pane, pixels come from the loaded map.
-class PaneStoreHooks final : public app::ObjectStoreHooks {
+// What the stores ask of the map window.
+class PaneStoreHooks final : public app::StoreMapHooks {
 public:
-    PaneStoreHooks(MapPane& pane, app::ObjectStoreHooks& window) : pane_(pane), window_(window) {}
-    void SetStatusText(int panel, const std::string& text) override { window_.SetStatusText(panel, text); }
-    void ShowFileButton(app::DataFileKind k, app::FileButtonColour c, const std::string& h) override
-    {
-        window_.ShowFileButton(k, c, h);
-    }
-    void ConfirmSaveWaypointFile() override { window_.ConfirmSaveWaypointFile(); }
-    void ConfirmSaveEventFile() override { window_.ConfirmSaveEventFile(); }
-    void ConfirmSaveRouteFile() override { window_.ConfirmSaveRouteFile(); }
-    void RefreshOverview() override { window_.RefreshOverview(); }
-    void UpdateGuideBox() override { window_.UpdateGuideBox(); }
-    void SimGpsRefresh() override { window_.SimGpsRefresh(); }
-    void SimGpsPlotEvent(int e) override { window_.SimGpsPlotEvent(e); }
-    void PlotEventOnOverview(int e) override { window_.PlotEventOnOverview(e); }
-    void RefreshWaypointList() override { window_.RefreshWaypointList(); }
-    void RefreshRouteList(bool show, int select) override { window_.RefreshRouteList(show, select); }
-    void ShowRoutesOnMap() override { window_.ShowRoutesOnMap(); }
+    explicit PaneStoreHooks(MapPane& pane) : pane_(pane) {}
     void RepaintMap() override
     {
-        app::MainFormOf(pane_).map2a->update();
-        app::MainFormOf(pane_).Map3->update();
+        pane_.Frame().map2a->update();
+        pane_.Frame().Map3->update();
     }
     void RedrawMapObjects() override
     {
@@ -157,16 +149,9 @@ public:
         app::LatLonToMapPixel(x, y, lat, lon);
         return x != app::kPixelFailed;
     }
-    std::string PositionText(double lat, double lon) override { return window_.PositionText(lat, lon); }
-    void ProcessMessages() override { window_.ProcessMessages(); }
-    void Beep() override { QApplication::beep(); }
-    void SetBusyCursor(bool busy) override { window_.SetBusyCursor(busy); }
-    bool MapCreationEditing() override { return window_.MapCreationEditing(); }
-    void MarkMapCreationPointsChanged() override { window_.MarkMapCreationPointsChanged(); }
 
 private:
     MapPane& pane_;
-    app::ObjectStoreHooks& window_;
 };
 
 bool Checked(app::TfmMainForm& form, const char* item)
@@ -272,22 +257,23 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
     ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) { pane->MarkSnappedTrackPoint(lat, lon); };
 
-    static PaneImageHost* imageHost = nullptr;
-    static PaneMapHooks* mapHooks = nullptr;
-    static PaneStoreHooks* storeHooks = nullptr;
-    delete imageHost;
-    delete mapHooks;
-    delete storeHooks;
-    imageHost = new PaneImageHost(*pane);
-    mapHooks = new PaneMapHooks(*pane);
-    storeHooks = new PaneStoreHooks(*pane, app::StoreHooks());
-    images::InstallMapImageHost(imageHost);
-    data::InstallMapOpenHooks(mapHooks);
-    app::InstallObjectStoreHooks(storeHooks);
+    static std::unique_ptr<PaneImageHost> imageHost;
+    static std::unique_ptr<PaneMapHooks> mapHooks;
+    static std::unique_ptr<FormMapShellHooks> shellHooks;
+    static std::unique_ptr<PaneStoreHooks> storeHooks;
+    imageHost = std::make_unique<PaneImageHost>(*pane);
+    mapHooks = std::make_unique<PaneMapHooks>(*pane);
+    shellHooks = std::make_unique<FormMapShellHooks>(form);
+    storeHooks = std::make_unique<PaneStoreHooks>(*pane);
+    images::InstallMapImageHost(imageHost.get());
+    data::InstallMapViewHooks(mapHooks.get());
+    data::InstallMapShellHooks(shellHooks.get());
+    app::InstallStoreMapHooks(storeHooks.get());
     QObject::connect(pane, &QObject::destroyed, [] {
         images::InstallMapImageHost(nullptr);
-        data::InstallMapOpenHooks(nullptr);
-        app::InstallObjectStoreHooks(nullptr);
+        data::InstallMapViewHooks(nullptr);
+        data::InstallMapShellHooks(nullptr);
+        app::InstallStoreMapHooks(nullptr);
         ClickHooks() = {};
     });
 

@@ -2,7 +2,7 @@
 // popup menus, function keys and the user tool bar; state application; the popup menus'
 // opening; the user tool bar; the status bar texts; the alarm picture and sound.
 #include "app/alarm_rules.h"
-#include "data/route_table.h"
+#include "data/blank_map_refit.h"
 #include "app/attachments.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -55,7 +55,7 @@
 namespace app {
 
 // What the stores and the attachment rules ask of the main window.
-struct TfmMainForm::Hooks final : ObjectStoreHooks, DesktopHooks {
+struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks {
     TfmMainForm& form;
     explicit Hooks(TfmMainForm& f) : form(f) {}
 
@@ -71,11 +71,6 @@ struct TfmMainForm::Hooks final : ObjectStoreHooks, DesktopHooks {
                                                                                : "color: gray";
         b->setStyleSheet(css);
         b->setToolTip(platform::ToQString(hint));
-    }
-    void RepaintMap() override
-    {
-        form.map2a->update();
-        form.Map3->update();
     }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
     void Beep() override { QApplication::beep(); }
@@ -360,7 +355,7 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
         int x = 0, y = 0;
         const int cw = wp.Control ? wp.Control->Width() : wp.SymbolSize;
         const int ch = wp.Control ? wp.Control->Height() : wp.SymbolSize;
-        if (StoreHooks().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
+        if (StoreMapView().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
             // The waypoint's control sits centred on its map pixel, less the scrolled part.
             const int left = x - cw / 2 - ScrollBox1->hPosition(), top = y - ch / 2 - ScrollBox1->vPosition();
             const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, left, top, cw, ch,
@@ -731,7 +726,7 @@ void TfmMainForm::RegisterCommands()
 void TfmMainForm::InstallHooks()
 {
     hooks_ = std::make_shared<Hooks>(*this);
-    InstallObjectStoreHooks(hooks_.get());
+    InstallStoreStatusHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
     InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
@@ -749,7 +744,7 @@ void TfmMainForm::InstallHooks()
 void TfmMainForm::UninstallHooks()
 {
     if (!hooks_) return;
-    InstallObjectStoreHooks(nullptr);
+    InstallStoreStatusHooks(nullptr);
     InstallDesktopHooks(nullptr);
     UninstallMapFileHooks();
     SetNavigationStateHook(nullptr);

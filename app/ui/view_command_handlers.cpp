@@ -327,7 +327,7 @@ void RegisterFormatCommands(app::TfmMainForm& form)
         app::RegisterCommand(item + "Click", [&form, item, degrees] {
             app::LatLonGridSettings.LineInterval = degrees;
             for (const auto& other : kLineSpacings) SetChecked(form, other.item, false);
-            app::StoreHooks().RefreshOverview();
+            app::StoreOverview().RefreshOverview();
             SetChecked(form, item, true);
             form.Map3->update();
         });
@@ -352,17 +352,17 @@ void RegisterDisplayCommands(MapPane& pane)
     const std::function<void()> tracks = [&form] {
         SetWindowButton("fmTrackControl", "bTcShowTrack", IsDown(form, "bShowTrack"));
         form.Map3->update();
-        app::StoreHooks().RefreshOverview();
+        app::StoreOverview().RefreshOverview();
     };
     const std::function<void()> routes = [&form] {
         SetWindowButton("fmRoutes", "bPlotRoutes", IsDown(form, "bShowRoute"));
         form.map2a->update();
-        app::StoreHooks().UpdateGuideBox();
+        app::StoreOverview().UpdateGuideBox();
     };
     const std::function<void()> points = [&form] {
         SetWindowButton("fmPointControl", "bPcShowPoints", IsDown(form, "bShowPoints"));
         form.Map3->update();
-        app::StoreHooks().RefreshOverview();
+        app::StoreOverview().RefreshOverview();
     };
     app::RegisterCommand("bShowTrackClick", tracks);
     app::RegisterCommand("bShowRouteClick", routes);

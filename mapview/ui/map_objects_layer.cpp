@@ -88,14 +88,14 @@ void SetOrigin(const HitResult& hit)
 
 void RefreshOverviewAndSim()
 {
-    app::StoreHooks().UpdateGuideBox();
-    app::StoreHooks().RefreshOverview();
-    app::StoreHooks().SimGpsRefresh();
+    app::StoreOverview().UpdateGuideBox();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
 }
 
 void PointSetChanged()
 {
-    if (app::StoreHooks().MapCreationEditing()) app::StoreHooks().MarkMapCreationPointsChanged();
+    if (app::StoreShell().MapCreationEditing()) app::StoreShell().MarkMapCreationPointsChanged();
     else app::SetPointFileSaved(false);
 }
 
@@ -407,7 +407,7 @@ void MapObjectsLayer::ShowPointControlsInArea(int mode, std::span<const data::Po
             data::FreeControl(p->Control);
         }
         if (++n % 100 == 0)
-            app::StoreHooks().SetStatusText(0, app::ResourceString("Point") + " " + std::to_string(n) + " " +
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Point") + " " + std::to_string(n) + " " +
                                                    app::ResourceString("Processed"));
     }
     Repaint();
@@ -614,7 +614,7 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
         app::SetRoutePoint(hit.Slot, route, empty);
         app::UpdateRouteFileButton(false);
         if (hooks_.RouteChanged) hooks_.RouteChanged(route);
-        app::StoreHooks().UpdateGuideBox();
+        app::StoreOverview().UpdateGuideBox();
         return result;
     }
 

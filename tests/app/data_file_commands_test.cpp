@@ -25,14 +25,14 @@ using platform::ModalResult;
 
 class DataFileCommandTest : public testsupport::ObjectStoreTest {
 protected:
-    struct Window : data::MapOpenHooks {
+    struct Window : data::MapOpenView {
         bool MapNoScroll() override { return false; }
     } window;
 
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        data::InstallMapOpenHooks(&window);
+        data::InstallMapViewHooks(&window);
         app::ResetServices();
         app::BlankMapShown = true;
         app::MapImageFileName.clear();
@@ -49,7 +49,7 @@ protected:
         app::ResetServices();
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
-        data::InstallMapOpenHooks(nullptr);
+        data::InstallMapViewHooks(nullptr);
         ObjectStoreTest::TearDown();
     }
     static void Run(std::string_view handler)

@@ -1,4 +1,5 @@
 // Route table routines and the blank map refit, against values worked out by hand.
+#include "data/blank_map_refit.h"
 #include "data/route_table.h"
 
 #include "core/globals.h"
@@ -116,7 +117,7 @@ protected:
         int ScrollVertical() override { return 20; }
     } blankHooks;
     // The map window's scroll box: the start-up world map does not scroll.
-    struct Window : data::MapOpenHooks {
+    struct Window : data::MapOpenView {
         bool noScroll = false;
         bool MapNoScroll() override { return noScroll; }
     } window;
@@ -125,14 +126,14 @@ protected:
     {
         ObjectStoreTest::SetUp();
         app::InstallBlankMapHooks(&blankHooks);
-        data::InstallMapOpenHooks(&window);
+        data::InstallMapViewHooks(&window);
         app::BlankMapShown = true;
         app::MapImageFileName.clear();
         app::ZoomPercent = 100.0;
     }
     void TearDown() override
     {
-        data::InstallMapOpenHooks(nullptr);
+        data::InstallMapViewHooks(nullptr);
         app::InstallBlankMapHooks(nullptr);
         ObjectStoreTest::TearDown();
     }

@@ -10,14 +10,25 @@
 
 namespace testing_support {
 
-MapOpenRecorder::MapOpenRecorder() { data::InstallMapOpenHooks(this); }
-MapOpenRecorder::~MapOpenRecorder() { data::InstallMapOpenHooks(nullptr); }
+MapOpenRecorder::MapOpenRecorder()
+{
+    data::InstallMapViewHooks(this);
+    data::InstallMapShellHooks(this);
+    data::InstallMapImagePlaces(this);
+}
+
+MapOpenRecorder::~MapOpenRecorder()
+{
+    data::InstallMapViewHooks(nullptr);
+    data::InstallMapShellHooks(nullptr);
+    data::InstallMapImagePlaces(nullptr);
+}
 
 bool MapOpenRecorder::LoadMapImage(const std::string& name, bool loadOverview)
 {
     calls.push_back("LoadMapImage " + name);
     if (onLoadImage) onLoadImage(name);
-    if (name.empty() || name == "newblank") return data::MapOpenHooks::LoadMapImage(name, loadOverview);
+    if (name.empty() || name == "newblank") return data::MapOpenView::LoadMapImage(name, loadOverview);
     app::MapImageKind = "normal";
     app::MapImageWidth = imageWidth;
     app::MapImageHeight = imageHeight;

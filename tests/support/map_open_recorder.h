@@ -1,4 +1,4 @@
-// Test stand-in for the map window's map-opening hooks: records every call, "opens"
+// Test stand-in for every window map opening asks: records every call, "opens"
 // images of a fixed size, and offers folders standing in for optical media.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace testing_support {
 
-class MapOpenRecorder : public data::MapOpenHooks {
+class MapOpenRecorder : public data::MapOpenView, public data::MapOpenShell, public data::MapImagePlaces {
 public:
     MapOpenRecorder();  // installs itself
     ~MapOpenRecorder() override;

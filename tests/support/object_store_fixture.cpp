@@ -20,6 +20,14 @@ void ResetObjectTables()
     data::ClearRouteTable(platform::GetClock().Now());
 }
 
+void InstallRecordingHooks(RecordingHooks* hooks)
+{
+    app::InstallStoreStatusHooks(hooks);
+    app::InstallStoreMapHooks(hooks);
+    app::InstallStoreListHooks(hooks);
+    app::InstallStoreShellHooks(hooks);
+}
+
 void ObjectStoreTest::SetUp()
 {
     platform::InstallClock(&clock);
@@ -28,7 +36,7 @@ void ObjectStoreTest::SetUp()
     app::ReservedWaypointRange = {0, 0};
     app::SymbolSetName = "garmin";
     ResetObjectTables();
-    app::InstallObjectStoreHooks(&hooks);
+    InstallRecordingHooks(&hooks);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
              ("objects_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -40,7 +48,7 @@ void ObjectStoreTest::SetUp()
 void ObjectStoreTest::TearDown()
 {
     ResetObjectTables();
-    app::InstallObjectStoreHooks(nullptr);
+    InstallRecordingHooks(nullptr);
     platform::InstallClock(nullptr);
     std::filesystem::current_path(savedCurrentFolder);
     std::filesystem::remove_all(folder);

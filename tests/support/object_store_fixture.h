@@ -46,7 +46,11 @@ private:
     int* releases_;
 };
 
-class RecordingHooks final : public app::ObjectStoreHooks {
+// Every store interface at once, recording what the stores ask of the windows.
+class RecordingHooks final : public app::StoreStatusHooks,
+                             public app::StoreMapHooks,
+                             public app::StoreListHooks,
+                             public app::StoreShellHooks {
 public:
     std::map<int, std::string> status;  // last text of each panel
     std::vector<std::string> calls;
@@ -76,6 +80,9 @@ public:
         return true;
     }
 };
+
+// Installs the recorder as every store interface it implements; nullptr uninstalls.
+void InstallRecordingHooks(RecordingHooks* hooks);
 
 // Empties every object table (without releasing controls).
 void ResetObjectTables();

@@ -209,8 +209,8 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Text, "D:  MAPS  (/media/cdrom)***2");
     EXPECT_EQ(entries[1].Text, "E:  (/mnt/share)***3");
-    EXPECT_EQ(data::MapHooks().DriveRoot('d'), "/media/cdrom");
-    EXPECT_EQ(data::MapHooks().DriveRoot('Q'), "");
+    EXPECT_EQ(data::ImagePlaces().DriveRoot('d'), "/media/cdrom");
+    EXPECT_EQ(data::ImagePlaces().DriveRoot('Q'), "");
 
     // The checked drives are the [Map Images] "Check Drives" letters.
     WriteFile("trovim.ini", ReadFile(iniPath) + "[Map Images]\r\nCheck Drives=E\r\n");

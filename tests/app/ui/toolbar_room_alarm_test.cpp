@@ -65,7 +65,7 @@ TEST_F(ToolbarRoomFixture, NarrowScreenHidesIndexAndNameButtonsWithTheirDividers
 }
 
 namespace {
-struct FixedPixel : app::ObjectStoreHooks {
+struct FixedPixel : app::StoreMapHooks {
     bool LatLonToMapPixel(double, double, int& x, int& y) override
     {
         x = 500, y = 400;
@@ -77,7 +77,7 @@ struct FixedPixel : app::ObjectStoreHooks {
 TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerEndsIt)
 {
     FixedPixel hooks;
-    app::InstallObjectStoreHooks(&hooks);
+    app::InstallStoreMapHooks(&hooks);
     const QString picture = dir.filePath("arrow.bmp");
     ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(picture, "BMP"));
     form->ScrollBox1->setHRange(10000);
@@ -107,5 +107,5 @@ TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerE
     EXPECT_FALSE(form->cProximityImage->isVisible());
     EXPECT_FALSE(form->SoundTimer->isActive());
     wp = data::ClearedWaypoint();
-    app::InstallObjectStoreHooks(nullptr);
+    app::InstallStoreMapHooks(nullptr);
 }
