@@ -101,6 +101,8 @@ private:
     static bool Starts(const std::string& upper, const char* word) { return upper.rfind(word, 0) == 0; }
     static double Word(const std::string& line, int n) { return app::TextToFloat(app::GetWordField(line, n, "")); }
     static bool HasWord(const std::string& line, int n) { return !app::GetWordField(line, n, "").empty(); }
+    // A count word truncated to an integer; what no file can hold reads as 0.
+    static int CountOf(double v) { return v >= 1 && v < 1e9 ? int(v) : 0; }
 
     void Object(const std::string& line)
     {
@@ -135,13 +137,15 @@ private:
             if (Starts(upper, "ELLIPSE")) {
                 for (int angle = 0; angle <= 360; angle += 5) at(angle);
             } else {
-                const double a = Word(line, 6), b = Word(line, 7);
+                const double a = Word(line, 6);
+                // An arc spans at most one turn; wider or unreadable angles would never end.
+                const double b = std::isfinite(a) ? std::min(Word(line, 7), a + 360) : a;
                 for (double angle = a; angle <= b; angle += 5) at(angle);
                 at(b);
             }
         } else if (Starts(upper, "PLINE MULTIPLE")) {
             NextRecord();
-            Sections(int(Word(line, 3)));
+            Sections(CountOf(Word(line, 3)));
         } else if (Starts(upper, "PLINE")) {
             NextRecord();
             Vertices(Count(line, 2));
@@ -154,10 +158,10 @@ private:
     // Word n of the line, or word 1 of the next line when the line does not hold it.
     int Count(const std::string& line, int n)
     {
-        if (HasWord(line, n)) return int(Word(line, n));
+        if (HasWord(line, n)) return CountOf(Word(line, n));
         std::string next;
         app::ReadTextLine(mif_, next);
-        return int(Word(next, 1));
+        return CountOf(Word(next, 1));
     }
     // Words n and n+1, or words 1 and 2 of the next line; answers the line they came from.
     std::string PairOrNextLine(const std::string& line, int n, double& x, double& y)
@@ -177,7 +181,7 @@ private:
             std::string countLine;
             if (!app::ReadTextLine(mif_, countLine)) return;
             newSegment_ = 1;
-            Vertices(int(Word(countLine, 1)));
+            Vertices(CountOf(Word(countLine, 1)));
         }
     }
     void Vertices(int count)
