@@ -58,7 +58,7 @@ std::int32_t SwapLongIntBytes(std::int32_t value)
     return static_cast<std::int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
 }
 
-TXBase::TXBase() = default;
+TXBase::TXBase(std::string tableExtension) : tableExtension_(std::move(tableExtension)) {}
 
 TXBase::~TXBase() { Close(); }
 
@@ -84,7 +84,7 @@ void TXBase::SetActive(bool value)
 
 void TXBase::Open()
 {
-    const std::string path = filename_ + ".dbf";
+    const std::string path = filename_ + tableExtension_;
     if (!std::filesystem::is_regular_file(path)) {
         active_ = false;
         return;
@@ -201,6 +201,12 @@ std::string TXBase::GetFieldByName(const std::string& name)
 {
     const int n = FieldIndex(name);
     if (n == 0) throw EXBaseException("Invalid Field Name");
+    return GetField(n);
+}
+
+std::string TXBase::GetField(int n)
+{
+    CheckField(n);
     const Field& f = fields_[std::size_t(n - 1)];
     if (std::size_t(f.start) >= record_.size()) return {};
     const std::string raw = record_.substr(std::size_t(f.start), std::size_t(f.length));

@@ -30,7 +30,9 @@ public:
     static constexpr int MaxFields = 128;
     static constexpr int MaxRecordLength = 4000;
 
-    TXBase();
+    // tableExtension: ".dbf" for dBase tables; a table kept under another extension (".names")
+    // is opened by that one.
+    explicit TXBase(std::string tableExtension = ".dbf");
     ~TXBase();
     TXBase(const TXBase&) = delete;
     TXBase& operator=(const TXBase&) = delete;
@@ -39,7 +41,7 @@ public:
     // While Active, a table not yet open is opened.
     void SetFilename(const std::string& value);
     const std::string& Filename() const { return filename_; }
-    // True opens Filename + ".dbf" read-only when it exists (Active stays false when it does
+    // True opens Filename + the table extension read-only when it exists (Active stays false when it does
     // not) and reads the header and the first record; false closes the files.
     void SetActive(bool value);
     bool Active() const { return active_; }
@@ -61,6 +63,8 @@ public:
     int FieldIndex(const std::string& name) const;  // 0 when none
     // The current record's value as text: trailing blanks removed, memo fields resolved.
     std::string GetFieldByName(const std::string& name);
+    // The same by field number (1-based).
+    std::string GetField(int n);
     // The memo text starting at the given 512-byte block of the ".dbt".
     std::string ReadMemo(int block);
 
@@ -82,6 +86,7 @@ private:
     void ReadRecord();
     void CheckField(int n) const;
 
+    std::string tableExtension_;
     std::string filename_;
     bool active_ = false;
     bool modified_ = false;

@@ -1,0 +1,87 @@
+// Place-name databases: reading the table and the types, and the search filter.
+#include "data/place_names.h"
+
+#include "app/core/string_helpers.h"
+#include "app/distance_bearing.h"
+#include "data/xbase.h"
+
+#include <fstream>
+
+namespace data {
+
+PlaceNameTypes ReadPlaceNameTypes(const std::string& path)
+{
+    PlaceNameTypes t;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (in && app::ReadTextLine(in, line)) {
+        line = app::TrimBlanks(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.rfind("#####", 0) == 0) break;
+        const std::string first = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+        if (first == "DATUM") {
+            t.DatumName = app::TrimBlanks(line.substr(line.find(',') + 1));
+        } else if (first == "#FIELD") {
+            if (t.Fields.size() < 10)
+                t.Fields.emplace_back(app::UpperCaseText(app::GetCommaField(line, 2, "")),
+                                      app::UpperCaseText(app::GetCommaField(line, 3, "")));
+        } else if (line[0] == '"') {
+            std::string type = app::GetCommaFieldRaw(line, 2, "");
+            for (char& c : type)
+                if (c == '"') c = ' ';
+            t.Types.push_back(app::TrimBlanks(type));
+        } else {
+            t.Types.push_back(line);
+        }
+    }
+    return t;
+}
+
+std::vector<PlaceRecord> ReadPlaceNames(const std::string& path)
+{
+    std::vector<PlaceRecord> records;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    TXBase table(hasExtension ? path.substr(dot) : std::string());
+    table.SetFilename(path);
+    table.SetActive(true);
+    if (!table.Active() || table.FieldCount() < 2) return records;
+    const int lat = table.FieldIndex("LATITUDE"), lon = table.FieldIndex("LONGITUDE"), name = table.FieldIndex("NAME");
+    records.reserve(std::size_t(table.RecordCount()));
+    for (int i = 0; i < table.RecordCount(); ++i, table.Next()) {
+        PlaceRecord r;
+        r.Name = table.GetField(1);
+        r.NameUpper = app::UpperCaseText(r.Name);
+        r.Type = table.GetField(2);
+        if (name) r.WpName = table.GetField(name);
+        if (lat) r.Lat = app::TextToFloat(table.GetField(lat));
+        if (lon) r.Lon = app::TextToFloat(table.GetField(lon));
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+bool PlaceNameFilter::Accept(const PlaceRecord& r) const
+{
+    if (!SearchText.empty()) {
+        const std::size_t at = r.NameUpper.find(SearchText);
+        if (LeftOnly ? at != 0 : at == std::string::npos) return false;
+    }
+    if (!Type.empty() && Type != r.Type) return false;
+    if (OnMap && !MapBorder.empty() && !PointInPolygonCore({r.Lon, r.Lat}, MapBorder)) return false;
+    if (RadiusOn && CentreLat != -777 &&
+        app::DistanceInUnit("meters", CentreLat, CentreLon, r.Lat, r.Lon) > RadiusMetres)
+        return false;
+    return true;
+}
+
+std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter)
+{
+    std::vector<int> accepted;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (filter.Accept(records[i])) accepted.push_back(int(i));
+    return accepted;
+}
+
+}  // namespace data

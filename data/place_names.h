@@ -1,0 +1,50 @@
+// Place-name databases: a ".names" dBase table (one record per place: name, feature type,
+// "latitude", "longitude", "name") beside a ".types" text file listing the feature types and
+// the datum of the positions. The table is read once per open; the search is a filter over
+// the records by name, type, the loaded map's border and a search circle.
+#pragma once
+
+#include "data/polygons.h"
+
+#include <string>
+#include <vector>
+
+namespace data {
+
+// The ".types" file: the datum of the positions, the types in file order, the field roles.
+struct PlaceNameTypes {
+    std::string DatumName = "WGS 84";
+    std::vector<std::string> Types;
+    std::vector<std::pair<std::string, std::string>> Fields;  // "#FIELD" lines: name, role (at most 10)
+};
+// A missing file gives the defaults.
+PlaceNameTypes ReadPlaceNameTypes(const std::string& path);
+
+struct PlaceRecord {
+    std::string Name;      // first field: plotted
+    std::string NameUpper; // the same in upper case: matched
+    std::string Type;      // second field: matched against the chosen type
+    std::string WpName;    // field "name": the waypoint's name and description
+    double Lat = 0, Lon = 0;  // on the database datum
+};
+
+// Every record of a ".names" table, read-only; throws EXBaseException on a damaged table.
+std::vector<PlaceRecord> ReadPlaceNames(const std::string& path);
+
+// The search. Positions are on the database datum.
+struct PlaceNameFilter {
+    std::string SearchText;  // upper case, trimmed; blank finds every name
+    bool LeftOnly = false;   // the name must begin with the text, else contain it
+    std::string Type;        // empty for "All Codes"
+    bool OnMap = false;
+    std::vector<PolyPoint> MapBorder;  // x longitude, y latitude; empty when no map is loaded
+    bool RadiusOn = false;
+    double CentreLat = -777, CentreLon = -777, RadiusMetres = 0;
+
+    bool Accept(const PlaceRecord& r) const;
+};
+
+// Indexes of the accepted records in table order.
+std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter);
+
+}  // namespace data
