@@ -115,7 +115,8 @@ struct ShapefileWriter::Impl {
           shp_(Temp(".shp")),
           shx_(Temp(".shx")),
           dbf_(DBFCreate(Temp(".dbf").c_str())),
-          box_{boxStart, boxStart, -boxStart, -boxStart}
+          box_{boxStart, boxStart, -boxStart, -boxStart},
+          fields_(fields)
     {
         WriteHeader(shp_, 0);
         WriteHeader(shx_, 0);
@@ -128,10 +129,13 @@ struct ShapefileWriter::Impl {
     // One table record with the given texts, in field order.
     void AddRecord(std::initializer_list<std::string> texts)
     {
-        int field = 0;
-        for (const std::string& t : texts)
-            if (!DBFWriteStringAttribute(dbf_.get(), records_, field++, t.c_str()))
+        // Cut to the field first: the library answers false for a cut text as for a failure.
+        std::size_t field = 0;
+        for (const std::string& t : texts) {
+            const std::string kept = t.substr(0, std::size_t(fields_[field].width));
+            if (!DBFWriteStringAttribute(dbf_.get(), records_, int(field++), kept.c_str()))
                 throw FileWriteError("Error writing file " + Temp(".dbf"));
+        }
         ++records_;
     }
 
@@ -248,6 +252,7 @@ struct ShapefileWriter::Impl {
     ByteFile shp_, shx_;
     std::unique_ptr<DBFInfo, DbfCloser> dbf_;
     Box box_, section_;
+    std::span<const ShapeFieldDef> fields_;
     int records_ = 0, shapes_ = 0, sectionPoints_ = 0;
     long sectionStart_ = 0;
     bool open_ = false;
