@@ -3,7 +3,12 @@
 
 #include "app/core/string_helpers.h"
 #include "app/distance_bearing.h"
+#include "app/core/globals.h"
+#include "app/object_store_helpers.h"
+#include "data/new_waypoint.h"
+#include "data/point_sets.h"
 #include "data/xbase.h"
+#include "geodesy/datum_conversion.h"
 
 #include <fstream>
 
@@ -82,6 +87,53 @@ std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const
     for (std::size_t i = 0; i < records.size(); ++i)
         if (filter.Accept(records[i])) accepted.push_back(int(i));
     return accepted;
+}
+
+int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vector<int>& indexes, int databaseDatum,
+                       const std::function<bool()>& aborted)
+{
+    ClearPointSet(1, true);
+    TPointSet& set = PointSetTable[1];
+    set.SetShown = true;
+    set.SetName = "Name Search";
+    int added = 0;
+    for (int index : indexes) {
+        if (aborted && aborted()) break;
+        if (index < 0 || std::size_t(index) >= records.size()) continue;
+        const PlaceRecord& r = records[std::size_t(index)];
+        double lat = r.Lat, lon = r.Lon;
+        geodesy::ConvertDatum(databaseDatum, app::SourceDatumIndex, lat, lon);
+        if (AddPoint(1, r.Name, "", 0, -777, "", "", lon, lat)) {
+            ++set.PointCount;
+            ++added;
+        }
+        if (added % 200 == 0) app::StoreHooks().ProcessMessages();
+    }
+    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    app::StoreHooks().RedrawMapObjects();
+    return added;
+}
+
+bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum)
+{
+    const int slot = TakeFreeWaypointSlot();
+    if (slot < 0) return false;
+    double lat = place.Lat, lon = place.Lon;
+    geodesy::ConvertDatum(databaseDatum, app::SourceDatumIndex, lat, lon);
+    FillNewWaypoint(slot, place.WpName, place.WpName, lat, lon);
+    app::RefreshMapFeatureControls();
+    app::StoreHooks().RefreshOverview();
+    app::StoreHooks().SimGpsRefresh();
+    app::ShowWaypointCount();
+    app::UpdateWaypointFileButton(false);
+    return true;
+}
+
+PlaceNameMapHooks& NameSearchMapHooks()
+{
+    static PlaceNameMapHooks hooks;
+    return hooks;
 }
 
 }  // namespace data

@@ -6,6 +6,7 @@
 
 #include "data/polygons.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,24 @@ struct PlaceNameFilter {
 
 // Indexes of the accepted records in table order.
 std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter);
+
+// Adds the records to point set 1, emptied first (with its save prompt), named "Name Search":
+// positions converted from the database datum to the working datum. aborted is asked before
+// each record and may let the window run; the points added before an abort stay. Answers how
+// many were added.
+int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vector<int>& indexes, int databaseDatum,
+                       const std::function<bool()>& aborted);
+// A waypoint in the first free slot at the place, named and described by its "name" field;
+// false when the table is full (after its message).
+bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum);
+
+// What the search asks of the map window: centre the map on a position, list the maps that
+// hold it, and mark the found place (positions on WGS 84 for the mark, working datum else).
+struct PlaceNameMapHooks {
+    std::function<void(double lat, double lon)> CentreMapOnPosition;
+    std::function<void(double lat, double lon)> ShowMapsContaining;
+    std::function<void(double lat, double lon)> SetNameSearchMark;
+};
+PlaceNameMapHooks& NameSearchMapHooks();
 
 }  // namespace data

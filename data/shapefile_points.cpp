@@ -5,11 +5,11 @@
 #include "app/core/string_helpers.h"
 #include "app/object_store_helpers.h"
 #include "data/data_file_fields.h"
+#include "data/new_waypoint.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <cstring>
@@ -44,34 +44,16 @@ template <class T> T LittleAt(std::string_view b, std::size_t at)
     return v;
 }
 
-// Fills the next free waypoint slot; false when the table is full.
+// Fills the next free waypoint slot; false when the table is full. A position of 0, 0 takes
+// no slot but is no failure.
 bool AddShapeWaypoint(TXBase* table, const std::string& nameField, const std::string& descField, double lat,
                       double lon)
 {
-    const int slot = app::FindFreeWaypointSlot();
-    if (slot < 0) {
-        app::StoreHooks().Beep();
-        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
-                             platform::MsgDlgType::Error, platform::mbOK);
-        return false;
-    }
+    const int slot = TakeFreeWaypointSlot();
+    if (slot < 0) return false;
     if (!IsUsedPosition(lat, lon)) return true;
-    WayPoints& w = WaypointTable[std::size_t(slot)];
-    w = ClearedWaypoint();
-    w.Name = table ? GetShapeAttrText(*table, nameField, slot) : std::to_string(slot);
-    w.Lat = lat, w.Lon = lon;
-    w.Date = platform::GetClock().Now();
-    w.Symbol = std::int16_t(app::DefaultWaypointSymbol);
-    w.State = 1;
-    w.DisplayFormat = app::WaypointDisplayFormat;
-    w.GarminDisplayFormat = app::GarminDisplayFormat;
-    w.FontSize = app::DefaultWaypointFontSize;
-    w.SymbolSize = app::DefaultWaypointSymbolSize;
-    w.Description = table ? GetShapeAttrTextOrEmpty(*table, descField) : std::string();
-    w.ProximityDistance = 0;
-    w.ProximitySymbolPosition = 0, w.ProximityTime = 10, w.ProximityMode = 2;
-    w.Altitude = NoAltitude;
-    app::StoreHooks().CreateWaypointControl(slot);
+    FillNewWaypoint(slot, table ? GetShapeAttrText(*table, nameField, slot) : std::to_string(slot),
+                    table ? GetShapeAttrTextOrEmpty(*table, descField) : std::string(), lat, lon);
     return true;
 }
 

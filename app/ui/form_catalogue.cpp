@@ -6,6 +6,8 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "windows/ui/e00_file_window.h"
+#include "windows/ui/shp_file_wp_window.h"
 
 #include <QStatusBar>
 
@@ -48,6 +50,10 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
+
+    // Import windows of the File menu.
+    RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
+    RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
 }
 
 }  // namespace app

@@ -2,7 +2,12 @@
 // and type as GDAL's ogrinfo -where filters the same table, and by the map border and circle.
 #include "data/place_names.h"
 
+#include "app/core/globals.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/xbase.h"
+#include "geodesy/datums.h"
+#include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +138,46 @@ TEST_F(PlaceNamesTest, TypesFileListsTypesUpToItsEndMark)
     ASSERT_EQ(t.Fields.size(), 1u);
     EXPECT_EQ(t.Fields[0].first, "FULL_NAME");
     EXPECT_EQ(data::ReadPlaceNameTypes((folder / "none.types").string()).DatumName, "WGS 84");
+}
+
+class PlaceNameStoreTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        data::ClearPointSet(1, false);
+    }
+    void TearDown() override
+    {
+        data::ClearPointSet(1, false);
+        ObjectStoreTest::TearDown();
+    }
+};
+
+TEST_F(PlaceNameStoreTest, AnAbortedPlotKeepsItsPointsAndAPlaceMakesAWaypoint)
+{
+    std::vector<data::PlaceRecord> records(5);
+    for (int i = 0; i < 5; ++i) {
+        records[std::size_t(i)].Name = "P" + std::to_string(i);
+        records[std::size_t(i)].Lat = -30 - i, records[std::size_t(i)].Lon = 150 + i;
+    }
+    data::AddPoint(1, "old", "", 0, -777, "", "", 1, 1);
+    int asked = 0;
+    const int added = data::PlotPlacesAsPoints(records, {4, 2, 0, 1}, geodesy::Wgs84DatumIndex, [&] { return ++asked > 2; });
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 2);
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "P4");
+    EXPECT_EQ(data::PointSetTable[1].Tail->Name, "P2");
+    EXPECT_EQ(data::PointSetTable[1].SetName, "Name Search");
+
+    data::PlaceRecord place;
+    place.WpName = "Bondi", place.Lat = -33.89, place.Lon = 151.27;
+    ASSERT_TRUE(data::MakeWaypointFromPlace(place, geodesy::Wgs84DatumIndex));
+    const int slot = hooks.waypointControlsCreated.back();
+    EXPECT_EQ(data::WaypointTable[std::size_t(slot)].Name, "Bondi");
+    EXPECT_EQ(data::WaypointTable[std::size_t(slot)].Description, "Bondi");
+    EXPECT_NEAR(data::WaypointTable[std::size_t(slot)].Lat, -33.89, 1e-12);
 }
 
 }  // namespace

@@ -47,10 +47,9 @@ struct DataFileMenuFixture : ::testing::Test {
 
 // Items of the two menus whose file formats are not part of the program yet.
 const std::set<std::string> kNotBuilt = {
-    "ImportWaypointsfromTextFile1", "TrackfromTextFile1",    "FromMapInfo1",       "FromMapGenVectorFiles1",
-    "FromIGCTrackFiles1",           "FromCompeGpsTrackFiles1", "ExportWaypointstoTextFile1",
-    "ExportTrackstoTextFile1",      "ToIGCTrackFile1",       "PointSet1toPoints1", "WaypointstoPoints1",
-    "TrackstoPolylines1",
+    "ImportWaypointsfromTextFile1", "TrackfromTextFile1",      "FromIGCTrackFiles1",
+    "FromCompeGpsTrackFiles1",      "ExportWaypointstoTextFile1", "ExportTrackstoTextFile1",
+    "ToIGCTrackFile1",
 };
 
 TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
