@@ -64,6 +64,7 @@ struct PlaceNameMapHooks {
     std::function<void(double lat, double lon)> CentreMapOnPosition;
     std::function<void(double lat, double lon)> ShowMapsContaining;
     std::function<void(double lat, double lon)> SetNameSearchMark;
+    std::function<void()> ShowAdvancedSearch;  // the search circle window
 };
 PlaceNameMapHooks& NameSearchMapHooks();
 

@@ -50,6 +50,33 @@ HeaderFacts CheckHeaderFitsFile(const std::string& path)
     return {header[0], int(recordLength)};
 }
 
+// The library opens a table only under ".dbf" or ".DBF": a table kept under another extension
+// is reached by answering those names with its own file while it is being opened.
+thread_local const std::string* redirectBase = nullptr;
+thread_local const std::string* redirectPath = nullptr;
+SAHooks defaultHooks;
+
+SAFile OpenRedirected(const char* filename, const char* access)
+{
+    if (redirectBase && (filename == *redirectBase + ".dbf" || filename == *redirectBase + ".DBF"))
+        filename = redirectPath->c_str();
+    return defaultHooks.FOpen(filename, access);
+}
+
+DBFHandle OpenTableReadOnly(const std::string& base, const std::string& path)
+{
+    static const SAHooks hooks = [] {
+        SASetupDefaultHooks(&defaultHooks);
+        SAHooks h = defaultHooks;
+        h.FOpen = OpenRedirected;
+        return h;
+    }();
+    redirectBase = &base, redirectPath = &path;
+    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks));
+    redirectBase = redirectPath = nullptr;
+    return dbf;
+}
+
 }  // namespace
 
 std::int32_t SwapLongIntBytes(std::int32_t value)
@@ -90,7 +117,7 @@ void TXBase::Open()
         return;
     }
     const HeaderFacts facts = CheckHeaderFitsFile(path);
-    DBFHandle dbf = DBFOpen(path.c_str(), "rb");
+    DBFHandle dbf = OpenTableReadOnly(filename_, path);
     if (!dbf) throw EXBaseException(kHeaderError);
     table_ = dbf;
     active_ = true;

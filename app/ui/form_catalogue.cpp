@@ -7,6 +7,7 @@
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
 #include "windows/ui/e00_file_window.h"
+#include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_wp_window.h"
 
 #include <QStatusBar>
@@ -54,6 +55,7 @@ void RegisterProgramForms()
     // Import windows of the File menu.
     RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
     RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
+    RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
 }
 
 }  // namespace app

@@ -496,7 +496,9 @@ void TfmMainForm::RegisterWindowCommands()
     for (auto [handler, form, caption] :
          {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
           std::tuple{"NavigationControl1Click", "fmNavControl", "Navigation Control"},
-          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"}}) {
+          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"},
+          std::tuple{"NameSearch1Click", "fmNameSearch", "Name Search"},
+          std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"}}) {
         const std::string f = form, c = caption;
         RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
     }

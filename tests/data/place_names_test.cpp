@@ -47,13 +47,15 @@ protected:
                        std::to_string(p.lon) + " '" + std::string(p.name).substr(0, 8) + "'";
         ToolOutput(command);
         fs::copy_file(dbf, folder / "towns.names");
+        fs::copy_file(dbf, folder / "other.dbf");  // the ".names" is read, not a ".dbf" beside it
+        fs::remove(dbf);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     // Names ogrinfo gives for the where clause.
     std::string Gdal(const std::string& where)
     {
-        const std::string out = ToolOutput("ogrinfo -ro -al -q -where \"" + where + "\" '" + (folder / "towns.dbf").string() + "'");
+        const std::string out = ToolOutput("ogrinfo -ro -al -q -where \"" + where + "\" '" + (folder / "other.dbf").string() + "'");
         std::vector<std::string> names;
         const std::regex row("FULL_NAME \\(String\\) = ([^\\n]*)");
         for (auto it = std::sregex_iterator(out.begin(), out.end(), row); it != std::sregex_iterator(); ++it)

@@ -1,0 +1,149 @@
+// The E00 and shapefile import windows and the name search, driven through their controls
+// offscreen with scripted file dialogs.
+#include "app/core/globals.h"
+#include "app/core/settings_store.h"
+#include "app/object_store_helpers.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/shapefile_export.h"
+#include "data/shapefile_points.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/tool_output.h"
+#include "ui_fmE00File.h"
+#include "ui_fmNameSearch.h"
+#include "ui_fmShpFileWp.h"
+#include "windows/ui/e00_file_window.h"
+#include "windows/ui/name_search_window.h"
+#include "windows/ui/shp_file_wp_window.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GisWindowsTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    app::ObjectStoreHooks hooks;
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::MapLoaded = app::ImageLoaded = true;
+        app::ReservedWaypointRange = {0, 0};
+        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::InstallObjectStoreHooks(&hooks);
+        data::ClearAllTracks(false);
+        data::ClearAllPointSets(false);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        data::ClearAllPointSets(false);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        data::SetChooseShapeFieldsHook(nullptr);
+        app::InstallObjectStoreHooks(nullptr);
+        app::InitGlobals();
+    }
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+};
+
+TEST_F(GisWindowsTest, E00WindowImportsIntoTheChosenSlotAndKeepsItsSettings)
+{
+    std::ofstream(Path("a.e00")) << "EXP  0 /A.E00\nARC  2\n"
+                                    "         1         1         1         2         0         0         3\n"
+                                    " 1.5010000E+02-3.3100000E+01 1.5020000E+02-3.3200000E+01\n"
+                                    " 1.5030000E+02-3.3300000E+01\n"
+                                    "        -1         0         0         0         0         0         0\nEOS\n";
+    auto* window = new windows::ui::TfmE00File;
+    window->ui->cTrackNo->setValue(4);
+    window->ui->cTrackWidth->setValue(3);
+    dialogs.AcceptFile(Path("a.e00"));
+    window->ui->bOpen->click();
+    EXPECT_EQ(data::TrackTable[4].PointCount, 3);
+    EXPECT_EQ(data::TrackTable[4].TrackWidth, 3);
+    EXPECT_EQ(dialogs.asked.back().text, "Import E00 File");
+    window->close();
+    EXPECT_EQ(app::ReadIniInteger("E00 File Import Track", "Track No", 0), 4);
+    EXPECT_EQ(app::ReadIniString("E00 File Import Track", "Path", ""), dir.path().toStdString());
+}
+
+TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
+{
+    data::AddPoint(1, "Spring", "", 0, -777, "", "", 151.5, -33.25);
+    data::AddPoint(1, "Well", "", 0, -777, "", "", 150.5, -34.25);
+    ASSERT_TRUE(data::WritePointSetShapefile(Path("p.shp"), {}));
+    data::ClearPointSet(1, false);
+
+    auto* window = new windows::ui::TfmShpFileWp;
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool points, std::string& name, std::string& desc) {
+        EXPECT_FALSE(points);
+        name = "NAME", desc = "LAT";
+    });
+    window->ui->cType->setCurrentText("Waypoints");
+    window->ui->cOnMap->setChecked(false);
+    dialogs.AcceptFile(Path("p.shp"));
+    window->ui->bOpen->click();
+    EXPECT_EQ(data::WaypointTable[1].Name, "Spring") << (dialogs.asked.empty() ? "" : dialogs.asked.back().text);
+    EXPECT_EQ(data::WaypointTable[2].Name, "Well");
+    EXPECT_EQ(data::WaypointTable[2].Description, "-34.2500000");
+    window->close();
+    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "Type", ""), "Waypoints");
+    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "On Map", ""), "no");
+}
+
+TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
+{
+    if (!testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "shapelib tools missing";
+    const std::string dbf = Path("places.dbf"), q = "'" + dbf + "'";
+    testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
+                            " 'Big Creek' STREAM -33.5 150.5 && dbfadd " + q + " 'Little Creek' STREAM -33.6 150.6 && dbfadd " + q +
+                            " 'Bay View' LOCALITY -33.7 150.7");
+    std::filesystem::rename(dbf, Path("places.names"));
+    std::ofstream(Path("places.types")) << "DATUM,WGS 84\nSTREAM\nLOCALITY\n";
+    app::WriteIniString("Name Search", "Last File", "places.names");
+    app::WriteIniString("Name Search", "Last Path", dir.path().toStdString());
+
+    QMainWindow main;
+    main.setObjectName("fmMainForm");
+    main.show();
+    auto* window = new windows::ui::TfmNameSearch;
+    ASSERT_TRUE(window->TableOpen()) << (dialogs.asked.empty() ? "" : dialogs.asked.back().text);
+    EXPECT_EQ(window->FoundCount(), 3);
+    EXPECT_EQ(window->ui->cTypeCode->count(), 3);  // "All Codes" and the two types
+    EXPECT_EQ(window->ui->Label2->text(), "places");
+
+    window->ui->cSearchName->setText("creek");
+    window->cSearchNameChange();
+    EXPECT_TRUE(window->Timer1->isActive());  // filtered only once typing pauses
+    window->Timer1Timer();
+    EXPECT_EQ(window->FoundCount(), 2);
+    window->ui->cLeft->click();
+    EXPECT_EQ(window->FoundCount(), 0);
+    window->ui->cLeft->click();
+
+    window->ui->bPoints->click();
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 2);
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "Big Creek");
+
+    window->ui->bWp->click();
+    EXPECT_EQ(data::WaypointTable[1].Name, "Big Creek");
+
+    window->ui->cLocked->click();
+    EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);
+    EXPECT_TRUE(app::ReadIniBool("Name Search", "Docked", false));
+    window->ui->cLocked->click();
+    window->close();
+}
+
+}  // namespace
