@@ -32,9 +32,12 @@ std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
     for (int zone = 52; zone <= 54; ++zone)
         for (int j = 0; j <= 8; ++j)
             for (int k = 56; k <= 71; ++k) {
-                // Numbers made from the texts, as the references are typed.
-                const double easting = std::stod("0" + std::to_string(j) + east + "00");
-                const double northing = std::stod(std::to_string(k) + north + "00");
+                // Numbers made from the texts, as the references are typed (they begin with a
+                // digit, so the reading never fails).
+                std::string e(1, char('0' + j)), n = std::to_string(k);
+                e.append(east).append("00");
+                n.append(north).append("00");
+                const double easting = std::stod(e), northing = std::stod(n);
                 DuzCandidate c{};
                 geodesy::UtmToLatLon(std::to_string(zone), "S", c.Lat, easting, northing, c.Lon, datum);
                 out.push_back(c);

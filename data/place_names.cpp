@@ -136,4 +136,23 @@ PlaceNameMapHooks& NameSearchMapHooks()
     return hooks;
 }
 
+SearchCircle& SearchCircleState()
+{
+    static SearchCircle circle;
+    return circle;
+}
+
+void ResetSearchCircle() { SearchCircleState() = {}; }
+
+double DistanceUnitMetres(const std::string& unit)
+{
+    static const std::pair<const char*, double> kUnits[] = {
+        {"Meters", 1.0},         {"Kilometers", 1000.0},     {"Feet", 0.3048},
+        {"Yards", 3 * 0.3048},   {"Miles", 1.609344 * 1000}, {"Nautical Miles", 1.852 * 1000},
+    };
+    for (const auto& [name, metres] : kUnits)
+        if (unit == name) return metres;
+    return 0;
+}
+
 }  // namespace data

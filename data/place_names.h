@@ -64,8 +64,21 @@ struct PlaceNameMapHooks {
     std::function<void(double lat, double lon)> CentreMapOnPosition;
     std::function<void(double lat, double lon)> ShowMapsContaining;
     std::function<void(double lat, double lon)> SetNameSearchMark;
-    std::function<void()> ShowAdvancedSearch;  // the search circle window
 };
 PlaceNameMapHooks& NameSearchMapHooks();
+
+// The search circle the map window draws: centre on WGS 84 (-1, -1 when there is none), radius
+// in metres, and whether it is drawn and hatched.
+struct SearchCircle {
+    double Lat = -1, Lon = -1;
+    double RadiusMetres = 0;
+    bool Draw = true, Hatch = true;
+};
+SearchCircle& SearchCircleState();
+void ResetSearchCircle();
+
+// Metres in one of the distance units of the advanced search ("Meters", "Kilometers", "Feet",
+// "Yards", "Miles", "Nautical Miles"); 0 for another text.
+double DistanceUnitMetres(const std::string& unit);
 
 }  // namespace data

@@ -182,4 +182,13 @@ TEST_F(PlaceNameStoreTest, AnAbortedPlotKeepsItsPointsAndAPlaceMakesAWaypoint)
     EXPECT_NEAR(data::WaypointTable[std::size_t(slot)].Lat, -33.89, 1e-12);
 }
 
+TEST(PlaceNameUnits, RadiusUnitsInMetres)
+{
+    EXPECT_DOUBLE_EQ(2 * data::DistanceUnitMetres("Miles"), 3218.688);
+    EXPECT_DOUBLE_EQ(data::DistanceUnitMetres("Nautical Miles"), 1852);
+    EXPECT_DOUBLE_EQ(10 * data::DistanceUnitMetres("Yards"), 9.144);
+    EXPECT_DOUBLE_EQ(data::DistanceUnitMetres("Kilometers"), 1000);
+    EXPECT_EQ(data::DistanceUnitMetres("Furlongs"), 0);
+}
+
 }  // namespace

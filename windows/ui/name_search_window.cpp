@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmNameSearch.h"
+#include "windows/ui/adv_name_search_window.h"
 #include "windows/ui/window_place.h"
 
 #include <QAbstractTableModel>
@@ -290,7 +291,15 @@ void TfmNameSearch::bResetCodeClick()
 void TfmNameSearch::bAdvancedSearchClick()
 {
     StopNamePlotting();
-    if (data::NameSearchMapHooks().ShowAdvancedSearch) data::NameSearchMapHooks().ShowAdvancedSearch();
+    if (!advanced_) {
+        advanced_ = new TfmAdvNameSearch(this, this);
+        connect(advanced_, &QObject::destroyed, this, [this] { advanced_ = nullptr; });
+    }
+    double lat = filter_.CentreLat, lon = filter_.CentreLon;
+    if (lat != -777) geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+    advanced_->ShowPosition(lat, lon);
+    advanced_->show();
+    advanced_->raise();
 }
 
 void TfmNameSearch::bLoadClick()

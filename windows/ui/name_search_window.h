@@ -20,6 +20,7 @@ class fmNameSearch;
 namespace windows::ui {
 
 class PlaceNameModel;
+class TfmAdvNameSearch;
 
 class TfmNameSearch final : public QWidget {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
     bool plotting_ = false;
     bool creating_ = true;
     QDockWidget* dock_ = nullptr;
+    TfmAdvNameSearch* advanced_ = nullptr;  // "fmAdvNameSearch" while open
 };
 
 }  // namespace windows::ui

@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/object_store_helpers.h"
 #include "data/object_tables.h"
+#include "data/place_names.h"
 #include "data/point_sets.h"
 #include "data/shapefile_export.h"
 #include "data/shapefile_points.h"
@@ -14,6 +15,8 @@
 #include "ui_fmE00File.h"
 #include "ui_fmNameSearch.h"
 #include "ui_fmShpFileWp.h"
+#include "ui_fmAdvNameSearch.h"
+#include "windows/ui/adv_name_search_window.h"
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_wp_window.h"
@@ -52,6 +55,7 @@ struct GisWindowsTest : ::testing::Test {
         data::ClearAllPointSets(false);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         data::SetChooseShapeFieldsHook(nullptr);
+        data::ResetSearchCircle();
         app::InstallObjectStoreHooks(nullptr);
         app::InitGlobals();
     }
@@ -138,6 +142,23 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 
     window->ui->bWp->click();
     EXPECT_EQ(data::WaypointTable[1].Name, "Big Creek");
+
+    // The search circle: 2 km round Big Creek keeps it alone (Little Creek is 14 km away).
+    window->ui->bAdvancedSearch->click();
+    auto* advanced = window->findChild<windows::ui::TfmAdvNameSearch*>("fmAdvNameSearch");
+    ASSERT_NE(advanced, nullptr);
+    advanced->ui->bProject->click();
+    EXPECT_EQ(dialogs.asked.back().text, "Position is not entered correctly");
+    advanced->ShowPosition(-33.5, 150.5);
+    advanced->ui->cDistance->setText("2");
+    advanced->ui->cDistanceUnit->setCurrentText("Kilometers");
+    advanced->ui->bProject->click();
+    EXPECT_EQ(window->FoundCount(), 1);
+    EXPECT_DOUBLE_EQ(data::SearchCircleState().RadiusMetres, 2000);
+    EXPECT_NEAR(data::SearchCircleState().Lat, -33.5, 1e-9);
+    advanced->close();
+    EXPECT_EQ(window->FoundCount(), 2);  // closing it removes the circle
+    EXPECT_EQ(data::SearchCircleState().Lat, -1);
 
     window->ui->cLocked->click();
     EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);
