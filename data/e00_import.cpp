@@ -63,11 +63,11 @@ void ReadLabels(std::istringstream& in, std::size_t w, E00Content& out)
 }
 
 // Converts a file position to the working datum; false for a position of 0, 0.
-bool ToStore(const E00Batch& batch, double x, double y, double& lat, double& lon)
+bool ToStore(const E00Batch& batch, int datum, double x, double y, double& lat, double& lon)
 {
-    VectorGridToLatLon(batch.Options, x, y, lat, lon);
+    VectorGridToLatLon(batch.Options, datum, x, y, lat, lon);
     if (lat == 0 && lon == 0) return false;
-    geodesy::ConvertDatum(batch.Options.DatumIndex(), app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
     return true;
 }
 
@@ -97,6 +97,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     if (!ReadDataFileOrReport(path, bytes)) return 0;
     E00Content content;
     ParseE00(bytes, content);
+    const int datum = batch.Options.DatumIndex();
     app::StoreHooks().SetBusyCursor(true);
 
     if (batch.ReadTracks) {
@@ -108,7 +109,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         for (const E00Content::Vertex& v : content.Vertices) {
             newSegment = newSegment || v.NewArc;
             double lat, lon;
-            if (!ToStore(batch, v.X, v.Y, lat, lon)) {
+            if (!ToStore(batch, datum, v.X, v.Y, lat, lon)) {
                 newSegment = false;
                 continue;
             }
@@ -136,7 +137,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         PointChain points;
         for (const E00Content::Label& l : content.Labels) {
             double lat, lon;
-            if (ToStore(batch, l.X, l.Y, lat, lon)) points.Append(l.Name, "", 0, -777, "", "", lon, lat);
+            if (ToStore(batch, datum, l.X, l.Y, lat, lon)) points.Append(l.Name, "", 0, -777, "", "", lon, lat);
         }
         points.MoveToSet(slot);
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();

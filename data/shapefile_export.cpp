@@ -26,7 +26,7 @@ struct Converter {
     void operator()(double lat, double lon, double& x, double& y) const
     {
         geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
-        LatLonToVectorGrid(options, lat, lon, x, y);
+        LatLonToVectorGrid(options, datum, lat, lon, x, y);
     }
 };
 

@@ -139,7 +139,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             double lat = 0, lon = 0;
             bool take = r.Usable;
             if (take) {
-                VectorGridToLatLon(choice.Options, r.X, r.Y, lat, lon);
+                VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
                 geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
                 if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
             }

@@ -110,9 +110,8 @@ bool AskVectorFileOptions(VectorFileKind kind, const std::string& fileName, Vect
     return OptionsHook()(kind, fileName, options) == 999;
 }
 
-bool VectorGridToLatLon(const VectorFileOptions& o, double x, double y, double& lat, double& lon)
+bool VectorGridToLatLon(const VectorFileOptions& o, int datum, double x, double y, double& lat, double& lon)
 {
-    const int datum = o.DatumIndex();
     lat = lon = 0.0;
     switch (o.PositionFormat) {
     case vpLatLon:
@@ -135,9 +134,8 @@ bool VectorGridToLatLon(const VectorFileOptions& o, double x, double y, double& 
     }
 }
 
-bool LatLonToVectorGrid(const VectorFileOptions& o, double lat, double lon, double& x, double& y)
+bool LatLonToVectorGrid(const VectorFileOptions& o, int datum, double lat, double lon, double& x, double& y)
 {
-    const int datum = o.DatumIndex();
     std::string zone;
     x = y = 0.0;
     switch (o.PositionFormat) {

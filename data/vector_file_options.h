@@ -41,10 +41,10 @@ void SetShowVectorOptionsHook(ShowVectorOptionsHook hook);
 // accepted; the accepted options are in `options`.
 bool AskVectorFileOptions(VectorFileKind kind, const std::string& fileName, VectorFileOptions& options);
 
-// X and Y of a file position to latitude and longitude on the options' datum; false (0, 0)
-// when the grid cannot place it.
-bool VectorGridToLatLon(const VectorFileOptions& options, double x, double y, double& lat, double& lon);
+// X and Y of a file position to latitude and longitude on the options' datum (its index
+// given, looked up once by the caller); false (0, 0) when the grid cannot place it.
+bool VectorGridToLatLon(const VectorFileOptions& options, int datum, double x, double y, double& lat, double& lon);
 // Latitude and longitude on the options' datum to the X and Y written to a file.
-bool LatLonToVectorGrid(const VectorFileOptions& options, double lat, double lon, double& x, double& y);
+bool LatLonToVectorGrid(const VectorFileOptions& options, int datum, double lat, double lon, double& x, double& y);
 
 }  // namespace data
