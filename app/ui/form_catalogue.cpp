@@ -6,6 +6,7 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "windows/ui/duz_track_window.h"
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_wp_window.h"
@@ -56,6 +57,7 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
     RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
+    RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
 }
 
 }  // namespace app

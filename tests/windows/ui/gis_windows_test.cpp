@@ -3,6 +3,8 @@
 #include "app/core/globals.h"
 #include "app/core/settings_store.h"
 #include "app/object_store_helpers.h"
+#include "data/duz_track.h"
+#include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/place_names.h"
 #include "data/point_sets.h"
@@ -17,6 +19,8 @@
 #include "ui_fmShpFileWp.h"
 #include "ui_fmAdvNameSearch.h"
 #include "windows/ui/adv_name_search_window.h"
+#include "ui_fmCFStrack.h"
+#include "windows/ui/duz_track_window.h"
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_wp_window.h"
@@ -165,6 +169,35 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
     EXPECT_TRUE(app::ReadIniBool("Name Search", "Docked", false));
     window->ui->cLocked->click();
     window->close();
+}
+
+TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
+{
+    std::ofstream(Path("sheet.map")) << "map";
+    app::CurrentMapFile = Path("sheet.map");
+    app::SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
+    const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
+    data::MapBorderPointCount = 4;
+    const double lats[] = {c.Lat - 0.2, c.Lat - 0.2, c.Lat + 0.2, c.Lat + 0.2}, lons[] = {c.Lon - 0.2, c.Lon + 0.2, c.Lon + 0.2, c.Lon - 0.2};
+    for (int i = 0; i < 4; ++i) data::MapBorderLat[std::size_t(i + 1)] = lats[i], data::MapBorderLon[std::size_t(i + 1)] = lons[i];
+
+    auto* window = new windows::ui::TfmCFStrack;
+    window->ui->MapFile->setText(QString::fromStdString(Path("sheet.map")));
+    window->cPoint[0]->setText("12345");
+    window->ui->bFind->click();
+    EXPECT_EQ(dialogs.asked.back().text, "Position not found on specified map");
+    window->cPoint[0]->setText("123456");
+    window->cPoint[1]->setText("124457");
+    window->cPoint[2]->setText("1245");  // passed over
+    window->ui->cTrackNo->setValue(6);
+    window->ui->bFind->click();
+    EXPECT_EQ(data::TrackTable[6].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[6].TrackStyle, 10);
+    EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
+    window->close();
+    EXPECT_EQ(app::ReadIniInteger("DUZ Track", "Track No", 0), 6);
+    data::MapBorderPointCount = 0;
 }
 
 }  // namespace
