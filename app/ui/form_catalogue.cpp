@@ -9,6 +9,7 @@
 #include "windows/ui/duz_track_window.h"
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
+#include "windows/ui/poi_window.h"
 #include "windows/ui/shp_file_wp_window.h"
 
 #include <QStatusBar>
@@ -58,6 +59,7 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
+    RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
 }
 
 }  // namespace app
