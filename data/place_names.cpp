@@ -155,4 +155,19 @@ double DistanceUnitMetres(const std::string& unit)
     return 0;
 }
 
+NamePositionPick& NamePositionPicking()
+{
+    static NamePositionPick pick;
+    return pick;
+}
+
+void ResetNamePositionPick() { NamePositionPicking() = {}; }
+
+bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon)
+{
+    return UpdateTableRecord(namesPath, index,
+                             {{"LATITUDE", app::CommaToPoint(app::FormatFixed(lat, 10, 5))},
+                              {"LONGITUDE", app::CommaToPoint(app::FormatFixed(lon, 10, 5))}});
+}
+
 }  // namespace data

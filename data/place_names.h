@@ -67,6 +67,18 @@ struct PlaceNameMapHooks {
 };
 PlaceNameMapHooks& NameSearchMapHooks();
 
+// The name-position pick: while NamePositionEdit is on (the Name Search window's "E" button),
+// a click on the map hands its position (working datum) to Pick, which the window installs.
+struct NamePositionPick {
+    bool NamePositionEdit = false;
+    std::function<void(double lat, double lon)> Pick;
+};
+NamePositionPick& NamePositionPicking();
+void ResetNamePositionPick();
+// Writes a place's "latitude" and "longitude" (database datum, 5 decimals) into record
+// `index` (0-based) of the ".names" table; false when the table cannot be changed.
+bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon);
+
 // The search circle the map window draws: centre on WGS 84 (-1, -1 when there is none), radius
 // in metres, and whether it is drawn and hatched.
 struct SearchCircle {

@@ -63,7 +63,7 @@ SAFile OpenRedirected(const char* filename, const char* access)
     return defaultHooks.FOpen(filename, access);
 }
 
-DBFHandle OpenTableReadOnly(const std::string& base, const std::string& path)
+DBFHandle OpenTable(const std::string& base, const std::string& path, const char* access)
 {
     static const SAHooks hooks = [] {
         SASetupDefaultHooks(&defaultHooks);
@@ -72,7 +72,7 @@ DBFHandle OpenTableReadOnly(const std::string& base, const std::string& path)
         return h;
     }();
     redirectBase = &base, redirectPath = &path;
-    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks));
+    DBFHandle dbf = DBFOpenLL(path.c_str(), access, const_cast<SAHooks*>(&hooks));
     redirectBase = redirectPath = nullptr;
     return dbf;
 }
@@ -117,7 +117,7 @@ void TXBase::Open()
         return;
     }
     const HeaderFacts facts = CheckHeaderFitsFile(path);
-    DBFHandle dbf = OpenTableReadOnly(filename_, path);
+    DBFHandle dbf = OpenTable(filename_, path, "rb");
     if (!dbf) throw EXBaseException(kHeaderError);
     table_ = dbf;
     active_ = true;
@@ -266,6 +266,30 @@ std::string TXBase::ReadMemo(int block)
     for (char& c : text)
         if (static_cast<unsigned char>(c) == 0x8D) c = '\r';
     return text;
+}
+
+bool UpdateTableRecord(const std::string& path, int record,
+                       const std::vector<std::pair<std::string, std::string>>& values)
+{
+    CheckHeaderFitsFile(path);
+    // The change is made on a copy that replaces the table only when it was written whole.
+    const std::string copy = path + ".~edit";
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    const std::string base = copy.substr(0, copy.rfind('.'));
+    bool written = false;
+    if (DBFHandle dbf = OpenTable(base, copy, "r+b")) {
+        written = record >= 0 && record < DBFGetRecordCount(dbf);
+        for (const auto& [field, text] : values) {
+            const int index = DBFGetFieldIndex(dbf, field.c_str());
+            written = written && index >= 0 && DBFWriteStringAttribute(dbf, record, index, text.c_str());
+        }
+        DBFClose(dbf);
+    }
+    if (written) std::filesystem::rename(copy, path, ec);
+    if (!written || ec) std::filesystem::remove(copy, ec);
+    return written && !ec;
 }
 
 }  // namespace data

@@ -23,6 +23,12 @@ public:
 // The four bytes of a 32-bit integer in reverse order (big-endian <-> little-endian).
 std::int32_t SwapLongIntBytes(std::int32_t value);
 
+// Sets character fields of one record (0-based) of a table kept under any extension; the table
+// is replaced only when the change was written whole. False when the table, the record or a
+// field is missing or cannot be written; throws EXBaseException for a damaged header.
+bool UpdateTableRecord(const std::string& path, int record,
+                       const std::vector<std::pair<std::string, std::string>>& values);
+
 class TXBase {
 public:
     // Field type codes of GetFieldType.

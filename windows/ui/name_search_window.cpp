@@ -3,6 +3,7 @@
 #include "app/core/globals.h"
 #include "app/core/settings_store.h"
 #include "app/core/string_helpers.h"
+#include "app/object_store_helpers.h"
 #include "data/map_file.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
@@ -119,6 +120,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bResetCode, &QToolButton::clicked, this, &TfmNameSearch::bResetCodeClick);
     connect(ui->bAdvancedSearch, &QPushButton::clicked, this, &TfmNameSearch::bAdvancedSearchClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
+    connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
     RestoreWindowPlace(this, kSection);
     OpenNamesDatabase();
@@ -132,6 +134,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
 TfmNameSearch::~TfmNameSearch()
 {
     abort_ = true;
+    data::ResetNamePositionPick();
     if (dock_) Dock(false);
 }
 
@@ -159,6 +162,7 @@ void TfmNameSearch::OpenNamesDatabase()
     ui->Label2->setText(platform::ToQString(file.substr(0, file.find('.'))));
     try {
         records_ = data::ReadPlaceNames(path);
+        path_ = path;
         open_ = true;
     } catch (const data::EXBaseException& e) {
         platform::ShowMessage(path + ": " + e.what());
@@ -324,6 +328,37 @@ void TfmNameSearch::bCloseClick()
 }
 
 void TfmNameSearch::bHelpClick() { ShowHelpPage("name_search.html"); }
+
+void TfmNameSearch::bEditPosClick()
+{
+    data::NamePositionPick& pick = data::NamePositionPicking();
+    pick.NamePositionEdit = ui->bEditPos->isChecked();
+    pick.Pick = [this](double lat, double lon) { SetCurrentPlacePosition(lat, lon); };
+}
+
+bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
+{
+    const data::PlaceRecord* place = CurrentPlace();
+    if (!place) return false;
+    // Written on the database's own datum, as its other positions are.
+    geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+    const int index = int(place - records_.data());
+    bool written = false;
+    try {
+        written = data::SetPlacePosition(path_, index, lat, lon);
+    } catch (const data::EXBaseException& e) {
+        platform::ShowMessage(path_ + ": " + e.what());
+        return false;
+    }
+    if (!written) {
+        platform::ShowMessage("Cannot write to " + path_);
+        return false;
+    }
+    records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;
+    app::StoreHooks().RepaintMap();
+    app::StoreHooks().Beep();
+    return true;
+}
 
 void TfmNameSearch::cSearchNameChange()
 {

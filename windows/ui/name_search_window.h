@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QDockWidget;
@@ -38,6 +39,8 @@ public:
     // The search circle of the advanced search (centre on the working datum; lat -777: none).
     void SetRadiusFilter(bool on, double lat, double lon, double radiusMetres);
     bool TableOpen() const { return open_; }
+    // The name-position pick: the chosen place's position (working datum) written to the table.
+    bool SetCurrentPlacePosition(double lat, double lon);
     int FoundCount() const;
     int DatabaseDatum() const { return datum_; }
 
@@ -52,6 +55,7 @@ public slots:
     void bAdvancedSearchClick();
     void bCloseClick();
     void bHelpClick();
+    void bEditPosClick();
     void cSearchNameChange();
     void cLockedClick();
     void Timer1Timer();
@@ -69,6 +73,7 @@ private:
 
     PlaceNameModel* model_ = nullptr;
     std::vector<data::PlaceRecord> records_;
+    std::string path_;  // the open ".names" file
     data::PlaceNameFilter filter_;
     int datum_;
     bool open_ = false;

@@ -63,6 +63,7 @@ struct GisWindowsTest : ::testing::Test {
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         data::SetChooseShapeFieldsHook(nullptr);
         data::ResetSearchCircle();
+        data::ResetNamePositionPick();
         app::InstallObjectStoreHooks(nullptr);
         app::InitGlobals();
     }
@@ -166,6 +167,17 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
     advanced->close();
     EXPECT_EQ(window->FoundCount(), 2);  // closing it removes the circle
     EXPECT_EQ(data::SearchCircleState().Lat, -1);
+
+    // The "E" pick writes the chosen place's position into the table.
+    window->ui->bEditPos->click();
+    ASSERT_TRUE(data::NamePositionPicking().NamePositionEdit);
+    data::NamePositionPicking().Pick(-33.123456, 150.654321);
+    const auto reread = data::ReadPlaceNames(Path("places.names"));
+    EXPECT_NEAR(reread[0].Lat, -33.12346, 1e-9);
+    EXPECT_NEAR(reread[0].Lon, 150.65432, 1e-9);
+    EXPECT_EQ(reread[1].Name, "Little Creek");
+    window->ui->bEditPos->click();
+    EXPECT_FALSE(data::NamePositionPicking().NamePositionEdit);
 
     window->ui->cLocked->click();
     EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);
