@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the text vector readers: MIF with its MID (split at the first NUL),
-// MapGen and E00.
+// Feeds arbitrary bytes to the text readers of the GIS formats: MIF with its MID (split at the
+// first NUL), MapGen, E00 and the place-name ".types" file.
 #include "data/e00_import.h"
 #include "data/mapinfo_import.h"
+#include "data/place_names.h"
+#include "fuzz/scratch_file.h"
 #include "geodesy/datums.h"
 
 #include <cstdint>
@@ -18,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::ParseMapGen(text, geodesy::Wgs84DatumIndex, out);
     data::E00Content e00;
     data::ParseE00(text, e00);
+    const std::string types = FuzzScratchFile(data, size, ".types");
+    if (!types.empty()) data::ReadPlaceNameTypes(types);
     return 0;
 }

@@ -23,9 +23,11 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/tool_bars.h"
 #include "app/ui/toolbar_customise_form.h"
+#include "app/map_pixel.h"
 #include "data/map_object_control.h"
 #include "data/map_opening.h"
 #include "data/object_tables.h"
+#include "data/place_names.h"
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
@@ -744,6 +746,15 @@ void TfmMainForm::InstallHooks()
     s.ShowUserToolbar = [this] { ShowUserToolbar(); };
     s.HideUserToolbar = [this] { HideUserToolbar(); };
     s.MarkKeyCommandsAvailable = [](const std::vector<int>& codes) { MarkKeyCommandsAvailable(codes); };
+    // The name search and DUZ track scroll the map so that a position is in the middle.
+    data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
+        int x = 0, y = 0;
+        LatLonToMapPixel(x, y, lat, lon);
+        if (x == kPixelFailed) return;
+        ScrollBox1->setHPosition(std::max(0, x - ScrollBox1->ClientWidth() / 2));
+        ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
+        StoreHooks().RepaintMap();
+    };
 }
 
 void TfmMainForm::UninstallHooks()
@@ -759,6 +770,7 @@ void TfmMainForm::UninstallHooks()
     s.bHideBarClick = nullptr;
     s.ShowUserToolbar = nullptr;
     s.HideUserToolbar = nullptr;
+    data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
     s.MarkKeyCommandsAvailable = nullptr;
     ClearCommands();
     hooks_.reset();
