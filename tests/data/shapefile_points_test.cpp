@@ -38,6 +38,7 @@ protected:
         data::ClearPointSet(1, false);
         data::SetChooseShapeFieldsHook(nullptr);
         data::SetOnMapTestHook(nullptr);
+        data::SetShowVectorOptionsHook(nullptr);
         ObjectStoreTest::TearDown();
     }
     std::string MakeShapefile(const std::string& name, const std::string& dim)
@@ -134,6 +135,27 @@ TEST_F(ShapefilePointsTest, RefusedAndDamagedFiles)
     ASSERT_TRUE(data::ParseShapefilePoints(shortRecord.substr(0, 100 + 8 + 10), type, records));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(records[0].Usable);
+}
+
+TEST_F(ShapefilePointsTest, UtmFileMadeByGdalImportsThroughTheGridOptions)
+{
+    if (!testsupport::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
+    WriteFile(TempPath("in.geojson"), kGeoJson);
+    testsupport::ToolOutput("ogr2ogr -f 'ESRI Shapefile' -t_srs EPSG:32756 '" + TempPath("utm.shp") + "' '" +
+                            TempPath("in.geojson") + "' 2>&1");
+    data::SetShowVectorOptionsHook([](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
+        o.DatumName = "WGS 84", o.PositionFormat = data::vpUtm, o.Zone = "56", o.Hemisphere = "S";
+        return 999;
+    });
+    data::ShapefileImportChoice choice;
+    choice.OnlyOnMap = false;
+    data::ImportShapefiles({TempPath("utm.shp")}, true, choice);
+    ASSERT_EQ(data::PointSetTable[1].PointCount, 3);
+    // Within a metre of the positions GDAL projected (the grid inverse rounds to 5 decimals).
+    EXPECT_NEAR(data::PointSetTable[1].Head->Lat, -33.5, 1e-5);
+    EXPECT_NEAR(data::PointSetTable[1].Head->Lon, 150.5, 1e-5);
+    EXPECT_NEAR(data::PointSetTable[1].Tail->Lat, -34.75, 1e-5);
+    EXPECT_NEAR(data::PointSetTable[1].Tail->Lon, 151.25, 1e-5);
 }
 
 }  // namespace
