@@ -155,6 +155,14 @@ double DistanceUnitMetres(const std::string& unit)
     return 0;
 }
 
+NameSearchMark& NameSearchMarkState()
+{
+    static NameSearchMark mark;
+    return mark;
+}
+
+void ResetNameSearchMark() { NameSearchMarkState() = {}; }
+
 NamePositionPick& NamePositionPicking()
 {
     static NamePositionPick pick;

@@ -58,14 +58,20 @@ int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vecto
 // false when the table is full (after its message).
 bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum);
 
-// What the search asks of the map window: centre the map on a position, list the maps that
-// hold it, and mark the found place (positions on WGS 84 for the mark, working datum else).
+// What the search asks of the map window: centre the map on a position and list the maps
+// that hold it (positions on the working datum).
 struct PlaceNameMapHooks {
     std::function<void(double lat, double lon)> CentreMapOnPosition;
     std::function<void(double lat, double lon)> ShowMapsContaining;
-    std::function<void(double lat, double lon)> SetNameSearchMark;
 };
 PlaceNameMapHooks& NameSearchMapHooks();
+
+// The place found last, on WGS 84, which the map window marks; latitude -777 when none.
+struct NameSearchMark {
+    double Lat = -777, Lon = -777;
+};
+NameSearchMark& NameSearchMarkState();
+void ResetNameSearchMark();
 
 // The name-position pick: while NamePositionEdit is on (the Name Search window's "E" button),
 // a click on the map hands its position (working datum) to Pick, which the window installs.

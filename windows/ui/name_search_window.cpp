@@ -224,7 +224,8 @@ void TfmNameSearch::PlotPlace(bool alwaysListMaps)
     double lat = place->Lat, lon = place->Lon;
     double markLat = lat, markLon = lon;
     geodesy::ConvertDatum(datum_, geodesy::Wgs84DatumIndex, markLat, markLon);
-    if (hooks.SetNameSearchMark) hooks.SetNameSearchMark(markLat, markLon);
+    data::NameSearchMarkState() = {markLat, markLon};
+    app::StoreHooks().RepaintMap();
     geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
     std::vector<data::PolyPoint> border;
     for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i)

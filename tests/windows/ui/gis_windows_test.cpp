@@ -64,6 +64,7 @@ struct GisWindowsTest : ::testing::Test {
         data::SetChooseShapeFieldsHook(nullptr);
         data::ResetSearchCircle();
         data::ResetNamePositionPick();
+        data::ResetNameSearchMark();
         app::InstallObjectStoreHooks(nullptr);
         app::InitGlobals();
     }
@@ -143,6 +144,9 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
     window->ui->cLeft->click();
     EXPECT_EQ(window->FoundCount(), 0);
     window->ui->cLeft->click();
+
+    window->ui->bPlot->click();
+    EXPECT_NEAR(data::NameSearchMarkState().Lat, -33.5, 1e-9);  // the found place is marked
 
     window->ui->bPoints->click();
     EXPECT_EQ(data::PointSetTable[1].PointCount, 2);
