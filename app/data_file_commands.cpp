@@ -8,10 +8,12 @@
 #include "core/startup_services.h"
 #include "data/object_stores.h"
 #include "data/event_file.h"
+#include "data/mapinfo_import.h"
 #include "data/object_tables.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
 #include "data/route_file.h"
+#include "data/shapefile_export.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "data/waypoint_file.h"
@@ -70,6 +72,8 @@ constexpr DataFileCommand kCommands[] = {
     {"AppendVisibleWaypointsfromFile1Click", [] { LoadAndRefit([] { data::AppendWaypointsFromFile(true); }); }},
     {"AppendEventsfromFile1Click", [] { LoadAndRefit(data::AppendEventsFromFile); }},
     {"AppendTrackfromFile1Click", [] { LoadAndRefit([] { data::AppendTrackFromFile(); }); }},
+    {"FromMapInfo1Click", [] { LoadAndRefit(data::ImportMapInfoFile); }},
+    {"FromMapGenVectorFiles1Click", [] { LoadAndRefit(data::ImportMapGenFile); }},
     // Save menu.
     {"SaveWayPoints1Click", [] { data::WriteWaypointFile(false, false); }},
     {"SaveEvents1Click", [] { data::WriteEventFile(false, false); }},
@@ -78,6 +82,9 @@ constexpr DataFileCommand kCommands[] = {
     {"SavePointstoFile1Click", [] { data::WritePointFile(1, ""); }},
     {"SavePointstoWaypointFile1Click", [] { data::WritePointSetAsWaypointFile(1, ""); }},
     {"SaveWaypointstoPointsFile1Click", [] { data::WriteWaypointsAsPointFile(); }},
+    {"WaypointstoPoints1Click", [] { data::ExportWaypointsToShapefile(); }},
+    {"PointSet1toPoints1Click", [] { data::ExportPointSetToShapefile(); }},
+    {"TrackstoPolylines1Click", [] { data::ExportTracksToShapefile(); }},
 };
 
 // Which hooks InstallDataFileHooks filled, so that uninstalling leaves others' alone.

@@ -35,12 +35,16 @@ bool Skipped(int source, int target, double lat, double lon) {
 void ShiftDatumGeocentric(bool toWgs84, double& lat, double& lon, int datum) {
     if (datum == Wgs84DatumIndex || !InTable(datum)) return;
     const TDatumRec& row = DatumTable[datum];
-    const TEllipsoidRec& own = DatumEllipsoid(datum);
+    ShiftGeocentric(toWgs84, lat, lon, DatumEllipsoid(datum), row.DX, row.DY, row.DZ);
+}
+
+void ShiftGeocentric(bool toWgs84, double& lat, double& lon, const TEllipsoidRec& own, double shiftX,
+                     double shiftY, double shiftZ) {
     const TEllipsoidRec& wgs84 = EllipsoidTable[Wgs84EllipsoidIndex];
     const TEllipsoidRec& from = toWgs84 ? own : wgs84;
     const TEllipsoidRec& to = toWgs84 ? wgs84 : own;
     const double sign = toWgs84 ? -1.0 : 1.0;
-    const double dx = sign * row.DX, dy = sign * row.DY, dz = sign * row.DZ;
+    const double dx = sign * shiftX, dy = sign * shiftY, dz = sign * shiftZ;
 
     const double a = from.SemiMajorAxis;
     const double ff = 1.0 / from.InverseFlattening;

@@ -9,6 +9,8 @@
 
 namespace geodesy {
 
+struct TEllipsoidRec;
+
 // Converts from datum source to datum target. Unchanged for the empty position (0, 0),
 // for datum 1000 on either side, for source == target and beyond 85 degrees of latitude.
 // Datum 0 uses the global AutoShiftLatSeconds / AutoShiftLonSeconds.
@@ -25,5 +27,9 @@ void ConvertDatumWithShift(int source, int target, double& lat, double sourceLat
 
 // One step between datum and WGS 84 (toWgs84 true: datum -> WGS 84).
 void ShiftDatumGeocentric(bool toWgs84, double& lat, double& lon, int datum);
+// The same step for a datum given by its ellipsoid and shifts (metres, datum to WGS 84), such
+// as one defined inside a foreign file and not held in the table.
+void ShiftGeocentric(bool toWgs84, double& lat, double& lon, const TEllipsoidRec& ellipsoid, double dx,
+                     double dy, double dz);
 
 }  // namespace geodesy

@@ -14,6 +14,11 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "windows/ui/duz_track_window.h"
+#include "windows/ui/e00_file_window.h"
+#include "windows/ui/name_search_window.h"
+#include "windows/ui/poi_window.h"
+#include "windows/ui/shp_file_wp_window.h"
 
 #include <QStatusBar>
 
@@ -74,6 +79,13 @@ void RegisterProgramForms()
     RegisterFormClass<TfmGetString>("fmGetString");
     RegisterFormClass<TfmChangePriority>("fmChangePriority");
     RegisterFormClass<TfmPoiSymbol>("fmPoiSymbol");
+
+    // Import windows of the File menu.
+    RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
+    RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
+    RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
+    RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
+    RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
 }
 
 }  // namespace app

@@ -23,9 +23,11 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/tool_bars.h"
 #include "app/ui/toolbar_customise_form.h"
+#include "data/map_pixel.h"
 #include "data/map_object_control.h"
 #include "data/map_opening.h"
 #include "data/object_tables.h"
+#include "data/place_names.h"
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
@@ -492,7 +494,9 @@ void TfmMainForm::RegisterWindowCommands()
     for (auto [handler, form, caption] :
          {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
           std::tuple{"NavigationControl1Click", "fmNavControl", "Navigation Control"},
-          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"}}) {
+          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"},
+          std::tuple{"NameSearch1Click", "fmNameSearch", "Name Search"},
+          std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"}}) {
         const std::string f = form, c = caption;
         RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
     }
@@ -739,6 +743,15 @@ void TfmMainForm::InstallHooks()
     s.ShowUserToolbar = [this] { ShowUserToolbar(); };
     s.HideUserToolbar = [this] { HideUserToolbar(); };
     s.MarkKeyCommandsAvailable = [](const std::vector<int>& codes) { MarkKeyCommandsAvailable(codes); };
+    // The name search and DUZ track scroll the map so that a position is in the middle.
+    data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
+        int x = 0, y = 0;
+        LatLonToMapPixel(x, y, lat, lon);
+        if (x == kPixelFailed) return;
+        ScrollBox1->setHPosition(std::max(0, x - ScrollBox1->ClientWidth() / 2));
+        ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
+        StoreMapView().RepaintMap();
+    };
 }
 
 void TfmMainForm::UninstallHooks()
@@ -754,6 +767,7 @@ void TfmMainForm::UninstallHooks()
     s.bHideBarClick = nullptr;
     s.ShowUserToolbar = nullptr;
     s.HideUserToolbar = nullptr;
+    data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
     s.MarkKeyCommandsAvailable = nullptr;
     ClearCommands();
     hooks_.reset();

@@ -1,6 +1,7 @@
 // The chart header readers: records and continuation lines, reference points and their
 // degree texts, outlines across the date line, the NOS/GEO pair, the navigation chart
 // test, the header log, and a chart written from the format that GDAL reads the same.
+#include "app/program_state.h"
 #include "mapmaking/chart_header.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class ChartHeader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         ClearCalibrationPoints(MaxCalPoints);
         ResetChartHeader(h);
     }

@@ -1,5 +1,6 @@
 // Chart import: projection and datum tables, map file names, the datum shift with the
 // options window scripted, the failure results, and the folder import's counts.
+#include "app/program_state.h"
 #include "mapmaking/chart_import.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ class ChartImport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::CreateDm1();
         app::ProgramFolder = dir.Path();
         ResetChartImportState();

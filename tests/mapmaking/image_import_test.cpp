@@ -2,6 +2,7 @@
 // imported, the map file is read back, and positions of its pixels are compared with
 // gdaltransform. Also names from FGDC metadata, neat-line points, the import defaults,
 // the folder walk and its counts, and an ECW image without its library.
+#include "app/program_state.h"
 #include "mapmaking/image_import.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ class ImageImport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::CreateDm1();
         app::ProgramFolder = app::TempFolder = dir.Path();
         ResetImportDefaults();

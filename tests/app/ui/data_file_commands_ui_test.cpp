@@ -41,9 +41,7 @@ struct DataFileMenuFixture : testsupport::MainFormTest {
 };
 
 // Items of the two menus whose file formats are not part of the program yet.
-const std::set<std::string> kNotBuilt = {
-    "FromMapInfo1", "FromMapGenVectorFiles1", "PointSet1toPoints1", "WaypointstoPoints1", "TrackstoPolylines1",
-};
+const std::set<std::string> kNotBuilt = {};
 
 TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
 {

@@ -1,5 +1,6 @@
 // The foreign-file commands under their menu handler names: each one reaches its file
 // dialog (cancelled, nothing changes), and the GDM exchange goes through the clipboard.
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "app/foreign_file_commands.h"
@@ -21,7 +22,7 @@ struct ForeignFileCommandsTest : ::testing::Test {
     platform::ScriptedDialogs dialogs;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         app::MapLoaded = app::ImageLoaded = true;
@@ -36,7 +37,7 @@ struct ForeignFileCommandsTest : ::testing::Test {
         data::ClearAllTracks(false);
         data::TextFileWindowHooks() = {};
         app::ClearCommands();
-        app::InitGlobals();
+        app::ResetAllState();
     }
 };
 

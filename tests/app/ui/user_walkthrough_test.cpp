@@ -13,6 +13,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/startup.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapview/map_click_actions.h"
 #include "app/ui/install_map_window.h"
@@ -20,12 +21,19 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/tool_output.h"
+#include "ui_fmNameSearch.h"
+#include "ui_fmPOI.h"
+#include "windows/ui/name_search_window.h"
+#include "windows/ui/poi_window.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -295,5 +303,79 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
 }
 
-}  // namespace
+// GIS formats with the demo map: a MapInfo file made by GDAL draws as track 1, the tracks
+// export to a shapefile GDAL reads, a gazetteer search scrolls to a place and makes a
+// waypoint of it, and a POI set is saved and loaded again.
+TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
+{
+    if (!testsupport::HaveTool("ogr2ogr") || !testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "GDAL or shapelib tools missing";
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(app::MapLoaded);
 
+    // ---- A MapInfo line across the map, made by ogr2ogr.
+    std::ofstream(SavePath("line.geojson")) << R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"Ferry"},)"
+                                               R"("geometry":{"type":"LineString","coordinates":[[-29.9,45.5],[-29.5,45.3],[-29.1,45.1]]}}]})";
+    testsupport::ToolOutput("ogr2ogr -f 'MapInfo File' '" + SavePath("line.mif") + "' '" + SavePath("line.geojson") + "'");
+    dialogs.AcceptFile(SavePath("line.mif"));
+    ASSERT_TRUE(app::RunCommand("FromMapInfo1Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 3) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(data::TrackTable[1].TrackName, "MIF file import");
+    EXPECT_NEAR(data::TrackTable[1].Tail->Lon, -29.1, 1e-6);
+
+    // ---- The tracks to a shapefile that ogrinfo reads.
+    dialogs.AcceptFile(SavePath("tracks.shp"));
+    ASSERT_TRUE(app::RunCommand("TrackstoPolylines1Click"));
+    const std::string ogr = testsupport::ToolOutput("ogrinfo -ro -al '" + SavePath("tracks.shp") + "'");
+    EXPECT_NE(ogr.find("Feature Count: 1"), std::string::npos) << ogr;
+    EXPECT_NE(ogr.find("LINESTRING (-29.9 45.5,-29.5 45.3,-29.1 45.1)"), std::string::npos) << ogr;
+
+    // ---- A gazetteer: the search finds the bay, Plot scrolls to it, Wp makes a waypoint.
+    const std::string dbf = SavePath("demo.dbf"), q = "'" + dbf + "'";
+    testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
+                            " 'Seal Bay' BAY 45.1 -29.2 && dbfadd " + q + " 'North Cape' CAPE 45.55 -29.95");
+    std::filesystem::rename(dbf, SavePath("demo.names"));
+    app::WriteIniString("Name Search", "Last File", "demo.names");
+    app::WriteIniString("Name Search", "Last Path", dataDir.path().toStdString());
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    ASSERT_TRUE(app::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    search->ui->cSearchName->setText("seal");
+    search->Timer1Timer();
+    ASSERT_EQ(search->FoundCount(), 1);
+    search->ui->bPlot->click();
+    EXPECT_GT(form->ScrollBox1->hPosition(), 0);  // the bay lies right of the first screen
+    const int waypointsBefore = int(Waypoints().size());
+    search->ui->bWp->click();
+    ASSERT_EQ(int(Waypoints().size()), waypointsBefore + 1);
+    EXPECT_EQ(data::WaypointTable[std::size_t(Waypoints().back())].Name, "Seal Bay");
+    search->close();
+
+    // ---- A POI set saved and loaded again.
+    app::WriteIniString("VazoRadu", "VazoRadu Path", dataDir.path().toStdString());
+    QImage symbol(13, 13, QImage::Format_RGB32);
+    symbol.fill(Qt::blue);
+    ASSERT_TRUE(symbol.save(dataDir.filePath("poi.bmp")));
+    ASSERT_TRUE(app::RunCommand("ManageVazoRaduPOIs1Click"));
+    auto* poi = dynamic_cast<windows::ui::TfmPOI*>(app::FindForm("fmPOI"));
+    ASSERT_NE(poi, nullptr);
+    dialogs.inputAnswers = {"Sea", "Harbour", "Moorings"};
+    poi->ui->bNewGroup->click();
+    poi->ui->bNewOwner->click();
+    poi->ui->bNewName->click();
+    dialogs.AcceptFile(SavePath("poi.bmp"));
+    poi->ui->bSymbolChange->click();
+    data::AddPoint(1, "Buoy", "", 0, -777, "", "", -29.3, 45.2);
+    data::PointSetTable[1].PointCount = 1;
+    poi->ui->bSave->click();
+    data::ClearPointSet(1, false);
+    poi->ui->cNames->setCurrentIndex(1);
+    poi->cNamesChange();
+    ASSERT_EQ(data::PointSetTable[1].PointCount, 1) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "BUOY");
+    poi->close();
+}
+
+}  // namespace

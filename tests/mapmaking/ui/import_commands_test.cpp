@@ -2,6 +2,7 @@
 // handler, the file and save dialogs answered, the new map opened calibrated.
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -21,7 +22,7 @@ class ImportCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::CreateDm1();
         app::ProgramFolder = app::TempFolder = dir.Path();
         ResetImportDefaults();

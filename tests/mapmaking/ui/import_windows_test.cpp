@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -46,7 +47,7 @@ class ImportWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::CreateDm1();
         app::ProgramFolder = dir.Path();
         ResetImportDefaults();

@@ -1,5 +1,6 @@
 // The text file option windows: the format kept in the settings, "Waypoint+" locking the
 // datum, what the buttons hand to the commands, and the reduced track import form.
+#include "app/program_state.h"
 #include "windows/ui/text_file_option_windows.h"
 
 #include "core/globals.h"
@@ -34,7 +35,7 @@ struct TextFileWindowsTest : ::testing::Test {
     QTemporaryDir dir;
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         data::ResetTextFileState();
@@ -42,7 +43,7 @@ struct TextFileWindowsTest : ::testing::Test {
     void TearDown() override
     {
         data::ResetTextFileState();
-        app::InitGlobals();
+        app::ResetAllState();
     }
 };
 

@@ -1,0 +1,268 @@
+// POI sets: listing, the shapefile with its table, the symbol files and the priority renames.
+#include "data/poi_sets.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/shapefile_points.h"
+#include "data/shapefile_writer.h"
+#include "data/xbase.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreatedBy = "Created by Trovimapper";
+// The set's files, in the order a priority change renames them.
+constexpr const char* kSetExtensions[] = {".bmp", ".nic", ".shp", ".shx", ".dbf", ".stb", ".txt"};
+
+std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
+
+bool HasFolder(const std::string& path) { return path.find_first_of("/\\") != std::string::npos; }
+
+std::string PoiAttr(TXBase& table, const char* field)
+{
+    std::string text = app::TrimBlanks(table.GetFieldByName(field));
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return app::TrimBlanks(text);
+}
+
+std::string StbText(const std::string& icon, const std::string& name, const std::string& nic, const std::string& txt,
+                    std::uint32_t colour)
+{
+    return "[main]\r\nicon=" + icon + "\r\nname=" + app::UpperCaseText(name) + "\r\nnexusicon=" + nic +
+           "\r\ndescription=" + txt + "\r\niconcolor=" + std::to_string(colour & 0xFF) + "," +
+           std::to_string((colour >> 8) & 0xFF) + "," + std::to_string((colour >> 16) & 0xFF) + "\r\n";
+}
+
+}  // namespace
+
+std::string GetPriorityText(const std::string& priority)
+{
+    std::string p = app::Truncated(app::TrimBlanks(priority), 10);
+    if (p.empty()) p = "01";
+    if (p.size() == 1) p = "0" + p;
+    return p + " ";
+}
+
+bool IsSafePoiName(const std::string& name)
+{
+    if (app::IsBlank(name) || name == "." || name.find("..") != std::string::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+}
+
+std::string PoiNameRefusedText(const std::string& name)
+{
+    return "\"" + name + "\" cannot be used as a POI name: it must not hold a folder separator, \"..\" or a control character";
+}
+
+std::vector<std::string> PoiSubfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string n = e.path().filename().string();
+        if (e.is_directory(ec) && !n.empty() && n[0] != '.') names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<PoiSetEntry> PoiSetsIn(const std::string& ownerFolder)
+{
+    std::vector<PoiSetEntry> sets;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ownerFolder, ec)) {
+        const fs::path& p = e.path();
+        if (app::UpperCaseText(p.extension().string()) == ".SHP") files.push_back(p.filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        const std::string stem = f.substr(0, f.find('.'));
+        const std::size_t blank = stem.find(' ');
+        PoiSetEntry s;
+        if (blank == std::string::npos) {
+            s.Name = stem;
+        } else {
+            s.Priority = app::StrToIntDef(app::Truncated(stem.substr(0, blank), 4), 1);
+            s.Name = stem.substr(blank + 1);
+        }
+        sets.push_back(s);
+    }
+    return sets;
+}
+
+std::string NicBytes(const PoiSymbol& s)
+{
+    std::string bytes;
+    unsigned char current = 0;
+    int bit = 0;
+    for (int x = 0; x < s.Height; ++x)
+        for (int y = s.Width - 1; y >= 0; --y) {
+            if (x < s.Width && y < s.Height && !s.White(x, y)) current |= static_cast<unsigned char>(1u << bit);
+            if (++bit == 8) {
+                bytes.push_back(char(current));
+                current = 0, bit = 0;
+            }
+        }
+    if (bit > 0) bytes.push_back(char(current));
+    return bytes;
+}
+
+std::uint32_t PoiSymbolColour(const PoiSymbol& s)
+{
+    std::uint32_t colour = 0xFFFFFF;
+    for (std::uint32_t p : s.Pixels)
+        if (p != 0xFFFFFF) colour = p;
+    return colour;
+}
+
+bool WritePoiShapefile(const std::string& shpPath)
+{
+    try {
+        ShapefileWriter w(shpPath, ShpPoint, PointTableFields, 1000.0);
+        for (const PointRecord* p = PointSetTable[1].Head; p; p = p->Next) {
+            if (!IsUsedPosition(p->Lat, p->Lon)) continue;
+            double lat = p->Lat, lon = p->Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+            const std::string name = app::UpperCaseText(p->Name);
+            w.AddRecord({CoordinateField(lat), CoordinateField(lon), app::PadRightSpaces(name, 20),
+                         app::UpperCaseText(p->Aux1), app::UpperCaseText(p->Aux2), app::UpperCaseText(p->Aux3), name});
+            w.AddPoint(lon, lat);
+        }
+        w.Commit();
+        return true;
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+}
+
+bool OpenPoiShapefile(const std::string& shpPath)
+{
+    std::string bytes;
+    if (!ReadDataFileOrReport(shpPath, bytes)) return false;
+    int type = 0;
+    std::vector<ShapeRecordPoint> records;
+    if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
+        platform::ShowMessage(shpPath + " " + app::ResourceString("is Not a Point File"));
+        return false;
+    }
+    PointSetTable[1].SetName = app::ExtractFileName(shpPath);
+    PointSetTable[1].SetShown = true;
+    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+    PointChain chain;
+    try {
+        TXBase table;
+        table.SetFilename(shpPath);
+        table.SetActive(true);
+        for (const ShapeRecordPoint& r : records) {
+            if (r.Usable) {
+                double lat = r.Y, lon = r.X;
+                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+                const bool named = table.Active() && table.RecordCount() > 0;
+                chain.Append(named ? PoiAttr(table, "NAME") : std::string(), named ? PoiAttr(table, "AUX1") : "", 0, -777,
+                             named ? PoiAttr(table, "AUX3") : "", named ? PoiAttr(table, "AUX2") : "", lon, lat);
+            }
+            if (table.Active()) table.Next();
+        }
+    } catch (const EXBaseException& e) {
+        platform::ShowMessage(shpPath + ": " + e.what());
+        return false;
+    }
+    chain.MoveToSet(1);
+    app::StoreMapView().RedrawMapObjects();
+    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    return true;
+}
+
+bool SavePoiSet(PoiSaveRequest& r)
+{
+    for (const std::string* n : {&r.Group, &r.Owner, &r.Name})
+        if (!IsSafePoiName(*n)) {
+            platform::ShowMessage(PoiNameRefusedText(*n));
+            return false;
+        }
+    if (r.SymbolBitmap.empty()) {
+        platform::ShowMessage(app::ResourceString("A Symbol has not been selected"));
+        return false;
+    }
+    const std::string folder = Join(Join(Join(r.Base, "POIs"), r.Group), r.Owner);
+    const std::string stem = GetPriorityText(r.Priority) + r.Name;
+    try {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) throw FileWriteError("Cannot create folder " + folder);
+        if (!WritePoiShapefile(Join(folder, stem + ".shp"))) return false;
+        const std::uint32_t colour = PoiSymbolColour(r.Symbol);
+        if (HasFolder(r.SymbolBitmap)) {
+            app::CopyFileLZ(r.SymbolBitmap, Join(folder, stem + ".bmp"));
+            r.SymbolBitmap = stem + ".bmp";
+        }
+        if (HasFolder(r.SymbolNic) || r.SymbolNic.empty()) {
+            WriteFileAtomically(Join(folder, stem + ".nic"), NicBytes(r.Symbol));
+            r.SymbolNic = stem + ".nic";
+        }
+        WriteFileAtomically(Join(folder, stem + ".stb"), StbText(r.SymbolBitmap, r.Name, r.SymbolNic, stem + ".txt", colour));
+        if (!fs::exists(Join(folder, stem + ".txt"))) WriteFileAtomically(Join(folder, stem + ".txt"), std::string(kCreatedBy) + "\r\n");
+        WriteFileAtomically(Join(folder, "KivPOIs.txt"), std::string(kCreatedBy) + "\r\n");
+        WriteFileAtomically(Join(folder, "KivPOIs.stb"), "[main]\r\nname=Trovimapper\r\ndescription=KivPOIs.txt\r\n");
+    } catch (const std::runtime_error& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    app::SetPointFileSaved(true);
+    return true;
+}
+
+bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, const std::string& oldPriority,
+                       const std::string& newPriority, std::string& symbolBitmap, std::string& symbolNic)
+{
+    if (!IsSafePoiName(name)) {
+        platform::ShowMessage(PoiNameRefusedText(name));
+        return false;
+    }
+    const std::string from = GetPriorityText(oldPriority) + name, to = GetPriorityText(newPriority) + name;
+    if (!fs::exists(Join(ownerFolder, from + ".shp"))) return true;
+    for (const char* ext : kSetExtensions) {
+        std::error_code ec;
+        fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
+        if (ec) {
+            ShowFileError("Cannot rename " + Join(ownerFolder, from + ext));
+            return false;
+        }
+    }
+    const std::string stb = Join(ownerFolder, to + ".stb");
+    platform::ProfileDocument doc = platform::ProfileDocument::Load(stb);
+    doc.WriteString("main", "icon", to + ".bmp");
+    doc.WriteString("main", "nexusicon", to + ".nic");
+    doc.WriteString("main", "description", to + ".txt");
+    try {
+        doc.Save(stb);
+    } catch (const platform::ProfileWriteError& e) {
+        ShowFileError(e.what());
+        return false;
+    }
+    symbolBitmap = doc.ReadString("main", "icon", "");
+    symbolNic = doc.ReadString("main", "nexusicon", "");
+    return true;
+}
+
+}  // namespace data

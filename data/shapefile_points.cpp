@@ -1,0 +1,195 @@
+// Shapefile point import: the main file is read here, the table through TXBase.
+#include "data/shapefile_points.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/data_file_fields.h"
+#include "data/new_waypoint.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/xbase.h"
+#include "geodesy/datum_conversion.h"
+#include "platform/dialogs.h"
+
+#include <cstring>
+
+namespace data {
+
+namespace {
+
+const char* const kNone = "None";
+
+ChooseShapeFieldsHook& FieldsHook()
+{
+    static ChooseShapeFieldsHook hook;
+    return hook;
+}
+std::function<bool(double, double)>& OnMapHook()
+{
+    static std::function<bool(double, double)> hook;
+    return hook;
+}
+
+std::int32_t BigEndianAt(std::string_view b, std::size_t at)
+{
+    std::int32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return SwapLongIntBytes(v);
+}
+template <class T> T LittleAt(std::string_view b, std::size_t at)
+{
+    T v;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+// Fills the next free waypoint slot; false when the table is full. A position of 0, 0 takes
+// no slot but is no failure.
+bool AddShapeWaypoint(TXBase* table, const std::string& nameField, const std::string& descField, double lat,
+                      double lon)
+{
+    const int slot = TakeFreeWaypointSlot();
+    if (slot < 0) return false;
+    if (!IsUsedPosition(lat, lon)) return true;
+    FillNewWaypoint(slot, table ? GetShapeAttrText(*table, nameField, slot) : std::to_string(slot),
+                    table ? GetShapeAttrTextOrEmpty(*table, descField) : std::string(), lat, lon);
+    return true;
+}
+
+}  // namespace
+
+bool ParseShapefilePoints(std::string_view bytes, int& shapeType, std::vector<ShapeRecordPoint>& records)
+{
+    records.clear();
+    if (bytes.size() < 100) return false;
+    shapeType = LittleAt<std::int32_t>(bytes, 32);
+    std::size_t at = 100;
+    while (bytes.size() - at >= 8) {
+        const long long content = 2LL * BigEndianAt(bytes, at + 4);
+        at += 8;
+        if (content <= 0) {
+            records.push_back({});
+            continue;
+        }
+        // A record running past the end of the file is damaged: nothing after it is trusted.
+        if (static_cast<unsigned long long>(content) > bytes.size() - at) break;
+        ShapeRecordPoint p;
+        if (content >= 20) p = {LittleAt<double>(bytes, at + 4), LittleAt<double>(bytes, at + 12), true};
+        records.push_back(p);
+        at += std::size_t(content);
+    }
+    return true;
+}
+
+void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook) { FieldsHook() = std::move(hook); }
+void SetOnMapTestHook(std::function<bool(double, double)> hook) { OnMapHook() = std::move(hook); }
+
+std::string GetShapeAttrText(TXBase& table, const std::string& field, int number)
+{
+    const std::string text = GetShapeAttrTextOrEmpty(table, field);
+    return text.empty() ? std::to_string(number) : text;
+}
+
+std::string GetShapeAttrTextOrEmpty(TXBase& table, const std::string& field)
+{
+    if (field == kNone || !table.Active() || table.RecordCount() == 0) return {};
+    std::string text = app::TrimBlanks(table.GetFieldByName(field));
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return app::TrimBlanks(text);
+}
+
+int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
+{
+    std::string bytes;
+    if (!ReadDataFileOrReport(path, bytes)) return 0;
+    int type = 0;
+    std::vector<ShapeRecordPoint> records;
+    if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
+        platform::ShowMessage(path + " " + app::ResourceString("is Not a Point File"));
+        return 0;
+    }
+    if (!choice.OptionsAccepted) {
+        choice.Options = LoadVectorFileOptions();
+        if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, choice.Options)) return 1;
+        choice.OptionsAccepted = true;
+    }
+    if (choice.Points) PointSetTable[1].SetName = app::ExtractFileName(path);
+
+    std::string nameField = kNone, descField = kNone;
+    TXBase table;
+    std::string dbf = path;
+    dbf.replace(dbf.size() - std::min<std::size_t>(4, dbf.size()), std::string::npos, ".dbf");
+    try {
+        if (app::FileExists(dbf)) {
+            table.SetFilename(dbf);
+            table.SetActive(true);
+            if (table.FieldCount() > 0 && FieldsHook()) {
+                std::vector<std::string> names;
+                for (int i = 1; i <= table.FieldCount(); ++i) names.push_back(table.GetFieldName(i));
+                FieldsHook()(names, choice.Points, nameField, descField);
+                nameField = app::Truncated(nameField, 20), descField = app::Truncated(descField, 20);
+            }
+        }
+        const int datum = choice.Options.DatumIndex();
+        PointChain points;
+        int counter = 0;
+        for (const ShapeRecordPoint& r : records) {
+            double lat = 0, lon = 0;
+            bool take = r.Usable;
+            if (take) {
+                VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
+                geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+                if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
+            }
+            if (take && choice.Points) {
+                ++counter;
+                points.Append(table.Active() ? GetShapeAttrText(table, nameField, counter) : std::to_string(counter),
+                              "", 0, -777, "", "", lon, lat);
+            } else if (take && !AddShapeWaypoint(table.Active() ? &table : nullptr, nameField, descField, lat, lon)) {
+                break;
+            }
+            if (table.Active()) table.Next();  // shape record k pairs with table record k
+        }
+        points.MoveToSet(1);
+    } catch (const EXBaseException& e) {
+        platform::ShowMessage(dbf + ": " + e.what());
+    }
+    return 0;
+}
+
+void ImportShapefiles(const std::vector<std::string>& paths, bool replace, ShapefileImportChoice& choice)
+{
+    choice.OptionsAccepted = false;
+    app::StoreStatus().SetBusyCursor(true);
+    if (replace && choice.Points) {
+        ClearPointSet(1, true);
+        PointSetTable[1].FontColor = 255;
+        PointSetTable[1].FillColor = 0xFFFFFF;
+    } else if (replace) {
+        app::ClearWaypoints(true);
+    }
+    if (choice.Points) PointSetTable[1].SetShown = true;
+    for (const std::string& path : paths) {
+        app::DataFileFolder = app::ExtractFileDir(path);
+        if (ImportShapefile(path, choice) == 1) break;
+    }
+    if (!choice.Points) app::RefreshMapFeatureControls();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    if (choice.Points) {
+        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+        if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    } else {
+        app::ShowWaypointCount();
+        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Imported"));
+        app::UpdateWaypointFileButton(false);
+    }
+    app::StoreMapView().RedrawMapObjects();
+    if (choice.Points) app::StoreMapView().RepaintMap();
+    app::StoreStatus().SetBusyCursor(false);
+    MakeProgramFolderCurrent();
+}
+
+}  // namespace data

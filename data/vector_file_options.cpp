@@ -1,0 +1,164 @@
+// Vector-file options: settings, the options question and the conversions by code.
+#include "data/vector_file_options.h"
+
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "geodesy/datums.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/projection_binding.h"
+#include "geodesy/transverse_mercator.h"
+
+namespace data {
+
+namespace {
+
+const char* const kSection = "DRG Import";
+
+ShowVectorOptionsHook& OptionsHook()
+{
+    static ShowVectorOptionsHook hook;
+    return hook;
+}
+
+// One projection parameter key with its default text.
+struct ParameterKey {
+    const char* key;
+    const char* def;
+    double VectorFileOptions::*field;
+};
+constexpr ParameterKey kParameters[] = {
+    {"pjlat1", "34", &VectorFileOptions::pjlat1},   {"pjlat2", "40.5", &VectorFileOptions::pjlat2},
+    {"pjlon0", "-120", &VectorFileOptions::pjlon0}, {"pjlat0", "0", &VectorFileOptions::pjlat0},
+    {"pjx0", "0", &VectorFileOptions::pjx0},        {"pjy0", "-4000000", &VectorFileOptions::pjy0},
+    {"pjk0", "0.9996", &VectorFileOptions::pjk0},
+};
+
+using Inverse = bool (*)(double&, double&, int, double, double);
+using Forward = bool (*)(double&, double&, int, double, double);
+
+bool SwedishInverse(double& lat, double& lon, int datum, double e, double n)
+{
+    geodesy::SwedishGridToLatLon(lat, lon, datum, e, n);
+    return true;
+}
+bool SwedishForward(double& e, double& n, int datum, double lat, double lon)
+{
+    geodesy::LatLonToSwedishGrid(e, n, datum, lat, lon);
+    return true;
+}
+
+// The grids that take only the datum, by code (codes 6..15 and 17).
+struct PlainGrid {
+    int code;
+    Forward forward;
+    Inverse inverse;
+};
+constexpr PlainGrid kPlainGrids[] = {
+    {vpSwedish, SwedishForward, SwedishInverse},
+    {vpSwiss, geodesy::LatLonToSwissGrid, geodesy::SwissGridToLatLon},
+    {vpFranceI, geodesy::LatLonToFrenchLambertI, geodesy::FrenchLambertIToLatLon},
+    {vpFranceII, geodesy::LatLonToFrenchLambertII, geodesy::FrenchLambertIIToLatLon},
+    {vpFranceIII, geodesy::LatLonToFrenchLambertIII, geodesy::FrenchLambertIIIToLatLon},
+    {vpFranceIV, geodesy::LatLonToFrenchLambertIV, geodesy::FrenchLambertIVToLatLon},
+    {vpItaly1, geodesy::LatLonToItaly1, geodesy::Italy1ToLatLon},
+    {vpItaly2, geodesy::LatLonToItaly2, geodesy::Italy2ToLatLon},
+    {vpVicmap, geodesy::LatLonToVicmap, geodesy::VicmapToLatLon},
+    {vpVicgrid, geodesy::LatLonToVicgrid, geodesy::VicgridToLatLon},
+    {vpMontanaSp, geodesy::LatLonToMontanaSp, geodesy::MontanaSpToLatLon},
+};
+
+const PlainGrid* FindPlainGrid(int code)
+{
+    for (const PlainGrid& g : kPlainGrids)
+        if (g.code == code) return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+int VectorFileOptions::DatumIndex() const { return geodesy::FindDatumIndex(DatumName); }
+
+VectorFileOptions LoadVectorFileOptions()
+{
+    VectorFileOptions o;
+    o.DatumName = app::Truncated(app::ReadIniString(kSection, "Default Datum", "WGS 84"), 80);
+    o.Zone = app::ReadIniString(kSection, "Default ZONE", "");
+    o.Hemisphere = app::Truncated(app::ReadIniString(kSection, "Hemisphere", "N"), 1);
+    o.PositionFormat = app::StrToIntDef(app::ReadIniString(kSection, "Projection", "0"), 0);
+    for (const ParameterKey& p : kParameters)
+        o.*p.field = app::TextToFloat(app::ReadIniString(kSection, p.key, p.def));
+    return o;
+}
+
+void SaveVectorFileOptions(const VectorFileOptions& o)
+{
+    app::WriteIniString(kSection, "Default Datum", o.DatumName);
+    app::WriteIniString(kSection, "Default ZONE", o.Zone);
+    app::WriteIniString(kSection, "Hemisphere", o.Hemisphere);
+    app::WriteIniString(kSection, "Projection", std::to_string(o.PositionFormat));
+    for (const ParameterKey& p : kParameters)
+        app::WriteIniString(kSection, p.key, app::CommaToPoint(app::FormatGeneral(o.*p.field, 15, 0)));
+}
+
+void SetShowVectorOptionsHook(ShowVectorOptionsHook hook) { OptionsHook() = std::move(hook); }
+
+bool AskVectorFileOptions(VectorFileKind kind, const std::string& fileName, VectorFileOptions& options)
+{
+    if (!OptionsHook()) return true;
+    options.DatumName.clear();
+    options.Zone.clear();
+    return OptionsHook()(kind, fileName, options) == 999;
+}
+
+bool VectorGridToLatLon(const VectorFileOptions& o, int datum, double x, double y, double& lat, double& lon)
+{
+    lat = lon = 0.0;
+    switch (o.PositionFormat) {
+    case vpLatLon:
+        lat = y, lon = x;
+        return true;
+    case vpUtm:
+        geodesy::UtmToLatLon(o.Zone, o.Hemisphere, lat, x, y, lon, datum);
+        return true;
+    case vpUserTm:
+        return geodesy::UserTmToLatLon(lat, lon, datum, o.pjlat0, o.pjlon0, o.pjk0, o.pjx0, o.pjy0, x, y);
+    case vpBng: return geodesy::BngToLatLon(o.Zone, lat, lon, x, y, datum);
+    case vpIrishGrid: return geodesy::IrishGridToLatLon(o.Zone, lat, lon, x, y, datum);
+    case vpNzmg: return geodesy::NzmgToLatLon(lat, lon, x, y);
+    case vpAlbers:
+        return geodesy::AlbersToLatLon(lat, lon, datum, o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0, x - o.pjx0,
+                                       y - o.pjy0);
+    default:
+        if (const PlainGrid* g = FindPlainGrid(o.PositionFormat)) return g->inverse(lat, lon, datum, x, y);
+        return false;
+    }
+}
+
+bool LatLonToVectorGrid(const VectorFileOptions& o, int datum, double lat, double lon, double& x, double& y)
+{
+    std::string zone;
+    x = y = 0.0;
+    switch (o.PositionFormat) {
+    case vpLatLon:
+        x = lon, y = lat;
+        return true;
+    case vpUtm:
+        geodesy::LatLonToUtmInZone(o.Zone, zone, x, lat, lon, y, datum);
+        return true;
+    case vpUserTm:
+        return geodesy::LatLonToUserTm(x, y, datum, o.pjlat0, o.pjlon0, o.pjk0, o.pjx0, o.pjy0, lat, lon);
+    case vpBng: return geodesy::LatLonToBng(zone, x, y, lat, lon, datum);
+    case vpIrishGrid: return geodesy::LatLonToIrishGrid(zone, x, y, lat, lon, datum);
+    case vpNzmg: return geodesy::LatLonToNzmg(x, y, lat, lon);
+    case vpAlbers: {
+        const bool ok = geodesy::LatLonToAlbers(x, y, datum, o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0, lat, lon);
+        x += o.pjx0, y += o.pjy0;
+        return ok;
+    }
+    default:
+        if (const PlainGrid* g = FindPlainGrid(o.PositionFormat)) return g->forward(x, y, datum, lat, lon);
+        return false;
+    }
+}
+
+}  // namespace data

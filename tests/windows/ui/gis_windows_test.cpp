@@ -1,0 +1,271 @@
+// The E00 and shapefile import windows and the name search, driven through their controls
+// offscreen with scripted file dialogs.
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "data/object_stores.h"
+#include "data/duz_track.h"
+#include "data/map_file.h"
+#include "data/object_tables.h"
+#include "data/place_names.h"
+#include "data/point_sets.h"
+#include "data/shapefile_export.h"
+#include "data/shapefile_points.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/tool_output.h"
+#include "ui_fmE00File.h"
+#include "ui_fmNameSearch.h"
+#include "ui_fmShpFileWp.h"
+#include "ui_fmAdvNameSearch.h"
+#include "windows/ui/adv_name_search_window.h"
+#include "ui_fmCFStrack.h"
+#include "windows/ui/duz_track_window.h"
+#include "ui_fmPOI.h"
+#include "windows/ui/e00_file_window.h"
+#include "windows/ui/poi_window.h"
+#include "windows/ui/name_search_window.h"
+#include "windows/ui/shp_file_wp_window.h"
+
+#include <QDockWidget>
+#include <QImage>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GisWindowsTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::MapLoaded = app::ImageLoaded = true;
+        app::ReservedWaypointRange = {0, 0};
+        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        data::ClearAllTracks(false);
+        data::ClearAllPointSets(false);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        data::ClearAllPointSets(false);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        data::SetChooseShapeFieldsHook(nullptr);
+        data::ResetSearchCircle();
+        data::ResetNamePositionPick();
+        data::ResetNameSearchMark();
+        app::ResetAllState();
+    }
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+};
+
+TEST_F(GisWindowsTest, E00WindowImportsIntoTheChosenSlotAndKeepsItsSettings)
+{
+    std::ofstream(Path("a.e00")) << "EXP  0 /A.E00\nARC  2\n"
+                                    "         1         1         1         2         0         0         3\n"
+                                    " 1.5010000E+02-3.3100000E+01 1.5020000E+02-3.3200000E+01\n"
+                                    " 1.5030000E+02-3.3300000E+01\n"
+                                    "        -1         0         0         0         0         0         0\nEOS\n";
+    auto* window = new windows::ui::TfmE00File;
+    window->ui->cTrackNo->setValue(4);
+    window->ui->cTrackWidth->setValue(3);
+    dialogs.AcceptFile(Path("a.e00"));
+    window->ui->bOpen->click();
+    EXPECT_EQ(data::TrackTable[4].PointCount, 3);
+    EXPECT_EQ(data::TrackTable[4].TrackWidth, 3);
+    EXPECT_EQ(dialogs.asked.back().text, "Import E00 File");
+    window->close();
+    EXPECT_EQ(app::ReadIniInteger("E00 File Import Track", "Track No", 0), 4);
+    EXPECT_EQ(app::ReadIniString("E00 File Import Track", "Path", ""), dir.path().toStdString());
+}
+
+TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
+{
+    data::AddPoint(1, "Spring", "", 0, -777, "", "", 151.5, -33.25);
+    data::AddPoint(1, "Well", "", 0, -777, "", "", 150.5, -34.25);
+    ASSERT_TRUE(data::WritePointSetShapefile(Path("p.shp"), {}));
+    data::ClearPointSet(1, false);
+
+    auto* window = new windows::ui::TfmShpFileWp;
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool points, std::string& name, std::string& desc) {
+        EXPECT_FALSE(points);
+        name = "NAME", desc = "LAT";
+    });
+    window->ui->cType->setCurrentText("Waypoints");
+    window->ui->cOnMap->setChecked(false);
+    dialogs.AcceptFile(Path("p.shp"));
+    window->ui->bOpen->click();
+    EXPECT_EQ(data::WaypointTable[1].Name, "Spring") << (dialogs.asked.empty() ? "" : dialogs.asked.back().text);
+    EXPECT_EQ(data::WaypointTable[2].Name, "Well");
+    EXPECT_EQ(data::WaypointTable[2].Description, "-34.2500000");
+    window->close();
+    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "Type", ""), "Waypoints");
+    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "On Map", ""), "no");
+}
+
+TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
+{
+    if (!testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "shapelib tools missing";
+    const std::string dbf = Path("places.dbf"), q = "'" + dbf + "'";
+    testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
+                            " 'Big Creek' STREAM -33.5 150.5 && dbfadd " + q + " 'Little Creek' STREAM -33.6 150.6 && dbfadd " + q +
+                            " 'Bay View' LOCALITY -33.7 150.7");
+    std::filesystem::rename(dbf, Path("places.names"));
+    std::ofstream(Path("places.types")) << "DATUM,WGS 84\nSTREAM\nLOCALITY\n";
+    app::WriteIniString("Name Search", "Last File", "places.names");
+    app::WriteIniString("Name Search", "Last Path", dir.path().toStdString());
+
+    QMainWindow main;
+    main.setObjectName("fmMainForm");
+    main.show();
+    auto* window = new windows::ui::TfmNameSearch;
+    ASSERT_TRUE(window->TableOpen()) << (dialogs.asked.empty() ? "" : dialogs.asked.back().text);
+    EXPECT_EQ(window->FoundCount(), 3);
+    EXPECT_EQ(window->ui->cTypeCode->count(), 3);  // "All Codes" and the two types
+    EXPECT_EQ(window->ui->Label2->text(), "places");
+
+    window->ui->cSearchName->setText("creek");
+    window->cSearchNameChange();
+    EXPECT_TRUE(window->Timer1->isActive());  // filtered only once typing pauses
+    window->Timer1Timer();
+    EXPECT_EQ(window->FoundCount(), 2);
+    window->ui->cLeft->click();
+    EXPECT_EQ(window->FoundCount(), 0);
+    window->ui->cLeft->click();
+
+    window->ui->bPlot->click();
+    EXPECT_NEAR(data::NameSearchMarkState().Lat, -33.5, 1e-9);  // the found place is marked
+
+    window->ui->bPoints->click();
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 2);
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "Big Creek");
+
+    window->ui->bWp->click();
+    EXPECT_EQ(data::WaypointTable[1].Name, "Big Creek");
+
+    // The search circle: 2 km round Big Creek keeps it alone (Little Creek is 14 km away).
+    window->ui->bAdvancedSearch->click();
+    auto* advanced = window->findChild<windows::ui::TfmAdvNameSearch*>("fmAdvNameSearch");
+    ASSERT_NE(advanced, nullptr);
+    advanced->ui->bProject->click();
+    EXPECT_EQ(dialogs.asked.back().text, "Position is not entered correctly");
+    advanced->ShowPosition(-33.5, 150.5);
+    advanced->ui->cDistance->setText("2");
+    advanced->ui->cDistanceUnit->setCurrentText("Kilometers");
+    advanced->ui->bProject->click();
+    EXPECT_EQ(window->FoundCount(), 1);
+    EXPECT_DOUBLE_EQ(data::SearchCircleState().RadiusMetres, 2000);
+    EXPECT_NEAR(data::SearchCircleState().Lat, -33.5, 1e-9);
+    advanced->close();
+    EXPECT_EQ(window->FoundCount(), 2);  // closing it removes the circle
+    EXPECT_EQ(data::SearchCircleState().Lat, -1);
+
+    // The "E" pick writes the chosen place's position into the table.
+    window->ui->bEditPos->click();
+    ASSERT_TRUE(data::NamePositionPicking().NamePositionEdit);
+    data::NamePositionPicking().Pick(-33.123456, 150.654321);
+    const auto reread = data::ReadPlaceNames(Path("places.names"));
+    EXPECT_NEAR(reread[0].Lat, -33.12346, 1e-9);
+    EXPECT_NEAR(reread[0].Lon, 150.65432, 1e-9);
+    EXPECT_EQ(reread[1].Name, "Little Creek");
+    window->ui->bEditPos->click();
+    EXPECT_FALSE(data::NamePositionPicking().NamePositionEdit);
+
+    window->ui->cLocked->click();
+    EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);
+    EXPECT_TRUE(app::ReadIniBool("Name Search", "Docked", false));
+    window->ui->cLocked->click();
+    window->close();
+}
+
+TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
+{
+    std::ofstream(Path("sheet.map")) << "map";
+    app::CurrentMapFile = Path("sheet.map");
+    app::SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
+    const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
+    data::MapBorderPointCount = 4;
+    const double lats[] = {c.Lat - 0.2, c.Lat - 0.2, c.Lat + 0.2, c.Lat + 0.2}, lons[] = {c.Lon - 0.2, c.Lon + 0.2, c.Lon + 0.2, c.Lon - 0.2};
+    for (int i = 0; i < 4; ++i) data::MapBorderLat[std::size_t(i + 1)] = lats[i], data::MapBorderLon[std::size_t(i + 1)] = lons[i];
+
+    auto* window = new windows::ui::TfmCFStrack;
+    window->ui->MapFile->setText(QString::fromStdString(Path("sheet.map")));
+    window->cPoint[0]->setText("12345");
+    window->ui->bFind->click();
+    EXPECT_EQ(dialogs.asked.back().text, "Position not found on specified map");
+    window->cPoint[0]->setText("123456");
+    window->cPoint[1]->setText("124457");
+    window->cPoint[2]->setText("1245");  // passed over
+    window->ui->cTrackNo->setValue(6);
+    window->ui->bFind->click();
+    EXPECT_EQ(data::TrackTable[6].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[6].TrackStyle, 10);
+    EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
+    window->close();
+    EXPECT_EQ(app::ReadIniInteger("DUZ Track", "Track No", 0), 6);
+    data::MapBorderPointCount = 0;
+}
+
+TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
+{
+    app::WriteIniString("VazoRadu", "VazoRadu Path", dir.path().toStdString());
+    QImage symbol(13, 13, QImage::Format_RGB32);
+    symbol.fill(Qt::white);
+    symbol.setPixel(6, 6, qRgb(255, 0, 0));
+    ASSERT_TRUE(symbol.save(dir.filePath("fuel.bmp")));
+
+    auto* window = new windows::ui::TfmPOI;
+    dialogs.inputAnswers = {"../up"};
+    window->ui->bNewGroup->click();
+    EXPECT_NE(dialogs.asked.back().text.find("cannot be used as a POI name"), std::string::npos);
+    dialogs.inputAnswers = {"Transport", "Shell", "Fuel"};
+    window->ui->bNewGroup->click();
+    window->ui->bNewOwner->click();
+    window->ui->bNewName->click();
+    EXPECT_EQ(dialogs.asked.back().text, "New Name has been added");
+    dialogs.AcceptFile(Path("fuel.bmp"));
+    window->ui->bSymbolChange->click();
+    data::AddPoint(1, "Station", "", 0, -777, "", "", 151.25, -33.5);
+    data::PointSetTable[1].PointCount = 1;
+    app::SetPointFileSaved(false);
+    window->ui->cPriority->setText("5");
+    window->ui->bSave->click();
+    const std::filesystem::path owner = std::filesystem::path(dir.path().toStdString()) / "POIs" / "Transport" / "Shell";
+    EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.shp"));
+    EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.nic"));
+    EXPECT_TRUE(app::PointsSaved);
+
+    dialogs.inputAnswers = {"12"};
+    window->ui->bChangePriority->click();
+    EXPECT_TRUE(std::filesystem::exists(owner / "12 Fuel.shp"));
+    EXPECT_FALSE(std::filesystem::exists(owner / "05 Fuel.shp"));
+    window->close();
+
+    // A new window lists the set with its priority and loads it into point set 1.
+    data::ClearPointSet(1, false);
+    window = new windows::ui::TfmPOI;
+    window->ui->cGroups->setCurrentIndex(1);
+    window->cGroupsChange();
+    window->ui->cOwners->setCurrentIndex(1);
+    window->cOwnersChange();
+    ASSERT_EQ(window->ui->cNames->count(), 2);
+    window->ui->cNames->setCurrentIndex(1);
+    window->cNamesChange();
+    EXPECT_EQ(window->ui->cPriority->text(), "12");
+    ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "STATION");
+    window->close();
+}
+
+}  // namespace

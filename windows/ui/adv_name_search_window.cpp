@@ -1,0 +1,174 @@
+#include "windows/ui/adv_name_search_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "geodesy/position_text.h"
+#include "data/place_names.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmAdvNameSearch.h"
+#include "windows/ui/name_search_window.h"
+#include "windows/ui/window_place.h"
+
+#include <QCloseEvent>
+
+#include <stdexcept>
+
+namespace windows::ui {
+
+namespace {
+constexpr const char* kSection = "Advanced Name Search";
+std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); }
+}  // namespace
+
+TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmAdvNameSearch>()), search_(search)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    RestoreWindowPlace(this, kSection);
+    if (search_) search_->SetRadiusFilter(false, -777, -777, 0);
+    ui->cDistanceUnit->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Units", "Kilometers")));
+    ui->cDistance->setText(platform::ToQString(app::ReadIniString(kSection, "Distance", "0")));
+    ui->cDraw->setChecked(app::ReadIniBool(kSection, "Draw", true));
+    ui->cHatch->setChecked(app::ReadIniBool(kSection, "Hatch", true));
+    data::SearchCircle& circle = data::SearchCircleState();
+    circle.Draw = ui->cDraw->isChecked(), circle.Hatch = ui->cHatch->isChecked();
+    circle.RadiusMetres = GetSearchRadiusMetres(true);
+    connect(ui->bProject, &QPushButton::clicked, this, &TfmAdvNameSearch::bProjectClick);
+    connect(ui->bRefresh, &QPushButton::clicked, this, &TfmAdvNameSearch::bRefreshClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cDraw, &QCheckBox::clicked, this, &TfmAdvNameSearch::cDrawClick);
+    connect(ui->cHatch, &QCheckBox::clicked, this, &TfmAdvNameSearch::cHatchClick);
+    connect(ui->cDistance, &QLineEdit::textEdited, this, &TfmAdvNameSearch::cDistanceChange);
+    connect(ui->cDistanceUnit, &QComboBox::activated, this, &TfmAdvNameSearch::cDistanceUnitChange);
+    creating_ = false;
+}
+
+TfmAdvNameSearch::~TfmAdvNameSearch() = default;
+
+double TfmAdvNameSearch::GetSearchRadiusMetres(bool allowZero)
+{
+    const double metres = app::TextToFloat(Text(ui->cDistance)) *
+                          data::DistanceUnitMetres(platform::FromQString(ui->cDistanceUnit->currentText()));
+    if (metres == 0 && !allowZero) platform::ShowMessage(app::ResourceString("Distance not specified"));
+    return metres;
+}
+
+void TfmAdvNameSearch::ShowPosition(double lat, double lon)
+{
+    ui->LatNS->setCurrentIndex(0);
+    ui->LongEW->setCurrentIndex(0);
+    if (lat == -777) return;
+    for (auto [kind, value, deg, min, hemi] : {std::tuple{"lat", lat, ui->LatDeg, ui->LatMin, ui->LatNS},
+                                               std::tuple{"lon", lon, ui->LongDeg, ui->LongMin, ui->LongEW}}) {
+        app::TLatLonEdits edits;
+        app::ShowLatLonInEdits(kind, edits, value);
+        deg->setText(platform::ToQString(edits.Degrees));
+        min->setText(platform::ToQString(edits.Minutes));
+        hemi->setCurrentText(platform::ToQString(edits.Hemisphere));
+    }
+    SetCircleCentre(lat, lon);
+}
+
+bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
+{
+    for (const QLineEdit* e : {ui->LatDeg, ui->LatMin, ui->LongDeg, ui->LongMin})
+        if (app::IsBlank(Text(e))) return false;
+    try {
+        lat = app::DegMinTextToDegrees(Text(ui->LatDeg), Text(ui->LatMin), platform::FromQString(ui->LatNS->currentText()));
+        lon = app::DegMinTextToDegrees(Text(ui->LongDeg), Text(ui->LongMin), platform::FromQString(ui->LongEW->currentText()));
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    return true;
+}
+
+void TfmAdvNameSearch::SetCircleCentre(double lat, double lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    data::SearchCircleState().Lat = lat, data::SearchCircleState().Lon = lon;
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmAdvNameSearch::bProjectClick()
+{
+    double lat, lon;
+    if (!EditedPosition(lat, lon)) {
+        platform::ShowMessage(app::ResourceString("Position is not entered correctly"));
+        return;
+    }
+    const double radius = GetSearchRadiusMetres(false);
+    if (radius == 0) return;
+    SetCircleCentre(lat, lon);
+    data::SearchCircleState().RadiusMetres = radius;
+    if (search_) {
+        search_->SetRadiusFilter(true, lat, lon, radius);
+        search_->RefilterNames();
+    }
+}
+
+void TfmAdvNameSearch::bRefreshClick()
+{
+    double lat, lon;
+    const double radius = GetSearchRadiusMetres(true);
+    if (radius == 0 || !EditedPosition(lat, lon)) return;
+    data::SearchCircleState().RadiusMetres = radius;
+    SetCircleCentre(lat, lon);
+}
+
+void TfmAdvNameSearch::cDrawClick()
+{
+    if (creating_) return;
+    double lat, lon;
+    if (EditedPosition(lat, lon)) SetCircleCentre(lat, lon);
+    const double radius = GetSearchRadiusMetres(!ui->cDraw->isChecked());
+    if (radius == 0) {
+        ui->cDraw->setChecked(false);
+        return;
+    }
+    data::SearchCircleState().RadiusMetres = radius;
+    data::SearchCircleState().Draw = ui->cDraw->isChecked();
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmAdvNameSearch::cHatchClick()
+{
+    const double radius = GetSearchRadiusMetres(true);
+    if (radius == 0) return;
+    data::SearchCircleState().RadiusMetres = radius;
+    data::SearchCircleState().Hatch = ui->cHatch->isChecked();
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmAdvNameSearch::cDistanceChange() { ui->cDraw->setChecked(false); }
+
+void TfmAdvNameSearch::cDistanceUnitChange()
+{
+    const double radius = GetSearchRadiusMetres(true);
+    if (radius == 0) return;
+    data::SearchCircleState().RadiusMetres = radius;
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPlace(this, kSection);
+    app::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
+    app::WriteIniString(kSection, "Distance", Text(ui->cDistance));
+    app::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
+    app::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
+    data::SearchCircleState().Lat = data::SearchCircleState().Lon = -1;
+    app::StoreMapView().RepaintMap();
+    if (search_) {
+        search_->SetRadiusFilter(false, -777, -777, 0);
+        search_->RefilterNames();
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,142 @@
+#include "windows/ui/duz_track_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/duz_track.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "data/place_names.h"
+#include "data/polygons.h"
+#include "data/track_store.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmCFStrack.h"
+#include "windows/ui/named_colours.h"
+#include "windows/ui/window_place.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "DUZ Track";
+
+// Whether a position (working datum) lies inside the loaded map's border.
+bool InsideLoadedMap(double lat, double lon)
+{
+    std::vector<data::PolyPoint> border;
+    for (int i = 1; i <= std::min(data::MapBorderPointCount, data::MaxNeatLinePoints); ++i)
+        border.push_back({data::MapBorderLon[std::size_t(i)], data::MapBorderLat[std::size_t(i)]});
+    return !border.empty() && data::PointInPolygonCore({lon, lat}, border);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmCFStrack>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < 15; ++i) {
+        cPoint[std::size_t(i)] = new QLineEdit(ui->GroupBox1);
+        cPoint[std::size_t(i)]->setObjectName(QStringLiteral("cPoint%1").arg(i + 1));
+        cPoint[std::size_t(i)]->setMaxLength(20);
+        ui->pointsLayout->addWidget(cPoint[std::size_t(i)], i / 5, i % 5);
+    }
+    FillNamedColours(ui->cTrackColor);
+    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
+    (app::ReadIniInteger(kSection, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
+    ui->MapFile->setText(platform::ToQString(app::ReadIniString(kSection, "Last Map", "")));
+    move(app::StrToIntDef(app::ReadIniString(kSection, "Left", "100"), 100),
+         app::StrToIntDef(app::ReadIniString(kSection, "Top", "100"), 100));
+    connect(ui->bFind, &QPushButton::clicked, this, &TfmCFStrack::bFindClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("CFSfind.html"); });
+    connect(ui->MapFile, &QLineEdit::editingFinished, this, &TfmCFStrack::MapFileChange);
+    connect(ui->bMapFile, &QToolButton::clicked, this, [this] {
+        platform::FileDialog open;
+        open.Filter = "Map Files (*.map)|*.map";
+        open.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::MapFilePath));
+        if (!open.Execute()) return;
+        ui->MapFile->setText(platform::ToQString(open.FileName));
+        MapFileChange();
+    });
+}
+
+TfmCFStrack::~TfmCFStrack() = default;
+
+void TfmCFStrack::MapFileChange()
+{
+    std::string file = app::TrimBlanks(platform::FromQString(ui->MapFile->text()));
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+    app::WriteIniString(kSection, "Map Path", app::ExtractFileDir(file));
+    app::WriteIniString(kSection, "Last Map", file);
+    ui->MapFile->setText(platform::ToQString(file));
+}
+
+void TfmCFStrack::bFindClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string first = platform::FromQString(cPoint[0]->text());
+    const std::string mapFile = platform::FromQString(ui->MapFile->text());
+    // The named map is opened first, so its border is the one the candidates are tried against.
+    const bool mapReady = first.size() == 6 && (SameFile(mapFile, app::CurrentMapFile) ||
+                                                 (app::FileExists(mapFile) && data::OpenMap(mapFile) == data::MapOpened));
+    double lat = 0, lon = 0;
+    if (!mapReady || !data::FirstDuzPosition(first, InsideLoadedMap, lat, lon)) {
+        QApplication::restoreOverrideCursor();
+        platform::MessageDlg(app::ResourceString("Position not found on specified map"), platform::MsgDlgType::Information,
+                             platform::mbOK);
+        return;
+    }
+    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    const int track = ui->cTrackNo->value();
+    data::ClearTrack(track, true);
+    data::TTrackSlot& t = data::TrackTable[std::size_t(track)];
+    t.TrackShown = true;
+    t.TrackWidth = 2;
+    t.TrackStyle = ui->cAreaType->isChecked() ? 10 : 0;
+    t.TrackColor = ChosenNamedColour(ui->cTrackColor);
+    for (QLineEdit* edit : cPoint) data::AddDuzTrackPoints(track, platform::FromQString(edit->text()), InsideLoadedMap);
+    t.TrackLengthCache = data::TrackLength(track);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Created"));
+    if (track == 1) data::UpdateTrackFileButton(false);
+    app::StoreMapView().RepaintMap();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfmCFStrack::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) close();
+    else QWidget::keyPressEvent(event);
+}
+
+void TfmCFStrack::closeEvent(QCloseEvent* event)
+{
+    app::WriteIniString(kSection, "Left", std::to_string(x()));
+    app::WriteIniString(kSection, "Top", std::to_string(y()));
+    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
+    app::WriteIniInteger(kSection, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
+    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,66 @@
+#include "windows/ui/e00_file_window.h"
+
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/e00_import.h"
+#include "platform/dialogs.h"
+#include "ui_fmE00File.h"
+#include "windows/ui/named_colours.h"
+#include "windows/ui/window_place.h"
+
+#include <QCloseEvent>
+
+namespace windows::ui {
+
+namespace {
+constexpr const char* kSection = "E00 File Import Track";
+}
+
+TfmE00File::TfmE00File(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmE00File>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    FillNamedColours(ui->cTrackColor);
+    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
+    ui->cTrackWidth->setValue(app::ReadIniInteger(kSection, "Track Width", 1));
+    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    RestoreWindowPlace(this, kSection);
+    connect(ui->bOpen, &QPushButton::clicked, this, &TfmE00File::bOpenClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &TfmE00File::bCloseClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmE00File::bHelpClick);
+}
+
+TfmE00File::~TfmE00File() = default;
+
+void TfmE00File::bOpenClick()
+{
+    platform::FileDialog open;
+    open.Title = "Import E00 File";
+    open.Filter = "E00 File (*.e00)|*.e00";
+    open.Options |= platform::ofAllowMultiSelect;
+    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    if (!open.Execute()) return;
+    data::E00Batch batch;
+    batch.FirstSlot = ui->cTrackNo->value();
+    batch.TrackWidth = ui->cTrackWidth->value();
+    batch.TrackColor = ChosenNamedColour(ui->cTrackColor);
+    batch.ReadTracks = !ui->cTypePoints->isChecked();
+    batch.ReadPoints = !ui->cTypeTracks->isChecked();
+    data::ImportE00Files(open.ChosenFiles, batch);
+    if (!open.ChosenFiles.empty()) app::WriteIniString(kSection, "Path", app::ExtractFileDir(open.ChosenFiles.back()));
+}
+
+void TfmE00File::bCloseClick() { close(); }
+
+void TfmE00File::bHelpClick() { ShowHelpPage("e00_file_import.html"); }
+
+void TfmE00File::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPlace(this, kSection);
+    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
+    app::WriteIniInteger(kSection, "Track Width", ui->cTrackWidth->value());
+    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

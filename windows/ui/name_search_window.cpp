@@ -1,0 +1,416 @@
+#include "windows/ui/name_search_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/map_file.h"
+#include "data/xbase.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmNameSearch.h"
+#include "windows/ui/adv_name_search_window.h"
+#include "windows/ui/window_place.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "Name Search";
+
+QString AllCodes() { return QObject::tr("All Codes"); }
+
+QMainWindow* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->objectName() == QStringLiteral("fmMainForm"))
+            return main;
+    return nullptr;
+}
+
+}  // namespace
+
+// The filtered records as the grid shows them: name, feature type and a hidden column.
+class PlaceNameModel final : public QAbstractTableModel {
+public:
+    explicit PlaceNameModel(QObject* parent) : QAbstractTableModel(parent) {}
+    void Reset(const std::vector<data::PlaceRecord>* records, std::vector<int> rows)
+    {
+        beginResetModel();
+        records_ = records, rows_ = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<int>& Rows() const { return rows_; }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !records_ || index.row() >= int(rows_.size())) return {};
+        const data::PlaceRecord& r = (*records_)[std::size_t(rows_[std::size_t(index.row())])];
+        if (index.column() == 0) return platform::ToQString(r.Name);
+        if (index.column() == 1) return platform::ToQString(r.Type);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return section == 0 ? QStringLiteral("NAME") : section == 1 ? QStringLiteral("FULL_CODE") : QString();
+    }
+
+private:
+    const std::vector<data::PlaceRecord>* records_ = nullptr;
+    std::vector<int> rows_;
+};
+
+TfmNameSearch::TfmNameSearch(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmNameSearch>()), datum_(geodesy::Wgs84DatumIndex)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_ = new PlaceNameModel(this);
+    ui->Grid1->setModel(model_);
+    ui->Grid1->verticalHeader()->hide();
+    ui->Grid1->setColumnWidth(0, app::ReadIniInteger(kSection, "width0", 170));
+    ui->Grid1->setColumnWidth(1, app::ReadIniInteger(kSection, "width1", 120));
+    ui->Grid1->setColumnHidden(2, true);
+    ui->cTypeCode->addItem(AllCodes());
+    ui->cLeft->setChecked(app::ReadIniBool(kSection, "Left Only", false));
+    ui->cOnMap->setChecked(app::ReadIniBool(kSection, "On Map", false));
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1500);
+    Timer2 = new QTimer(this);
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfmNameSearch::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, [this] { ui->StatusBar1->clearMessage(); });
+    connect(ui->cSearchName, &QLineEdit::textEdited, this, &TfmNameSearch::cSearchNameChange);
+    connect(ui->cTypeCode, &QComboBox::activated, this, [this] { StopNamePlotting(), RefilterNames(); });
+    connect(ui->cOnMap, &QCheckBox::clicked, this, [this] {
+        if (creating_) return;
+        StopNamePlotting();
+        RefilterNames();
+    });
+    connect(ui->cLeft, &QCheckBox::clicked, this, [this] {
+        if (creating_) return;
+        StopNamePlotting();
+        app::WriteIniBool(kSection, "Left Only", ui->cLeft->isChecked());
+        RefilterNames();
+    });
+    connect(ui->cLocked, &QCheckBox::clicked, this, &TfmNameSearch::cLockedClick);
+    connect(ui->bLoad, &QPushButton::clicked, this, &TfmNameSearch::bLoadClick);
+    connect(ui->bPlot, &QPushButton::clicked, this, &TfmNameSearch::bPlotClick);
+    connect(ui->Grid1, &QTableView::doubleClicked, this, &TfmNameSearch::bPlotClick);
+    connect(ui->bFindMaps, &QPushButton::clicked, this, &TfmNameSearch::bFindMapsClick);
+    connect(ui->bWp, &QPushButton::clicked, this, &TfmNameSearch::bWpClick);
+    connect(ui->bPoints, &QPushButton::clicked, this, &TfmNameSearch::bPointsClick);
+    connect(ui->bReset, &QToolButton::clicked, this, &TfmNameSearch::bResetClick);
+    connect(ui->bResetCode, &QToolButton::clicked, this, &TfmNameSearch::bResetCodeClick);
+    connect(ui->bAdvancedSearch, &QPushButton::clicked, this, &TfmNameSearch::bAdvancedSearchClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
+    connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
+    RestoreWindowPlace(this, kSection);
+    OpenNamesDatabase();
+    if (app::ReadIniBool(kSection, "Docked", false)) {
+        ui->cLocked->setChecked(true);
+        Dock(true);
+    }
+    creating_ = false;
+}
+
+TfmNameSearch::~TfmNameSearch()
+{
+    abort_ = true;
+    data::ResetNamePositionPick();
+    if (dock_) Dock(false);
+}
+
+int TfmNameSearch::FoundCount() const { return int(model_->Rows().size()); }
+
+void TfmNameSearch::OpenNamesDatabase()
+{
+    const std::string file = app::ReadIniString(kSection, "Last File", "");
+    const std::string defaultPath = std::filesystem::is_directory(app::GetProgramFolder() + "/Name Search")
+                                        ? app::GetProgramFolder() + "/Name Search"
+                                        : app::GetProgramFolder();
+    const std::string path = app::AddTrailingBackslash(app::ReadIniString(kSection, "Last Path", defaultPath)) + file;
+    if (app::IsBlank(file) || !app::FileExists(path)) return;
+    open_ = false;
+    records_.clear();
+    ui->cTypeCode->clear();
+    ui->cTypeCode->addItem(AllCodes());
+    const std::string stem = path.substr(0, path.rfind('.'));
+    const data::PlaceNameTypes types = data::ReadPlaceNameTypes(stem + ".types");
+    datum_ = geodesy::FindDatumIndex(types.DatumName);
+    for (const std::string& t : types.Types) ui->cTypeCode->addItem(platform::ToQString(t));
+    ui->cSearchName->clear();
+    filter_ = {};
+    abort_ = true;
+    ui->Label2->setText(platform::ToQString(file.substr(0, file.find('.'))));
+    try {
+        records_ = data::ReadPlaceNames(path);
+        path_ = path;
+        open_ = true;
+    } catch (const data::EXBaseException& e) {
+        platform::ShowMessage(path + ": " + e.what());
+    }
+    RefilterNames();
+}
+
+void TfmNameSearch::RefilterNames()
+{
+    if (!open_) {
+        model_->Reset(nullptr, {});
+        return;
+    }
+    SetStatus(tr("Searching"));
+    filter_.SearchText = app::UpperCaseText(app::TrimBlanks(platform::FromQString(ui->cSearchName->text())));
+    filter_.LeftOnly = ui->cLeft->isChecked();
+    filter_.Type = ui->cTypeCode->currentIndex() > 0 ? platform::FromQString(ui->cTypeCode->currentText()) : std::string();
+    filter_.OnMap = ui->cOnMap->isChecked();
+    filter_.MapBorder.clear();
+    if (app::MapLoaded)
+        for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i) {
+            double lat = data::MapBorderLat[std::size_t(i)], lon = data::MapBorderLon[std::size_t(i)];
+            geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+            filter_.MapBorder.push_back({lon, lat});
+        }
+    model_->Reset(&records_, data::FilterPlaceNames(records_, filter_));
+    if (model_->rowCount({}) > 0) ui->Grid1->selectRow(0);
+    Timer2->start();
+}
+
+void TfmNameSearch::SetRadiusFilter(bool on, double lat, double lon, double radiusMetres)
+{
+    filter_.RadiusOn = on;
+    if (lat != -777) geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+    filter_.CentreLat = lat, filter_.CentreLon = lon, filter_.RadiusMetres = radiusMetres;
+}
+
+void TfmNameSearch::StopNamePlotting()
+{
+    if (abort_) return;
+    abort_ = true;
+    app::DelayWithMessages(300);
+}
+
+const data::PlaceRecord* TfmNameSearch::CurrentPlace() const
+{
+    const QModelIndex current = ui->Grid1->currentIndex();
+    const int row = current.isValid() ? current.row() : (model_->Rows().empty() ? -1 : 0);
+    if (!open_ || row < 0 || row >= int(model_->Rows().size())) return nullptr;
+    return &records_[std::size_t(model_->Rows()[std::size_t(row)])];
+}
+
+void TfmNameSearch::PlotPlace(bool alwaysListMaps)
+{
+    StopNamePlotting();
+    const data::PlaceRecord* place = CurrentPlace();
+    if (!place || plotting_) return;
+    data::PlaceNameMapHooks& hooks = data::NameSearchMapHooks();
+    double lat = place->Lat, lon = place->Lon;
+    double markLat = lat, markLon = lon;
+    geodesy::ConvertDatum(datum_, geodesy::Wgs84DatumIndex, markLat, markLon);
+    data::NameSearchMarkState() = {markLat, markLon};
+    app::StoreMapView().RepaintMap();
+    geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+    std::vector<data::PolyPoint> border;
+    for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i)
+        border.push_back({data::MapBorderLon[std::size_t(i)], data::MapBorderLat[std::size_t(i)]});
+    const bool onMap = app::MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
+    if (onMap && !alwaysListMaps) {
+        if (hooks.CentreMapOnPosition) hooks.CentreMapOnPosition(lat, lon);
+    } else if (hooks.ShowMapsContaining) {
+        hooks.ShowMapsContaining(lat, lon);
+    }
+}
+
+void TfmNameSearch::bPlotClick() { PlotPlace(false); }
+void TfmNameSearch::bFindMapsClick() { PlotPlace(true); }
+
+void TfmNameSearch::bWpClick()
+{
+    StopNamePlotting();
+    const data::PlaceRecord* place = CurrentPlace();
+    if (!place) return;
+    if (!app::MapLoaded) {
+        platform::ShowMessage(app::ResourceString("There is no map loaded"));
+        return;
+    }
+    data::MakeWaypointFromPlace(*place, datum_);
+}
+
+void TfmNameSearch::bPointsClick()
+{
+    if (plotting_) {
+        abort_ = true;
+        return;
+    }
+    if (!open_) return;
+    ui->bLoad->setEnabled(false);
+    ui->bClose->setEnabled(false);
+    RefilterNames();
+    abort_ = false;
+    plotting_ = true;
+    const QModelIndex current = ui->Grid1->currentIndex();
+    const std::vector<int>& rows = model_->Rows();
+    const std::vector<int> from(rows.begin() + std::min<std::ptrdiff_t>(current.isValid() ? current.row() : 0, std::ptrdiff_t(rows.size())),
+                                rows.end());
+    data::PlotPlacesAsPoints(records_, from, datum_, [this] {
+        QCoreApplication::processEvents();
+        return abort_;
+    });
+    ui->bLoad->setEnabled(true);
+    ui->bClose->setEnabled(true);
+    abort_ = true;
+    plotting_ = false;
+}
+
+void TfmNameSearch::bResetClick()
+{
+    StopNamePlotting();
+    ui->cSearchName->clear();
+    RefilterNames();
+}
+
+void TfmNameSearch::bResetCodeClick()
+{
+    StopNamePlotting();
+    ui->cTypeCode->setCurrentIndex(0);
+    RefilterNames();
+}
+
+void TfmNameSearch::bAdvancedSearchClick()
+{
+    StopNamePlotting();
+    if (!advanced_) {
+        advanced_ = new TfmAdvNameSearch(this, this);
+        connect(advanced_, &QObject::destroyed, this, [this] { advanced_ = nullptr; });
+    }
+    double lat = filter_.CentreLat, lon = filter_.CentreLon;
+    if (lat != -777) geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+    advanced_->ShowPosition(lat, lon);
+    advanced_->show();
+    advanced_->raise();
+}
+
+void TfmNameSearch::bLoadClick()
+{
+    StopNamePlotting();
+    platform::FileDialog open;
+    open.Title = "Open Name Database";
+    open.Filter = "Name Database (*.names)|*.names";
+    open.SetInitialDir(app::ReadIniString(kSection, "Last Path", app::GetProgramFolder()));
+    if (!open.Execute()) return;
+    app::WriteIniString(kSection, "Last File", app::ExtractFileName(open.FileName));
+    app::WriteIniString(kSection, "Last Path", app::RemoveTrailingBackslash(app::ExtractFileDir(open.FileName)));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenNamesDatabase();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfmNameSearch::bCloseClick()
+{
+    StopNamePlotting();
+    close();
+}
+
+void TfmNameSearch::bHelpClick() { ShowHelpPage("name_search.html"); }
+
+void TfmNameSearch::bEditPosClick()
+{
+    data::NamePositionPick& pick = data::NamePositionPicking();
+    pick.NamePositionEdit = ui->bEditPos->isChecked();
+    pick.Pick = [this](double lat, double lon) { SetCurrentPlacePosition(lat, lon); };
+}
+
+bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
+{
+    const data::PlaceRecord* place = CurrentPlace();
+    if (!place) return false;
+    // Written on the database's own datum, as its other positions are.
+    geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+    const int index = int(place - records_.data());
+    bool written = false;
+    try {
+        written = data::SetPlacePosition(path_, index, lat, lon);
+    } catch (const data::EXBaseException& e) {
+        platform::ShowMessage(path_ + ": " + e.what());
+        return false;
+    }
+    if (!written) {
+        platform::ShowMessage("Cannot write to " + path_);
+        return false;
+    }
+    records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;
+    app::StoreMapView().RepaintMap();
+    app::StoreStatus().Beep();
+    return true;
+}
+
+void TfmNameSearch::cSearchNameChange()
+{
+    Timer1->stop();
+    Timer1->start();
+}
+
+void TfmNameSearch::Timer1Timer()
+{
+    Timer1->stop();
+    RefilterNames();
+}
+
+void TfmNameSearch::cLockedClick()
+{
+    app::WriteIniBool(kSection, "Docked", ui->cLocked->isChecked());
+    Dock(ui->cLocked->isChecked());
+}
+
+void TfmNameSearch::Dock(bool docked)
+{
+    QMainWindow* main = MainWindow();
+    if (docked && main && !dock_) {
+        dock_ = new QDockWidget(tr("Name Search"), main);
+        dock_->setObjectName("NSpanel");
+        auto* panel = new QWidget(dock_);
+        auto* layout = new QVBoxLayout(panel);
+        for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) layout->addWidget(w);
+        dock_->setWidget(panel);
+        main->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+        dock_->show();
+        hide();
+    } else if (!docked && dock_) {
+        for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) ui->mainLayout->addWidget(w);
+        dock_->deleteLater();
+        dock_ = nullptr;
+        show();
+    }
+}
+
+void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage(text); }
+
+void TfmNameSearch::closeEvent(QCloseEvent* event)
+{
+    abort_ = true;
+    SaveWindowPlace(this, kSection);
+    app::WriteIniInteger(kSection, "width0", ui->Grid1->columnWidth(0));
+    app::WriteIniInteger(kSection, "width1", ui->Grid1->columnWidth(1));
+    app::WriteIniBool(kSection, "On Map", ui->cOnMap->isChecked());
+    if (dock_) Dock(false);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

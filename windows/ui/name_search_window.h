@@ -1,0 +1,87 @@
+// "Name Search" (fmNameSearch): searches a place-name database by name, feature type, the
+// loaded map and a search circle, shows the places found in a grid, plots one on the map,
+// makes a waypoint of it, or plots them all as points. It can dock at the main window's edge.
+#pragma once
+
+#include "data/place_names.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QDockWidget;
+class QTimer;
+
+namespace Ui {
+class fmNameSearch;
+}
+
+namespace windows::ui {
+
+class PlaceNameModel;
+class TfmAdvNameSearch;
+
+class TfmNameSearch final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmNameSearch(QWidget* parent = nullptr);
+    ~TfmNameSearch() override;
+
+    std::unique_ptr<Ui::fmNameSearch> ui;
+    QTimer* Timer1 = nullptr;  // re-filters 1.5 s after the last key
+    QTimer* Timer2 = nullptr;  // clears the status text
+
+    // Opens the database of the "Last File" and "Last Path" settings.
+    void OpenNamesDatabase();
+    void RefilterNames();
+    // The search circle of the advanced search (centre on the working datum; lat -777: none).
+    void SetRadiusFilter(bool on, double lat, double lon, double radiusMetres);
+    bool TableOpen() const { return open_; }
+    // The name-position pick: the chosen place's position (working datum) written to the table.
+    bool SetCurrentPlacePosition(double lat, double lon);
+    int FoundCount() const;
+    int DatabaseDatum() const { return datum_; }
+
+public slots:
+    void bLoadClick();
+    void bPlotClick();
+    void bFindMapsClick();
+    void bWpClick();
+    void bPointsClick();
+    void bResetClick();
+    void bResetCodeClick();
+    void bAdvancedSearchClick();
+    void bCloseClick();
+    void bHelpClick();
+    void bEditPosClick();
+    void cSearchNameChange();
+    void cLockedClick();
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void StopNamePlotting();
+    // The current record, or nullptr when none is chosen.
+    const data::PlaceRecord* CurrentPlace() const;
+    void PlotPlace(bool alwaysListMaps);
+    void SetStatus(const QString& text);
+    void Dock(bool docked);
+
+    PlaceNameModel* model_ = nullptr;
+    std::vector<data::PlaceRecord> records_;
+    std::string path_;  // the open ".names" file
+    data::PlaceNameFilter filter_;
+    int datum_;
+    bool open_ = false;
+    bool abort_ = true;
+    bool plotting_ = false;
+    bool creating_ = true;
+    QDockWidget* dock_ = nullptr;
+    TfmAdvNameSearch* advanced_ = nullptr;  // "fmAdvNameSearch" while open
+};
+
+}  // namespace windows::ui

@@ -1,0 +1,283 @@
+#include "windows/ui/poi_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/point_sets.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmPOI.h"
+#include "windows/ui/window_place.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+#include <filesystem>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "VazoRadu";
+
+QString ChooseEntry() { return QObject::tr("Choose") + QStringLiteral(" ...."); }
+
+std::string Join(const std::string& a, const std::string& b) { return (std::filesystem::path(a) / b).string(); }
+
+}  // namespace
+
+TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmPOI>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    app::SetPointFileSaved(true);
+    RestoreWindowPlace(this, kSection);
+    ClearSymbol();
+    connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
+    connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
+        std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
+        if (!platform::Dialogs().SelectFolder("VazoRadu Folder", folder)) return;
+        ui->cVazoRaduPath->setText(platform::ToQString(folder));
+        cVazoRaduPathChange();
+    });
+    connect(ui->cGroups, &QComboBox::activated, this, &TfmPOI::cGroupsChange);
+    connect(ui->cOwners, &QComboBox::activated, this, &TfmPOI::cOwnersChange);
+    connect(ui->cNames, &QComboBox::activated, this, &TfmPOI::cNamesChange);
+    connect(ui->bSymbolChange, &QPushButton::clicked, this, &TfmPOI::bSymbolChangeClick);
+    connect(ui->bChangePriority, &QPushButton::clicked, this, &TfmPOI::bChangePriorityClick);
+    connect(ui->bNewGroup, &QPushButton::clicked, this, &TfmPOI::bNewGroupClick);
+    connect(ui->bNewOwner, &QPushButton::clicked, this, &TfmPOI::bNewOwnerClick);
+    connect(ui->bNewName, &QPushButton::clicked, this, &TfmPOI::bNewNameClick);
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmPOI::bSaveClick);
+    connect(ui->bSort, &QPushButton::clicked, this, &TfmPOI::bSortClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("vazoradu.html"); });
+    connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
+    ui->cVazoRaduPath->setText(platform::ToQString(app::ReadIniString(kSection, "VazoRadu Path", "")));
+    base_ = platform::FromQString(ui->cVazoRaduPath->text());
+    cVazoRaduPathChange();
+}
+
+TfmPOI::~TfmPOI() = default;
+
+bool TfmPOI::Chosen(const QComboBox* box) const { return box->currentIndex() > 0; }
+
+std::string TfmPOI::OwnerFolder() const
+{
+    return Join(Join(Join(base_, "POIs"), platform::FromQString(ui->cGroups->currentText())),
+                platform::FromQString(ui->cOwners->currentText()));
+}
+
+void TfmPOI::ClearSymbol()
+{
+    symbolBitmap_.clear(), symbolNic_.clear();
+    symbol_ = {};
+    QPixmap white(13, 13);
+    white.fill(Qt::white);
+    ui->cSymbol->setPixmap(white);
+}
+
+void TfmPOI::LoadSymbol(const std::string& bitmapPath)
+{
+    QImage image(platform::ToQString(bitmapPath));
+    if (image.isNull()) return;
+    image = image.scaled(13, 13).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const QRgb p = image.pixel(x, y);
+            symbol_.Pixels[std::size_t(y * 13 + x)] = std::uint32_t(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+        }
+    ui->cSymbol->setPixmap(QPixmap::fromImage(image));
+}
+
+bool TfmPOI::ConfirmDiscardPoiChanges()
+{
+    if (!app::PointsSaved) {
+        const auto answer = platform::MessageDlg(
+            app::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
+                app::ResourceString("Are you sure you want to Discard the Changes?"),
+            platform::MsgDlgType::Warning, platform::mbYesNo);
+        if (answer != platform::ModalResult::Yes) return false;
+    }
+    app::SetPointFileSaved(true);
+    data::ClearPointSet(1, false);
+    ui->cPriority->setText(QStringLiteral("01"));
+    ClearSymbol();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().UpdateGuideBox();
+    return true;
+}
+
+void TfmPOI::cVazoRaduPathChange()
+{
+    const std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
+    if (folder != base_ && !ConfirmDiscardPoiChanges()) {
+        ui->cVazoRaduPath->setText(platform::ToQString(base_));
+        return;
+    }
+    base_ = folder;
+    app::WriteIniString(kSection, "VazoRadu Path", base_);
+    ui->cPriority->clear();
+    ui->cOwners->clear();
+    ui->cNames->clear();
+    ui->cGroups->clear();
+    ui->cGroups->addItem(ChooseEntry());
+    for (const std::string& g : data::PoiSubfolders(Join(base_, "POIs"))) ui->cGroups->addItem(platform::ToQString(g));
+    ui->cGroups->setCurrentIndex(0);
+    shownGroup_ = shownOwner_ = shownName_ = 0;
+}
+
+void TfmPOI::cGroupsChange()
+{
+    if (ui->cGroups->currentIndex() != shownGroup_ && !ConfirmDiscardPoiChanges()) {
+        ui->cGroups->setCurrentIndex(shownGroup_);
+        return;
+    }
+    shownGroup_ = ui->cGroups->currentIndex();
+    ui->cOwners->clear();
+    ui->cNames->clear();
+    shownOwner_ = shownName_ = 0;
+    if (!Chosen(ui->cGroups)) return;
+    ui->cOwners->addItem(ChooseEntry());
+    const std::string group = Join(Join(base_, "POIs"), platform::FromQString(ui->cGroups->currentText()));
+    for (const std::string& o : data::PoiSubfolders(group)) ui->cOwners->addItem(platform::ToQString(o));
+    ui->cPriority->clear();
+    ui->cOwners->setCurrentIndex(0);
+}
+
+void TfmPOI::cOwnersChange()
+{
+    if (ui->cOwners->currentIndex() != shownOwner_ && !ConfirmDiscardPoiChanges()) {
+        ui->cOwners->setCurrentIndex(shownOwner_);
+        return;
+    }
+    shownOwner_ = ui->cOwners->currentIndex();
+    ui->cNames->clear();
+    shownName_ = 0;
+    priorities_.assign(1, 1);
+    if (!Chosen(ui->cGroups) || !Chosen(ui->cOwners)) return;
+    ui->cNames->addItem(ChooseEntry());
+    for (const data::PoiSetEntry& s : data::PoiSetsIn(OwnerFolder())) {
+        ui->cNames->addItem(platform::ToQString(s.Name));
+        priorities_.push_back(s.Priority);
+    }
+    ui->cNames->setCurrentIndex(0);
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmPOI::cNamesChange()
+{
+    if (ui->cNames->currentIndex() != shownName_ && !ConfirmDiscardPoiChanges()) {
+        ui->cNames->setCurrentIndex(shownName_);
+        return;
+    }
+    shownName_ = ui->cNames->currentIndex();
+    if (!Chosen(ui->cGroups) || !Chosen(ui->cOwners) || !Chosen(ui->cNames)) return;
+    const std::size_t index = std::size_t(ui->cNames->currentIndex());
+    const int priority = index < priorities_.size() ? priorities_[index] : 1;
+    ui->cPriority->setText(QString::number(priority));
+    const std::string stem = Join(OwnerFolder(), data::GetPriorityText(std::to_string(priority)) +
+                                                     platform::FromQString(ui->cNames->currentText()));
+    if (app::FileExists(stem + ".shp")) data::OpenPoiShapefile(stem + ".shp");
+    const platform::ProfileDocument stb = platform::ProfileDocument::Load(stem + ".stb");
+    symbolBitmap_ = stb.ReadString("main", "icon", "");
+    symbolNic_ = stb.ReadString("main", "nexusicon", "");
+    if (!symbolBitmap_.empty()) LoadSymbol(Join(OwnerFolder(), symbolBitmap_));
+    app::SetPointFileSaved(true);
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().UpdateGuideBox();
+}
+
+void TfmPOI::bSymbolChangeClick()
+{
+    platform::FileDialog choose;
+    choose.Title = "POI Symbol";
+    choose.Filter = "Symbols (*.bmp)|*.bmp";
+    choose.SetInitialDir(app::ProgramFolder + "/Dsymbols");
+    if (!choose.Execute()) return;
+    // A name with its folder: "Save" copies the bitmap and writes the ".nic" under the set's name.
+    symbolBitmap_ = choose.FileName;
+    symbolNic_ = symbolBitmap_.substr(0, symbolBitmap_.rfind('.')) + ".nic";
+    LoadSymbol(choose.FileName);
+}
+
+void TfmPOI::bChangePriorityClick()
+{
+    if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
+    const std::string current = app::IsBlank(platform::FromQString(ui->cPriority->text()))
+                                    ? "1"
+                                    : platform::FromQString(ui->cPriority->text());
+    std::string answer = current;
+    if (!platform::Dialogs().InputQuery("Change Priority", "Priority 1..255", answer)) return;
+    const int priority = app::StrToIntDef(app::TrimBlanks(answer), 0);
+    if (priority < 1 || priority > 255 || std::to_string(priority) == app::TrimBlanks(current)) return;
+    const std::size_t index = std::size_t(ui->cNames->currentIndex());
+    if (index < priorities_.size()) priorities_[index] = priority;
+    ui->cPriority->setText(QString::number(priority));
+    data::ChangePoiPriority(OwnerFolder(), platform::FromQString(ui->cNames->currentText()), current,
+                            std::to_string(priority), symbolBitmap_, symbolNic_);
+}
+
+void TfmPOI::AddNewEntry(QComboBox* box, const char* caption, const char* label, const char* added)
+{
+    std::string text;
+    if (!platform::Dialogs().InputQuery(caption, label, text)) return;
+    text = app::Truncated(app::TrimBlanks(text), 10);
+    if (text.empty()) return;
+    if (!data::IsSafePoiName(text)) {
+        platform::ShowMessage(data::PoiNameRefusedText(text));
+        return;
+    }
+    if (box->count() == 0) box->addItem(ChooseEntry());
+    box->addItem(platform::ToQString(text));
+    box->setCurrentIndex(box->count() - 1);
+    if (box == ui->cGroups) cGroupsChange();
+    else if (box == ui->cOwners) cOwnersChange();
+    else {
+        priorities_.resize(std::size_t(box->count()), 1);
+        cNamesChange();
+    }
+    platform::ShowMessage(app::ResourceString(added));
+}
+
+void TfmPOI::bNewGroupClick() { AddNewEntry(ui->cGroups, "Enter Group", "Group", "New Group has been added"); }
+void TfmPOI::bNewOwnerClick() { AddNewEntry(ui->cOwners, "Enter Owner", "Owner", "New Owner has been added"); }
+void TfmPOI::bNewNameClick() { AddNewEntry(ui->cNames, "Enter Name", "Name", "New Name has been added"); }
+
+void TfmPOI::bSaveClick()
+{
+    if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
+    data::PoiSaveRequest request;
+    request.Base = base_;
+    request.Group = platform::FromQString(ui->cGroups->currentText());
+    request.Owner = platform::FromQString(ui->cOwners->currentText());
+    request.Name = platform::FromQString(ui->cNames->currentText());
+    request.Priority = platform::FromQString(ui->cPriority->text());
+    request.SymbolBitmap = symbolBitmap_;
+    request.SymbolNic = symbolNic_;
+    request.Symbol = symbol_;
+    if (!data::SavePoiSet(request)) return;
+    symbolBitmap_ = request.SymbolBitmap;
+    symbolNic_ = request.SymbolNic;
+}
+
+void TfmPOI::bSortClick()
+{
+    data::SortPointSet();
+    app::StoreMapView().RedrawMapObjects();
+}
+
+void TfmPOI::closeEvent(QCloseEvent* event)
+{
+    if (!ConfirmDiscardPoiChanges()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowPlace(this, kSection);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,115 @@
+#include "windows/ui/shp_file_wp_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/map_file.h"
+#include "data/shapefile_points.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmShpFileWp.h"
+#include "windows/ui/window_place.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "Shape File Import Wp";
+
+// The map pixel of a position lies on the map image.
+bool OnLoadedMap(double lat, double lon)
+{
+    const int x = app::LatLonToMapX(lat, lon), y = app::LatLonToMapY(lat, lon);
+    const double scale = data::MapScaleFactor > 0 ? data::MapScaleFactor : 1.0;
+    return x >= 0 && y >= 0 && x <= app::MapImageWidth / scale && y <= app::MapImageHeight / scale;
+}
+
+void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)
+{
+    QDialog dialog;
+    dialog.setObjectName("fmShpFields");
+    dialog.setWindowTitle(QObject::tr("Shape File Attributes"));
+    auto* form = new QFormLayout(&dialog);
+    auto list = [&](const char* objectName) {
+        auto* box = new QComboBox(&dialog);
+        box->setObjectName(objectName);
+        box->addItem(QStringLiteral("None"));
+        for (const std::string& f : fields) box->addItem(platform::ToQString(f));
+        return box;
+    };
+    QComboBox* cNameField = list("cNameField");
+    QComboBox* cDescField = list("cDescField");
+    form->addRow(QObject::tr("Name Field"), cNameField);
+    auto* descLabel = new QLabel(QObject::tr("Description Field"), &dialog);
+    form->addRow(descLabel, cDescField);
+    if (points) {
+        cDescField->hide();
+        descLabel->clear();
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QObject::tr("Continue"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    form->addRow(buttons);
+    dialog.exec();
+    name = platform::FromQString(cNameField->currentText());
+    desc = platform::FromQString(cDescField->currentText());
+}
+
+}  // namespace
+
+void InstallShapeFieldsChooser() { data::SetChooseShapeFieldsHook(ChooseFields); }
+
+TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmShpFileWp>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->cType->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Type", "Points")));
+    ui->cAppend->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Append", "Replace")));
+    ui->cOnMap->setChecked(app::ReadIniString(kSection, "On Map", "yes") == "yes");
+    RestoreWindowPlace(this, kSection);
+    data::SetOnMapTestHook(OnLoadedMap);
+    InstallShapeFieldsChooser();
+    connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFileWp::bOpenClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFileWp::bCloseClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmShpFileWp::bHelpClick);
+}
+
+TfmShpFileWp::~TfmShpFileWp() { data::SetOnMapTestHook(nullptr); }
+
+void TfmShpFileWp::bOpenClick()
+{
+    platform::FileDialog open;
+    open.Title = "Import Shape File";
+    open.Filter = "Shape File (*.shp)|*.shp";
+    open.Options |= platform::ofAllowMultiSelect;
+    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    if (!open.Execute()) return;
+    data::ShapefileImportChoice choice;
+    choice.Points = ui->cType->currentText() == QStringLiteral("Points");
+    choice.OnlyOnMap = ui->cOnMap->isChecked();
+    data::ImportShapefiles(open.ChosenFiles, ui->cAppend->currentIndex() == 0, choice);
+    if (!open.ChosenFiles.empty()) app::WriteIniString(kSection, "Path", app::ExtractFileDir(open.ChosenFiles.back()));
+}
+
+void TfmShpFileWp::bCloseClick() { close(); }
+
+void TfmShpFileWp::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html"); }
+
+void TfmShpFileWp::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPlace(this, kSection);
+    app::WriteIniString(kSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
+    app::WriteIniString(kSection, "Append", platform::FromQString(ui->cAppend->currentText()));
+    app::WriteIniString(kSection, "Type", platform::FromQString(ui->cType->currentText()));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui
