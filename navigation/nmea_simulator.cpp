@@ -6,6 +6,7 @@
 #include "app/distance_bearing.h"
 #include "data/track_dates.h"
 #include "gps/nmea_input.h"
+#include "navigation/moving_map.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,12 +126,13 @@ std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double varia
     return "$" + body + "*" + SimSentenceChecksum(body);
 }
 
-void SimulatorTick(void (*setStatusPanel1)(const std::string& text))
+void SimulatorTick()
 {
+    if (!MovingMapStateOf().MovingMapOn) return;
     TSimulatorState& sim = SimulatorStateOf();
     const double variation = app::MagneticVariationAt(sim.SimLat, sim.SimLon);
     const std::string sentence = SimulatorStep(sim, SimKnotsFactor(app::SpeedUnit), variation, gps::UtcNow());
-    if (setStatusPanel1) setStatusPanel1("<" + app::ResourceString("Simulator") + ">");
+    MovingMapHostOf().SetStatusText(1, "<" + app::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }
 

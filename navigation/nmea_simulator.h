@@ -32,8 +32,8 @@ void StepSimSpeed(TSimulatorState& sim, double delta);
 // 30 Dec 1899, written as the sentence's time and date.
 std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double variation, double utcNow);
 
-// One tick of the simulator window while the moving map runs: the step with the user's
-// settings, status panel 1 "<Simulator>", and the sentence to the NMEA input.
-void SimulatorTick(void (*setStatusPanel1)(const std::string& text));
+// One tick of the simulator window: the step with the user's settings, status panel 1
+// "<Simulator>", and the sentence to the NMEA input. Nothing while the moving map is off.
+void SimulatorTick();
 
 }  // namespace navigation

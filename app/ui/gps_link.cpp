@@ -16,7 +16,11 @@
 #include "gps/serial_link.h"
 #include "gps/ui/received_line_bridge.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "navigation/moving_map.h"
+#include "navigation/track_replay.h"
+#include "navigation/ui/moving_map_control_window.h"
+#include "data/track_store.h"
 #include "data/map_file.h"
 #include "data/polygons.h"
 #include "app/conversions.h"
@@ -26,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,6 +129,20 @@ void TGpsLink::ShowRunning(bool running)
         b->setEnabled(!running);
     }
     form_.ApplyStates(MovingMapStates(running));
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->ShowRunning(running);
+}
+
+void TGpsLink::EnableStartButton(bool enabled)
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->bStart->setEnabled(enabled);
+}
+
+void TGpsLink::ShowDepthCaption()
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->ShowDepthCaption();
 }
 
 void TGpsLink::ShowFixStatus()
@@ -246,5 +265,26 @@ void TGpsLink::InvalidateMap()
 }
 
 void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
+
+void ConnectMovingMapToPane(mapview::MapPane& pane)
+{
+    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
+    hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {
+        const navigation::TReplayState& replay = navigation::ReplayStateOf();
+        const int track = replay.ReplayTrack;
+        if (replay.ReplayCount <= replay.ClearedCount || track < 1 || track > data::TrackCount) return 0;
+        first = last = nullptr;
+        int i = 0;
+        for (data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(track)].Head; p; p = p->Next, ++i) {
+            if (i == replay.ClearedCount) first = p;
+            if (i == replay.ReplayCount - 1) {
+                last = p;
+                break;
+            }
+        }
+        return first ? track : 0;
+    };
+}
 
 }  // namespace app

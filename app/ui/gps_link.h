@@ -14,6 +14,9 @@ class QByteArray;
 namespace gps::ui {
 class ReceivedLineBridge;
 }
+namespace mapview {
+class MapPane;
+}
 
 namespace app {
 
@@ -50,6 +53,8 @@ public:
     bool AutoScrollMap() override;
     bool AttachCursorLine() override;
     void ShowRunning(bool running) override;
+    void EnableStartButton(bool enabled) override;
+    void ShowDepthCaption() override;
     void ShowFixStatus() override;
     void ShowObjectCounts() override;
     bool OpenReceiverLink(navigation::MovingMapInput input) override;
@@ -73,5 +78,9 @@ private:
     std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
     bool ownsCloseHook_ = false;
 };
+
+// The map pane draws the replayed stretch of the track replay and knows when the moving
+// map runs.
+void ConnectMovingMapToPane(mapview::MapPane& pane);
 
 }  // namespace app

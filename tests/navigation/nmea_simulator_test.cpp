@@ -6,6 +6,7 @@
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "navigation/moving_map.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,23 @@ TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
     live.SimLon = 7.0;
     live.SimSpeed = 3600;  // one nautical mile a second
     live.SimCourse = 0;
-    static std::string panel;
-    navigation::SimulatorTick([](const std::string& t) { panel = t; });
+    struct Panel final : navigation::MovingMapHost {
+        std::string text;
+        void SetStatusText(int panel, const std::string& t) override
+        {
+            if (panel == 1) text = t;
+        }
+    } panel;
+    navigation::InstallMovingMapHost(&panel);
+    navigation::SimulatorTick();  // the moving map is off: nothing
+    EXPECT_TRUE(fixes.empty());
+    navigation::MovingMapStateOf().MovingMapOn = true;
+    navigation::SimulatorTick();
+    navigation::ResetState();
+    navigation::InstallMovingMapHost(nullptr);
     gps::InstallNmeaInputHost(nullptr);
     platform::InstallClock(nullptr);
-    EXPECT_EQ(panel, "<Simulator>");
+    EXPECT_EQ(panel.text, "<Simulator>");
     ASSERT_EQ(fixes.size(), 1u);
     EXPECT_NEAR(fixes[0].latitude, 45.0 + 1.0 / 60.0, 1e-5);
     EXPECT_NEAR(fixes[0].speedKnots, 3600.0, 1e-9);
