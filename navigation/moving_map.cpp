@@ -6,6 +6,7 @@
 #include "app/core/string_helpers.h"
 #include "app/distance_bearing.h"
 #include "app/position_text.h"
+#include "data/map_opening.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -136,14 +137,19 @@ void LogTrack(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     s.TrackLogAccumulator = 0.0;
     if (app::AutoLogTrackToMap) {
         data::TTrackSlot& track = data::TrackTable[1];
-        if (data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat)) ++track.PointCount;
+        const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat);
+        if (added) ++track.PointCount;
         if (app::IsBlank(track.TrackName)) {
             const double now = platform::GetClock().Now();
             track.TrackName = ("Track Log - " + data::FormatTrackDate(now) + " " + data::FormatTrackTime(now))
                                   .substr(0, data::TrackNameLength);
         }
         track.TrackShown = true;
-        track.TrackLengthCache = data::TrackLength(1);
+        // The length grows by the new leg (as data::TrackLength sums them): a whole sum on
+        // every fix would cost more with each hour of logging.
+        if (added && added->Prev && added->NewSegment != 1)
+            track.TrackLengthCache +=
+                app::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         if (!app::AutoLogTrackToFile) track.TrackSaved = false;
     }
@@ -214,7 +220,7 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
 {
     update = Elapsed(s.LastScreenTick, app::NmeaUpdateRate * 1000LL);
     if (update) s.LastScreenTick = Ticks();
-    if (s.MapOpening) update = false;
+    if (data::MapOpening) update = false;
 
     double wgsLat = lat, wgsLon = lon;
     geodesy::ConvertDatum(ReceiverDatum(), geodesy::Wgs84DatumIndex, wgsLat, wgsLon);
@@ -227,7 +233,7 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     if (viewer.WantsPositions && viewer.SendTo3DViewer && viewer.WantsPositions())
         viewer.SendTo3DViewer(PositionReport(wgsLat, wgsLon, s));
 
-    if (host.AutoScrollMap() && !s.MapOpening) {
+    if (host.AutoScrollMap() && !data::MapOpening) {
         bool closing = false;
         if (ChangeMapIfBetter(s, host, lat, lon, closing) || closing) return;
     }
@@ -244,7 +250,7 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
                               data::FormatTrackTime(platform::GetClock().Now()) + "]");
 
     if (host.Closing()) return;
-    if (!s.MapOpening) {
+    if (!data::MapOpening) {
         const NavigationHooks& nav = Navigation();
         if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
         if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);
@@ -260,13 +266,13 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     if (!host.MapPixel(lat, lon, s.MapX, s.MapY)) s.MapX = s.MapY = -1;
     const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
     const int fullX = Round(s.MapX * 100.0 / zoom), fullY = Round(s.MapY * 100.0 / zoom);
-    if (!s.MapOpening) {
+    if (!data::MapOpening) {
         s.NorthAngle = host.MapNorthAngle(s.MapX, s.MapY);
         s.HeadingOnMap = course - s.NorthAngle;
     }
     host.ProcessMessages();
     if (s.MapX == s.LastPointerX && s.MapY == s.LastPointerY && course == s.LastPointerCourse) update = false;
-    s.LastPointerX = s.MapOpening ? NoPointerYet : s.MapX;
+    s.LastPointerX = data::MapOpening ? NoPointerYet : s.MapX;
     s.LastPointerY = s.MapY;
     s.LastPointerCourse = course;
 
@@ -289,7 +295,7 @@ void FinishFix(TMovingMapState& s, MovingMapHost& host, bool update)
     s.FixNotBusy = true;
     host.FixDone();
     if (!s.MovingMapOn) return;
-    const std::string on = std::string(s.MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
+    const std::string on = std::string(data::MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
     host.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);
 }
 
@@ -336,7 +342,7 @@ bool StartMovingMap(int inputMode)
     host.EnableStartButton(false);
     host.ProcessMessages();
 
-    s.MapOpening = false;
+    data::MapOpening = false;
     s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
     s.ApiInput = inputMode == 2;
     s.FileInput = ProgramFileExists("mmfile.flg");

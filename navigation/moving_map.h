@@ -20,8 +20,7 @@ inline constexpr int NoPointerYet = -77777;
 // MagVar, AltitudeFt, FixTimeText, DepthSeen) are gps::FixState's.
 struct TMovingMapState {
     bool MovingMapOn = false;
-    bool FixNotBusy = true;  // no fix is being processed
-    bool MapOpening = false;
+    bool FixNotBusy = true;  // no fix is being processed (the map opener's flag is data::MapOpening)
     MovingMapInput Input = MovingMapInput::Receiver;
     bool FileInput = false, MessageInput = false, ApiInput = false;
     bool DepthFileFound = false;

@@ -316,6 +316,7 @@ TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)
     EXPECT_DOUBLE_EQ(points[1].Lat, 51.0002);
     EXPECT_FLOAT_EQ(points[0].Altitude, 123.0f);
     EXPECT_EQ(Track1().TrackName.rfind("Track Log - ", 0), 0u);
+    EXPECT_NEAR(Track1().TrackLengthCache, data::TrackLength(1), 1e-9);
     EXPECT_TRUE(Track1().TrackShown);
     EXPECT_FALSE(Track1().TrackSaved);
 }
