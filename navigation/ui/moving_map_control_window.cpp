@@ -155,10 +155,8 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::NmeaUpdateRate = v; });
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this,
             [](const QString& text) { app::TrackLogDistance = app::TextToFloat(platform::FromQString(text)); });
-    connect(TrackTailLength, &QSpinBox::valueChanged, this, [this](int v) {
-        app::TrackTailLength = v;
-        if (links_.SetTrackTail) links_.SetTrackTail(v);
-    });
+    // The track drawing applies the tail while the moving map runs.
+    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { app::TrackTailLength = v; });
     connect(cbScrollMethod, &QComboBox::currentIndexChanged, this, [](int index) {
         app::ScrollMethod = index;
         // The next fix redraws the screen.
@@ -256,7 +254,7 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
 
 void TfmMovingMapControl::closeEvent(QCloseEvent* event)
 {
-    if (!MovingMapStateOf().MovingMapOn && links_.SetTrackTail) links_.SetTrackTail(0);
+    if (!MovingMapStateOf().MovingMapOn) MovingMapHostOf().InvalidateMap();
     if (Docked()) {
         QWidget* nav = links_.NavigationWindow ? links_.NavigationWindow() : nullptr;
         if (nav)

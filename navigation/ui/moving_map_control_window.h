@@ -26,7 +26,6 @@ public:
         std::function<void(const std::string& item, bool checked)> SetItemChecked;
         std::function<bool()> MovingMapStopped;  // "Start NMEA Communication" is enabled
         std::function<void(double lat, double lon)> ShowGetMapForm;
-        std::function<void(int tail)> SetTrackTail;  // the tail the track drawing uses
         // The docked stack: the navigation control window below this one, if open.
         std::function<QWidget*()> NavigationWindow;
         QWidget* DockPanel = nullptr;  // the right-hand panel when "Dock Controls" is on

@@ -8,6 +8,7 @@
 
 #include "app/core/globals.h"
 #include "data/track_store.h"
+#include "gps/nmea_host.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
@@ -216,6 +217,55 @@ TEST_F(NavigationWindows, TrackLogFileNameIsUnquoted)
     changed.cLogFile->setText("  \"/data/new log\"  ");
     changed.bChangeClick();
     EXPECT_EQ(changed.Result, "/data/new log");
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator window open, the moving map started: each tick moves the position and
+// logs it to track 1, with no port opened.
+TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
+{
+    struct Running final : gps::NmeaInputHost {
+        bool MovingMapOn() override { return navigation::MovingMapStateOf().MovingMapOn; }
+    } decoders;
+    struct Map final : navigation::MovingMapHost {
+        std::vector<navigation::MovingMapInput> opened;
+        bool OpenReceiverLink(navigation::MovingMapInput input) override
+        {
+            opened.push_back(input);
+            return true;
+        }
+    } map;
+    gps::InstallNmeaInputHost(&decoders);
+    navigation::InstallMovingMapHost(&map);
+    navigation::ConnectMovingMap();
+    for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
+    data::TrackTable = {};
+    app::TrackLogDistance = 0;
+    app::SpeedUnit = "Knots";
+
+    auto* sim = new navigation::ui::TfmMMsimulator;
+    navigation::TSimulatorState& state = navigation::SimulatorStateOf();
+    state.SimLat = 45.0;
+    state.SimLon = 7.0;
+    state.SimSpeed = 3600;  // a nautical mile a tick
+    ASSERT_TRUE(navigation::StartMovingMap(0));
+    ASSERT_EQ(map.opened, std::vector<navigation::MovingMapInput>{navigation::MovingMapInput::Simulator});
+    for (int i = 0; i < 3; ++i) sim->Timer1Timer();
+    navigation::StopMovingMap();
+    sim->Timer1Timer();  // stopped: no more fixes
+    delete sim;
+    navigation::DisconnectMovingMap();
+    navigation::InstallMovingMapHost(nullptr);
+    gps::InstallNmeaInputHost(nullptr);
+
+    ASSERT_EQ(data::TrackTable[1].PointCount, 3);
+    EXPECT_NEAR(data::TrackTable[1].Tail->Lat, 45.0 + 3.0 / 60.0, 1e-5);
+    EXPECT_NEAR(data::TrackTable[1].Tail->Lon, 7.0, 1e-9);
+    data::ClearTrack(1, false);
+    data::TrackTable = {};
 }
 
 }  // namespace
