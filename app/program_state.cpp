@@ -5,10 +5,16 @@
 #include "core/startup_services.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
+#include "data/text_exchange_file.h"
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
+#include "mapmaking/chart_import.h"
+#include "mapmaking/import_defaults.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
+#include "navigation/moving_map.h"
+#include "navigation/nmea_simulator.h"
+#include "navigation/track_replay.h"
 
 namespace app {
 
@@ -19,9 +25,15 @@ void ResetAllState()
     images::ResetState();
     mapmaking::ResetState();
     data::ResetMapFileState();
+    data::ResetTextFileState();
     mapview::ResetDistanceToolState();
     mapview::ResetMapClickState();
-    gps::ResetNmeaInput();
+    gps::ResetState();
+    navigation::ResetState();
+    navigation::ResetSimulatorState();
+    navigation::ResetReplayState();
+    mapmaking::ResetChartImportState();
+    mapmaking::ResetImportDefaults();
 }
 
 }  // namespace app

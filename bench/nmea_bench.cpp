@@ -13,6 +13,7 @@
 #include "gps/line_assembler.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "gps/position_source.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ private:
 };
 
 struct CountingHost : gps::NmeaInputHost {
-    long fixes = 0;
     bool MovingMapOn() override { return true; }
-    void ProcessMovingMapFix(double, double, double, double) override { ++fixes; }
 };
 
 // Reads the log and decodes every line, as received lines are decoded; fixes counts
@@ -68,13 +67,17 @@ double DecodeLogSeconds(const std::string& log, long& fixes)
     CountingHost host;
     gps::InstallNmeaInputHost(&host);
     gps::ResetNmeaInput();
+    long positions = 0;
+    gps::PositionSubscription counting(gps::ReceiverPositions(), [&positions](const gps::Fix& fix) {
+        if (fix.Has(gps::Fix::Position)) ++positions;
+    });
     const auto start = std::chrono::steady_clock::now();
     std::ifstream in(log, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) gps::ProcessNmeaLine(line);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gps::InstallNmeaInputHost(nullptr);
-    fixes = host.fixes;
+    fixes = positions;
     return seconds;
 }
 

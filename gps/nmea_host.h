@@ -1,5 +1,5 @@
-// What the NMEA decoders need of the moving map, the navigation displays and the main
-// window. Those subsystems install one host; without it decoding runs against a host
+// What the NMEA decoders need of the moving map and the main window (the fixes
+// themselves go out on gps::ReceiverPositions()). Those subsystems install one host; without it decoding runs against a host
 // that reports the moving map stopped and ignores every call.
 #pragma once
 
@@ -19,9 +19,6 @@ public:
     // The main window closes: decoding stops.
     virtual bool AppClosing() { return false; }
 
-    // Position and course consumers. course / magneticCourse 777 = unknown.
-    virtual void ProcessMovingMapFix(double /*lat*/, double /*lon*/, double /*course*/, double /*fixTimeUtc*/) {}
-    virtual void UpdateNavigationDisplays(double /*speedKnots*/, double /*course*/, double /*magneticCourse*/) {}
     // Entered variation or the variation model's value (east positive).
     virtual double MagneticVariationAt(double /*lat*/, double /*lon*/) { return 0.0; }
     // The position from the receiver's datum (gpsDatum: Garmin PVT datum, else the NMEA

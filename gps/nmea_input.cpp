@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
+#include "gps/position_source.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 
@@ -20,28 +21,13 @@
 
 namespace gps {
 
-double FixLatitude = 0.0, FixLongitude = 0.0;
-double FixSpeedKnots = 0.0;
-double FixCourse = 777.0;
-double FixTime = 0.0;
-bool RmcSeen = false, GgaSeen = false;
-double DecoderLastCourse = 0.0;
+FixState& FixStateOf()
+{
+    static FixState state;
+    return state;
+}
 
-std::string FixQualityText = "----";
-int FixSatellites = 0;
-double FixHdop = 0.0;
-int DgpsAge = 0;
-std::string DgpsStation = "----";
-
-double Lat = 0.0, Lon = 0.0;
-double LastCourse = 0.0;
-double MagVar = 777.0;
-float AltitudeFt = -777.0f;
-std::string FixTimeText;
-bool DepthSeen = false;
-
-app::TColor DataLampColour = app::clBlack, FixLampColour = app::clBlack;
-bool PositionDecodeBusy = false;
+void ResetState() { FixStateOf() = FixState{}; }
 
 namespace {
 
@@ -326,6 +312,42 @@ void ReadDepthFile()
     std::remove(ProgramFile("mmDepth.flg").c_str());
 }
 
+// A fix of a position sentence: position and time, and the altitude when one is known.
+Fix PositionFix(double lat, double lon, double time)
+{
+    Fix fix;
+    fix.valid = Fix::Position | Fix::Time;
+    fix.latitude = lat;
+    fix.longitude = lon;
+    fix.timeUtc = time;
+    if (!Unknown(AltitudeFt)) {
+        fix.valid |= Fix::Altitude;
+        fix.altitudeFt = AltitudeFt;
+    }
+    return fix;
+}
+
+// Speed, and the courses that are known (777 = unknown).
+void SetVelocity(Fix& fix, double knots, double course, double magneticCourse)
+{
+    fix.valid |= Fix::Speed;
+    fix.speedKnots = knots;
+    if (course != 777.0) {
+        fix.valid |= Fix::Course;
+        fix.course = course;
+    }
+    if (magneticCourse != 777.0) {
+        fix.valid |= Fix::MagneticCourse;
+        fix.magneticCourse = magneticCourse;
+    }
+}
+
+void SetQuality(Fix& fix, int quality)
+{
+    fix.valid |= Fix::Quality;
+    fix.quality = quality;
+}
+
 struct BusyMark {
     BusyMark() { PositionDecodeBusy = true; }
     ~BusyMark() { PositionDecodeBusy = false; }
@@ -370,8 +392,10 @@ void DecodeRmc(View line, const SentenceTag& tag)
 
     FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
-    NmeaHost().UpdateNavigationDisplays(FixSpeedKnots, FixCourse, magneticCourse);
-    NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, FixCourse, FixTime);
+    Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
+    SetVelocity(fix, FixSpeedKnots, FixCourse, magneticCourse);
+    SetQuality(fix, status == "A" ? Fix::GpsFix : Fix::NoFix);
+    ReceiverPositions().Publish(fix);
 }
 
 void DecodeGll(View line, const SentenceTag& tag)
@@ -389,7 +413,7 @@ void DecodeGll(View line, const SentenceTag& tag)
     FixTime = UtcNow();
     if (valid) {
         ConvertFixToMapDatum(FixLatitude, FixLongitude);
-        NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, 777.0, FixTime);
+        ReceiverPositions().Publish(PositionFix(FixLatitude, FixLongitude, FixTime));
     }
     AppendToPanel(tag, !valid);
 }
@@ -445,7 +469,9 @@ void DecodeGga(View line, const SentenceTag& tag)
     FixLongitude = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
     FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
-    NmeaHost().ProcessMovingMapFix(FixLatitude, FixLongitude, 777.0, FixTime);
+    Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
+    SetQuality(fix, quality == "2" ? Fix::DgpsFix : quality == "0" ? Fix::NoFix : Fix::GpsFix);
+    ReceiverPositions().Publish(fix);
 }
 
 void DecodeVtg(View line, const SentenceTag& tag)
@@ -476,7 +502,9 @@ void DecodeVtg(View line, const SentenceTag& tag)
     else
         DecoderLastCourse = FixCourse;
     LastCourse = FixCourse;
-    NmeaHost().UpdateNavigationDisplays(FixSpeedKnots, FixCourse, magneticCourse);
+    Fix fix;
+    SetVelocity(fix, FixSpeedKnots, FixCourse, magneticCourse);
+    ReceiverPositions().Publish(fix);
 }
 
 void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
@@ -682,8 +710,9 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
         FixTime = UtcNow();
         const double knots = speedKmh * 0.5399568035;
         LastCourse = course;
-        host.UpdateNavigationDisplays(knots, course, magneticCourse);
-        host.ProcessMovingMapFix(lat, lon, course, FixTime);
+        Fix fix = PositionFix(lat, lon, FixTime);
+        SetVelocity(fix, knots, course, magneticCourse);
+        ReceiverPositions().Publish(fix);
     } catch (...) {
         // A failing consumer must not end the position stream.
     }

@@ -1,7 +1,7 @@
 // NMEA input: received lines, the position exchange file and sentences from other
 // programs decoded into the current fix (position, speed, course, variation, time,
 // altitude or depth, fix quality), handed to the moving map and navigation displays
-// through the NMEA input host. Runs on the user-interface thread.
+// as gps::Fix values on gps::ReceiverPositions(). Runs on the user-interface thread.
 #pragma once
 
 #include <string>
@@ -10,34 +10,67 @@
 
 namespace gps {
 
-// ---- the fix (receiver datum; south and west negative; 777 = unknown)
-extern double FixLatitude, FixLongitude;
-extern double FixSpeedKnots;
-extern double FixCourse;
-extern double FixTime;  // UTC, days since 30 Dec 1899
-extern bool RmcSeen, GgaSeen;
-extern double DecoderLastCourse;  // held for Magellan receivers at standstill
+// The decoders' state: the fix values and what the fix window, the status bar and the
+// moving map read of them. One instance for the program; ResetState gives the start values.
+struct FixState {
+    // ---- the fix (receiver datum; south and west negative; 777 = unknown)
+    double FixLatitude = 0.0, FixLongitude = 0.0;
+    double FixSpeedKnots = 0.0;
+    double FixCourse = 777.0;
+    double FixTime = 0.0;  // UTC, days since 30 Dec 1899
+    bool RmcSeen = false, GgaSeen = false;
+    double DecoderLastCourse = 0.0;  // held for Magellan receivers at standstill
 
-// ---- fix-window values
-extern std::string FixQualityText;
-extern int FixSatellites;
-extern double FixHdop;
-extern int DgpsAge;
-extern std::string DgpsStation;  // 20 characters at most
+    // ---- fix-window values
+    std::string FixQualityText = "----";
+    int FixSatellites = 0;
+    double FixHdop = 0.0;
+    int DgpsAge = 0;
+    std::string DgpsStation = "----";  // 20 characters at most
 
-// ---- the moving map's fix fields that the decoders write
-extern double Lat, Lon;       // the position in the working datum
-extern double LastCourse;
-extern double MagVar;         // east positive; 777 = unknown
-extern float AltitudeFt;      // feet, or the depth in feet once depth data is in use; -777 = none
-extern std::string FixTimeText;  // hhmmss of the sentence being decoded
-extern bool DepthSeen;
+    // ---- the moving map's fix fields that the decoders write
+    double Lat = 0.0, Lon = 0.0;  // the position in the working datum
+    double LastCourse = 0.0;
+    double MagVar = 777.0;           // east positive; 777 = unknown
+    float AltitudeFt = -777.0f;      // feet, or the depth in feet once depth data is in use; -777 = none
+    std::string FixTimeText;         // hhmmss of the sentence being decoded
+    bool DepthSeen = false;
 
-// ---- status bar lamps (panel 1 while the moving map runs)
-extern app::TColor DataLampColour, FixLampColour;
+    // ---- status bar lamps (panel 1 while the moving map runs)
+    app::TColor DataLampColour = app::clBlack, FixLampColour = app::clBlack;
 
-// The busy mark shared by the position decoders (NMEA and Garmin PVT).
-extern bool PositionDecodeBusy;
+    // The busy mark shared by the position decoders (NMEA and Garmin PVT).
+    bool PositionDecodeBusy = false;
+};
+
+FixState& FixStateOf();
+// Every field back to its start value.
+void ResetState();
+
+// The fields under their own names.
+inline double& FixLatitude = FixStateOf().FixLatitude;
+inline double& FixLongitude = FixStateOf().FixLongitude;
+inline double& FixSpeedKnots = FixStateOf().FixSpeedKnots;
+inline double& FixCourse = FixStateOf().FixCourse;
+inline double& FixTime = FixStateOf().FixTime;
+inline bool& RmcSeen = FixStateOf().RmcSeen;
+inline bool& GgaSeen = FixStateOf().GgaSeen;
+inline double& DecoderLastCourse = FixStateOf().DecoderLastCourse;
+inline std::string& FixQualityText = FixStateOf().FixQualityText;
+inline int& FixSatellites = FixStateOf().FixSatellites;
+inline double& FixHdop = FixStateOf().FixHdop;
+inline int& DgpsAge = FixStateOf().DgpsAge;
+inline std::string& DgpsStation = FixStateOf().DgpsStation;
+inline double& Lat = FixStateOf().Lat;
+inline double& Lon = FixStateOf().Lon;
+inline double& LastCourse = FixStateOf().LastCourse;
+inline double& MagVar = FixStateOf().MagVar;
+inline float& AltitudeFt = FixStateOf().AltitudeFt;
+inline std::string& FixTimeText = FixStateOf().FixTimeText;
+inline bool& DepthSeen = FixStateOf().DepthSeen;
+inline app::TColor& DataLampColour = FixStateOf().DataLampColour;
+inline app::TColor& FixLampColour = FixStateOf().FixLampColour;
+inline bool& PositionDecodeBusy = FixStateOf().PositionDecodeBusy;
 
 // A new moving-map run: RMC and GGA not seen yet.
 void ResetNmeaInput();

@@ -2,6 +2,7 @@
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "core/ui/small_dialogs.h"
 #include "app/ui/config_form.h"
+#include "core/globals.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
@@ -19,6 +20,12 @@
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/poi_window.h"
 #include "windows/ui/shp_file_wp_window.h"
+#include "navigation/ui/moving_map_control_window.h"
+#include "navigation/ui/nmea_simulator_window.h"
+#include "navigation/ui/track_replay_window.h"
+#include "navigation/ui/track_tool_windows.h"
+
+#include <QAction>
 
 #include <QStatusBar>
 
@@ -41,7 +48,7 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmZoom", "Zoom");
     RegisterPlaceholderForm("fmMapAdv", "Advanced Map Settings");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
-    RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
+    RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
     RegisterFormClass("fmNMEAout", [] {
         auto* form = new gps::ui::TfmNMEAout;
         // Function keys pressed in the traffic window act as in the main window.
@@ -66,7 +73,27 @@ void RegisterProgramForms()
     });
 
     // Windows the command-line switches open.
-    RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
+    RegisterFormClass("fmMovingMapControl", [] {
+        navigation::ui::TfmMovingMapControl::MainWindowLinks links;
+        links.ItemChecked = [](const std::string& item) {
+            const QAction* a = fmMainForm ? fmMainForm->Item(item) : nullptr;
+            return a && a->isChecked();
+        };
+        links.SetItemChecked = [](const std::string& item, bool checked) {
+            if (QAction* a = fmMainForm ? fmMainForm->Item(item) : nullptr) a->setChecked(checked);
+        };
+        links.MovingMapStopped = [] {
+            const QAction* a = fmMainForm ? fmMainForm->Item("StartCommunication1") : nullptr;
+            return !a || a->isEnabled();
+        };
+        links.NavigationWindow = [] { return FindForm("fmNavControl"); };
+        if (DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
+        return static_cast<QWidget*>(new navigation::ui::TfmMovingMapControl(std::move(links)));
+    });
+    RegisterFormClass<navigation::ui::TfmMMsimulator>("fmMMsimulator");
+    RegisterFormClass<navigation::ui::TfmTrackMove>("fmTrackMove");
+    RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::ui::TfmTrackReverse(1, 2)); });
+    RegisterFormClass<navigation::ui::TfmLegDistance>("fmLegDistance");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 

@@ -15,22 +15,35 @@
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
 #include "gps/ui/received_line_bridge.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "navigation/moving_map.h"
+#include "navigation/track_replay.h"
+#include "navigation/ui/moving_map_control_window.h"
+#include "data/track_store.h"
+#include "data/map_file.h"
+#include "data/polygons.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
+#include <span>
 
 namespace app {
 
 namespace {
 
 bool GarminPvtMode() { return GpsMake == "garmin" && UsePvt; }
-
-bool ProgramFileExists(const char* name) { return platform::FileExistsNoCase(ProgramFolder, name); }
 
 }  // namespace
 
@@ -39,14 +52,10 @@ TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gp
     QObject::connect(bridge_.get(), &gps::ui::ReceivedLineBridge::lineReceived, &form_,
                      [this](const QByteArray& line) { LineReceived(line); });
     gps::InstallNmeaInputHost(this);
-    // A moving map that installed its own start and stop keeps them.
-    StartupServices& s = Services();
-    if (!s.StartMovingMap && !s.StopMovingMap) {
-        ownsStartHooks_ = true;
-        s.StartMovingMap = [this](bool freshStart, int inputMode) { Start(freshStart, inputMode); };
-        s.StopMovingMap = [this] { Stop(); };
-    }
+    navigation::InstallMovingMapHost(this);
+    navigation::ConnectMovingMap();
     // Shut-down closes the port even while a transfer holds it.
+    StartupServices& s = Services();
     if (!s.GarminClosePort) {
         ownsCloseHook_ = true;
         s.GarminClosePort = [] { gps::CloseGpsPort(); };
@@ -55,16 +64,11 @@ TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gp
 
 TGpsLink::~TGpsLink()
 {
-    if (running_) {
-        gps::StopReadThread();
-        if (!fileInput_) gps::CloseGpsPort();
-    }
-    StartupServices& s = Services();
-    if (ownsStartHooks_) {
-        s.StartMovingMap = nullptr;
-        s.StopMovingMap = nullptr;
-    }
-    if (ownsCloseHook_) s.GarminClosePort = nullptr;
+    const navigation::TMovingMapState& state = navigation::MovingMapStateOf();
+    if (state.MovingMapOn) CloseReceiverLink(state.Input);
+    navigation::DisconnectMovingMap();
+    if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
+    if (ownsCloseHook_) Services().GarminClosePort = nullptr;
     if (&gps::NmeaHost() == this) gps::InstallNmeaInputHost(nullptr);
 }
 
@@ -76,46 +80,19 @@ void TGpsLink::LineReceived(const QByteArray& line)
     gps::ProcessNmeaLine(std::string(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
-bool TGpsLink::Start(bool /*freshStart*/, int inputMode)
+bool TGpsLink::MovingMapOn() { return navigation::MovingMapStateOf().MovingMapOn; }
+bool TGpsLink::DepthFileFound() { return navigation::MovingMapStateOf().DepthFileFound; }
+bool TGpsLink::MessageInput() { return navigation::MovingMapStateOf().MessageInput; }
+
+bool TGpsLink::OpenReceiverLink(navigation::MovingMapInput input)
 {
-    if (running_) return true;
-    messageInput_ = inputMode == 1 || ProgramFileExists("mmMessage.flg");
-    const bool apiInput = inputMode == 2;
-    fileInput_ = ProgramFileExists("mmfile.flg");
-    depthFileFound_ = ProgramFileExists("mmDepth.d1");
-
-    form_.ApplyStates({{"StartCommunication1", StateProp::Enabled, false},
-                       {"StopCommunication1", StateProp::Enabled, false}});
-    running_ = true;
-    gps::Lat = gps::Lon = 0;
-    gps::ResetNmeaInput();
-    ResetFixStatus();
-
-    bool linked = true;
-    if (FormExists("fmMMsimulator")) {
-        // The simulator window feeds the decoder itself.
-    } else if (fileInput_ || apiInput || messageInput_) {
-        if (fileInput_) form_.NMEAfileTimer->start();
-    } else {
-        linked = OpenReceiverPort();
+    switch (input) {
+    case navigation::MovingMapInput::Simulator:  // the simulator window feeds the decoder itself
+    case navigation::MovingMapInput::ProgramInterface: return true;
+    case navigation::MovingMapInput::ExchangeFile: form_.NMEAfileTimer->start(); return true;
+    case navigation::MovingMapInput::Receiver: return OpenReceiverPort();
     }
-    if (!linked) {
-        platform::MessageDlg(ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
-                             platform::mbOK);
-        running_ = false;
-        messageInput_ = fileInput_ = depthFileFound_ = false;
-        form_.ApplyStates(MovingMapStates(false));
-        return false;
-    }
-    gps::FixTimeText.clear();
-    if (QAbstractButton* b = form_.Button("bTrackPoint")) {
-        b->setChecked(false);
-        b->setEnabled(false);
-    }
-    form_.SetStatusText(0, ResourceString("Moving map is On"));
-    form_.SetStatusText(1, "");
-    form_.ApplyStates(MovingMapStates(true));
-    return true;
+    return false;
 }
 
 bool TGpsLink::OpenReceiverPort()
@@ -136,38 +113,48 @@ bool TGpsLink::OpenReceiverPort()
     return true;
 }
 
-void TGpsLink::Stop()
+void TGpsLink::CloseReceiverLink(navigation::MovingMapInput input)
 {
-    if (!running_) return;
     gps::StopReadThread();
-    if (fileInput_)
+    if (input == navigation::MovingMapInput::ExchangeFile)
         form_.NMEAfileTimer->stop();
     else
         gps::CloseGpsPort();
-    running_ = false;
-    gps::Lat = gps::Lon = 0;
-    messageInput_ = fileInput_ = depthFileFound_ = false;
-    gps::DepthSeen = false;
-    gps::PositionDecodeBusy = false;
-    if (QAbstractButton* b = form_.Button("bTrackPoint")) b->setEnabled(true);
-    ResetFixStatus();
-    if (gps::FixStatusView* view = gps::CurrentFixStatusView())
-        view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
-    form_.ApplyStates(MovingMapStates(false));
-    form_.SetStatusText(0, ResourceString("Moving Map is Off"));
-    form_.SetStatusText(3, "");
-    ShowWaypointCount();
-    ShowEventCount();
 }
 
-void TGpsLink::ResetFixStatus()
+void TGpsLink::ShowRunning(bool running)
 {
-    gps::FixQualityText = "----";
-    gps::FixSatellites = 0;
-    gps::FixHdop = 0;
-    gps::DgpsStation.clear();
-    gps::DgpsAge = 0;
-    gps::AltitudeFt = -777.0f;
+    if (QAbstractButton* b = form_.Button("bTrackPoint")) {
+        if (running) b->setChecked(false);
+        b->setEnabled(!running);
+    }
+    form_.ApplyStates(MovingMapStates(running));
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->ShowRunning(running);
+}
+
+void TGpsLink::EnableStartButton(bool enabled)
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->bStart->setEnabled(enabled);
+}
+
+void TGpsLink::ShowDepthCaption()
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->ShowDepthCaption();
+}
+
+void TGpsLink::ShowFixStatus()
+{
+    if (gps::FixStatusView* view = gps::CurrentFixStatusView())
+        view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
+}
+
+void TGpsLink::ShowObjectCounts()
+{
+    ShowWaypointCount();
+    ShowEventCount();
 }
 
 bool TGpsLink::IgnoreValidDataFlag()
@@ -177,20 +164,9 @@ bool TGpsLink::IgnoreValidDataFlag()
 }
 
 bool TGpsLink::AppClosing() { return form_.Closing(); }
+bool TGpsLink::Closing() { return form_.Closing(); }
 
-void TGpsLink::ProcessMovingMapFix(double lat, double lon, double course, double /*fixTimeUtc*/)
-{
-    if (form_.Closing()) return;
-    if (course == 777.0) course = gps::LastCourse;
-    gps::LastCourse = course;
-    if (lat == 0 && lon == 0) {
-        form_.SetStatusText(0, ResourceString("Moving Map - Invalid Data"));
-        return;
-    }
-    // The marker blinks with each fix.
-    const std::string on = ResourceString("Moving map is On");
-    form_.SetStatusText(0, form_.StatusText(0) == on ? on + "  <+>" : on);
-}
+void TGpsLink::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon)
 {
@@ -201,7 +177,114 @@ void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, doub
 }
 
 std::string TGpsLink::StatusPanelText(int panel) { return form_.StatusText(panel); }
-
 void TGpsLink::SetStatusPanelText(int panel, const std::string& text) { form_.SetStatusText(panel, text); }
+std::string TGpsLink::StatusText(int panel) { return form_.StatusText(panel); }
+void TGpsLink::SetStatusText(int panel, const std::string& text) { form_.SetStatusText(panel, text); }
+
+bool TGpsLink::AutoScrollMap()
+{
+    const QAction* item = form_.Item("AutoCenterPosition1");
+    return !item || item->isChecked();
+}
+
+bool TGpsLink::AttachCursorLine()
+{
+    const QAction* item = form_.Item("AttachCursorLinetoPosition1");
+    return item && item->isChecked();
+}
+
+bool TGpsLink::MapPixel(double lat, double lon, int& x, int& y)
+{
+    if (MapImageFileName.empty()) return false;
+    x = LatLonToMapX(lat, lon);
+    y = LatLonToMapY(lat, lon);
+    return true;
+}
+
+double TGpsLink::MapNorthAngle(int x, int y) { return app::MapNorthAngle(x, y); }
+
+bool TGpsLink::InsideMapBorder(double lat, double lon)
+{
+    const int count = data::MapBorderPointCount;
+    if (count <= 0) return true;
+    return data::PointInPolygon(count, std::span<const double>(data::MapBorderLat.data() + 1, count),
+                                std::span<const double>(data::MapBorderLon.data() + 1, count), lon, lat);
+}
+
+std::string TGpsLink::CurrentMapFile() { return app::CurrentMapFile; }
+
+navigation::MapViewGeometry TGpsLink::Geometry()
+{
+    navigation::MapViewGeometry g;
+    g.imageWidth = MapImageWidth;
+    g.imageHeight = MapImageHeight;
+    g.zoomPercent = ZoomPercent;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        g.screenWidth = screen->size().width();
+        g.screenHeight = screen->size().height();
+    }
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) {
+        const mapview::PaneView view = pane->View();
+        g.hPos = view.h;
+        g.vPos = view.v;
+        g.clientWidth = view.clientWidth;
+        g.clientHeight = view.clientHeight;
+        g.hRange = view.hRange;
+        g.vRange = view.vRange;
+    }
+    return g;
+}
+
+void TGpsLink::ScrollTo(int h, int v)
+{
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapTo(h, v);
+}
+
+bool TGpsLink::RefillsScreenBitmap()
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    return pane && pane->Band().Reader() != nullptr;
+}
+
+void TGpsLink::PaintMapImageRect(int width, int height)
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (!pane) return;
+    const mapview::PaneView view = pane->View();
+    pane->PaintMapImageRect(view.v, height, view.h, width);
+}
+
+void TGpsLink::ScrollMapBy(int dx, int dy)
+{
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapBy(dx, dy);
+}
+
+void TGpsLink::InvalidateMap()
+{
+    if (form_.Map3) form_.Map3->update();
+}
+
+void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
+
+void ConnectMovingMapToPane(mapview::MapPane& pane)
+{
+    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
+    hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {
+        const navigation::TReplayState& replay = navigation::ReplayStateOf();
+        const int track = replay.ReplayTrack;
+        if (replay.ReplayCount <= replay.ClearedCount || track < 1 || track > data::TrackCount) return 0;
+        first = last = nullptr;
+        int i = 0;
+        for (data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(track)].Head; p; p = p->Next, ++i) {
+            if (i == replay.ClearedCount) first = p;
+            if (i == replay.ReplayCount - 1) {
+                last = p;
+                break;
+            }
+        }
+        return first ? track : 0;
+    };
+}
 
 }  // namespace app

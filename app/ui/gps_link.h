@@ -1,10 +1,11 @@
 // The main window's receiver link: received lines routed by the configured protocol to
 // the decoders, what the decoders ask of the main window (status texts, the "Ignore
-// NMEA Valid Data Flag" item, closing), and starting and stopping communication over
-// the GPS port or the position exchange file.
+// NMEA Valid Data Flag" item, closing), and the moving map's host: opening and closing
+// the GPS port or the position exchange file for a run, the map pane, menus and panels.
 #pragma once
 
 #include "gps/nmea_host.h"
+#include "navigation/moving_map_host.h"
 
 #include <memory>
 
@@ -13,54 +14,73 @@ class QByteArray;
 namespace gps::ui {
 class ReceivedLineBridge;
 }
+namespace mapview {
+class MapPane;
+}
 
 namespace app {
 
 class TfmMainForm;
 
-class TGpsLink final : public gps::NmeaInputHost {
+class TGpsLink final : public gps::NmeaInputHost, public navigation::MovingMapHost {
 public:
-    // Creates the line bridge, installs itself as the decoders' host and, where no
-    // moving map or Garmin link has installed its own, the start, stop and port-close
-    // hooks of the services.
+    // Creates the line bridge, installs itself as the decoders' and the moving map's
+    // host, connects the moving map (its start and stop become the services') and, where
+    // no Garmin link has installed its own, the port-close hook.
     explicit TGpsLink(TfmMainForm& form);
     ~TGpsLink() override;
     TGpsLink(const TGpsLink&) = delete;
     TGpsLink& operator=(const TGpsLink&) = delete;
 
-    // Opens the receiver link (inputMode 0: the configured make's port; 1 and 2:
-    // sentences or positions from another program, no port). The menu items follow;
-    // a link that cannot be opened shows "Could not Initialize Communications".
-    bool Start(bool freshStart, int inputMode);
-    // Closes the port (or stops polling the exchange file); nothing when not running.
-    void Stop();
-    bool Running() const { return running_; }
-
     // One received line on the user-interface thread.
     void LineReceived(const QByteArray& line);
 
-    bool MovingMapOn() override { return running_; }
-    bool DepthFileFound() override { return depthFileFound_; }
-    bool MessageInput() override { return messageInput_; }
+    // ---- the decoders' host
+    bool MovingMapOn() override;
+    bool DepthFileFound() override;
+    bool MessageInput() override;
     bool IgnoreValidDataFlag() override;
     bool AppClosing() override;
-    void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc) override;
     void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) override;
     std::string StatusPanelText(int panel) override;
     void SetStatusPanelText(int panel, const std::string& text) override;
 
+    // ---- the moving map's host
+    bool Closing() override;
+    void ProcessMessages() override;
+    std::string StatusText(int panel) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    bool AutoScrollMap() override;
+    bool AttachCursorLine() override;
+    void ShowRunning(bool running) override;
+    void EnableStartButton(bool enabled) override;
+    void ShowDepthCaption() override;
+    void ShowFixStatus() override;
+    void ShowObjectCounts() override;
+    bool OpenReceiverLink(navigation::MovingMapInput input) override;
+    void CloseReceiverLink(navigation::MovingMapInput input) override;
+    bool MapPixel(double lat, double lon, int& x, int& y) override;
+    double MapNorthAngle(int x, int y) override;
+    bool InsideMapBorder(double lat, double lon) override;
+    std::string CurrentMapFile() override;
+    navigation::MapViewGeometry Geometry() override;
+    void ScrollTo(int h, int v) override;
+    bool RefillsScreenBitmap() override;
+    void PaintMapImageRect(int width, int height) override;
+    void ScrollMapBy(int dx, int dy) override;
+    void InvalidateMap() override;
+    void UpdateGuideBox() override;
+
 private:
     bool OpenReceiverPort();
-    void ResetFixStatus();
 
     TfmMainForm& form_;
     std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
-    bool ownsStartHooks_ = false;
     bool ownsCloseHook_ = false;
-    bool running_ = false;
-    bool fileInput_ = false;
-    bool messageInput_ = false;
-    bool depthFileFound_ = false;
 };
+
+// The map pane draws the replayed stretch of the track replay and knows when the moving
+// map runs.
+void ConnectMovingMapToPane(mapview::MapPane& pane);
 
 }  // namespace app

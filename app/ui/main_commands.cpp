@@ -32,6 +32,8 @@
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 #include "mapmaking/ui/import_window_host.h"
+#include "navigation/moving_map.h"
+#include "navigation/ui/track_tool_windows.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
@@ -496,7 +498,8 @@ void TfmMainForm::RegisterWindowCommands()
           std::tuple{"NavigationControl1Click", "fmNavControl", "Navigation Control"},
           std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"},
           std::tuple{"NameSearch1Click", "fmNameSearch", "Name Search"},
-          std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"}}) {
+          std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"},
+          std::tuple{"TrackReplayControl1Click", "fmTrackReplay", "Track Replay Control"}}) {
         const std::string f = form, c = caption;
         RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
     }
@@ -657,12 +660,12 @@ void TfmMainForm::RegisterCommands()
     });
     reg("LogTrackToMemoryMap1Click", [this] { SetLogTrackToMap(Item("LogTrackToMemoryMap1")->isChecked()); });
     reg("LogTracktoFile1Click", [this] { SetLogTrackToFile(Item("LogTracktoFile1")->isChecked()); });
-    reg("ChangeTrackLogFileName1Click", [] {
-        std::string name = AutoTrackLogFileName;
-        if (platform::Dialogs().InputQuery(ResourceString("Enter Track Log File Name"),
-                                           ResourceString("Track Log File Name"), name))
-            SetTrackLogFileName(name);
+    reg("ChangeTrackLogFileName1Click", [this] {
+        navigation::ui::TfmTrackLogFile window(this);
+        window.exec();
+        SetTrackLogFileName(window.Result);
     });
+    reg("ToggleRangeRings", [] { navigation::ToggleRangeRings(); });
     reg("ClearTrackLogFile1Click", [] { ClearTrackLogFileCommand(); });
     reg("ManOverboardClick", [] { ManOverboardCommand(); });
     reg("MarkerWpClick", [] { MarkerCommand(); });

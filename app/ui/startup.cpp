@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
@@ -420,7 +421,7 @@ int RunProgram(int argc, char** argv)
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows();
-    mapview::InstallMapWindow(*main);
+    ConnectMovingMapToPane(mapview::InstallMapWindow(*main));
     if (ShowZoomWindow)
         if (auto* b = main->findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
 

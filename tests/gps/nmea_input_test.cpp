@@ -7,6 +7,7 @@
 #include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
+#include "gps/position_source.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,13 @@ public:
 
     bool MovingMapOn() override { return movingMap; }
     bool IgnoreValidDataFlag() override { return ignoreValid; }
-    void ProcessMovingMapFix(double lat, double lon, double course, double t) override
+    // The order in which the moving map takes a fix: velocity first, then the position.
+    void Take(const gps::Fix& fix)
     {
-        fixes.push_back({lat, lon, course, t, gps::FixTimeText});
+        if (fix.Has(gps::Fix::Speed)) navs.push_back({fix.speedKnots, fix.CourseOr777(), fix.MagneticCourseOr777()});
+        if (fix.Has(gps::Fix::Position))
+            fixes.push_back({fix.latitude, fix.longitude, fix.CourseOr777(), fix.timeUtc, gps::FixTimeText});
     }
-    void UpdateNavigationDisplays(double k, double c, double m) override { navs.push_back({k, c, m}); }
     double MagneticVariationAt(double, double) override { return variation; }
     std::string StatusPanelText(int) override { return panel; }
     void SetStatusPanelText(int, const std::string& t) override { panel = t; }
@@ -66,7 +69,10 @@ class NmeaInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        gps::ResetState();
         gps::InstallNmeaInputHost(&host);
+        subscription = std::make_unique<gps::PositionSubscription>(gps::ReceiverPositions(),
+                                                                   [this](const gps::Fix& f) { host.Take(f); });
         platform::InstallClock(&clock);
         clock.now = 45000.5;
         clock.utcOffset = 0;
@@ -80,11 +86,13 @@ protected:
     }
     void TearDown() override
     {
+        subscription.reset();
         gps::InstallNmeaInputHost(nullptr);
         platform::InstallClock(nullptr);
         gps::InstallFixStatusView(nullptr);
     }
     RecordingHost host;
+    std::unique_ptr<gps::PositionSubscription> subscription;
     platform::FakeClock clock;
 };
 

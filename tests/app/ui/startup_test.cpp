@@ -183,7 +183,8 @@ TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
     app::ReadCommandLineSwitches({"/MMCONTROL"});
     app::RunSwitchActions();
     ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
-    EXPECT_TRUE(app::FindForm("fmMovingMapControl")->isVisible());
+    // Shown (docked into the main window's right-hand panel when "Dock Controls" is on).
+    EXPECT_FALSE(app::FindForm("fmMovingMapControl")->isHidden());
     app::FreeAllForms();
     EXPECT_EQ(app::fmMainForm, nullptr);
 }

@@ -15,6 +15,7 @@
 #include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
+#include "gps/position_source.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
 #include "gps/ui/gps_fix_window.h"
@@ -70,13 +71,14 @@ TEST(ReceivedLineBridge, LinesFromAThreadArriveWholeOnTheUserInterfaceThread)
 
 struct FixHost : gps::NmeaInputHost {
     bool MovingMapOn() override { return true; }
-    void ProcessMovingMapFix(double la, double lo, double c, double) override
+    void Take(const gps::Fix& fix)
     {
-        lat = la;
-        lon = lo;
-        if (c != 777) course = c;
+        if (fix.Has(gps::Fix::Speed)) knots = fix.speedKnots;
+        if (!fix.Has(gps::Fix::Position)) return;
+        lat = fix.latitude;
+        lon = fix.longitude;
+        if (fix.Has(gps::Fix::Course)) course = fix.course;
     }
-    void UpdateNavigationDisplays(double k, double, double) override { knots = k; }
     double lat = 0, lon = 0, course = 0, knots = 0;
 };
 
@@ -93,6 +95,7 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     platform::SetComPortDevice(3, pty.DevicePath());
     FixHost host;
     gps::InstallNmeaInputHost(&host);
+    gps::PositionSubscription fixes(gps::ReceiverPositions(), [&host](const gps::Fix& f) { host.Take(f); });
     gps::ResetNmeaInput();
     gps::ui::ReceivedLineBridge bridge;
     QObject::connect(&bridge, &gps::ui::ReceivedLineBridge::lineReceived,

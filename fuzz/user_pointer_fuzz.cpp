@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the user pointer file reader and turns the shape it gives
+// into the rotated pointer outline.
+#include "navigation/pointer_shapes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string folder = "/tmp/trovim_fuzz_pointer_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    std::FILE* f = std::fopen((folder + "/userPointer1.dat").c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    std::array<navigation::TUserPointer, 4> pointers{};
+    pointers[1] = navigation::ReadUserPointerFile(folder, 1);
+    if (pointers[1].count > navigation::PointerPolygonSize) __builtin_trap();
+    const auto shape = navigation::PointerShape(9, pointers);
+    navigation::RotatedPointerPolygon(shape, 9, 1.5, navigation::PointerBitmapSide(9, 1.5), 33.3);
+    return 0;
+}

@@ -1,0 +1,506 @@
+// Start, stop and the per-fix routine of the moving map.
+#include "navigation/moving_map.h"
+
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "geodesy/distance_bearing.h"
+#include "geodesy/position_text.h"
+#include "data/map_opening.h"
+#include "data/track_dates.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "gps/nmea_input.h"
+#include "gps/position_source.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/nmea_simulator.h"
+#include "navigation/track_log.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+
+namespace navigation {
+
+namespace {
+
+MovingMapHost& IdleHost()
+{
+    static MovingMapHost idle;
+    return idle;
+}
+MovingMapHost* installedHost = nullptr;
+
+std::int64_t Ticks() { return platform::GetClock().TickCount(); }
+bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(Ticks() - since) >= ms; }
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+bool ProgramFileExists(const char* name) { return platform::FileExistsNoCase(app::ProgramFolder, name); }
+
+int ReceiverDatum()
+{
+    return app::GpsMake == "garmin" && app::UsePvt ? app::GpsDatumIndex : app::NmeaOutputDatumIndex;
+}
+
+// Numbers of a report to another program: fixed form, always with a decimal point.
+std::string ReportNumber(double value, int precision, int digits)
+{
+    std::string text = app::FormatFixed(value, precision, digits);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    return text;
+}
+
+std::string PositionReport(double wgsLat, double wgsLon, const TMovingMapState& s)
+{
+    const char tab = '\t';
+    return ReportNumber(wgsLat, 20, 11) + tab + ReportNumber(wgsLon, 20, 11) + tab +
+           ReportNumber(s.SpeedKnots * 1.852, 12, 3) + tab + ReportNumber(gps::LastCourse, 10, 3) + tab +
+           ReportNumber(gps::MagVar, 10, 3) + tab + ReportNumber(gps::AltitudeFt * 0.3048, 12, 3) + tab;
+}
+
+int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
+
+// Step 9: a better map when the position leaves the map, or periodically. True when a
+// map was switched (the fix ends there).
+bool ChangeMapIfBetter(TMovingMapState& s, MovingMapHost& host, double lat, double lon, bool& closing)
+{
+    const bool outside = !host.InsideMapBorder(lat, lon);
+    closing = host.Closing();
+    if (closing) return false;
+    const MapChangeHooks& change = MapChange();
+    if (outside) {
+        if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
+        s.LastMapCheckTick = Ticks();
+        if (change.FindBetterMap &&
+            change.FindBetterMap(host.CurrentMapFile(), app::SourceDatumIndex, lat, lon, -777.0)) {
+            s.MapSearchBackoff = 0;
+            return true;
+        }
+        s.MapSearchBackoff = NextBackoff(s.MapSearchBackoff);
+        return false;
+    }
+    s.MapSearchBackoff = 0;
+    if (!app::AlwaysCheckForNewMap || !Elapsed(s.LastAlwaysCheckTick, app::AlwaysCheckMapInterval * 1000LL))
+        return false;
+    s.LastAlwaysCheckTick = Ticks();
+    return change.FindBetterMap &&
+           change.FindBetterMap(host.CurrentMapFile(), app::SourceDatumIndex, lat, lon, host.CurrentMapScale());
+}
+
+void RunOdometers(TMovingMapState& s, double lat, double lon)
+{
+    ProgramInterfaceHooks& api = ProgramInterface();
+    if (!api.Odometers[0].On && !api.Odometers[1].On) return;
+    if (s.OdometerLastLat != -777.0) {
+        const double d = app::DistanceInUnit("meters", s.OdometerLastLat, s.OdometerLastLon, lat, lon);
+        static constexpr int codes[2] = {356, 366};
+        for (int i = 0; i < 2; ++i) {
+            TOdometer& odometer = api.Odometers[static_cast<std::size_t>(i)];
+            if (!odometer.On) continue;
+            odometer.Metres += odometer.Direction == 1 ? d : -d;
+            if (api.SendApiReply) api.SendApiReply(codes[i], app::FormatFixed(odometer.Metres, 20, 11) + "\t");
+        }
+    }
+    s.OdometerLastLat = lat;
+    s.OdometerLastLon = lon;
+}
+
+void ReportLogFileFailure(TMovingMapState& s, MovingMapHost& host)
+{
+    if (s.TrackLogFileFailed) return;
+    s.TrackLogFileFailed = true;
+    const std::string text = app::ResourceString("Could not write to the Track Log File") + " " + app::AutoTrackLogFileName;
+    host.SetStatusText(0, text);
+    platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
+}
+
+// Step 15: the track log in memory (track 1) and in the file.
+void LogTrack(TMovingMapState& s, MovingMapHost& host, double lat, double lon, double wgsLat, double wgsLon,
+              double fixTime)
+{
+    if (!app::AutoLogTrackToFile && !app::AutoLogTrackToMap) return;
+    double d = 0.0;
+    if (s.TrackLogAccumulator != LogNextFix) {
+        s.TrackLogAccumulator += app::DistanceInUnit("meters", s.LastLogLat, s.LastLogLon, lat, lon);
+        d = MetresToTrackLogUnit(s.TrackLogAccumulator, app::TrackLogUnit);
+    }
+    s.LastLogLat = lat;
+    s.LastLogLon = lon;
+    if (d < app::TrackLogDistance && s.TrackLogAccumulator != LogNextFix) return;
+    s.TrackLogAccumulator = 0.0;
+    if (app::AutoLogTrackToMap) {
+        data::TTrackSlot& track = data::TrackTable[1];
+        const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat);
+        if (added) ++track.PointCount;
+        if (app::IsBlank(track.TrackName)) {
+            const double now = platform::GetClock().Now();
+            track.TrackName = ("Track Log - " + data::FormatTrackDate(now) + " " + data::FormatTrackTime(now))
+                                  .substr(0, data::TrackNameLength);
+        }
+        track.TrackShown = true;
+        // The length grows by the new leg (as data::TrackLength sums them): a whole sum on
+        // every fix would cost more with each hour of logging.
+        if (added && added->Prev && added->NewSegment != 1)
+            track.TrackLengthCache +=
+                app::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        if (!app::AutoLogTrackToFile) track.TrackSaved = false;
+    }
+    if (app::AutoLogTrackToFile) {
+        const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::AltitudeFt, fixTime);
+        if (AppendTrackLogLine(app::AutoTrackLogFileName, line, platform::GetClock().Now()) == TrackLogWrite::Failed)
+            ReportLogFileFailure(s, host);
+    }
+    s.NewSegment = 0;
+}
+
+// Step 18: keeps the position in view.
+void Scroll(TMovingMapState& s, MovingMapHost& host, const MapViewGeometry& g)
+{
+    const int halfW = g.clientWidth / 2, halfH = g.clientHeight / 2;
+    if (app::ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
+                                    s.MapY > g.vPos + 1.5 * halfH || s.MapY < g.vPos + 0.5 * halfH))
+        return;
+    int v = s.MapY - halfH, h = s.MapX - halfW;
+    if (app::ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
+        const double a = s.HeadingOnMap * std::numbers::pi / 180.0;
+        v = s.MapY - (Round(std::cos(a) * halfH * 0.5) + halfH);
+        h = s.MapX - (halfW - Round(std::sin(a) * halfW * 0.5));
+    }
+    host.ScrollTo(h, v);
+    if (host.RefillsScreenBitmap()) {
+        const MapViewGeometry after = host.Geometry();
+        const int visibleW = std::min(after.clientWidth, after.hRange);
+        const int visibleH = std::min(after.clientHeight, after.vRange);
+        const int dx = after.hPos - g.hPos, dy = after.vPos - g.vPos;
+        if (app::MmScrollMap && std::abs(dx) < visibleH)
+            host.ScrollMapBy(dx, dy);
+        else
+            host.PaintMapImageRect(visibleW, visibleH);
+    }
+    host.ProcessMessages();
+}
+
+// Step 20: the pointer outline and the projected line end.
+void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course, int fullX, int fullY)
+{
+    s.ProjectedLineEnd = {s.MapX, s.MapY};
+    if (course == 777.0) {
+        s.PointerPolygon[0].x = 777;
+        return;
+    }
+    if (app::ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth && fullY < g.imageHeight) {
+        double b = std::fmod(s.HeadingOnMap, 360.0);
+        if (b < 0) b += 360.0;
+        b = std::round(b * 10.0) / 10.0;
+        ProjectionArea area;
+        area.imageWidth = std::trunc(g.imageWidth * g.zoomPercent / 100.0);
+        area.imageHeight = std::trunc(g.imageHeight * g.zoomPercent / 100.0);
+        area.screenWidth = g.screenWidth;
+        area.screenHeight = g.screenHeight;
+        area.hPos = g.hPos;
+        area.vPos = g.vPos;
+        s.ProjectedLineEnd = ProjectedLineEnd(s.MapX, s.MapY, b, area);
+    }
+    const int kind = app::PointerStyle + 1;
+    s.PointerPolygon = RotatedPointerPolygon(PointerShape(kind, s.UserPointers), kind, app::PointerScale,
+                                             s.PointerSize, s.HeadingOnMap);
+}
+
+// Steps 4 to 21; a return is the routine's "leave".
+void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, double course, double fixTime,
+              bool& update)
+{
+    update = Elapsed(s.LastScreenTick, app::NmeaUpdateRate * 1000LL);
+    if (update) s.LastScreenTick = Ticks();
+    if (data::MapOpening) update = false;
+
+    double wgsLat = lat, wgsLon = lon;
+    geodesy::ConvertDatum(ReceiverDatum(), geodesy::Wgs84DatumIndex, wgsLat, wgsLon);
+    geodesy::ConvertDatum(ReceiverDatum(), app::SourceDatumIndex, lat, lon);
+    host.ProcessMessages();
+
+    const ProgramInterfaceHooks& api = ProgramInterface();
+    if (api.PositionReportsOn && api.SendApiReply) api.SendApiReply(207, PositionReport(wgsLat, wgsLon, s));
+    const Viewer3DHooks& viewer = Viewer3D();
+    if (viewer.WantsPositions && viewer.SendTo3DViewer && viewer.WantsPositions())
+        viewer.SendTo3DViewer(PositionReport(wgsLat, wgsLon, s));
+
+    if (host.AutoScrollMap() && !data::MapOpening) {
+        bool closing = false;
+        if (ChangeMapIfBetter(s, host, lat, lon, closing) || closing) return;
+    }
+
+    host.ProcessMessages();
+    gps::Lat = lat;
+    gps::Lon = lon;
+    if (host.AttachCursorLine()) host.SetCursorLineOrigin(lat, lon);
+    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) host.InvalidateMap();
+
+    const std::string logging = std::string("[") + (app::AutoLogTrackToFile ? "F" : "") +
+                                (app::AutoLogTrackToMap ? "M" : "") + "]";
+    host.SetStatusText(3, logging + app::FormatPosition(false, true, lat, lon) + "   [" +
+                              data::FormatTrackTime(platform::GetClock().Now()) + "]");
+
+    if (host.Closing()) return;
+    if (!data::MapOpening) {
+        const NavigationHooks& nav = Navigation();
+        if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
+        if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);
+        if (nav.CheckAlarmZones) nav.CheckAlarmZones(lat, lon);
+    }
+
+    host.ProcessMessages();
+    RunOdometers(s, lat, lon);
+    LogTrack(s, host, lat, lon, wgsLat, wgsLon, fixTime);
+    if (host.Closing()) return;
+
+    const MapViewGeometry g = host.Geometry();
+    if (!host.MapPixel(lat, lon, s.MapX, s.MapY)) s.MapX = s.MapY = -1;
+    const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
+    const int fullX = Round(s.MapX * 100.0 / zoom), fullY = Round(s.MapY * 100.0 / zoom);
+    if (!data::MapOpening) {
+        s.NorthAngle = host.MapNorthAngle(s.MapX, s.MapY);
+        s.HeadingOnMap = course - s.NorthAngle;
+    }
+    host.ProcessMessages();
+    if (s.MapX == s.LastPointerX && s.MapY == s.LastPointerY && course == s.LastPointerCourse) update = false;
+    s.LastPointerX = data::MapOpening ? NoPointerYet : s.MapX;
+    s.LastPointerY = s.MapY;
+    s.LastPointerCourse = course;
+
+    if (update && host.AutoScrollMap()) Scroll(s, host, g);
+    if (host.Closing() || !s.MovingMapOn) return;
+    host.ProcessMessages();
+    if (update) ComputePointer(s, host.Geometry(), course, fullX, fullY);
+    if (host.Closing()) return;
+    host.FollowPosition(fullX, fullY, lat, lon);
+}
+
+// Step 22.
+void FinishFix(TMovingMapState& s, MovingMapHost& host, bool update)
+{
+    if (update) {
+        host.UpdateGuideBox();
+        host.InvalidateMap();
+        host.ProcessMessages();
+    }
+    s.FixNotBusy = true;
+    host.FixDone();
+    if (!s.MovingMapOn) return;
+    const std::string on = std::string(data::MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
+    host.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);
+}
+
+std::unique_ptr<gps::PositionSubscription>& Subscription()
+{
+    static std::unique_ptr<gps::PositionSubscription> subscription;
+    return subscription;
+}
+
+void ResetFixStatus()
+{
+    gps::FixQualityText = "----";
+    gps::FixSatellites = 0;
+    gps::FixHdop = 0;
+    gps::DgpsStation.clear();
+    gps::DgpsAge = 0;
+    gps::AltitudeFt = -777.0f;
+}
+
+}  // namespace
+
+void InstallMovingMapHost(MovingMapHost* host) { installedHost = host; }
+MovingMapHost& MovingMapHostOf() { return installedHost ? *installedHost : IdleHost(); }
+
+TMovingMapState& MovingMapStateOf()
+{
+    static TMovingMapState state;
+    return state;
+}
+
+void ResetState() { MovingMapStateOf() = TMovingMapState{}; }
+
+void LoadUserPointer(int n)
+{
+    if (n < 1 || n > 3) return;
+    MovingMapStateOf().UserPointers[static_cast<std::size_t>(n)] = ReadUserPointerFile(app::ProgramFolder, n);
+}
+
+bool StartMovingMap(int inputMode)
+{
+    TMovingMapState& s = MovingMapStateOf();
+    MovingMapHost& host = MovingMapHostOf();
+    if (s.MovingMapOn) return true;
+    host.EnableStartButton(false);
+    host.ProcessMessages();
+
+    data::MapOpening = false;
+    s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
+    s.ApiInput = inputMode == 2;
+    s.FileInput = ProgramFileExists("mmfile.flg");
+    s.DepthFileFound = ProgramFileExists("mmDepth.d1");
+    if (s.DepthFileFound) host.ShowDepthCaption();
+
+    s.MovingMapOn = true;
+    gps::Lat = gps::Lon = 0;
+    s.LastPointerX = s.LastPointerY = NoPointerYet;
+    s.LastPointerCourse = -777.0;
+    s.SpeedKnots = 0;
+    gps::ResetNmeaInput();
+    s.MapX = s.MapY = 0;
+    ResetFixStatus();
+    if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
+    s.NewSegment = 1;
+    s.HeadingOnMap = 777.0;
+    const int kind = app::PointerStyle + 1;
+    if (kind >= FirstUserPointer && kind <= PointerKindCount)
+        for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
+
+    s.Input = SimulatorStateOf().WindowOpen ? MovingMapInput::Simulator
+              : s.FileInput                 ? MovingMapInput::ExchangeFile
+              : s.ApiInput || s.MessageInput ? MovingMapInput::ProgramInterface
+                                              : MovingMapInput::Receiver;
+    if (!host.OpenReceiverLink(s.Input)) {
+        platform::MessageDlg(app::ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
+                             platform::mbOK);
+        s.MovingMapOn = false;
+        s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
+        host.ShowRunning(false);
+        host.EnableStartButton(true);
+        return false;
+    }
+    bool autopilotOk = true;
+    if (Navigation().OpenAutopilot) {
+        try {
+            autopilotOk = Navigation().OpenAutopilot(s.Input == MovingMapInput::Simulator);
+        } catch (...) {
+            autopilotOk = false;
+        }
+    }
+
+    gps::FixTimeText.clear();
+    s.MapX = s.MapY = 0;
+    s.LastLogLat = s.LastLogLon = -777.0;
+    s.OdometerLastLat = s.OdometerLastLon = -777.0;
+    s.TrackLogAccumulator = LogNextFix;
+    s.TrackLogFileFailed = false;
+    s.LastScreenTick = s.LastMapCheckTick = s.LastAlwaysCheckTick = 0;
+    s.MapSearchBackoff = 0;
+    s.FixNotBusy = true;
+
+    s.PointerSize = PointerBitmapSide(kind, app::PointerScale);
+    s.PointerBitmap = s.PointerSize > 0;
+    host.ShowRunning(true);
+    host.SetStatusText(0, app::ResourceString("Moving map is On"));
+    host.SetStatusText(1, "");
+    host.InvalidateMap();
+    if (!autopilotOk)
+        platform::MessageDlg(app::ResourceString("Could not open Comm port for AutoPilot Communication"),
+                             platform::MsgDlgType::Error, platform::mbOK);
+    host.EnableStartButton(true);
+    return true;
+}
+
+void StopMovingMap()
+{
+    TMovingMapState& s = MovingMapStateOf();
+    MovingMapHost& host = MovingMapHostOf();
+    if (!s.MovingMapOn) return;
+    host.CloseReceiverLink(s.Input);
+    s.MovingMapOn = false;
+    gps::Lat = gps::Lon = 0;
+    host.EnableStartButton(false);
+    host.ProcessMessages();
+    s.PointerBitmap = false;
+    s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
+    gps::DepthSeen = false;
+    gps::PositionDecodeBusy = false;
+    if (Navigation().CloseAutopilot) Navigation().CloseAutopilot();
+    ResetFixStatus();
+    host.ShowFixStatus();
+    host.ShowRunning(false);
+    host.SetStatusText(0, app::ResourceString("Moving Map is Off"));
+    host.SetStatusText(3, "");
+    host.ShowObjectCounts();
+    host.InvalidateMap();
+    s.FixNotBusy = true;
+    host.EnableStartButton(true);
+}
+
+void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc)
+{
+    TMovingMapState& s = MovingMapStateOf();
+    MovingMapHost& host = MovingMapHostOf();
+    if (host.Closing() || !s.FixNotBusy) return;
+    s.FixNotBusy = false;
+    if (course == 777.0) course = gps::LastCourse;
+    gps::LastCourse = course;
+    bool update = false;
+    if (lat == 0 && lon == 0) {
+        host.SetStatusText(0, app::ResourceString("Moving Map - Invalid Data"));
+        FinishFix(s, host, false);
+        return;
+    }
+    try {
+        FixSteps(s, host, lat, lon, course, fixTimeUtc, update);
+    } catch (...) {
+        FinishFix(s, host, update);
+        throw;
+    }
+    FinishFix(s, host, update);
+}
+
+void TakeFix(const gps::Fix& fix)
+{
+    if (fix.Has(gps::Fix::Speed) || fix.Has(gps::Fix::Course)) {
+        MovingMapStateOf().SpeedKnots = fix.speedKnots;
+        if (Navigation().UpdateNavigationDisplays)
+            Navigation().UpdateNavigationDisplays(fix.speedKnots, fix.CourseOr777(), fix.MagneticCourseOr777());
+    }
+    if (fix.Has(gps::Fix::Position))
+        ProcessMovingMapFix(fix.latitude, fix.longitude, fix.CourseOr777(),
+                            fix.Has(gps::Fix::Time) ? fix.timeUtc : gps::UtcNow());
+}
+
+void SetReplayedPosition(double lat, double lon)
+{
+    gps::Lat = lat;
+    gps::Lon = lon;
+    if (lat == 0 && lon == 0) {
+        if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
+        return;
+    }
+    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MovingMapHostOf().InvalidateMap();
+}
+
+void ToggleRangeRings()
+{
+    app::RangeRings.On = !app::RangeRings.On;
+    MovingMapHostOf().InvalidateMap();
+}
+
+void ConnectMovingMap()
+{
+    Subscription() = std::make_unique<gps::PositionSubscription>(gps::ReceiverPositions(), TakeFix);
+    app::StartupServices& services = app::Services();
+    services.StartMovingMap = [](bool, int inputMode) { StartMovingMap(inputMode); };
+    services.StopMovingMap = [] { StopMovingMap(); };
+}
+
+void DisconnectMovingMap()
+{
+    Subscription().reset();
+    app::StartupServices& services = app::Services();
+    services.StartMovingMap = nullptr;
+    services.StopMovingMap = nullptr;
+}
+
+}  // namespace navigation

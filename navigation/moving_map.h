@@ -1,0 +1,78 @@
+// The moving map engine: starting and stopping a run, and the per-fix routine that turns
+// each fix into the map position, map change, scrolling, the rotated pointer, the track
+// log, odometers, navigation checks and reports. Fixes arrive through gps::PositionSource
+// subscriptions; the main window is reached through MovingMapHost, the other subsystems
+// through the seams of moving_map_seams.h. Runs on the user-interface thread.
+#pragma once
+
+#include "gps/fix.h"
+#include "navigation/moving_map_host.h"
+#include "navigation/pointer_shapes.h"
+
+#include <array>
+#include <cstdint>
+
+namespace navigation {
+
+inline constexpr int NoPointerYet = -77777;
+
+// The moving map's own state. The fix fields the decoders write (Lat, Lon, LastCourse,
+// MagVar, AltitudeFt, FixTimeText, DepthSeen) are gps::FixState's.
+struct TMovingMapState {
+    bool MovingMapOn = false;
+    bool FixNotBusy = true;  // no fix is being processed (the map opener's flag is data::MapOpening)
+    MovingMapInput Input = MovingMapInput::Receiver;
+    bool FileInput = false, MessageInput = false, ApiInput = false;
+    bool DepthFileFound = false;
+    double SpeedKnots = 0.0;
+    int MapX = 0, MapY = 0;
+    int LastPointerX = NoPointerYet, LastPointerY = NoPointerYet;
+    double LastPointerCourse = -777.0;
+    double NorthAngle = 0.0;
+    double HeadingOnMap = 777.0;
+    std::int64_t LastScreenTick = 0;
+    std::int64_t LastMapCheckTick = 0, LastAlwaysCheckTick = 0;
+    int MapSearchBackoff = 0;  // seconds: 0, 15, 30, 60
+    double TrackLogAccumulator = 0.0;
+    double LastLogLat = 0.0, LastLogLon = 0.0;
+    int NewSegment = 1;
+    double OdometerLastLat = -777.0, OdometerLastLon = -777.0;
+    bool TrackLogFileFailed = false;  // the failure was reported in this run
+    // The pointer: its bitmap exists (the overlay draws it), side, outline, and the end
+    // of the projected track line.
+    bool PointerBitmap = false;
+    int PointerSize = 0;
+    TPointerPolygon PointerPolygon{};
+    TPoint ProjectedLineEnd{};
+    std::array<TUserPointer, 4> UserPointers{};  // 1..3
+};
+
+TMovingMapState& MovingMapStateOf();
+// Every field back to its start value.
+void ResetState();
+
+// inputMode 0: the configured receiver (or the simulator, or the exchange file when
+// "mmfile.flg" exists); 1: sentences, 2: positions from another program. False when
+// the link could not be opened ("Could not Initialize Communications").
+bool StartMovingMap(int inputMode);
+void StopMovingMap();
+
+// One fix: lat, lon in the receiver's datum, course true or 777, time UTC.
+void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc);
+// A fix of a position source: its velocity to the navigation read-outs first, then its
+// position to ProcessMovingMapFix.
+void TakeFix(const gps::Fix& fix);
+
+// A replayed track point (working datum): the position is set and the leg start taken,
+// nothing is logged. (0, 0) clears the position.
+void SetReplayedPosition(double lat, double lon);
+
+void ToggleRangeRings();
+void LoadUserPointer(int n);
+
+// Subscribes the engine to the receiver's positions and installs its start and stop in
+// the start-up services; DisconnectMovingMap undoes both.
+void ConnectMovingMap();
+void DisconnectMovingMap();
+
+}  // namespace navigation

@@ -1,0 +1,38 @@
+// The seams' single instances.
+#include "navigation/moving_map_seams.h"
+
+namespace navigation {
+
+MapChangeHooks& MapChange()
+{
+    static MapChangeHooks hooks;
+    return hooks;
+}
+
+NavigationHooks& Navigation()
+{
+    static NavigationHooks hooks;
+    return hooks;
+}
+
+ProgramInterfaceHooks& ProgramInterface()
+{
+    static ProgramInterfaceHooks hooks;
+    return hooks;
+}
+
+Viewer3DHooks& Viewer3D()
+{
+    static Viewer3DHooks hooks;
+    return hooks;
+}
+
+void ResetSeams()
+{
+    MapChange() = {};
+    Navigation() = {};
+    ProgramInterface() = {};
+    Viewer3D() = {};
+}
+
+}  // namespace navigation

@@ -1,0 +1,60 @@
+// Seams of the moving map for the subsystems that plug into each fix: map change,
+// navigation and autopilot, the program interface and the 3D viewer. Each is one small
+// struct for its one client; an empty hook means the client is not there.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace navigation {
+
+// Automatic map change: FindBetterMap(current map file, map datum, lat, lon, scale or
+// -777) opens a better map for the position and reports whether it switched.
+struct MapChangeHooks {
+    std::function<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap;
+};
+
+// Navigation: read-outs of speed and course, the start points of a leg and a navigation,
+// the per-fix checks, and the autopilot output.
+struct NavigationHooks {
+    std::function<void(double speedKnots, double course, double magneticCourse)> UpdateNavigationDisplays;
+    std::function<void()> ClearStartPoints;  // leg start and navigation origin := (0, 0)
+    // Sets the leg start (when (0, 0)) and the navigation origin to a fix; true when the
+    // map needs repainting.
+    std::function<bool(double lat, double lon)> SetStartPoints;
+    std::function<void(double lat, double lon)> CheckRouteLeg;
+    std::function<void(double lat, double lon)> CheckProximityWaypoints;
+    std::function<void(double lat, double lon)> CheckAlarmZones;
+    // Opens the autopilot output (simulator: the simulator window is open); false on failure.
+    std::function<bool(bool simulator)> OpenAutopilot;
+    std::function<void()> CloseAutopilot;
+};
+
+struct TOdometer {
+    bool On = false;
+    int Direction = 1;  // 1 adds, any other value subtracts
+    double Metres = 0.0;
+};
+
+// The program interface: position reports (code 207), odometers (356, 366).
+struct ProgramInterfaceHooks {
+    bool PositionReportsOn = false;
+    std::array<TOdometer, 2> Odometers{};
+    std::function<void(int code, const std::string& text)> SendApiReply;
+};
+
+// The 3D viewer (not on this platform): positions while it asks for them.
+struct Viewer3DHooks {
+    std::function<bool()> WantsPositions;
+    std::function<void(const std::string& text)> SendTo3DViewer;
+};
+
+MapChangeHooks& MapChange();
+NavigationHooks& Navigation();
+ProgramInterfaceHooks& ProgramInterface();
+Viewer3DHooks& Viewer3D();
+// Every seam empty again (tests).
+void ResetSeams();
+
+}  // namespace navigation

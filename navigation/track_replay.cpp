@@ -1,0 +1,159 @@
+// The replay tick and its read-outs.
+#include "navigation/track_replay.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "geodesy/distance_bearing.h"
+#include "data/track_store.h"
+#include "navigation/moving_map.h"
+#include "navigation/moving_map_seams.h"
+#include "platform/clock.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace navigation {
+
+namespace {
+
+std::string Trimmed(double value, int precision, int digits)
+{
+    return app::TrimBlanks(app::FormatFixed(value, precision, digits));
+}
+
+std::int64_t Ticks() { return platform::GetClock().TickCount(); }
+
+void ClearPosition() { SetReplayedPosition(0, 0); }
+
+// Map check of a point (as the moving map's, with the replay's own back-off).
+void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double lon)
+{
+    if (view.InsideMapBorder(lat, lon)) {
+        replay.ReplayMapBackoff = 0;
+        return;
+    }
+    if (std::llabs(Ticks() - replay.ReplayMapCheckTick) < replay.ReplayMapBackoff * 1000LL) return;
+    replay.ReplayMapCheckTick = Ticks();
+    const MapChangeHooks& change = MapChange();
+    const bool switched =
+        change.FindBetterMap && change.FindBetterMap(view.CurrentMapFile(), app::SourceDatumIndex, lat, lon, -777.0);
+    if (switched)
+        replay.ReplayMapBackoff = 0;
+    else
+        replay.ReplayMapBackoff = replay.ReplayMapBackoff == 0 ? 15 : replay.ReplayMapBackoff == 15 ? 30 : 60;
+}
+
+}  // namespace
+
+TReplayState& ReplayStateOf()
+{
+    static TReplayState state;
+    return state;
+}
+
+void ResetReplayState() { ReplayStateOf() = TReplayState{}; }
+
+int ReplayInterval(int speed)
+{
+    const int divisor = static_cast<int>(std::lround(std::pow(static_cast<double>(std::max(speed, 1)), 1.5)));
+    return 10000 / divisor;
+}
+
+int SteppedReplaySpeed(int speed, int step) { return std::clamp(speed + step, 1, 100); }
+
+void RewindReplay(TReplayState& replay)
+{
+    replay.ReplayCount = replay.ClearedCount = 0;
+    const int track = replay.ReplayTrack;
+    replay.CurrentPoint = track >= 1 && track <= data::TrackCount ? data::TrackTable[static_cast<std::size_t>(track)].Head
+                                                                  : nullptr;
+    replay.FirstPoint = true;
+    replay.StepCounter = 1;
+    ClearPosition();
+}
+
+std::string ReplayDistanceText(double metres)
+{
+    if (app::DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
+    if (app::DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
+    return Trimmed(metres * 0.001, 15, 3) + " Km";
+}
+
+std::string ReplaySpeedText(double metres, double hours)
+{
+    if (std::fabs(hours) < 0.00002) return {};
+    double speed = metres / 1000.0 / hours;
+    if (app::SpeedUnit == "MPH") speed *= 0.6213711922;
+    if (app::SpeedUnit == "Knots") speed *= 0.5399568035;
+    return Trimmed(speed, 15, 1);
+}
+
+std::string ReplayAltitudeText(double feet)
+{
+    if (feet == -777.0) return "----";
+    double value = std::round(feet);
+    if (app::AltitudeUnit == "Meters") value = std::round(value * 0.3048);
+    return std::to_string(static_cast<long long>(value));
+}
+
+void ReplayTick(TReplayState& replay, ReplayView& view)
+{
+    if (replay.Busy || !replay.CurrentPoint) return;
+    replay.Busy = true;
+    ++replay.ReplayCount;
+
+    const data::TTrackPointRec& point = *replay.CurrentPoint;
+    replay.CurrentPoint = point.Next;
+    const double lat = point.Lat, lon = point.Lon, time = point.Date;
+    int segment = point.NewSegment;
+    if (replay.FirstPoint) {
+        segment = 1;
+        replay.FirstPoint = false;
+        replay.PrevLat = lat;
+        replay.PrevLon = lon;
+        replay.PrevTime = time;
+    }
+    if (segment == 1) replay.StepCounter = 999999;
+
+    SetReplayedPosition(lat, lon);
+    const double d = app::DistanceInUnit("meters", replay.PrevLat, replay.PrevLon, lat, lon);
+    replay.DistanceMetres += d;
+
+    const int track = replay.ReplayTrack;
+    const int interval =
+        track >= 1 && track <= data::TrackCount ? data::TrackTable[static_cast<std::size_t>(track)].PointInterval : 0;
+    if (replay.StepCounter < interval) {
+        ++replay.StepCounter;
+    } else {
+        const double hours = (time - replay.PrevTime) * 24.0;
+        const double heading = app::BearingDegrees(replay.PrevLat, replay.PrevLon, lat, lon);
+        view.ShowReadouts(ReplaySpeedText(d, hours), ReplayAltitudeText(point.Altitude), Trimmed(heading, 10, 1),
+                          ReplayDistanceText(replay.DistanceMetres));
+        if (segment != 1) view.DrawStep(replay.PrevLat, replay.PrevLon, lat, lon);
+        bool leave = false;
+        if (!view.InsideMapBorder(lat, lon) && view.Closing()) leave = true;
+        if (!leave) {
+            CheckReplayMap(replay, view, lat, lon);
+            const NavigationHooks& nav = Navigation();
+            if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
+            if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);
+            if (nav.CheckAlarmZones) nav.CheckAlarmZones(lat, lon);
+            view.KeepInView(lat, lon);
+            replay.StepCounter = 1;
+        } else {
+            replay.Busy = false;
+            return;
+        }
+    }
+    replay.PrevLat = lat;
+    replay.PrevLon = lon;
+    replay.PrevTime = time;
+    if (!replay.CurrentPoint) {
+        replay.Running = false;
+        view.Stopped();
+        ClearPosition();
+    }
+    replay.Busy = false;
+}
+
+}  // namespace navigation

@@ -1,0 +1,282 @@
+// The moving-map control window.
+#include "navigation/ui/moving_map_control_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "gps/nmea_input.h"
+#include "mapview/ui/map_pane.h"
+#include "navigation/moving_map.h"
+#include "platform/ui/qt_text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace navigation::ui {
+
+namespace {
+
+constexpr const char* kPlaceSection = "Moving Map Control";
+
+QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const QString& hint, bool toggle)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(toggle);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* ValueBox(QWidget* parent, const char* name, const QString& colour)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(60);
+    l->setStyleSheet("background:" + colour + "; color: white; font-weight: bold");
+    return l;
+}
+
+}  // namespace
+
+TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
+    : QWidget(links.DockPanel ? links.DockPanel : parent,
+              links.DockPanel ? Qt::Widget : Qt::Tool | Qt::WindowStaysOnTopHint),
+      links_(std::move(links))
+{
+    setObjectName("fmMovingMapControl");
+    setWindowTitle(tr("Moving Map Control"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(3, 3, 3, 3);
+    grid->setSpacing(2);
+
+    bStart = new QPushButton(tr("Start"), this);
+    bStart->setObjectName("bStart");
+    bStart->setToolTip(tr("Start/Stop NMEA Communication with the GPS for Moving Map Display"));
+    bIgnore = Tool(this, "bIgnore", "V", tr("Ignore NMEA Valid Data Flag"), true);
+    bHelp = Tool(this, "bHelp", "?", tr("Show the Help"), false);
+    bRoll = Tool(this, "bRoll", "", tr("Reduce/Expand Control Window"), false);
+    bRoll->setArrowType(Qt::UpArrow);
+    bCheck4NewMap = Tool(this, "bCheck4NewMap", "M", tr("Check for More Detailed Map"), true);
+    bFindMap = Tool(this, "bFindMap", "F", tr("Find Maps at GPS Position"), false);
+    bFindInMapDir = Tool(this, "bFindInMapDir", "D",
+                         tr("Moving Map looks for Maps only in the \r\nFolder of the currently loaded map"), true);
+    bScrollMap = Tool(this, "bScrollMap", "S", tr("Automatically Scroll Map to keep Position in View"), true);
+    grid->addWidget(bStart, 0, 0, 1, 2);
+    grid->addWidget(bIgnore, 0, 2);
+    grid->addWidget(bHelp, 0, 3);
+    grid->addWidget(bRoll, 0, 4);
+    grid->addWidget(bCheck4NewMap, 1, 0);
+    grid->addWidget(bFindMap, 1, 1);
+    grid->addWidget(bFindInMapDir, 1, 2);
+    grid->addWidget(bScrollMap, 1, 3);
+
+    nSpeedtxt = ValueBox(this, "nSpeedtxt", "red");
+    nAltitudetxt = ValueBox(this, "nAltitudetxt", "teal");
+    nCourseTxt = ValueBox(this, "nCourseTxt", "green");
+    nMagCoursetxt = ValueBox(this, "nMagCoursetxt", "blue");
+    nAltitudeLabel = new QLabel(tr("Alt"), this);
+    grid->addWidget(new QLabel(tr("Speed"), this), 2, 0);
+    grid->addWidget(nSpeedtxt, 2, 1, 1, 4);
+    grid->addWidget(nAltitudeLabel, 3, 0);
+    grid->addWidget(nAltitudetxt, 3, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("True"), this), 4, 0);
+    grid->addWidget(nCourseTxt, 4, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("Mag"), this), 5, 0);
+    grid->addWidget(nMagCoursetxt, 5, 1, 1, 4);
+
+    NavNMEAupdateRate = new QSpinBox(this);
+    NavNMEAupdateRate->setObjectName("NavNMEAupdateRate");
+    NavNMEAupdateRate->setRange(1, 9999);
+    NavNMEAupdateRate->setToolTip(tr("Screen Update Rate"));
+    cbTrackUpdateDistance = new QComboBox(this);
+    cbTrackUpdateDistance->setObjectName("cbTrackUpdateDistance");
+    cbTrackUpdateDistance->setEditable(true);
+    cbTrackUpdateDistance->setToolTip(tr("Track Update Interval"));
+    for (int i = 0; i <= 10; ++i) cbTrackUpdateDistance->addItem(QString::number(i));
+    for (int i = 20; i <= 100; i += 10) cbTrackUpdateDistance->addItem(QString::number(i));
+    for (int i = 200; i <= 1000; i += 100) cbTrackUpdateDistance->addItem(QString::number(i));
+    TrackTailLength = new QSpinBox(this);
+    TrackTailLength->setObjectName("TrackTailLength");
+    TrackTailLength->setRange(0, 1000000);
+    TrackTailLength->setToolTip(tr("Track Tail Length\r\nSet to 0 to show all Points"));
+    cbScrollMethod = new QComboBox(this);
+    cbScrollMethod->setObjectName("cbScrollMethod");
+    cbScrollMethod->setToolTip(tr("Map Scroll Method"));
+    cbScrollMethod->addItems({tr("Keep Map Centered on Position"), tr("Center when Near Window Edge"),
+                              tr("Show More Map in Heading Direction")});
+    grid->addWidget(new QLabel(tr("UR"), this), 6, 0);
+    grid->addWidget(NavNMEAupdateRate, 6, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("TI"), this), 7, 0);
+    grid->addWidget(cbTrackUpdateDistance, 7, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("TT"), this), 8, 0);
+    grid->addWidget(TrackTailLength, 8, 1, 1, 4);
+    grid->addWidget(new QLabel(tr("SM"), this), 9, 0);
+    grid->addWidget(cbScrollMethod, 9, 1, 1, 4);
+
+    if (!Docked()) {
+        const app::FormBounds place =
+            app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+        move(place.Left, place.Top);
+    }
+    adjustSize();
+    FullHeight = height();
+    bCheck4NewMap->setChecked(app::AlwaysCheckForNewMap);
+    bFindInMapDir->setChecked(app::CurrentMapDirOnly);
+    bScrollMap->setChecked(!links_.ItemChecked || links_.ItemChecked("AutoCenterPosition1"));
+
+    connect(bStart, &QPushButton::clicked, this, &TfmMovingMapControl::bStartClick);
+    connect(bRoll, &QToolButton::clicked, this, &TfmMovingMapControl::bRollClick);
+    connect(bFindMap, &QToolButton::clicked, this, &TfmMovingMapControl::bFindMapClick);
+    connect(bIgnore, &QToolButton::clicked, this, [this](bool on) {
+        if (links_.SetItemChecked) links_.SetItemChecked("IgnoreValidDataFlag1", on);
+    });
+    connect(bScrollMap, &QToolButton::clicked, this, [this](bool on) {
+        if (links_.SetItemChecked) links_.SetItemChecked("AutoCenterPosition1", on);
+    });
+    connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { app::AlwaysCheckForNewMap = on; });
+    connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { app::CurrentMapDirOnly = on; });
+    connect(bHelp, &QToolButton::clicked, this, [] {
+        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("moving_map_control.html"), std::string(), true);
+    });
+    connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::NmeaUpdateRate = v; });
+    connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this,
+            [](const QString& text) { app::TrackLogDistance = app::TextToFloat(platform::FromQString(text)); });
+    // The track drawing applies the tail while the moving map runs.
+    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { app::TrackTailLength = v; });
+    connect(cbScrollMethod, &QComboBox::currentIndexChanged, this, [](int index) {
+        app::ScrollMethod = index;
+        // The next fix redraws the screen.
+        MovingMapStateOf().LastPointerX = 7777;
+    });
+
+    if (Docked()) {
+        RestackNavigationWindow();
+        links_.DockPanel->setFixedWidth(width());
+        links_.DockPanel->show();
+    }
+}
+
+TfmMovingMapControl::~TfmMovingMapControl()
+{
+    if (!Docked()) app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+}
+
+QString TfmMovingMapControl::DistanceText(double distance)
+{
+    std::string text = app::FormatFixed(distance, 7, 3);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    text = app::TrimBlanks(text);
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return platform::ToQString(text);
+}
+
+int TfmMovingMapControl::RolledHeight() const
+{
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    return dpi > 96.0 ? static_cast<int>(std::lround(dpi * 55.0 / 96.0)) - 2 : 55;
+}
+
+void TfmMovingMapControl::ShowRunning(bool running)
+{
+    bStart->setText(running ? tr("Stop") : tr("Start"));
+    bStart->setIcon(style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
+void TfmMovingMapControl::ShowDepthCaption() { nAltitudeLabel->setText(tr("Depth")); }
+
+void TfmMovingMapControl::bStartClick()
+{
+    if (bStart->text() != tr("Start")) {
+        ShowRunning(false);
+        StopMovingMap();
+    } else {
+        ShowRunning(true);
+        StartMovingMap(0);
+    }
+}
+
+void TfmMovingMapControl::bRollClick()
+{
+    const int rolled = RolledHeight();
+    if (height() == rolled) {
+        bRoll->setArrowType(Qt::UpArrow);
+        setFixedHeight(FullHeight);
+    } else if (height() == FullHeight) {
+        bRoll->setArrowType(Qt::DownArrow);
+        setFixedHeight(rolled);
+    }
+    RestackNavigationWindow();
+}
+
+void TfmMovingMapControl::bFindMapClick()
+{
+    if ((gps::Lat != 0 || gps::Lon != 0) && links_.ShowGetMapForm) links_.ShowGetMapForm(gps::Lat, gps::Lon);
+}
+
+void TfmMovingMapControl::RestackNavigationWindow()
+{
+    if (!Docked() || !links_.NavigationWindow) return;
+    if (QWidget* nav = links_.NavigationWindow()) nav->move(nav->x(), height());
+}
+
+void TfmMovingMapControl::showEvent(QShowEvent* event)
+{
+    firstShow_ = true;
+    if (Docked()) move(0, 0);
+    ShowRunning(links_.MovingMapStopped && !links_.MovingMapStopped());
+    bIgnore->setChecked(links_.ItemChecked && links_.ItemChecked("IgnoreValidDataFlag1"));
+    NavNMEAupdateRate->setValue(app::NmeaUpdateRate);
+    TrackTailLength->setValue(app::TrackTailLength);
+    cbScrollMethod->setCurrentIndex(app::ScrollMethod);
+    cbTrackUpdateDistance->setCurrentText(DistanceText(app::TrackLogDistance));
+    const TMovingMapState& s = MovingMapStateOf();
+    if (s.DepthFileFound || gps::DepthSeen) ShowDepthCaption();
+    QWidget::showEvent(event);
+}
+
+void TfmMovingMapControl::closeEvent(QCloseEvent* event)
+{
+    if (!MovingMapStateOf().MovingMapOn) MovingMapHostOf().InvalidateMap();
+    if (Docked()) {
+        QWidget* nav = links_.NavigationWindow ? links_.NavigationWindow() : nullptr;
+        if (nav)
+            nav->move(nav->x(), 0);
+        else
+            links_.DockPanel->hide();
+    }
+    QWidget::closeEvent(event);
+}
+
+void TfmMovingMapControl::keyPressEvent(QKeyEvent* event)
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (pane && event->key() == Qt::Key_PageUp) {
+        pane->ZoomInStep();
+        return;
+    }
+    if (pane && event->key() == Qt::Key_PageDown) {
+        pane->ZoomOutStep();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace navigation::ui

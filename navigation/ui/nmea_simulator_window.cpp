@@ -1,0 +1,215 @@
+// The simulator window: its buttons change the simulated course and speed, its timer
+// moves the position and hands the sentence to the NMEA input.
+#include "navigation/ui/nmea_simulator_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "data/map_pixel.h"
+#include "geodesy/datum_conversion.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_pane.h"
+#include "navigation/moving_map.h"
+#include "navigation/nmea_simulator.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace navigation::ui {
+
+namespace {
+
+constexpr const char* kPlaceSection = "NMEA Simulator";
+constexpr int kMarkTool = 4;  // the map's mark tool: its next left click is the start
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* Box(QWidget* parent, const char* name, const QString& colour, const QString& hint)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet("background:" + colour + "; color: black; font-weight: bold");
+    l->setToolTip(hint);
+    return l;
+}
+
+}  // namespace
+
+TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName("fmMMsimulator");
+    setWindowTitle(tr("NMEA Simulator"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(2);
+    Direction = Box(this, "Direction", "lime", tr("Direction (degrees)"));
+    Direction->setText(tr("0 deg"));
+    Speed = Box(this, "Speed", "red", tr("Speed"));
+    grid->addWidget(Direction, 0, 0, 1, 4);
+    const std::pair<const char*, double> course[] = {
+        {"bMinus5", -10}, {"bMinus", -1}, {"bPlus", 1}, {"bPlus5", 10}};
+    const std::pair<const char*, double> speed[] = {
+        {"bSpeedMinus5", -20}, {"bSpeedMinus", -1}, {"bSpeedPlus", 1}, {"bSpeedPlus5", 20}};
+    for (int i = 0; i < 4; ++i) {
+        const double dc = course[i].second, ds = speed[i].second;
+        QPushButton* c = Button(this, course[i].first, dc == -10 ? "-10" : dc == -1 ? "-" : dc == 1 ? "+" : "+10");
+        connect(c, &QPushButton::clicked, this, [this, dc] { CourseClick(dc); });
+        grid->addWidget(c, 1, i);
+        QPushButton* s = Button(this, speed[i].first, ds == -20 ? "-20" : ds == -1 ? "-" : ds == 1 ? "+" : "+20");
+        connect(s, &QPushButton::clicked, this, [this, ds] { SpeedClick(ds); });
+        grid->addWidget(s, 3, i);
+    }
+    grid->addWidget(Speed, 2, 0, 1, 4);
+    bStartHere = Button(this, "bStartHere", tr("Here"));
+    bStartHere->setToolTip(tr("To set up the NMEA Simulator\r\n1. Click on this Button\r\n2. Click on the map at the "
+                              "position you want to Start\r\n3. Start NMEA Communication with the GPS"));
+    bHelp = Button(this, "bHelp", tr("Help"));
+    grid->addWidget(bStartHere, 4, 0, 1, 2);
+    grid->addWidget(bHelp, 4, 2, 1, 2);
+    connect(bStartHere, &QPushButton::clicked, this, &TfmMMsimulator::bStartHereClick);
+    connect(bHelp, &QPushButton::clicked, this, [] {
+        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("nmea_simulator.html"), std::string(), true);
+    });
+
+    app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    move(place.Left, place.Top);
+
+    TSimulatorState& sim = SimulatorStateOf();
+    sim = TSimulatorState{};
+    sim.WindowOpen = true;
+    ShowSpeed();
+    // The start is the centre of the map window, in the NMEA output datum.
+    if (app::MapLoaded) {
+        const MapViewGeometry g = MovingMapHostOf().Geometry();
+        const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
+        const int cx = static_cast<int>(std::trunc(100.0 / zoom * (g.hPos + g.clientWidth / 2)));
+        const int cy = static_cast<int>(std::trunc(100.0 / zoom * (g.vPos + g.clientHeight / 2)));
+        double lat = app::MapPixelToLat(cx, cy), lon = app::MapPixelToLon(cx, cy);
+        if (lat != app::kPositionFailed && lon != app::kPositionFailed) {
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+            sim.SimLat = lat;
+            sim.SimLon = lon;
+        }
+    }
+
+    mapview::ClickHooks().SetSimulatedPosition = &TfmMMsimulator::SetSimulatedPosition;
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfmMMsimulator::Timer1Timer);
+    Timer1->start();
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &TfmMMsimulator::Timer2Timer);
+    Timer2->start();
+}
+
+TfmMMsimulator::~TfmMMsimulator()
+{
+    SimulatorStateOf().WindowOpen = false;
+    SimulatorStateOf().SimStartPick = false;
+    mapview::ClickHooks().SetSimulatedPosition = nullptr;
+}
+
+void TfmMMsimulator::ShowSpeed()
+{
+    const std::string unit = app::SpeedUnit;
+    QString text = QString::number(static_cast<long long>(std::trunc(SimulatorStateOf().SimSpeed)));
+    if (unit == app::ResourceString("KPH") || unit == app::ResourceString("MPH") || unit == app::ResourceString("Knots"))
+        text += " " + platform::ToQString(unit);
+    Speed->setText(text);
+}
+
+void TfmMMsimulator::CourseClick(double delta)
+{
+    StepSimCourse(SimulatorStateOf(), delta);
+    Direction->setText(QString::number(static_cast<long long>(std::trunc(SimulatorStateOf().SimCourse))));
+}
+
+void TfmMMsimulator::SpeedClick(double delta)
+{
+    StepSimSpeed(SimulatorStateOf(), delta);
+    ShowSpeed();
+}
+
+void TfmMMsimulator::Timer1Timer() { SimulatorTick(); }
+
+void TfmMMsimulator::Timer2Timer()
+{
+    QFont f = bStartHere->font();
+    f.setBold(!f.bold());
+    bStartHere->setFont(f);
+}
+
+void TfmMMsimulator::bStartHereClick()
+{
+    Timer2->stop();
+    QFont f = bStartHere->font();
+    f.setBold(false);
+    bStartHere->setFont(f);
+    SimulatorStateOf().SimStartPick = true;
+    StopMovingMap();
+    app::MapToolMode = kMarkTool;
+}
+
+void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
+{
+    TSimulatorState& sim = SimulatorStateOf();
+    if (!sim.WindowOpen || !sim.SimStartPick) return;
+    sim.SimStartPick = false;
+    geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+    sim.SimLat = lat;
+    sim.SimLon = lon;
+    QApplication::beep();
+}
+
+void TfmMMsimulator::showEvent(QShowEvent* event)
+{
+    if (!firstShow_) {
+        firstShow_ = true;
+        // The moving map starts again with the simulator as its source.
+        StopMovingMap();
+    }
+    QWidget::showEvent(event);
+}
+
+void TfmMMsimulator::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    QWidget::closeEvent(event);
+}
+
+void TfmMMsimulator::keyPressEvent(QKeyEvent* event)
+{
+    // Page Up and Page Down zoom the map one step.
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (pane && event->key() == Qt::Key_PageUp) {
+        pane->ZoomInStep();
+        return;
+    }
+    if (pane && event->key() == Qt::Key_PageDown) {
+        pane->ZoomOutStep();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace navigation::ui

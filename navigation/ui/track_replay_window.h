@@ -1,0 +1,66 @@
+// The track replay window "fmTrackReplay": speed buttons, Start/Stop, restart, clear,
+// the track number, and the speed, altitude, heading and distance read-outs of the
+// replayed point. Its timer runs the replay tick.
+#pragma once
+
+#include "navigation/track_replay.h"
+
+#include <QWidget>
+
+class QLabel;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace navigation::ui {
+
+class TfmTrackReplay final : public QWidget, private ReplayView {
+public:
+    explicit TfmTrackReplay(QWidget* parent = nullptr);  // FormCreate
+    ~TfmTrackReplay() override;
+
+    QLabel* Speed = nullptr;
+    QToolButton* bMinus5 = nullptr;
+    QToolButton* bMinus = nullptr;
+    QToolButton* bPlus = nullptr;
+    QToolButton* bPlus5 = nullptr;
+    QToolButton* bStart = nullptr;
+    QToolButton* bClear = nullptr;
+    QToolButton* bReStart = nullptr;
+    QToolButton* bHelp = nullptr;
+    QSpinBox* spTrackNo = nullptr;
+    QLabel* cSpeed = nullptr;
+    QLabel* cAltitude = nullptr;
+    QLabel* cHeading = nullptr;
+    QLabel* cDistance = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void SpeedStep(int step);
+    void bStartClick();
+    void bReStartClick();
+    void bClearClick();
+    void spTrackNoChange(int track);
+    void cDistanceDblClick();
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ReplayView
+    bool Closing() override;
+    bool InsideMapBorder(double lat, double lon) override;
+    void DrawStep(double lat1, double lon1, double lat2, double lon2) override;
+    void KeepInView(double lat, double lon) override;
+    void RepaintMap() override;
+    void ShowReadouts(const std::string& speed, const std::string& altitude, const std::string& heading,
+                      const std::string& distance) override;
+    void Stopped() override;
+    std::string CurrentMapFile() override;
+
+    void StartTimer();
+};
+
+}  // namespace navigation::ui

@@ -1,0 +1,79 @@
+// Small windows round the track store: the track move control "fmTrackMove", the reverse
+// track window "fmTrackReverse", the track log file window "fmTrackLogFile" and the leg
+// distance list "fmLegDistance".
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace navigation::ui {
+
+class TfmTrackMove final : public QWidget {
+public:
+    explicit TfmTrackMove(QWidget* parent = nullptr);  // FormCreate
+    ~TfmTrackMove() override;
+
+    QSpinBox* spTrackNo = nullptr;
+    QSpinBox* spDpixel = nullptr;
+    QComboBox* cMoveType = nullptr;
+    QToolButton* SpeedButton[9] = {};  // 1..8
+    QPushButton* bSave1 = nullptr;
+    QPushButton* bClose = nullptr;
+    QPushButton* bHelp = nullptr;
+
+    int TrackNumber = 1;
+    int Step = 1;
+    int MoveKind = 0;  // 0 all track points, 1 active points only
+
+    void spTrackNoChange(int track);
+    // Button n of the arrow group: the whole track (or its active points) moves.
+    void ArrowClick(int n);
+};
+
+class TfmTrackReverse final : public QDialog {
+public:
+    TfmTrackReverse(int fromTrack, int toTrack, QWidget* parent = nullptr);
+    QSpinBox* cTrackFrom = nullptr;
+    QSpinBox* cTrackTo = nullptr;
+    QPushButton* bSave = nullptr;
+    QPushButton* bCancel = nullptr;
+    void bApplyClick();
+};
+
+class TfmTrackLogFile final : public QDialog {
+public:
+    explicit TfmTrackLogFile(QWidget* parent = nullptr);  // FormCreate
+    QLineEdit* cLogFile = nullptr;
+    QPushButton* bBrowse = nullptr;
+    QPushButton* bChange = nullptr;
+    QPushButton* bCancel = nullptr;
+    // The name after the window closed: unchanged when cancelled.
+    std::string Result;
+    void bChangeClick();
+};
+
+class TfmLegDistance final : public QWidget {
+public:
+    explicit TfmLegDistance(QWidget* parent = nullptr);  // FormCreate
+    ~TfmLegDistance() override;                          // FormDestroy
+    QComboBox* cUnit = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    int LegCounter = 0;
+    // One measured leg: "Seg <n> = <distance> <unit>".
+    void AddLeg(const std::string& distance);
+    void Clear();
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+};
+
+}  // namespace navigation::ui

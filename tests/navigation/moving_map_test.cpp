@@ -1,0 +1,490 @@
+// The moving map engine on a fake clock with a recording map: the screen-update decision,
+// the scroll methods, pointer outlines rotated by hand, the projected line end of each
+// sector, the track log (memory, distance units, segments, the file), invalid and nested
+// fixes.
+#include "navigation/moving_map.h"
+
+#include "core/globals.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "gps/nmea_input.h"
+#include "gps/position_source.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/nmea_simulator.h"
+#include "navigation/track_log.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace {
+
+using navigation::TPoint;
+
+// A north-up map: 1000 pixels per degree at zoom 100, north-west corner at (lat0, lon0).
+class RecordingMap final : public navigation::MovingMapHost {
+public:
+    double lat0 = 52.0, lon0 = 4.0, pixelsPerDegree = 1000.0;
+    navigation::MapViewGeometry geometry;
+    std::vector<std::pair<int, int>> scrolls;
+    std::map<int, std::string> status;
+    int invalidations = 0, guideBoxes = 0;
+    bool linkOpens = true;
+    bool insideMap = true;
+    std::function<void()> onProcessMessages;
+
+    RecordingMap()
+    {
+        geometry.clientWidth = 400;
+        geometry.clientHeight = 300;
+        geometry.hRange = geometry.vRange = 100000;
+        geometry.imageWidth = geometry.imageHeight = 100000;
+        geometry.screenWidth = 1024;
+        geometry.screenHeight = 768;
+    }
+    void ProcessMessages() override
+    {
+        if (onProcessMessages) onProcessMessages();
+    }
+    std::string StatusText(int panel) override { return status[panel]; }
+    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    bool OpenReceiverLink(navigation::MovingMapInput) override { return linkOpens; }
+    bool InsideMapBorder(double, double) override { return insideMap; }
+    bool MapPixel(double lat, double lon, int& x, int& y) override
+    {
+        x = static_cast<int>(std::lround((lon - lon0) * pixelsPerDegree));
+        y = static_cast<int>(std::lround((lat0 - lat) * pixelsPerDegree));
+        return true;
+    }
+    navigation::MapViewGeometry Geometry() override { return geometry; }
+    void ScrollTo(int h, int v) override
+    {
+        scrolls.emplace_back(h, v);
+        geometry.hPos = h;
+        geometry.vPos = v;
+    }
+    void InvalidateMap() override { ++invalidations; }
+    void UpdateGuideBox() override { ++guideBoxes; }
+};
+
+class MovingMapTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        navigation::ResetState();
+        navigation::ResetSeams();
+        navigation::ResetSimulatorState();
+        gps::ResetState();
+        ClearTracks();
+        navigation::InstallMovingMapHost(&map);
+        app::ProgramFolder = folder.string();
+        app::AutoTrackLogFileName = TempPath("mmTrack.plt");
+        app::AutoLogTrackToMap = true;
+        app::AutoLogTrackToFile = false;
+        app::TrackLogDistance = 0;
+        app::TrackLogUnit = "Meters";
+        app::PointerStyle = 0;
+        app::PointerScale = 1.5;
+        app::ProjectTrackLine = false;
+        app::AlwaysCheckForNewMap = false;
+        app::GpsMake = "nmea";
+        clock.ticks = 100000;
+    }
+    void TearDown() override
+    {
+        navigation::StopMovingMap();
+        navigation::InstallMovingMapHost(nullptr);
+        navigation::ResetState();
+        navigation::ResetSeams();
+        ClearTracks();
+        ObjectStoreTest::TearDown();
+    }
+    static void ClearTracks()
+    {
+        for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
+        data::TrackTable = {};
+    }
+    void Start() { ASSERT_TRUE(navigation::StartMovingMap(0)); }
+    // A fix one second after the last one.
+    void Fix(double lat, double lon, double course = 777.0, std::int64_t afterMs = 1000)
+    {
+        clock.ticks += afterMs;
+        navigation::ProcessMovingMapFix(lat, lon, course, 45000.5 + clock.ticks / 86400000.0);
+    }
+    const data::TTrackSlot& Track1() const { return data::TrackTable[1]; }
+    std::vector<data::TTrackPointRec> Points1() const
+    {
+        std::vector<data::TTrackPointRec> points;
+        for (const data::TTrackPointRec* p = Track1().Head; p; p = p->Next) points.push_back(*p);
+        return points;
+    }
+
+    RecordingMap map;
+};
+
+TEST_F(MovingMapTest, ScreenUpdatesFollowTheRateAndSkipAnUnchangedPixelAndCourse)
+{
+    Start();
+    Fix(51.9, 4.1, 45.0);  // pixel (100, 100)
+    ASSERT_EQ(map.scrolls.size(), 1u);
+    EXPECT_EQ(map.scrolls.back(), std::make_pair(100 - 200, 100 - 150));
+    EXPECT_EQ(navigation::MovingMapStateOf().MapX, 100);
+
+    Fix(51.8, 4.2, 45.0, 400);  // within the rate: no screen work
+    EXPECT_EQ(map.scrolls.size(), 1u);
+    Fix(51.7, 4.3, 45.0, 1000);  // the rate passed, a new pixel
+    EXPECT_EQ(map.scrolls.size(), 2u);
+    const int guideBoxes = map.guideBoxes;
+    Fix(51.7, 4.3, 45.0, 5000);  // same pixel and course: nothing drawn
+    EXPECT_EQ(map.scrolls.size(), 2u);
+    EXPECT_EQ(map.guideBoxes, guideBoxes);
+    Fix(51.7, 4.3, 46.0, 1000);  // the course changed
+    EXPECT_EQ(map.scrolls.size(), 3u);
+    // Every fix was logged (distance 0) whatever the screen did.
+    EXPECT_EQ(Track1().PointCount, 5);
+}
+
+TEST_F(MovingMapTest, ScrollMethods)
+{
+    struct Case {
+        int method;
+        double course;
+        int startH, startV;  // scroll position before the fix
+        bool scrolls;
+        int h, v;
+    };
+    // Position pixel (1000, 500); window 400 x 300 (half 200 x 150).
+    const Case cases[] = {
+        {0, 0.0, 0, 0, true, 800, 350},
+        {1, 0.0, 800, 350, false, 0, 0},   // inside the middle half: stays
+        {1, 0.0, 600, 350, true, 800, 350},  // right of the middle half
+        {2, 90.0, 0, 0, true, 1000 - 100, 350},  // a quarter window left of centre
+        {2, 0.0, 0, 0, true, 800, 500 - (75 + 150)},  // view ahead to the north
+        {2, 180.0, 0, 0, true, 800, 500 - (-75 + 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << " course " << c.course);
+        navigation::StopMovingMap();
+        navigation::ResetState();
+        app::ScrollMethod = c.method;
+        map.scrolls.clear();
+        map.geometry.hPos = c.startH;
+        map.geometry.vPos = c.startV;
+        Start();
+        Fix(51.5, 5.0, c.course);
+        ASSERT_EQ(map.scrolls.size(), c.scrolls ? 1u : 0u);
+        if (c.scrolls) {
+            EXPECT_EQ(map.scrolls[0], std::make_pair(c.h, c.v));
+        }
+    }
+}
+
+TEST(PointerShapes, OutlinesRotatedByHand)
+{
+    struct Case {
+        int kind;
+        double heading;
+        std::size_t index;
+        TPoint expected;
+    };
+    // Scale 2: "Arrow 2" side 100, half 50, (9, 22) -> (18, 44) and (-9, 22) -> (-18, 44);
+    // "Arrow 1" side 130, half 65, (4, 11) -> (8, 22); "Cross Hair" side 40, half 20,
+    // (1, -7) -> (2, -14). x = px cos a - py sin a, y = px sin a + py cos a.
+    const Case cases[] = {
+        {2, 0.0, 1, {50 + 18, 50 + 44}},
+        {2, 90.0, 1, {50 - 44, 50 + 18}},
+        {2, 180.0, 1, {50 - 18, 50 - 44}},
+        {2, 270.0, 3, {50 + 44, 50 + 18}},
+        {1, 45.0, 2, {65 - 10, 65 + 21}},  // (8 - 22) / sqrt 2 = -9.90, (8 + 22) / sqrt 2 = 21.21
+        {8, 90.0, 0, {20 + 2, 20 - 14}},   // never rotated
+        {8, 217.0, 12, {20 + 2, 20 - 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " heading " << c.heading);
+        const int side = navigation::PointerBitmapSide(c.kind, 2.0);
+        const auto polygon = navigation::RotatedPointerPolygon(navigation::BuiltInPointerShape(c.kind), c.kind, 2.0,
+                                                               side, c.heading);
+        EXPECT_EQ(polygon[c.index], c.expected);
+        // Past the shape the outline closes through the centre.
+        EXPECT_EQ(polygon[100], (TPoint{side / 2, side / 2}));
+    }
+    EXPECT_EQ(navigation::PointerBitmapSide(2, 1.5), 76);
+    EXPECT_EQ(navigation::PointerBitmapSide(7, 1.0), 20);
+    EXPECT_EQ(navigation::PointerBitmapSide(10, 1.0), 86);  // user kinds: 85, made even
+}
+
+TEST(PointerShapes, ProjectedLineEndOfEachSector)
+{
+    navigation::ProjectionArea area;
+    area.imageWidth = area.imageHeight = 1000;
+    area.screenWidth = 800;
+    area.screenHeight = 600;
+    struct Case {
+        double bearing;
+        TPoint end;
+    };
+    // From (500, 500): tan 30 = 0.57735, tan 60 = 1.73205, tan 300 = -1.73205.
+    const Case cases[] = {
+        {0, {500, 0}},     {30, {789, 0}},  {45, {1000, 0}},   {60, {800, 327}},   {90, {800, 500}},
+        {135, {600, 600}}, {180, {500, 600}}, {225, {400, 600}}, {270, {0, 500}},  {300, {0, 211}},
+        {330, {211, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bearing);
+        EXPECT_EQ(navigation::ProjectedLineEnd(500, 500, c.bearing, area), c.end);
+    }
+    // Beyond the right edge of a narrow image the end is held to it.
+    area.imageWidth = 600;
+    EXPECT_EQ(navigation::ProjectedLineEnd(500, 500, 30, area), (TPoint{600, 327}));
+}
+
+TEST_F(MovingMapTest, PointerAndProjectedLineFollowTheFix)
+{
+    app::ProjectTrackLine = true;
+    app::PointerStyle = 1;  // "Arrow 2"
+    Start();
+    Fix(51.5, 4.5, 90.0);  // pixel (500, 500), course east on a north-up map
+    const auto& s = navigation::MovingMapStateOf();
+    EXPECT_EQ(s.PointerSize, 76);
+    EXPECT_EQ(s.PointerPolygon[1], (TPoint{38 - 33, 38 + 14}));
+    // Towards the right edge: the screen width plus the scroll position.
+    EXPECT_EQ(s.ProjectedLineEnd, (TPoint{1024 + map.geometry.hPos, 500}));
+    // No course known yet at all: a ring (first x 777) and no projected line.
+    navigation::StopMovingMap();
+    navigation::ResetState();
+    gps::LastCourse = 777.0;
+    Start();
+    Fix(51.4, 4.4);
+    EXPECT_EQ(s.PointerPolygon[0].x, 777);
+    EXPECT_EQ(s.ProjectedLineEnd, (TPoint{400, 600}));
+}
+
+TEST_F(MovingMapTest, LogDistanceInEachUnit)
+{
+    // Fixes every 0.001 degree of latitude (111.2 m) northwards; one logged point per
+    // "Track Log Distance" in the unit, the first fix always.
+    struct Case {
+        const char* unit;
+        double distance;
+        int logged;  // of 21 fixes over 2.224 km: fixes 0, 3, 6 ... 18 at 300 m
+    };
+    const Case cases[] = {
+        {"Meters", 300, 7},  {"Kilometers", 0.3, 7},       {"Feet", 984.252, 7},
+        {"Yards", 328.084, 7}, {"Miles", 0.3 / 1.609344, 7}, {"Nautical Miles", 0.3 / 1.852, 7},
+        {"Meters", 0, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        navigation::StopMovingMap();
+        navigation::ResetState();
+        data::ClearTrack(1, false);
+        data::TrackTable[1].PointCount = 0;
+        app::TrackLogUnit = c.unit;
+        app::TrackLogDistance = c.distance;
+        Start();
+        for (int i = 0; i <= 20; ++i) Fix(51.0 + i * 0.001, 4.5);
+        EXPECT_EQ(Track1().PointCount, c.logged);
+    }
+    EXPECT_NEAR(navigation::MetresToTrackLogUnit(1852, "Nautical Miles"), 1.0, 1e-12);
+    EXPECT_NEAR(navigation::MetresToTrackLogUnit(1609.344, "Miles"), 1.0, 1e-9);
+    EXPECT_NEAR(navigation::MetresToTrackLogUnit(0.9144, "Yards"), 1.0, 1e-9);
+    EXPECT_NEAR(navigation::MetresToTrackLogUnit(0.3048, "Feet"), 1.0, 1e-9);
+}
+
+TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)
+{
+    app::TrackLogDistance = 1000;
+    Start();
+    gps::AltitudeFt = 123.0f;
+    Fix(51.0, 4.5);
+    Fix(51.0001, 4.5);  // 11 m: not logged
+    navigation::StopMovingMap();
+    Start();
+    Fix(51.0002, 4.5);  // logged again, a new segment
+    Fix(51.02, 4.5);    // 2.2 km on: logged, same segment
+    const auto points = Points1();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].NewSegment, 1);
+    EXPECT_EQ(points[1].NewSegment, 1);
+    EXPECT_EQ(points[2].NewSegment, 0);
+    EXPECT_DOUBLE_EQ(points[1].Lat, 51.0002);
+    EXPECT_FLOAT_EQ(points[0].Altitude, 123.0f);
+    EXPECT_EQ(Track1().TrackName.rfind("Track Log - ", 0), 0u);
+    EXPECT_NEAR(Track1().TrackLengthCache, data::TrackLength(1), 1e-9);
+    EXPECT_TRUE(Track1().TrackShown);
+    EXPECT_FALSE(Track1().TrackSaved);
+}
+
+TEST_F(MovingMapTest, ZeroFixIsInvalidAndNestedFixesAreDropped)
+{
+    Start();
+    Fix(0.0, 0.0, 120.0);
+    EXPECT_EQ(Track1().PointCount, 0);
+    EXPECT_EQ(gps::LastCourse, 120.0);  // the course was taken before the check
+    EXPECT_EQ(map.status[0], "Moving map is On");  // the running marker rewrites the panel
+    EXPECT_TRUE(navigation::MovingMapStateOf().FixNotBusy);
+
+    // A fix arriving while another is processed (pending messages) is dropped.
+    int nested = 0;
+    map.onProcessMessages = [&] {
+        ++nested;
+        navigation::ProcessMovingMapFix(51.3, 4.3, 777.0, 45000.6);
+    };
+    Fix(51.2, 4.2);
+    map.onProcessMessages = nullptr;
+    EXPECT_GT(nested, 0);
+    ASSERT_EQ(Track1().PointCount, 1);
+    EXPECT_DOUBLE_EQ(Track1().Head->Lat, 51.2);
+    EXPECT_DOUBLE_EQ(gps::Lat, 51.2);
+    EXPECT_TRUE(navigation::MovingMapStateOf().FixNotBusy);
+}
+
+TEST_F(MovingMapTest, ReceiverFixesReachTheEngineThroughThePositionSource)
+{
+    navigation::ConnectMovingMap();
+    std::vector<double> speeds;
+    navigation::Navigation().UpdateNavigationDisplays = [&](double knots, double, double) { speeds.push_back(knots); };
+    Start();
+    gps::Fix fix;
+    fix.valid = gps::Fix::Position | gps::Fix::Time | gps::Fix::Speed;
+    fix.latitude = 51.25;
+    fix.longitude = 4.75;
+    fix.timeUtc = 45000.25;
+    fix.speedKnots = 7.5;
+    gps::ReceiverPositions().Publish(fix);
+    navigation::DisconnectMovingMap();
+    gps::ReceiverPositions().Publish(fix);  // no longer subscribed
+    ASSERT_EQ(Track1().PointCount, 1);
+    EXPECT_DOUBLE_EQ(Track1().Head->Date, 45000.25);
+    EXPECT_EQ(speeds, std::vector<double>{7.5});
+    EXPECT_DOUBLE_EQ(navigation::MovingMapStateOf().SpeedKnots, 7.5);
+}
+
+TEST_F(MovingMapTest, LinkThatCannotOpenLeavesTheMovingMapOff)
+{
+    map.linkOpens = false;
+    EXPECT_FALSE(navigation::StartMovingMap(0));
+    EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Could not Initialize Communications");
+}
+
+TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
+{
+    map.insideMap = false;
+    std::vector<std::int64_t> searches;
+    navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
+        EXPECT_EQ(scale, -777.0);
+        searches.push_back(clock.ticks);
+        return false;
+    };
+    Start();
+    const std::int64_t t0 = clock.ticks;
+    for (int i = 0; i < 130; ++i) Fix(51.0 + i * 1e-5, 4.5);
+    // Searches at once, then after 15, 30 and every 60 seconds.
+    const std::vector<std::int64_t> expected{t0 + 1000, t0 + 16000, t0 + 46000, t0 + 106000};
+    EXPECT_EQ(searches, expected);
+    EXPECT_EQ(Track1().PointCount, 130);  // not switched: every fix still logged
+}
+
+// ---- the track log file
+
+class TrackLogFileTest : public MovingMapTest {
+protected:
+    void SetUp() override
+    {
+        MovingMapTest::SetUp();
+        app::AutoLogTrackToFile = true;
+        app::AutoLogTrackToMap = false;
+        clock.now = 45000.5;  // 15-Mar-23 12:00:00 local
+        clock.utcOffset = 0;
+    }
+};
+
+TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
+{
+    Start();
+    gps::AltitudeFt = 1234.5f;
+    clock.ticks += 1000;
+    navigation::ProcessMovingMapFix(51.5, -0.125, 777.0, 45000.25);
+    clock.ticks += 1000;
+    navigation::ProcessMovingMapFix(-33.875, 151.25, 777.0, 45000.75);
+    const std::string expected =
+        "Trovimapper Track Point File Version 2.0\r\n"
+        "WGS 84\r\n"
+        "Altitude is in Feet\r\n"
+        "Reserved 3\r\n"
+        "0,2,255,Track Log File - 15-Mar-23 12:00:00,1\r\n"
+        "0\r\n"
+        "  51.500000,  -0.125000,1,   1235,45000.2500000, 15-Mar-23, 06:00:00\r\n"
+        " -33.875000, 151.250000,0,   1235,45000.7500000, 15-Mar-23, 18:00:00\r\n";
+    EXPECT_EQ(ReadFile(app::AutoTrackLogFileName), expected);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);  // memory logging off
+
+    // It reads back as a track.
+    ASSERT_TRUE(data::ReadTrackFile(2, app::AutoTrackLogFileName, false));
+    ASSERT_EQ(data::TrackTable[2].PointCount, 2);
+    EXPECT_NEAR(data::TrackTable[2].Head->Lat, 51.5, 1e-6);
+    EXPECT_NEAR(data::TrackTable[2].Tail->Lon, 151.25, 1e-6);
+    EXPECT_EQ(data::TrackTable[2].Tail->NewSegment, 0);
+}
+
+TEST_F(TrackLogFileTest, AnExistingLogKeepsItsBytes)
+{
+    const std::string before = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nmy own header\r\n";
+    WriteFile(app::AutoTrackLogFileName, before);
+    Start();
+    Fix(10.0, 20.0);
+    const std::string after = ReadFile(app::AutoTrackLogFileName);
+    ASSERT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(before.size(), 24), "  10.000000,  20.000000,");
+}
+
+TEST_F(TrackLogFileTest, ALogThatCannotBeWrittenIsReportedOnceAndLeftAlone)
+{
+    // A folder where the log should be: it cannot be opened for appending (whoever runs
+    // the test, the super-user included).
+    std::filesystem::create_directory(app::AutoTrackLogFileName);
+    app::AutoLogTrackToMap = true;
+    Start();
+    Fix(10.0, 20.0);
+    Fix(10.1, 20.0);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find("mmTrack.plt"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(app::AutoTrackLogFileName));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);  // memory logging goes on
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MovingMapTest, UserPointerFiles)
+{
+    std::string text = "; my pointer\r\n\r\n3,-4\r\n5\r\n" + std::string(1100, '7') + ",1\r\n";
+    for (int i = 0; i < 120; ++i) text += std::to_string(i) + "," + std::to_string(-i) + "\r\n";
+    WriteFile(TempPath("userPointer2.dat"), text);
+    WriteFile(TempPath("userPointer3.dat"), "; nothing but a comment\r\n");
+    app::PointerStyle = 9;  // "User 2"
+    Start();
+    const auto& s = navigation::MovingMapStateOf();
+    const navigation::TUserPointer& user2 = s.UserPointers[2];
+    ASSERT_EQ(user2.count, 101);  // the long line skipped, at most 101 points
+    EXPECT_EQ(user2.points[0], (TPoint{3, -4}));
+    EXPECT_EQ(user2.points[1], (TPoint{5, 0}));  // a missing field reads 0
+    EXPECT_EQ(user2.points[2], (TPoint{0, 0}));
+    EXPECT_EQ(user2.points[100], (TPoint{98, -98}));
+    // Missing or empty files give "Arrow 1".
+    EXPECT_EQ(s.UserPointers[1].count, 0);
+    EXPECT_EQ(navigation::PointerShape(11, s.UserPointers), navigation::BuiltInPointerShape(1));
+    EXPECT_EQ(navigation::PointerShape(10, s.UserPointers).size(), 101u);
+    EXPECT_EQ(s.PointerSize, 128);  // round(85 x 1.5) = 128
+}
+
+}  // namespace
