@@ -58,6 +58,7 @@ private:
     bool ownsStartHooks_ = false;
     bool ownsCloseHook_ = false;
     bool running_ = false;
+    bool startingGarminLink_ = false;
     bool fileInput_ = false;
     bool messageInput_ = false;
     bool depthFileFound_ = false;

@@ -11,6 +11,8 @@
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
+#include "gps/garmin_commands.h"
+#include "gps/garmin_link.h"
 #include "mapview/ui/install_map_window.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -194,7 +196,9 @@ TfmMainForm* CreatePermanentWindows()
     // once; its pages come with the window itself.
     RecordCall("CreateForm(fmConfig)");
     {
+        gps::InitGarminLink();
         Configuration config;
+        config.hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
         config.hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
         config.hooks.PlaceMainWindow = [main](bool maximized) {
             if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);

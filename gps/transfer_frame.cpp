@@ -1,0 +1,57 @@
+// The transfer frame of the receiver commands.
+#include "gps/transfer_frame.h"
+
+#include "app/core/globals.h"
+#include "app/object_store_helpers.h"
+#include "platform/dialogs.h"
+
+namespace gps {
+
+namespace {
+TransferView idleView;
+TransferView* installedView = nullptr;
+}  // namespace
+
+void InstallTransferView(TransferView* view) { installedView = view; }
+TransferView& CurrentTransferView() { return installedView ? *installedView : idleView; }
+
+bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
+{
+    if (frame.checkMap && !app::CheckMapLoaded()) return false;
+    if (!frame.confirmation.empty()) {
+        const platform::ModalResult answer =
+            platform::MessageDlg(app::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
+                                 frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
+        if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
+        if (frame.confirmed) frame.confirmed();
+    }
+    app::ObjectStoreHooks& hooks = app::StoreHooks();
+    TransferView& view = CurrentTransferView();
+    hooks.ProcessMessages();
+    hooks.SetBusyCursor(true);
+    view.EnableMakeMenu(false);
+    auto restore = [&] {
+        view.EnableMakeMenu(true);
+        hooks.SetBusyCursor(false);
+    };
+    if (frame.open && !frame.open()) {
+        restore();
+        return false;
+    }
+    if (frame.stopWindow) view.ShowStopWindow(true);
+    try {
+        body();
+    } catch (...) {
+        if (frame.close) frame.close();
+        if (frame.stopWindow) view.ShowStopWindow(false);
+        restore();
+        throw;
+    }
+    if (frame.close) frame.close();
+    if (frame.stopWindow) view.ShowStopWindow(false);
+    restore();
+    if (frame.redraw) hooks.RedrawMapObjects();
+    return true;
+}
+
+}  // namespace gps

@@ -1,0 +1,52 @@
+// "Merge Waypoints": how received waypoints are matched with the loaded ones (Lowrance
+// by number, name or position; Garmin and Magellan by name or position) and which ones
+// are discarded. Created anew for every merge.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace gps::ui {
+
+class TfmMergeWp final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmMergeWp(QWidget* parent = nullptr);
+
+    // Clears the result; kind "wp" sets the caption; shows the window modally.
+    void ShowFor(const std::string& kind);
+    int Result() const { return result_; }
+    const std::string& Kind() const { return kind_; }
+    // The index chosen in the visible "Merge By" group.
+    int LowranceIndex() const;
+    int GarminIndex() const;
+
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
+    QCheckBox *NotonMap = nullptr, *MFwaypoint = nullptr;
+    QGroupBox *rgLowrance = nullptr, *rgGarmin = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    QRadioButton* lowrance_[3] = {};
+    QRadioButton* garmin_[2] = {};
+    int result_ = 0;
+    std::string kind_;
+};
+
+// The merge key and options of the window's answers for the make; empty key: no merge
+// for this make.
+struct MergeChoice {
+    std::string key, options;
+};
+MergeChoice MergeChoiceOf(const TfmMergeWp& window, const std::string& make);
+
+}  // namespace gps::ui
