@@ -5,6 +5,7 @@
 #include "app/core/globals.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
+#include "data/wp_text_file.h"
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
@@ -58,9 +59,13 @@ void RegisterGarminCommands(TfmMainForm& form)
         {"ShowProtocolInfo1Click", gps::GarminShowProtocolInfo},
         {"GPSLightOn1Click", gps::GarminLightOn},
         {"GPSLightOff1Click", gps::GarminLightOff},
+        {"ImportWaypointTextfile1Click", data::ImportWaypointTextFile},
+        {"LoadTrackTextFile1Click", data::ImportTrackTextFile},
     };
     for (auto [handler, run] : commands) RegisterCommand(handler, run);
     RegisterCommand("SendWaypointstoGPS1Click", [] { gps::GarminSendWaypoints(""); });
+    RegisterCommand("WriteWaypointTextFile1Click", [] { data::WriteWaypointTextFile(true); });
+    RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
     RegisterCommand("MergeWaypointsfromGPS1Click", [&form] {
         gps::ui::TfmMergeWp window(&form);
         window.ShowFor("wp");
