@@ -1,10 +1,13 @@
 // The Garmin symbol tables, code conversions and the renaming file.
 #include "gps/garmin_symbols.h"
 
+#include "app/core/garmin_symbol_sets_file.h"
 #include "app/core/string_helpers.h"
+#include "data/atomic_file.h"
 #include "app/symbols.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 namespace gps {
@@ -296,6 +299,71 @@ const std::vector<int>* GarminModelSymbolCodes(const std::string& setName)
     if (setName == "Garmin eTrex") return &etrex;
     if (setName == "Garmin Street Pilot") return &streetPilot;
     return nullptr;
+}
+
+namespace {
+
+// The file's lines without the set of that name (its "name =" line up to the next one).
+std::vector<std::string> LinesWithoutSet(const std::string& path, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    bool skipping = false;
+    while (app::ReadTextLine(file, line)) {
+        line = app::TrimBlanks(line);
+        if (app::UpperCaseText(line).starts_with("NAME =")) skipping = app::TrimBlanks(line.substr(6)) == name;
+        if (!skipping) lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    data::AtomicFileWriter out(path);
+    for (const std::string& l : lines) out.WriteLine(l);
+    out.Commit();
+}
+
+}  // namespace
+
+void SaveGarminSymbolSet(const std::string& path, const std::string& name, const std::vector<int>& codes)
+{
+    std::vector<std::string> lines;
+    if (std::filesystem::exists(path))
+        lines = LinesWithoutSet(path, name);
+    else
+        lines = {";Trovimapper", ";Garmin Symbol sets"};
+    lines.push_back("name = " + name);
+    std::string text;
+    for (int code : codes) {
+        text += std::to_string(code) + ",";
+        if (text.size() > 70) {
+            lines.push_back(text);
+            text.clear();
+        }
+    }
+    lines.push_back(text);
+    lines.push_back("########");
+    WriteLines(path, lines);
+}
+
+void DeleteGarminSymbolSet(const std::string& path, const std::string& name)
+{
+    if (std::filesystem::exists(path)) WriteLines(path, LinesWithoutSet(path, name));
+}
+
+std::vector<int> GarminSymbolSetCodes(const std::string& choice, const std::string& setsPath)
+{
+    if (const std::vector<int>* model = GarminModelSymbolCodes(choice)) return *model;
+    if (choice.starts_with("*")) {
+        for (const app::GarminSymbolSet& set : app::ReadGarminSymbolSets(setsPath))
+            if (set.Name == choice.substr(1)) return set.Codes;
+        return {};
+    }
+    std::vector<int> all;
+    for (const TGarminSymbolRow& r : GarminSymbolTable()) all.push_back(r.Code);
+    return all;
 }
 
 }  // namespace gps

@@ -41,6 +41,15 @@ int SymbolToGarminCode(int symbol, const std::string& symbolSet);
 // Reads the renaming file; nothing when it is missing.
 void LoadGarminSymbolNames(const std::string& path);
 
+// Writes the set at the end of the symbol set file, replacing a set of the same name;
+// a new file starts with its two header lines. Throws data::FileWriteError.
+void SaveGarminSymbolSet(const std::string& path, const std::string& name, const std::vector<int>& codes);
+// Removes the set's lines from the file.
+void DeleteGarminSymbolSet(const std::string& path, const std::string& name);
+// The Garmin codes of a set named as in the set choice: a model name, "Garmin Symbols"
+// (all) or "*" and a user set's name.
+std::vector<int> GarminSymbolSetCodes(const std::string& choice, const std::string& setsPath);
+
 // The five receiver models' symbol lists by their set names ("Garmin III+" ...);
 // nullptr for another name ("Garmin Symbols" means all).
 const std::vector<int>* GarminModelSymbolCodes(const std::string& setName);

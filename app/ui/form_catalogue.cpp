@@ -3,6 +3,7 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
+#include "gps/ui/garmin_symbol_set_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
@@ -48,6 +49,7 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMovingMapControl", "Moving Map Control");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
+    RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
 }
 
 }  // namespace app

@@ -66,14 +66,7 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("SendWaypointstoGPS1Click", [] { gps::GarminSendWaypoints(""); });
     RegisterCommand("WriteWaypointTextFile1Click", [] { data::WriteWaypointTextFile(true); });
     RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
-    RegisterCommand("MergeWaypointsfromGPS1Click", [&form] {
-        gps::ui::TfmMergeWp window(&form);
-        window.ShowFor("wp");
-        if (window.Result() != 1) return;
-        const gps::ui::MergeChoice choice = gps::ui::MergeChoiceOf(window, GpsMake);
-        if (GpsMake == "garmin") gps::GarminMergeWaypoints(choice.key, choice.options);
-        // The Lowrance merge runs here once that receiver's protocol is present.
-    });
+    RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
     });

@@ -2,6 +2,7 @@
 #include "gps/ui/merge_waypoints_window.h"
 
 #include "app/core/globals.h"
+#include "gps/garmin_commands.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -103,6 +104,15 @@ MergeChoice MergeChoiceOf(const TfmMergeWp& window, const std::string& make)
     if (make == "lowrance") c.key = lowrance[window.LowranceIndex()];
     if (make == "garmin") c.key = window.GarminIndex() == 1 ? "position" : "name";
     return c;
+}
+
+void MergeWaypointsFromGps(QWidget* parent)
+{
+    TfmMergeWp window(parent);
+    window.ShowFor("wp");
+    if (window.Result() != 1) return;
+    const MergeChoice choice = MergeChoiceOf(window, app::GpsMake);
+    if (app::GpsMake == "garmin") GarminMergeWaypoints(choice.key, choice.options);
 }
 
 }  // namespace gps::ui

@@ -49,4 +49,8 @@ struct MergeChoice {
 };
 MergeChoice MergeChoiceOf(const TfmMergeWp& window, const std::string& make);
 
+// "Merge Waypoints from GPS": the window for the kind "wp", then the merge of the
+// configured make (Garmin here; the other makes bring their own).
+void MergeWaypointsFromGps(QWidget* parent);
+
 }  // namespace gps::ui
