@@ -250,7 +250,8 @@ void GarminReceiver::Handle(const Packet& p, std::string& out)
         out += Frame(kNak, Le(static_cast<std::uint64_t>(p.id), 2));
         return;
     }
-    if (p.id == 254) {  // product request: answered by the product data, no ACK
+    out += Frame(kAck, Le(static_cast<std::uint64_t>(p.id), 2));  // every sound data packet
+    if (p.id == 254) {  // product request: the product data, then the protocol array
         std::string data = Le(static_cast<std::uint64_t>(product_.id), 2) +
                            Le(static_cast<std::uint64_t>(product_.version), 2) + product_.description + '\0';
         queue_ = {{255, data}};
@@ -264,7 +265,6 @@ void GarminReceiver::Handle(const Packet& p, std::string& out)
         Send(255, data, out);
         return;
     }
-    out += Frame(kAck, Le(static_cast<std::uint64_t>(p.id), 2));
     if (p.id == 15) {
         backlight = p.data.empty() ? -1 : p.data[0];
         return;
