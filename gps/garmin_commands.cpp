@@ -6,6 +6,7 @@
 #include "app/core/string_helpers.h"
 #include "app/object_store_helpers.h"
 #include "app/symbols.h"
+#include "data/atomic_file.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -19,7 +20,6 @@
 #include "platform/dialogs.h"
 
 #include <cmath>
-#include <fstream>
 
 namespace gps {
 
@@ -553,7 +553,7 @@ void GarminGetAlmanac()
     dialog.DefaultExt = "txt";
     dialog.SetInitialDir(app::ProgramFolder);
     if (!dialog.Execute()) return;
-    std::ofstream file(dialog.FileName, std::ios::binary | std::ios::trunc);
+    std::string file;  // what was received is written, also after a failure
     TransferFrame f = Frame();
     f.checkMap = false;
     RunTransfer(f, [&] {
@@ -573,16 +573,17 @@ void GarminGetAlmanac()
                 Status(Res("Get Satellite Error"));
                 return;
             }
-            file << "**** Week " << a.Week << " almanac for PRN-" << i << " ************\r\n";
-            file << "ID:                         " << i << "\r\n";
-            file << "Health:                     " << (a.Week == 65535 ? -1 : 0) << "\r\n";
-            for (int k = 0; k < 10; ++k) file << labels[k] << AlmanacNumber(a.Values[order[k]]) << "\r\n";
-            file << "week:                       " << a.Week << "\r\n\r\n";
+            file += "**** Week " + std::to_string(a.Week) + " almanac for PRN-" + std::to_string(i) + " ************\r\n";
+            file += "ID:                         " + std::to_string(i) + "\r\n";
+            file += std::string("Health:                     ") + (a.Week == 65535 ? "-1" : "0") + "\r\n";
+            for (int k = 0; k < 10; ++k) file += labels[k] + AlmanacNumber(a.Values[order[k]]) + "\r\n";
+            file += "week:                       " + std::to_string(a.Week) + "\r\n\r\n";
             Status("Satellite " + std::to_string(i) + " Received");
         }
         GarminEndAlmanacDownload(count == 0);
         Status(Res("Almanac Received"));
     });
+    data::WriteFileAtomically(dialog.FileName, file);
 }
 
 void GarminTurnOff() { GarminSendTurnOff(); }
