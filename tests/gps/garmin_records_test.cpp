@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -159,10 +161,27 @@ TEST(GarminSymbols, ConversionsBySymbolSet)
     EXPECT_EQ(gps::GarminCodeToSymbol(9999, "garmin3"), 46);
     EXPECT_EQ(gps::GarminCodeToSymbol(9999, "lowrance"), 9999);
     EXPECT_EQ(gps::SymbolToGarminCode(-1, "lowrance"), -1);
+    EXPECT_EQ(gps::Garmin3SymbolTable().size(), 47u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin III+")->size(), 74u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin eMap")->size(), 75u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin eTrex")->size(), 29u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin Street Pilot")->size(), 50u);
+}
+
+TEST(GarminSymbols, NamesFileRenamesKnownCodes)
+{
+    gps::ResetGarminSymbolTable();
+    const std::string path = ::testing::TempDir() + "GarminSymbolNames.dat";
+    {
+        std::ofstream out(path);
+        out << "; comment\n\n  8255,x,Cache  \n9999,x,Nothing\n18,x\n";
+    }
+    gps::LoadGarminSymbolNames(path);
+    const auto& table = gps::GarminSymbolTable();
+    EXPECT_EQ(table[static_cast<std::size_t>(gps::GarminSymbolTableIndex(8255))].Name, "Cache");
+    EXPECT_EQ(table[static_cast<std::size_t>(gps::GarminSymbolTableIndex(18))].Name, "AAA");
+    std::remove(path.c_str());
+    gps::ResetGarminSymbolTable();
 }
 
 TEST(GarminRouteAndTrackRecords, BothDirections)

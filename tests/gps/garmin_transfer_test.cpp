@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -79,6 +82,21 @@ TEST_F(GarminSimTest, IdentifiesAReceiverFromItsProtocolArray)
     EXPECT_EQ(info.PvtType, "D800");
     EXPECT_EQ(HostAcks(), (std::vector<int>{255, 253}));
     EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(GarminSimTest, TrafficLogHoldsEverySendAndResponse)
+{
+    const std::string saved = app::ProgramFolder;
+    app::ProgramFolder = ::testing::TempDir();
+    gps::SetGpsDebugLog(false, true);
+    ASSERT_TRUE(gps::GarminOpenPort(false));
+    gps::SetGpsDebugLog(true, false);
+    std::ifstream file(gps::GarminDebugLogPath(), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().rfind("\r\nRequest to GPS for Product ID\r\n10 FE 00 02 10 03 \r\n\r\nGPS response\r\n10 06 ", 0), 0u);
+    std::remove(gps::GarminDebugLogPath().c_str());
+    app::ProgramFolder = saved;
 }
 
 TEST_F(GarminSimTest, TableOnlyProductCostsTheShortTimeOut)
