@@ -111,7 +111,7 @@ bool OutsideMap(double lat, double lon)
 }
 
 // The download loop of the waypoint commands; store answers the progress text of the record.
-void DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&, bool& stop)>& store)
+void DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
 {
     const int count = GarminRequestWaypoints();
     if (count < 0) return;
@@ -122,9 +122,7 @@ void DownloadWaypoints(const std::function<std::string(int record, const GarminW
             app::ShowWaypointCount();
             return;
         }
-        bool stop = false;
-        Status(store(i, v, stop));
-        if (stop) break;
+        Status(store(i, v));
     }
     GarminEndWaypointDownload(count == 0);
 }
@@ -148,7 +146,7 @@ void GarminGetWaypoints()
     }
     RunTransfer(f, [] {
         int skipped = 0;
-        DownloadWaypoints([&](int i, const GarminWaypointValues& v, bool&) {
+        DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string received = Numbered("Waypoint", i, "Received");
             if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
             if (i > data::WaypointSlots) {  // the receiver holds more than the table
@@ -171,7 +169,8 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
     TransferFrame f = Frame("", true);
     RunTransfer(f, [&] {
         int skipped = 0;
-        DownloadWaypoints([&](int i, const GarminWaypointValues& v, bool& stop) {
+        bool full = false;
+        DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string dropped = Numbered("Waypoint", i, "Received");
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
@@ -195,12 +194,17 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
                                           : w.Name == v.Name;
                     if (same) return dropped;
                 }
-                slot = app::FindFreeWaypointSlot();
+                slot = full ? -1 : app::FindFreeWaypointSlot();
                 if (slot < 0) {
-                    Hooks().Beep();
-                    platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
-                                         platform::MsgDlgType::Error, platform::mbOK);
-                    stop = true;
+                    // The rest is received and skipped so that the transfer ends as the
+                    // receiver expects.
+                    if (!full) {
+                        Hooks().Beep();
+                        platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
+                                             platform::MsgDlgType::Error, platform::mbOK);
+                    }
+                    full = true;
+                    ++skipped;
                     return dropped;
                 }
             }

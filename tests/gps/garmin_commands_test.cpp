@@ -115,6 +115,17 @@ TEST_F(GarminCommandsTest, MergeByPositionAndByNameWithDiscards)
     EXPECT_EQ(hooks.status[0], "Waypoints Received");
 }
 
+TEST_F(GarminCommandsTest, MergeIntoAFullTableSkipsTheRestAndCompletesTheTransfer)
+{
+    app::WaypointCapacity = data::WaypointSlots;
+    for (int k = 1; k <= data::WaypointSlots - 1; ++k) PutWaypoint(k, "W" + std::to_string(k), 1, k * 1e-2);
+    receiver->waypoints = {Wpt("A", 50, 1), Wpt("B", 50, 2), Wpt("C", 50, 3)};
+    gps::GarminMergeWaypoints("name", "");
+    EXPECT_EQ(data::WaypointTable[data::WaypointSlots].Name, "A");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Waypoints to Allocate"});
+    EXPECT_EQ(hooks.status[0], "Waypoints Received (2 skipped)");
+}
+
 TEST_F(GarminCommandsTest, RoutesReuseWaypointsByNameAndSkipNumbersBeyondTheTable)
 {
     PutWaypoint(7, "A", 50, 50);
