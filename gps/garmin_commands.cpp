@@ -110,21 +110,23 @@ bool OutsideMap(double lat, double lon)
     return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
 }
 
-// The download loop of the waypoint commands; store answers the progress text of the record.
-void DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
+// The download loop of the waypoint commands; store answers the progress text of the
+// record. False after a failed step (reported in the status bar).
+bool DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
 {
     const int count = GarminRequestWaypoints();
-    if (count < 0) return;
+    if (count < 0) return false;
     for (int i = 1; i <= count; ++i) {
         GarminWaypointValues v;
         if (!GarminReceiveWaypoint(v)) {
             Status(Res("Get Waypoint Error"));
             app::ShowWaypointCount();
-            return;
+            return false;
         }
         Status(store(i, v));
     }
     GarminEndWaypointDownload(count == 0);
+    return true;
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ void GarminGetWaypoints()
     }
     RunTransfer(f, [] {
         int skipped = 0;
-        DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string received = Numbered("Waypoint", i, "Received");
             if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
             if (i > data::WaypointSlots) {  // the receiver holds more than the table
@@ -156,6 +158,7 @@ void GarminGetWaypoints()
             StoreWaypoint(i, v);
             return received + " *";
         });
+        if (!done) return;
         EndWaypointRefresh();
         Status(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
@@ -170,7 +173,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
     RunTransfer(f, [&] {
         int skipped = 0;
         bool full = false;
-        DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string dropped = Numbered("Waypoint", i, "Received");
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
@@ -211,6 +214,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             StoreWaypoint(slot, v);
             return Numbered("Waypoint", slot, "Received") + " *";
         });
+        if (!done) return;
         EndWaypointRefresh();
         Status(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);

@@ -158,6 +158,29 @@ TEST_F(GarminCommandsTest, TwoTrackLogsBecomeTwoNamedTracks)
     EXPECT_EQ(hooks.status[0], "Track Received");
 }
 
+TEST_F(GarminCommandsTest, TrackLogsBeyondTheTrackTableAreSkipped)
+{
+    for (int t = 1; t <= data::TrackCount + 1; ++t) {
+        receiver->tracks.push_back({99, sim::D310("T" + std::to_string(t))});
+        receiver->tracks.push_back({34, sim::D301(1, t * 1e-3, 86400, 10, true)});
+    }
+    gps::GarminGetTrack();
+    EXPECT_EQ(data::TrackTable[data::TrackCount].TrackName, "T75");
+    EXPECT_EQ(data::TrackTable[data::TrackCount].PointCount, 1);
+    EXPECT_EQ(hooks.status[0], "Track Received (2 skipped)");  // the 76th header and its point
+}
+
+TEST_F(GarminCommandsTest, RecordsAnnouncedButNeverSentEndInAnErrorKeepingWhatCame)
+{
+    receiver->waypoints = {Wpt("ONE", 1, 2)};
+    receiver->announcedExtra = 1;
+    gps::GarminGetWaypoints();
+    EXPECT_EQ(data::WaypointTable[1].Name, "ONE");
+    EXPECT_EQ(hooks.status[0], "Get Waypoint Error");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Failure to Get WayPoint from the GPS"});
+    EXPECT_FALSE(wire->open);  // the end step closed the link
+}
+
 TEST_F(GarminCommandsTest, TrackUploadIsCutToThePlotPointSetting)
 {
     app::TrackPointCapacity = 2000;
