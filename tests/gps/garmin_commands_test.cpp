@@ -216,6 +216,22 @@ TEST_F(GarminCommandsTest, SendWaypointsAlsoSendsTheMapFeatureWaypoints)
     EXPECT_EQ(receiver->uploads.size(), 3u);
 }
 
+TEST_F(GarminCommandsTest, DeviceCommandsAndAPortThatCannotBeOpened)
+{
+    gps::GarminLightOn();
+    EXPECT_EQ(receiver->backlight, 0);
+    gps::GarminLightOff();
+    EXPECT_EQ(receiver->backlight, 1);
+    gps::GarminTurnOff();
+    EXPECT_TRUE(receiver->poweredOff);
+    EXPECT_FALSE(wire->open);
+
+    wire->failOpen = true;
+    gps::GarminGetWaypoints();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Error opening com port"});
+    EXPECT_TRUE(hooks.status[0].empty());
+}
+
 TEST_F(GarminCommandsTest, AlmanacBlocksInTheirFixedLayout)
 {
     EXPECT_EQ(gps::AlmanacNumber(1.0), " 1.00000000000000E+0000");
