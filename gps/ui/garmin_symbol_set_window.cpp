@@ -9,12 +9,8 @@
 #include "gps/ui/garmin_symbol_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "ui_fmGarminSymbolCreate.h"
 
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -22,60 +18,33 @@ namespace gps::ui {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    return b;
-}
-
 std::string Text(const QComboBox* box) { return platform::FromQString(box->currentText()); }
 
 }  // namespace
 
-TfmGarminSymbolCreate::TfmGarminSymbolCreate(QWidget* parent) : QDialog(parent)
+TfmGarminSymbolCreate::TfmGarminSymbolCreate(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::fmGarminSymbolCreate>())
 {
-    setObjectName("fmGarminSymbolCreate");
-    setWindowTitle(tr("Garmin Symbol Set Creator"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QHBoxLayout(this);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setIconSize(QSize(kGarminSymbolPictureSize, kGarminSymbolPictureSize));
-    layout->addWidget(ListBox1);
-    auto* side = new QVBoxLayout;
-    cGpsSymbolSet = new QComboBox(this);
-    cGpsSymbolSet->setObjectName("cGpsSymbolSet");
-    cNewName = new QLineEdit(this);
-    cNewName->setObjectName("cNewName");
-    bAddNew = Button(this, "bAddNew", tr("Add New"), tr("Create a Blank symbol set using the New Name"));
-    bCopyFrom = Button(this, "bCopyFrom", tr("Copy From"), tr("Copy the currently selected symbol set to the New Name"));
-    bSaveSet = Button(this, "bSaveSet", tr("Save"), tr("Save the Symbol Set to the specified name"));
-    bDelete = Button(this, "bDelete", tr("Delete"), tr("Delete the Selected Symbol"));
-    bClose = Button(this, "bClose", tr("Close"), {});
-    bHelp = Button(this, "bHelp", tr("Help"), tr("Show the available help"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cGpsSymbolSet, cNewName, bAddNew, bCopyFrom, bSaveSet, bDelete,
-                                                      bClose, bHelp})
-        side->addWidget(w);
-    side->addStretch();
-    layout->addLayout(side);
-    connect(cGpsSymbolSet, &QComboBox::activated, this, [this] { cGpsSymbolSetChange(); });
-    connect(bAddNew, &QPushButton::clicked, this, [this] { bAddNewClick(); });
-    connect(bCopyFrom, &QPushButton::clicked, this, [this] { bCopyFromClick(); });
-    connect(bSaveSet, &QPushButton::clicked, this, [this] { bSaveSetClick(); });
-    connect(bDelete, &QPushButton::clicked, this, [this] { bDeleteClick(); });
-    connect(bClose, &QPushButton::clicked, this, &QDialog::close);
-    connect(bHelp, &QPushButton::clicked, this, [this] { bHelpClick(); });
+    connect(ui->cGpsSymbolSet, &QComboBox::activated, this, [this] { cGpsSymbolSetChange(); });
+    connect(ui->bAddNew, &QPushButton::clicked, this, [this] { bAddNewClick(); });
+    connect(ui->bCopyFrom, &QPushButton::clicked, this, [this] { bCopyFromClick(); });
+    connect(ui->bSaveSet, &QPushButton::clicked, this, [this] { bSaveSetClick(); });
+    connect(ui->bDelete, &QPushButton::clicked, this, [this] { bDeleteClick(); });
+    connect(ui->bClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->bHelp, &QPushButton::clicked, this, [this] { bHelpClick(); });
     FormCreate();
 }
 
+TfmGarminSymbolCreate::~TfmGarminSymbolCreate() = default;
+
 void TfmGarminSymbolCreate::FormCreate()
 {
-    ListBox1->clear();
+    ui->ListBox1->clear();
     for (const TGarminSymbolRow& row : GarminSymbolTable()) {
         auto* item = new QListWidgetItem(QIcon(GarminSymbolPicture(row.Icon, row.Name)), platform::ToQString(row.Name),
-                                         ListBox1);
+                                         ui->ListBox1);
         item->setData(Qt::UserRole, row.Code);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -85,19 +54,19 @@ void TfmGarminSymbolCreate::FormCreate()
 
 void TfmGarminSymbolCreate::Fill()
 {
-    cGpsSymbolSet->clear();
-    for (const char* name : kGarminModelSetNames) cGpsSymbolSet->addItem(name);
+    ui->cGpsSymbolSet->clear();
+    for (const char* name : kGarminModelSetNames) ui->cGpsSymbolSet->addItem(name);
     for (const app::GarminSymbolSet& set : app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()))
-        cGpsSymbolSet->addItem(platform::ToQString("*" + set.Name));
-    cGpsSymbolSet->setCurrentText("Garmin Symbols");
-    cNewName->setText("Garmin Symbols");
+        ui->cGpsSymbolSet->addItem(platform::ToQString("*" + set.Name));
+    ui->cGpsSymbolSet->setCurrentText("Garmin Symbols");
+    ui->cNewName->setText("Garmin Symbols");
     TickCodes(GarminSymbolSetCodes("Garmin Symbols", app::GarminSymbolSetsPath()));
 }
 
 void TfmGarminSymbolCreate::TickCodes(const std::vector<int>& codes)
 {
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        QListWidgetItem* item = ListBox1->item(i);
+    for (int i = 0; i < ui->ListBox1->count(); ++i) {
+        QListWidgetItem* item = ui->ListBox1->item(i);
         const bool ticked = std::find(codes.begin(), codes.end(), item->data(Qt::UserRole).toInt()) != codes.end();
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
@@ -106,42 +75,42 @@ void TfmGarminSymbolCreate::TickCodes(const std::vector<int>& codes)
 std::vector<int> TfmGarminSymbolCreate::TickedCodes() const
 {
     std::vector<int> codes;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        if (ListBox1->item(i)->checkState() == Qt::Checked) codes.push_back(ListBox1->item(i)->data(Qt::UserRole).toInt());
+    for (int i = 0; i < ui->ListBox1->count(); ++i)
+        if (ui->ListBox1->item(i)->checkState() == Qt::Checked) codes.push_back(ui->ListBox1->item(i)->data(Qt::UserRole).toInt());
     return codes;
 }
 
 void TfmGarminSymbolCreate::cGpsSymbolSetChange()
 {
-    const std::string choice = Text(cGpsSymbolSet);
-    cNewName->setText(platform::ToQString(choice.starts_with("*") ? choice.substr(1) : choice));
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    ui->cNewName->setText(platform::ToQString(choice.starts_with("*") ? choice.substr(1) : choice));
     TickCodes(GarminSymbolSetCodes(choice, app::GarminSymbolSetsPath()));
 }
 
 void TfmGarminSymbolCreate::bAddNewClick()
 {
-    cNewName->setText("Noname1");
-    cGpsSymbolSet->setCurrentIndex(-1);
+    ui->cNewName->setText("Noname1");
+    ui->cGpsSymbolSet->setCurrentIndex(-1);
     TickCodes({});
-    cNewName->setFocus();
-    cNewName->selectAll();
+    ui->cNewName->setFocus();
+    ui->cNewName->selectAll();
 }
 
 void TfmGarminSymbolCreate::bCopyFromClick()
 {
-    const std::string choice = Text(cGpsSymbolSet);
-    if (app::TrimBlanks(platform::FromQString(cNewName->text())).empty())
-        cNewName->setText("Noname1");
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    if (app::TrimBlanks(platform::FromQString(ui->cNewName->text())).empty())
+        ui->cNewName->setText("Noname1");
     else
-        cNewName->setText(platform::ToQString((choice.starts_with("*") ? choice.substr(1) : choice) + "1"));
-    cNewName->setFocus();
-    cNewName->selectAll();
-    cGpsSymbolSet->setCurrentIndex(-1);
+        ui->cNewName->setText(platform::ToQString((choice.starts_with("*") ? choice.substr(1) : choice) + "1"));
+    ui->cNewName->setFocus();
+    ui->cNewName->selectAll();
+    ui->cGpsSymbolSet->setCurrentIndex(-1);
 }
 
 void TfmGarminSymbolCreate::bSaveSetClick()
 {
-    const std::string name = app::TrimBlanks(platform::FromQString(cNewName->text()));
+    const std::string name = app::TrimBlanks(platform::FromQString(ui->cNewName->text()));
     if (name.empty()) {
         platform::ShowMessage(app::ResourceString("A New Name was not specified"));
         return;
@@ -149,14 +118,14 @@ void TfmGarminSymbolCreate::bSaveSetClick()
     const std::vector<int> codes = TickedCodes();
     SaveGarminSymbolSet(app::GarminSymbolSetsPath(), name, codes);
     Fill();
-    cGpsSymbolSet->setCurrentText(platform::ToQString("*" + name));
+    ui->cGpsSymbolSet->setCurrentText(platform::ToQString("*" + name));
     cGpsSymbolSetChange();
 }
 
 void TfmGarminSymbolCreate::bDeleteClick()
 {
-    const std::string choice = Text(cGpsSymbolSet);
-    if (cGpsSymbolSet->currentIndex() < 0 || choice.empty()) return;
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    if (ui->cGpsSymbolSet->currentIndex() < 0 || choice.empty()) return;
     if (!choice.starts_with("*")) {
         platform::ShowMessage(app::ResourceString("Cannot Delete the Standard symbol sets"));
         return;

@@ -5,13 +5,12 @@
 
 #include <QDialog>
 
-#include <string>
+#include <memory>
 #include <vector>
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class fmGarminSymbolCreate;
+}
 
 namespace gps::ui {
 
@@ -19,12 +18,9 @@ class TfmGarminSymbolCreate final : public QDialog {
     Q_OBJECT
 public:
     explicit TfmGarminSymbolCreate(QWidget* parent = nullptr);
+    ~TfmGarminSymbolCreate() override;
 
-    QComboBox* cGpsSymbolSet = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QLineEdit* cNewName = nullptr;
-    QPushButton *bAddNew = nullptr, *bCopyFrom = nullptr, *bSaveSet = nullptr, *bDelete = nullptr,
-                *bClose = nullptr, *bHelp = nullptr;
+    std::unique_ptr<Ui::fmGarminSymbolCreate> ui;
 
     void FormCreate();
     void cGpsSymbolSetChange();

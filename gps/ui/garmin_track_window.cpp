@@ -5,13 +5,7 @@
 #include "data/track_dates.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
-
-#include <QBoxLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include "ui_fmGarminTrack.h"
 
 namespace gps::ui {
 
@@ -19,51 +13,30 @@ namespace {
 const char* const kActiveLog = "ACTIVE LOG";
 }
 
-TfmGarminTrack::TfmGarminTrack(QWidget* parent) : QDialog(parent, Qt::Tool)
+TfmGarminTrack::TfmGarminTrack(QWidget* parent) : QDialog(parent, Qt::Tool), ui(std::make_unique<Ui::fmGarminTrack>())
 {
-    setObjectName("fmGarminTrack");
-    setWindowTitle(tr("Garmin Track Selection"));
-    auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(tr(" Track Type"), this);
-    group->setObjectName("RadioGroup1");
-    auto* columns = new QHBoxLayout(group);
-    ActiveTrack = new QRadioButton(tr("Active Track"), group);
-    SavedTrack = new QRadioButton(tr("Saved track"), group);
-    ActiveTrack->setChecked(true);
-    columns->addWidget(ActiveTrack);
-    columns->addWidget(SavedTrack);
-    layout->addWidget(group);
-    layout->addWidget(new QLabel(tr("Track Name"), this));
-    cTrackName = new QLineEdit(kActiveLog, this);
-    cTrackName->setObjectName("cTrackName");
-    cTrackName->setMaxLength(12);
-    cTrackName->setEnabled(false);
+    ui->setupUi(this);
     // Upper-case input: typed letters are shown and kept in upper case.
-    connect(cTrackName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int at = cTrackName->cursorPosition();
-        cTrackName->setText(text.toUpper());
-        cTrackName->setCursorPosition(at);
+    connect(ui->cTrackName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = ui->cTrackName->cursorPosition();
+        ui->cTrackName->setText(text.toUpper());
+        ui->cTrackName->setCursorPosition(at);
     });
-    layout->addWidget(cTrackName);
-    bContinue = new QPushButton(tr("Continue"), this);
-    bContinue->setObjectName("bContinue");
-    layout->addWidget(bContinue);
-    connect(ActiveTrack, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
-    connect(bContinue, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->ActiveTrack, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
+    connect(ui->bContinue, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+TfmGarminTrack::~TfmGarminTrack() = default;
 
 void TfmGarminTrack::RadioGroup1Click()
 {
-    if (SavedTrack->isChecked()) {
-        cTrackName->setText(platform::ToQString(app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now()))));
-        cTrackName->setEnabled(true);
-    } else {
-        cTrackName->setText(kActiveLog);
-        cTrackName->setEnabled(false);
-    }
+    const bool saved = ui->SavedTrack->isChecked();
+    ui->cTrackName->setText(saved ? platform::ToQString(app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
+                                  : QString(kActiveLog));
+    ui->cTrackName->setEnabled(saved);
 }
 
-std::string TfmGarminTrack::TrackName() const { return platform::FromQString(cTrackName->text()); }
+std::string TfmGarminTrack::TrackName() const { return platform::FromQString(ui->cTrackName->text()); }
 
 std::string AskGarminTrackName()
 {

@@ -4,11 +4,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+namespace Ui {
+class fmGarminTrack;
+}
 
 namespace gps::ui {
 
@@ -16,13 +17,11 @@ class TfmGarminTrack final : public QDialog {
     Q_OBJECT
 public:
     explicit TfmGarminTrack(QWidget* parent = nullptr);
+    ~TfmGarminTrack() override;
     std::string TrackName() const;
-
-    QRadioButton *ActiveTrack = nullptr, *SavedTrack = nullptr;  // RadioGroup1's items
-    QLineEdit* cTrackName = nullptr;
-    QPushButton* bContinue = nullptr;
-
     void RadioGroup1Click();
+
+    std::unique_ptr<Ui::fmGarminTrack> ui;
 };
 
 // Asks the name in the window, shown modally and released afterwards.

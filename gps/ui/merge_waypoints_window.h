@@ -5,12 +5,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
+namespace Ui {
+class fmMergeWp;
+}
 
 namespace gps::ui {
 
@@ -18,26 +18,23 @@ class TfmMergeWp final : public QDialog {
     Q_OBJECT
 public:
     explicit TfmMergeWp(QWidget* parent = nullptr);
+    ~TfmMergeWp() override;
 
     // Clears the result; kind "wp" sets the caption; shows the window modally.
     void ShowFor(const std::string& kind);
     int Result() const { return result_; }
     const std::string& Kind() const { return kind_; }
-    // The index chosen in the visible "Merge By" group.
+    // The item chosen in each "Merge By" group.
     int LowranceIndex() const;
     int GarminIndex() const;
 
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
-    QCheckBox *NotonMap = nullptr, *MFwaypoint = nullptr;
-    QGroupBox *rgLowrance = nullptr, *rgGarmin = nullptr;
+    std::unique_ptr<Ui::fmMergeWp> ui;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
-    QRadioButton* lowrance_[3] = {};
-    QRadioButton* garmin_[2] = {};
     int result_ = 0;
     std::string kind_;
 };

@@ -14,6 +14,9 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/garmin_receiver.h"
 #include "tests/sim/sim_serial_port.h"
+#include "ui_fmGarminSymbolCreate.h"
+#include "ui_fmGarminTrack.h"
+#include "ui_fmMergeWp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,10 +100,10 @@ TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
         app::GpsMake = make;
         gps::ui::TfmMergeWp window;
         const bool garminChoice = app::GpsMake != "lowrance";
-        EXPECT_EQ(!window.rgGarmin->isHidden(), garminChoice) << make;
-        EXPECT_EQ(!window.rgLowrance->isHidden(), !garminChoice) << make;
-        window.NotonMap->setChecked(true);
-        window.MFwaypoint->setChecked(true);
+        EXPECT_EQ(!window.ui->rgGarmin->isHidden(), garminChoice) << make;
+        EXPECT_EQ(!window.ui->rgLowrance->isHidden(), !garminChoice) << make;
+        window.ui->NotonMap->setChecked(true);
+        window.ui->MFwaypoint->setChecked(true);
         const gps::ui::MergeChoice c = gps::ui::MergeChoiceOf(window, make);
         EXPECT_EQ(c.options, "map mf");
         EXPECT_EQ(c.key, app::GpsMake == "garmin" ? "name" : app::GpsMake == "lowrance" ? "number" : "");
@@ -112,28 +115,28 @@ TEST_F(GarminWindowsTest, TrackChoiceOffersTodaysDateForASavedTrack)
     clock.now = 36955.5;  // 5 March 2001
     gps::ui::TfmGarminTrack window;
     EXPECT_EQ(window.TrackName(), "ACTIVE LOG");
-    EXPECT_FALSE(window.cTrackName->isEnabled());
-    window.SavedTrack->setChecked(true);
+    EXPECT_FALSE(window.ui->cTrackName->isEnabled());
+    window.ui->SavedTrack->setChecked(true);
     EXPECT_EQ(window.TrackName(), "05-MAR-01");
-    EXPECT_TRUE(window.cTrackName->isEnabled());
-    window.ActiveTrack->setChecked(true);
+    EXPECT_TRUE(window.ui->cTrackName->isEnabled());
+    window.ui->ActiveTrack->setChecked(true);
     EXPECT_EQ(window.TrackName(), "ACTIVE LOG");
-    EXPECT_FALSE(window.cTrackName->isEnabled());
+    EXPECT_FALSE(window.ui->cTrackName->isEnabled());
 }
 
 TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
 {
     auto* window = new gps::ui::TfmGarminSymbolCreate;
-    EXPECT_EQ(window->ListBox1->count(), 119);
-    window->cGpsSymbolSet->setCurrentText("Garmin eTrex");
+    EXPECT_EQ(window->ui->ListBox1->count(), 119);
+    window->ui->cGpsSymbolSet->setCurrentText("Garmin eTrex");
     window->cGpsSymbolSetChange();
     int ticked = 0;
-    for (int i = 0; i < window->ListBox1->count(); ++i) ticked += window->ListBox1->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < window->ui->ListBox1->count(); ++i) ticked += window->ui->ListBox1->item(i)->checkState() == Qt::Checked;
     EXPECT_EQ(ticked, 29);
-    window->cNewName->setText("Boat");
+    window->ui->cNewName->setText("Boat");
     window->bSaveSetClick();
     window->bAddNewClick();  // nothing ticked
-    window->cNewName->setText("Boat");
+    window->ui->cNewName->setText("Boat");
     window->bSaveSetClick();
     const std::vector<app::GarminSymbolSet> sets = app::ReadGarminSymbolSets(app::GarminSymbolSetsPath());
     ASSERT_EQ(sets.size(), 1u);
@@ -143,12 +146,12 @@ TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), ";Trovimapper\r\n;Garmin Symbol sets\r\nname = Boat\r\n\r\n########\r\n");
-    EXPECT_EQ(window->cGpsSymbolSet->currentText(), "*Boat");
+    EXPECT_EQ(window->ui->cGpsSymbolSet->currentText(), "*Boat");
 
-    window->cGpsSymbolSet->setCurrentText("Garmin eMap");
+    window->ui->cGpsSymbolSet->setCurrentText("Garmin eMap");
     window->bDeleteClick();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Cannot Delete the Standard symbol sets"});
-    window->cGpsSymbolSet->setCurrentText("*Boat");
+    window->ui->cGpsSymbolSet->setCurrentText("*Boat");
     window->bDeleteClick();
     EXPECT_TRUE(app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()).empty());
     delete window;
