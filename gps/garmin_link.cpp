@@ -6,6 +6,7 @@
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
 #include "gps/serial_link.h"
+#include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -198,13 +199,6 @@ unsigned char GarminReceivedId()
     return r.empty() ? 0 : static_cast<unsigned char>(r[0]);
 }
 
-bool CheckedGpsWrite(const std::string& frame, const std::string& description, bool silent)
-{
-    if (WriteGpsPort(frame)) return true;
-    if (!silent) ShowLinkMessage(std::string("Failure to") + " " + description, kCommFailureCaption);
-    return false;
-}
-
 bool GarminSendAndWait(unsigned char expected, const std::string& frame, const std::string& logMessage,
                        const std::string& description, bool silent)
 {
@@ -304,7 +298,7 @@ bool GarminTransact(const std::string& description, const std::string& request, 
         }
     }
     if (timedOut && s.WaitingStatus == 1) {
-        if (!silent) ShowLinkMessage(std::string("Failure to") + " " + description, kCommFailureCaption);
+        if (!silent) ShowFailureTo(description);
         result = false;
     }
     s.WaitingStatus = 0;

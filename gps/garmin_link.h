@@ -110,10 +110,6 @@ void ResetGarminLinkState();
 std::string_view GarminReceivedData();
 unsigned char GarminReceivedId();
 
-// Writes the frame to the GPS port; a short write shows "Failure to <description>"
-// (unless silent) and answers false. Every receiver protocol sends through it.
-bool CheckedGpsWrite(const std::string& frame, const std::string& description, bool silent = false);
-
 // Sets expected slot 1, logs, sends the frame and waits for the reply.
 bool GarminSendAndWait(unsigned char expected, const std::string& frame, const std::string& logMessage,
                        const std::string& description, bool silent = false);

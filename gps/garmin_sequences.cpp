@@ -7,6 +7,7 @@
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
+#include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 

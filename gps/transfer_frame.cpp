@@ -3,6 +3,7 @@
 
 #include "app/core/globals.h"
 #include "app/object_store_helpers.h"
+#include "gps/serial_link.h"
 #include "platform/dialogs.h"
 
 namespace gps {
@@ -52,6 +53,19 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
     restore();
     if (frame.redraw) hooks.RedrawMapObjects();
     return true;
+}
+
+void ShowFailureTo(const std::string& description)
+{
+    platform::Dialogs().MessageDlg("Failure to " + description, platform::MsgDlgType::Information, platform::mbOK,
+                                   app::ResourceString("GPS Communication Failure"));
+}
+
+bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent)
+{
+    if (WriteGpsPort(bytes)) return true;
+    if (!silent) ShowFailureTo(description);
+    return false;
 }
 
 }  // namespace gps

@@ -1,7 +1,8 @@
 // The frame every receiver transfer command runs in: the loaded-map check, the
 // confirmation, the hourglass, the make's menu disabled, the link opened, the stop
 // window shown, and at the end (also after a failure) the link closed and everything
-// restored. Shared by the transfer commands of every receiver make.
+// restored. Shared by the transfer commands of every receiver make, with the checked
+// write of their packets.
 #pragma once
 
 #include <functional>
@@ -33,5 +34,12 @@ struct TransferFrame {
 
 // Runs the body inside the frame; false when the frame ended before the body ran.
 bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body);
+
+// "Failure to" and the step's description, captioned "GPS Communication Failure": a step
+// that got no answer or could not send.
+void ShowFailureTo(const std::string& description);
+// Writes the bytes to the GPS port; when not every byte went out it shows "Failure to"
+// and the step's description (unless silent) and answers false.
+bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent = false);
 
 }  // namespace gps
