@@ -144,6 +144,17 @@ TEST_F(GarminCommandsTest, RoutesReuseWaypointsByNameAndSkipNumbersBeyondTheTabl
     EXPECT_EQ(hooks.status[0], "Routes Received (1 skipped)");
 }
 
+TEST_F(GarminCommandsTest, RoutePointsBeyondTheRouteAreSkipped)
+{
+    receiver->routes = {{29, sim::D201(0, "LONG")}};
+    for (int p = 1; p <= data::RoutePointSlots + 1; ++p)
+        receiver->routes.push_back({30, sim::D108("P", 1, 1, "", 18, 0, 0)});
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    gps::GarminGetRoutes();
+    EXPECT_EQ(data::RouteTable[0].RoutePointCount, data::RoutePointSlots);
+    EXPECT_EQ(hooks.status[0], "Routes Received (1 skipped)");
+}
+
 TEST_F(GarminCommandsTest, TwoTrackLogsBecomeTwoNamedTracks)
 {
     receiver->tracks = {{99, sim::D310("DAY 1")}, {34, sim::D301(1, 1, 86400, 10, true)},
