@@ -1,6 +1,7 @@
 // Receiver makes, models, capacities, character sets and symbol-set captions.
 #include "core/receiver_tables.h"
 
+#include "core/garmin_symbol_sets_file.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "platform/program_folder.h"
@@ -218,15 +219,8 @@ std::vector<std::string> GarminSymbolSetList()
                                 "Garmin eTrex", "Garmin eTrex Camo", "Garmin eTrex Summit", "Garmin eTrex Venture",
                                 "Garmin eTrex Legend", "Garmin eTrex Vista", "Garmin Street Pilot", "Garmin Symbols"})
         list.push_back(ResourceString(caption));
-    const std::string path = platform::FindFileNoCase(ProgramFolder, "GarminSymbolSets.dat");
-    if (path.empty()) return list;
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
-    while (ReadTextLine(file, line)) {
-        line = TrimBlanks(line);
-        if (UpperCaseText(line).rfind("NAME =", 0) != 0) continue;
-        list.push_back("*" + TrimBlanks(Truncated(TrimBlanks(line.substr(6)), 200)));
-    }
+    for (const GarminSymbolSet& set : ReadGarminSymbolSets(GarminSymbolSetsPath()))
+        list.push_back("*" + Truncated(set.Name, 200));
     return list;
 }
 

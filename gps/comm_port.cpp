@@ -64,6 +64,7 @@ void TCommPort::SetOutBuffSize(int value) { if (!open_ && value > 0) outBuffSize
 bool TCommPort::Open()
 {
     if (open_) return false;
+    port_ = platform::CreateSerialPort();
     if (!port_->Open(Device(), SettingsOf(baudRate_, parity_, stopBits_, dataBits_))) {
         platform::ShowMessage(app::ResourceString("Error opening com port"));
         return false;

@@ -90,7 +90,9 @@ platform::SerialSettings OwnSettings()
 bool OpenOwnPort(bool forAutopilot)
 {
     OwnDriver& own = Own();
-    platform::SerialPort& port = forAutopilot ? *own.autopilot : *own.gps;
+    std::unique_ptr<platform::SerialPort>& slot = forAutopilot ? own.autopilot : own.gps;
+    if (!slot->IsOpen()) slot = platform::CreateSerialPort();  // closed: no reader holds it
+    platform::SerialPort& port = *slot;
     if (port.IsOpen() || (forAutopilot && own.autopilotSharesGps)) {
         platform::ShowMessage(app::ResourceString("This comm port is already open"));
         return false;
@@ -308,14 +310,15 @@ void CloseAutopilotPort()
     }
 }
 
-void WriteGpsPort(const std::string& bytes)
+bool WriteGpsPort(const std::string& bytes)
 {
+    if (bytes.empty()) return true;
     if (CommMode() == 1) {
-        if (Own().gps->Write(bytes.substr(0, 65535)) <= 0 && !bytes.empty())
-            platform::ShowMessage("vssCom - no bytes written");
-    } else {
-        Cp2().SendString(bytes);
+        const int written = Own().gps->Write(bytes.substr(0, 65535));
+        if (written <= 0) platform::ShowMessage("vssCom - no bytes written");
+        return written == static_cast<int>(bytes.size());
     }
+    return Cp2().SendString(bytes) == static_cast<int>(bytes.size());
 }
 
 void WriteAutopilotPort(const std::string& bytes)
@@ -339,6 +342,8 @@ bool GpsBytesWaiting()
     if (CommMode() == 1) return Own().gps->BytesWaiting() > 0;
     return Cp2().HasData();
 }
+
+void ResetReceivedLine() { receiveAssembler.Reset(); }
 
 void StartReadThread()
 {

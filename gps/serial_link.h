@@ -52,12 +52,15 @@ void StoreAutopilotPortSettings(int port, int baud, int parity, int stop);
 bool OpenAutopilotPort();
 void CloseAutopilotPort();
 
-void WriteGpsPort(const std::string& bytes);
+// True when every byte went out (driver 2: was queued for sending).
+bool WriteGpsPort(const std::string& bytes);
 void WriteAutopilotPort(const std::string& bytes);
 // The next received byte (0..255), or -1 when none came.
 std::int16_t ReadGpsByte();
 bool GpsBytesWaiting();
 
+// Forgets the partial received line (the position stream starts clean).
+void ResetReceivedLine();
 void StartReadThread();
 void StopReadThread();
 

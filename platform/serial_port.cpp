@@ -198,9 +198,21 @@ private:
     std::string error_;
 };
 
+SerialPortFactory& Factory()
+{
+    static SerialPortFactory factory;
+    return factory;
+}
+
 }  // namespace
 
-std::unique_ptr<SerialPort> CreateSerialPort() { return std::make_unique<TermiosPort>(); }
+std::unique_ptr<SerialPort> CreateSerialPort()
+{
+    if (Factory()) return Factory()();
+    return std::make_unique<TermiosPort>();
+}
+
+void InstallSerialPortFactory(SerialPortFactory factory) { Factory() = std::move(factory); }
 
 bool IsSupportedBaudRate(int baud)
 {

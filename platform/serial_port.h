@@ -2,6 +2,7 @@
 // and its POSIX termios implementation. Tests drive it through a pseudo-terminal pair.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,12 @@ public:
     int Write(const std::string& bytes);
 };
 
-// The termios port.
+// A new port: the termios port, or what the installed factory makes.
 std::unique_ptr<SerialPort> CreateSerialPort();
+// Tests put simulated devices behind the drivers; an empty factory restores termios.
+// Drivers take a new port at each open, so the factory reaches ports opened after it.
+using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
+void InstallSerialPortFactory(SerialPortFactory factory);
 
 // Whether the terminal driver offers this rate exactly.
 bool IsSupportedBaudRate(int baud);

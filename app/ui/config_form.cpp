@@ -13,6 +13,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
+#include "gps/garmin_link.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
@@ -216,6 +217,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
 ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 {
     ConfigHooks hooks;
+    hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
     if (!main) return hooks;
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {

@@ -7,6 +7,8 @@
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "gps/ui/garmin_symbol_set_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
@@ -113,6 +115,7 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
     RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
+    RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "geodesy/datum_conversion.h"
+#include "gps/garmin_link.h"
+#include "gps/garmin_sequences.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
@@ -74,9 +76,10 @@ TGpsLink::~TGpsLink()
 
 void TGpsLink::LineReceived(const QByteArray& line)
 {
-    // Garmin position frames need the Garmin link's record decoder, which this program
-    // does not have yet: they are left alone rather than read as NMEA.
-    if (GarminPvtMode()) return;
+    if (GarminPvtMode()) {
+        gps::DecodeGarminPvtPacket(std::string(line.constData(), static_cast<std::size_t>(line.size())));
+        return;
+    }
     gps::ProcessNmeaLine(std::string(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
@@ -100,8 +103,12 @@ bool TGpsLink::OpenReceiverPort()
     gps::CloseGpsPort();
     if (GpsMake == "lowrance" || GpsMake == "mlr" || GpsMake == "silva") return gps::OpenGpsPort(true);
     if (GpsMake != "garmin" && GpsMake != "magellan" && GpsMake != "nmea") return false;
-    // The PVT stream is switched on by the Garmin link protocol, not present yet.
-    if (GarminPvtMode()) return false;
+    if (GarminPvtMode()) {
+        const bool linked = gps::GarminOpenLink(false);
+        if (linked && gps::GarminPvtOn()) return true;
+        if (linked) gps::GarminClosePort();
+        return false;
+    }
     if (!gps::OpenGpsPort(true)) return false;
     if (TripmateWakeUp) {
         const std::string delay = ReadIniString("Tripmate", "Delay", "5000");
@@ -116,6 +123,7 @@ bool TGpsLink::OpenReceiverPort()
 void TGpsLink::CloseReceiverLink(navigation::MovingMapInput input)
 {
     gps::StopReadThread();
+    if (gps::GarminLink().PvtOn) gps::GarminPvtOff();
     if (input == navigation::MovingMapInput::ExchangeFile)
         form_.NMEAfileTimer->stop();
     else

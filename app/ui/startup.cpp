@@ -15,6 +15,8 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
+#include "gps/garmin_commands.h"
+#include "gps/garmin_link.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/language.h"
@@ -199,6 +201,7 @@ TfmMainForm* CreatePermanentWindows()
     // once; its pages come with the window itself.
     RecordCall("CreateForm(fmConfig)");
     {
+        gps::InitGarminLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();

@@ -79,6 +79,7 @@ protected:
         gps::ResetNmeaInput();
         gps::DepthSeen = false;
         gps::DecoderLastCourse = 0;
+        gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from their last state
         app::CheckNmeaChecksum = false;
         app::UseDepthSentence = false;
         app::GpsMake = "nmea";

@@ -1,5 +1,6 @@
 // The NMEA simulator: positions against great-circle steps worked out here on the
 // nautical-mile sphere, the sentence fields, and gpsd's decoder reading every sentence.
+#include "app/program_state.h"
 #include "navigation/nmea_simulator.h"
 
 #include "core/globals.h"
@@ -51,7 +52,7 @@ class NmeaSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         navigation::ResetSimulatorState();
     }
     void TearDown() override { navigation::ResetSimulatorState(); }

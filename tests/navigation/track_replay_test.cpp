@@ -1,6 +1,7 @@
 // Track replay: the interval of each speed, the read-out cadence of the track's display
 // interval, speeds of equal time stamps, the end of the track, and a replay that neither
 // logs nor moves the track log.
+#include "app/program_state.h"
 #include "navigation/track_replay.h"
 
 #include "core/globals.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         platform::InstallClock(&clock);
-        app::InitGlobals();
+        app::ResetAllState();
         app::DistanceUnit = "Kilometers";
         app::SpeedUnit = "KPH";
         app::AltitudeUnit = "Feet";

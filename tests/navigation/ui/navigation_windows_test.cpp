@@ -1,6 +1,7 @@
 // The moving-map windows offscreen: control window values and the docked stack, the
 // simulator's buttons and start pick, replay speeds, track move kinds, reverse refusal
 // and the track log file name.
+#include "app/program_state.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/nmea_simulator_window.h"
 #include "navigation/ui/track_replay_window.h"
@@ -32,7 +33,7 @@ class NavigationWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        app::ResetAllState();
         ASSERT_TRUE(folder.isValid());
         app::ProgramFolder = folder.path().toStdString();
         navigation::ResetState();

@@ -1,0 +1,317 @@
+// WP+ text files of waypoints and track points.
+#include "data/wp_text_file.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
+#include "data/atomic_file.h"
+#include "data/object_tables.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace data {
+
+namespace {
+
+int Wgs84() { return geodesy::FindDatumIndex("WGS 84"); }
+
+// Degrees and the digits after the point, split at the point.
+void SplitDegrees(const std::string& text, double& degrees, bool& negative, std::string& fraction)
+{
+    const std::string t = app::TrimBlanks(text);
+    const std::size_t dot = t.find('.');
+    const std::string whole = t.substr(0, dot);
+    negative = whole.find('-') != std::string::npos;
+    degrees = std::fabs(app::TextToFloat(whole));
+    fraction = dot == std::string::npos ? std::string() : t.substr(dot + 1);
+}
+
+double DigitsValue(const std::string& digits, std::size_t wholeDigits)
+{
+    const std::string whole = digits.substr(0, std::min(wholeDigits, digits.size()));
+    const std::string rest = digits.size() > wholeDigits ? digits.substr(wholeDigits) : std::string();
+    return std::fabs(app::TextToFloat(whole + "." + rest));
+}
+
+// "MM/DD/YYYY" and "hh:mm:ss" to a day number; invalid parts fall back to now's.
+double DateTimeOf(const std::string& date, const std::string& time, double now)
+{
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    double datePart = std::floor(now), timePart = now - std::floor(now), value = 0;
+    if (std::sscanf(date.c_str(), "%d/%d/%d", &month, &day, &year) == 3 &&
+        EncodeDayNumber(year, month, day, 0, 0, 0, value))
+        datePart = value;
+    if (std::sscanf(time.c_str(), "%d:%d:%d", &hour, &minute, &second) == 3 &&
+        EncodeDayNumber(1899, 12, 30, hour, minute, second, value))
+        timePart = value;
+    return datePart + timePart;
+}
+
+// The position fields from `first` on: latitude and longitude, or zone, easting, northing.
+// Answers the number of fields used.
+int ReadPosition(const std::string& line, const std::string& format, int first, double& lat, double& lon)
+{
+    lat = lon = 0;
+    if (format == "UTM") {
+        const std::string zone = app::GetCommaField(line, first, "").substr(0, 4);
+        const double easting = app::TextToFloat(app::GetCommaField(line, first + 1, "000.00000"));
+        const double northing = app::TextToFloat(app::GetCommaField(line, first + 2, "000.00000"));
+        if (!zone.empty()) geodesy::UtmToLatLon(zone, "", lat, easting, northing, lon, Wgs84());
+        return 3;
+    }
+    const std::string latText = app::GetCommaField(line, first, "000.00000");
+    const std::string lonText = app::GetCommaField(line, first + 1, "000.00000");
+    if (format == "D") {
+        lat = app::TextToFloat(latText);
+        lon = app::TextToFloat(lonText);
+    } else if (format == "DM") {
+        lat = ParseDegMinText(latText);
+        lon = ParseDegMinText(lonText);
+    } else if (format == "DMS") {
+        lat = ParseDegMinSecText(latText);
+        lon = ParseDegMinSecText(lonText);
+    }
+    return 2;
+}
+
+std::string Coordinate(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%13.8f", v);
+    return text;
+}
+
+std::string DateTimeFields(double dayNumber)
+{
+    const CalendarTime t = DecodeDayNumber(dayNumber);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d,%02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+const char* const kFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+
+// The data module's dialog; empty when cancelled. A name without extension gets ".txt".
+std::string AskFile(platform::FileDialog::Kind kind, const char* title)
+{
+    platform::FileDialog dialog;
+    dialog.kind = kind;
+    dialog.Title = app::ResourceString(title);
+    dialog.Filter = kFilter;
+    dialog.SetInitialDir(app::ProgramFolder);
+    if (!dialog.Execute()) return {};
+    std::string name = dialog.FileName;
+    const std::size_t slash = name.find_last_of('/');
+    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".txt";
+    return name;
+}
+
+struct BusyCursor {
+    BusyCursor() { app::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
+};
+
+}  // namespace
+
+double ParseDegMinText(const std::string& text)
+{
+    double degrees = 0;
+    bool negative = false;
+    std::string fraction;
+    SplitDegrees(text, degrees, negative, fraction);
+    const double v = degrees + DigitsValue(fraction, 2) / 60.0;
+    return negative ? -v : v;
+}
+
+double ParseDegMinSecText(const std::string& text)
+{
+    double degrees = 0;
+    bool negative = false;
+    std::string fraction;
+    SplitDegrees(text, degrees, negative, fraction);
+    const double minutes = std::fabs(app::TextToFloat(fraction.substr(0, std::min<std::size_t>(2, fraction.size()))));
+    const double seconds = fraction.size() > 2 ? DigitsValue(fraction.substr(2), 2) : 0.0;
+    const double v = degrees + minutes / 60.0 + seconds / 3600.0;
+    return negative ? -v : v;
+}
+
+bool ParseWpTextWaypoint(const std::string& line, double now, WpTextWaypoint& w)
+{
+    const std::string keyword = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+    if (keyword != "WAYPOINT" && keyword != "WP") return false;
+    w = WpTextWaypoint{};
+    const std::string format = app::UpperCaseText(app::GetCommaField(line, 2, ""));
+    w.Name = app::GetCommaField(line, 3, "");
+    const int next = 4 + ReadPosition(line, format, 4, w.Lat, w.Lon);
+    w.Date = DateTimeOf(app::GetCommaField(line, next, "01/01/1997"), app::GetCommaField(line, next + 1, "12:00:00"), now);
+    w.Comment = app::GetCommaField(line, next + 2, "");
+    w.Symbol = static_cast<unsigned char>(app::GetCommaField(line, next + 3, "A")[0]) - 65;
+    const std::string display = app::UpperCaseText(app::GetCommaField(line, next + 4, "N"));
+    w.Display = display == "S" ? 1 : display == "C" ? 2 : -1;
+    return true;
+}
+
+bool ParseWpTextTrackPoint(const std::string& line, double now, WpTextTrackPoint& p)
+{
+    const std::string keyword = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+    if (keyword != "TRACKPOINT" && keyword != "TP") return false;
+    p = WpTextTrackPoint{};
+    const std::string format = app::UpperCaseText(app::GetCommaField(line, 2, ""));
+    const int next = 3 + ReadPosition(line, format, 3, p.Lat, p.Lon);
+    const std::string date = app::GetCommaField(line, next, "");
+    p.Date = date.empty() ? now : DateTimeOf(date, app::GetCommaField(line, next + 1, "12:00:00"), now);
+    p.NewSegment = app::GetCommaInt(line, next + 2, 0);
+    return true;
+}
+
+std::string FormatWpTextWaypoint(const WayPoints& w, double lat, double lon)
+{
+    std::string comment = w.Description;
+    for (char& c : comment)
+        if (c == ',') c = ' ';  // a comma would start another field
+    const int symbol = w.Symbol >= 0 && w.Symbol <= 190 ? w.Symbol : 0;
+    const char* display = w.GarminDisplayFormat == 1 ? "S" : w.GarminDisplayFormat == 2 ? "C" : "N";
+    return "WP,D," + app::TrimBlanks(w.Name) + " ," + Coordinate(lat) + "," + Coordinate(lon) + "," +
+           DateTimeFields(w.Date) + "," + comment + "," + std::string(1, static_cast<char>(65 + symbol)) + "," + display;
+}
+
+std::string FormatWpTextTrackPoint(const TTrackPointRec& p, double lat, double lon, bool first)
+{
+    return "TP,D," + Coordinate(lat) + "," + Coordinate(lon) + "," + DateTimeFields(p.Date) + "," +
+           std::to_string(first ? 1 : p.NewSegment);
+}
+
+void ImportWaypointTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    if (platform::MessageDlg(app::ResourceString("Clear ALL the Waypoints from the Map"),
+                             platform::MsgDlgType::Confirmation, platform::mbOKCancel) != platform::ModalResult::Ok)
+        return;
+    const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
+    if (path.empty()) return;
+    BusyCursor busy;
+    app::ClearWaypoints(true);
+    std::ifstream file(path, std::ios::binary);
+    const double now = platform::GetClock().Now();
+    std::string line;
+    int n = 0;
+    while (app::ReadTextLine(file, line)) {
+        WpTextWaypoint r;
+        if (!ParseWpTextWaypoint(line, now, r)) continue;
+        if (++n > WaypointSlots) continue;  // the table ends at slot 1000
+        app::InitWaypointDisplay(n);
+        WayPoints& w = WaypointTable[static_cast<std::size_t>(n)];
+        w.Name = r.Name.empty() ? app::MakeUniqueWaypointName("WPT " + std::to_string(n)) : r.Name;
+        geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, r.Lat, r.Lon);
+        w.Lat = r.Lat;
+        w.Lon = r.Lon;
+        w.Date = r.Date;
+        w.Description = r.Comment;
+        w.Symbol = static_cast<std::int16_t>(r.Symbol);
+        if (r.Display >= 0) w.GarminDisplayFormat = r.Display;
+        w.State = 1;
+        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
+        if (n % 5 == 0) {
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
+            app::StoreStatus().ProcessMessages();
+        }
+    }
+    app::StoreOverview().RefreshOverview();
+    app::ShowWaypointCount();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
+    app::UpdateWaypointFileButton(false);
+    app::StoreMapView().RedrawMapObjects();
+}
+
+void WriteWaypointTextFile(bool /*ask*/)
+{
+    if (!app::CheckMapLoaded()) return;
+    const std::string path = AskFile(platform::FileDialog::Kind::Save, "Export Text File");
+    if (path.empty()) return;
+    BusyCursor busy;
+    AtomicFileWriter out(path);
+    out.WriteLine(kWpTextHeader);
+    const int last = std::clamp(app::WaypointCapacity, 0, WaypointSlots);
+    for (int k = 1; k <= last; ++k) {
+        const WayPoints& w = WaypointTable[static_cast<std::size_t>(k)];
+        if (!IsUsedSlot(w)) continue;
+        double lat = w.Lat, lon = w.Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, Wgs84(), lat, lon);
+        out.WriteLine(FormatWpTextWaypoint(w, lat, lon));
+    }
+    out.Commit();
+    app::ShowWaypointCount();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Saved"));
+}
+
+void ImportTrackTextFile()
+{
+    if (!app::CheckMapLoaded()) return;
+    if (TrackTable[1].PointCount > 0) {
+        if (platform::MessageDlg(app::ResourceString("Clear the Track Points from the Map"),
+                                 platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+            return;
+        ClearTrack(1, true);
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+    }
+    const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
+    if (path.empty()) return;
+    BusyCursor busy;
+    std::ifstream file(path, std::ios::binary);
+    const double now = platform::GetClock().Now();
+    std::string line;
+    int n = 0;
+    while (app::ReadTextLine(file, line)) {
+        WpTextTrackPoint p;
+        if (!ParseWpTextTrackPoint(line, now, p)) continue;
+        geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, p.Lat, p.Lon);
+        if (!AddTrackPoint(1, p.NewSegment, p.Date, NoAltitude, p.Lon, p.Lat)) break;
+        if (++n % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n));
+    }
+    TTrackSlot& track = TrackTable[1];
+    track.PointCount = n;
+    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+    track.TrackShown = true;
+    track.TrackName = FormatTrackDate(now) + " " + FormatTrackTime(now);
+    track.TrackLengthCache = TrackLength(1);
+    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(1);
+    app::StoreMapView().RepaintMap();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Loaded"));
+    app::StoreMapView().RedrawMapObjects();
+}
+
+void WriteTrackTextFile(bool /*ask*/)
+{
+    if (!app::CheckMapLoaded()) return;
+    if (TrackTable[1].PointCount == 0 || !TrackTable[1].Head) {
+        platform::MessageDlg(app::ResourceString("There is no Track loaded"), platform::MsgDlgType::Error,
+                             platform::mbOK);
+        return;
+    }
+    const std::string path = AskFile(platform::FileDialog::Kind::Save, "Export Track Points as Text File");
+    if (path.empty()) return;
+    BusyCursor busy;
+    AtomicFileWriter out(path);
+    out.WriteLine(kWpTextHeader);
+    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+        double lat = p->Lat, lon = p->Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, Wgs84(), lat, lon);
+        out.WriteLine(FormatWpTextTrackPoint(*p, lat, lon, p == TrackTable[1].Head));
+    }
+    out.Commit();
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Saved"));
+}
+
+}  // namespace data

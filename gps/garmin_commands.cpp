@@ -1,0 +1,610 @@
+// The Garmin transfer commands on the stores.
+#include "gps/garmin_commands.h"
+
+#include "data/route_table.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/symbols.h"
+#include "data/atomic_file.h"
+#include "data/object_tables.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "gps/garmin_link.h"
+#include "gps/garmin_sequences.h"
+#include "gps/garmin_symbols.h"
+#include "gps/gps_window_links.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+
+namespace gps {
+
+namespace {
+
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+std::string Res(const char* text) { return app::ResourceString(text); }
+
+std::string Numbered(const char* what, int n, const char* after)
+{
+    return Res(what) + " " + std::to_string(n) + " " + Res(after);
+}
+
+// The end text of a download, with the records the stores could not take.
+std::string WithSkipped(const char* text, int skipped)
+{
+    return skipped ? Res(text) + " (" + std::to_string(skipped) + " " + Res("skipped") + ")" : Res(text);
+}
+
+bool OpenLink() { return GarminOpenPort(false); }
+
+TransferFrame Frame(const char* confirmation = "", bool redraw = false)
+{
+    TransferFrame f;
+    f.confirmation = confirmation;
+    f.open = OpenLink;
+    f.close = GarminClosePort;
+    f.redraw = redraw;
+    return f;
+}
+
+void ToWorkingDatum(double& lat, double& lon) { geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, lat, lon); }
+void ToGpsDatum(double& lat, double& lon) { geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon); }
+
+// A received waypoint into its slot, with its on-map control.
+void StoreWaypoint(int slot, const GarminWaypointValues& v)
+{
+    double lat = v.Lat, lon = v.Lon;
+    ToWorkingDatum(lat, lon);
+    app::InitWaypointDisplay(slot);
+    data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    w.Lat = lat;
+    w.Lon = lon;
+    w.Name = v.Name;
+    w.Date = v.Date;
+    w.Description = v.Comment;
+    w.Altitude = v.Altitude;
+    if (v.Symbol != -1) w.Symbol = static_cast<std::int16_t>(v.Symbol);
+    if (v.Display != -1) w.GarminDisplayFormat = v.Display;
+    app::StoreMapView().CreateWaypointControl(slot);
+}
+
+GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
+{
+    GarminWaypointValues v;
+    v.Number = k;
+    v.Name = w.Name;
+    v.Comment = w.Description;
+    v.Lat = w.Lat;
+    v.Lon = w.Lon;
+    ToGpsDatum(v.Lat, v.Lon);
+    v.Date = w.Date;
+    v.Altitude = w.Altitude;
+    v.Symbol = w.Symbol;
+    v.Display = w.GarminDisplayFormat;
+    return v;
+}
+
+void EndWaypointRefresh()
+{
+    app::RefreshMapFeatureControls();
+    app::StoreMapView().RepaintMap();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::ShowWaypointCount();
+}
+
+int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+
+// "dd-mmm-yy" of today, upper case.
+std::string TodayText() { return app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
+
+bool OutsideMap(double lat, double lon)
+{
+    int x = 0, y = 0;
+    if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
+    return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
+}
+
+// The download loop of the waypoint commands; store answers the progress text of the
+// record. False after a failed step (reported in the status bar).
+bool DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
+{
+    const int count = GarminRequestWaypoints();
+    if (count < 0) return false;
+    for (int i = 1; i <= count; ++i) {
+        GarminWaypointValues v;
+        if (!GarminReceiveWaypoint(v)) {
+            Status(Res("Get Waypoint Error"));
+            app::ShowWaypointCount();
+            return false;
+        }
+        Status(store(i, v));
+    }
+    GarminEndWaypointDownload(count == 0);
+    return true;
+}
+
+}  // namespace
+
+void InitGarminLink()
+{
+    ResetGarminLinkState();
+    SetTransferAbortRequest("garmin", RequestGarminAbort);
+    ResetGarminSymbolTable();
+    LoadGarminSymbolNames(app::ProgramFolder + "/GarminSymbolNames.dat");
+}
+
+void GarminGetWaypoints()
+{
+    TransferFrame f = Frame("", true);
+    if (app::AnyWaypoints()) {
+        f.confirmation = "Clear ALL the Waypoints from the Map";
+        f.confirmed = [] { app::ClearWaypoints(true); };
+    }
+    RunTransfer(f, [] {
+        int skipped = 0;
+        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+            const std::string received = Numbered("Waypoint", i, "Received");
+            if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
+            if (i > data::WaypointSlots) {  // the receiver holds more than the table
+                ++skipped;
+                return received;
+            }
+            StoreWaypoint(i, v);
+            return received + " *";
+        });
+        if (!done) return;
+        EndWaypointRefresh();
+        Status(WithSkipped("Waypoints Received", skipped));
+        app::UpdateWaypointFileButton(false);
+    });
+}
+
+void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
+{
+    const bool dropOffMap = discard.find("map") != std::string::npos;
+    const bool dropFeatures = discard.find("mf") != std::string::npos;
+    TransferFrame f = Frame("", true);
+    RunTransfer(f, [&] {
+        int skipped = 0;
+        bool full = false;
+        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+            const std::string dropped = Numbered("Waypoint", i, "Received");
+            double lat = v.Lat, lon = v.Lon;
+            ToWorkingDatum(lat, lon);
+            if (!data::IsUsedPosition(lat, lon)) return dropped;
+            if (dropOffMap && OutsideMap(lat, lon)) return dropped;
+            if (dropFeatures && v.Name.starts_with("MF")) return dropped;
+            int slot;
+            if (mode == "number") {
+                if (i > data::WaypointSlots) {
+                    ++skipped;
+                    return dropped;
+                }
+                if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(i)])) return dropped;
+                slot = i;
+            } else {
+                for (int k = 1; k <= WaypointLimit(); ++k) {
+                    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
+                    if (!data::IsUsedSlot(w)) continue;
+                    const bool same = mode == "position"
+                                          ? std::fabs(w.Lat - lat) < 0.001 && std::fabs(w.Lon - lon) < 0.001
+                                          : w.Name == v.Name;
+                    if (same) return dropped;
+                }
+                slot = full ? -1 : app::FindFreeWaypointSlot();
+                if (slot < 0) {
+                    // The rest is received and skipped so that the transfer ends as the
+                    // receiver expects.
+                    if (!full) {
+                        app::StoreStatus().Beep();
+                        platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
+                                             platform::MsgDlgType::Error, platform::mbOK);
+                    }
+                    full = true;
+                    ++skipped;
+                    return dropped;
+                }
+            }
+            StoreWaypoint(slot, v);
+            return Numbered("Waypoint", slot, "Received") + " *";
+        });
+        if (!done) return;
+        EndWaypointRefresh();
+        Status(WithSkipped("Waypoints Received", skipped));
+        app::UpdateWaypointFileButton(false);
+    });
+}
+
+namespace {
+
+// Count, records and end of one batch; false after a failure (reported in the status bar).
+bool SendWaypointBatch(const std::vector<std::pair<int, GarminWaypointValues>>& batch, const char* progress)
+{
+    if (batch.empty()) return true;
+    auto fail = [] {
+        Status(Res("Send Waypoint Error"));
+        app::ShowWaypointCount();
+        return false;
+    };
+    if (!GarminSendWaypointCount(static_cast<int>(batch.size()))) return fail();
+    for (const auto& [k, v] : batch) {
+        if (!GarminSendWaypoint(v)) return fail();
+        Status(Numbered(progress, k, "Sent"));
+    }
+    if (!GarminSendWaypointEnd()) return fail();
+    Status(Res("Waypoints Sent"));
+    return true;
+}
+
+}  // namespace
+
+void GarminSendWaypoints(const std::string& source)
+{
+    const bool fromList = source == "wplist";
+    TransferFrame f = Frame(fromList ? "" : "Send the Waypoints to the GPS");
+    RunTransfer(f, [&] {
+        std::vector<std::pair<int, GarminWaypointValues>> batch;
+        for (int k = 1; k <= WaypointLimit(); ++k) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
+            if (data::IsUsedSlot(w)) batch.emplace_back(k, FromSlot(k, w));
+        }
+        if (!SendWaypointBatch(batch, "Waypoint") || fromList) return;
+        batch.clear();
+        for (int k = 1; k <= data::MapFeatureSlots; ++k) {
+            const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
+            if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
+            GarminWaypointValues v;
+            v.Number = k;
+            v.Name = m.WaypointName.substr(0, data::MapFeatureWaypointNameLength);
+            v.Comment = m.Name;
+            v.Lat = m.Lat;
+            v.Lon = m.Lon;
+            ToGpsDatum(v.Lat, v.Lon);
+            v.Date = platform::GetClock().Now();
+            v.Altitude = 0;
+            v.Symbol = 70;
+            v.Display = 0;
+            batch.emplace_back(k, v);
+        }
+        SendWaypointBatch(batch, "Map Feature Waypoint");
+    });
+}
+
+void GarminSendSingleWaypoint(int waypoint)
+{
+    TransferFrame f = Frame("Send the Waypoint to the GPS");
+    f.checkMap = false;
+    f.stopWindow = false;
+    RunTransfer(f, [&] {
+        auto fail = [] {
+            Status(Res("Send Waypoint Error"));
+            app::ShowWaypointCount();
+        };
+        if (!GarminSendWaypointCount(1)) return fail();
+        if (waypoint >= 1 && waypoint <= data::WaypointSlots) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
+            if (data::IsUsedSlot(w) && !GarminSendWaypoint(FromSlot(waypoint, w))) return fail();
+        }
+        if (!GarminSendWaypointEnd()) return fail();
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void GarminGetTrack()
+{
+    RunTransfer(Frame("", true), [] {
+        data::ClearTrack(1, true);
+        app::StoreMapView().RepaintMap();
+        const int count = GarminRequestTrack();
+        if (count < 0) return;
+        const double now = platform::GetClock().Now();
+        data::TTrackSlot& first = data::TrackTable[1];
+        first.TrackShown = true;
+        first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);
+        first.TrackColor = static_cast<int>(app::TrackColor);
+        auto updateRow = [](int track) {
+            if (track >= 1 && track <= data::TrackCount && data::TrackHooks().UpdateTrackRow)
+                data::TrackHooks().UpdateTrackRow(track);
+        };
+        int records = 0, current = 0, skipped = 0;
+        while (records < count) {
+            GarminTrackRecordKind kind;
+            GarminTrackPointValues p;
+            std::string name;
+            if (!GarminReceiveTrackRecord(kind, p, name)) {
+                Status(Res("Get Track Point Error"));
+                return;
+            }
+            ++records;
+            if (kind == GarminTrackRecordKind::Header) {
+                updateRow(current);
+                ++current;
+                if (current > data::TrackCount) {  // more track logs than tracks
+                    ++skipped;
+                    continue;
+                }
+                data::ClearTrack(current, false);
+                data::TrackTable[static_cast<std::size_t>(current)].TrackColor = data::NewTrackColor(current);
+                data::TrackTable[static_cast<std::size_t>(current)].TrackName = name.substr(0, data::TrackNameLength);
+                continue;
+            }
+            if (current == 0) current = 1;
+            if (current > data::TrackCount) {
+                ++skipped;
+                continue;
+            }
+            if (data::IsUsedPosition(p.Lat, p.Lon)) {
+                ToWorkingDatum(p.Lat, p.Lon);
+                if (data::AddTrackPoint(current, p.NewSegment, p.Date, p.Altitude, p.Lon, p.Lat))
+                    ++data::TrackTable[static_cast<std::size_t>(current)].PointCount;
+            }
+            Status(Res("Track Record") + " " + std::to_string(records) + " " + Res("of") + " " + std::to_string(count));
+        }
+        GarminEndTrackDownload(count == 0);
+        updateRow(current);
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        app::StoreMapView().RepaintMap();
+        Status(WithSkipped("Track Received", skipped));
+        data::UpdateTrackFileButton(false);
+    });
+}
+
+void GarminSendTrack()
+{
+    RunTransfer(Frame("Send the Track points to the GPS"), [] {
+        int n = std::min(data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity));
+        if (n <= 0) return;
+        std::string name;
+        if (!GarminSendTrackCount(n, name)) return;
+        if (app::TrimBlanks(name).empty()) name = TodayText();
+        if (!GarminSendTrackHeader(name)) {
+            Status(Res("Send Track Header Error"));
+            return;
+        }
+        int i = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && i < n; p = p->Next) {
+            ++i;
+            GarminTrackPointValues v{p->Lat, p->Lon, p->Date, p->Altitude, p->NewSegment};
+            ToGpsDatum(v.Lat, v.Lon);
+            if (!GarminSendTrackPoint(v)) {
+                Status(Res("Send Track Point Error"));
+                return;
+            }
+            Status(Res("Track Point") + " " + std::to_string(i) + " " + Res("of") + " " + std::to_string(n) + " " +
+                   Res("Sent"));
+        }
+        GarminSendTrackEnd();
+        Status(Res("Track Points Sent") + " (" + std::to_string(n) + ")");
+    });
+}
+
+namespace {
+
+// The route download; selected >= 0 keeps only that route. False when the command
+// ended without the end sequence.
+bool DownloadRoutes(int selected, bool& found, int& skipped)
+{
+    found = false;
+    skipped = 0;
+    const int count = GarminRequestRoutes();
+    if (count < 0) return false;
+    int current = -1, points = 0;
+    bool keep = false;
+    for (int i = 1; i <= count; ++i) {
+        GarminRouteRecordKind kind;
+        int number = -1;
+        std::string name;
+        GarminWaypointValues v;
+        if (!GarminReceiveRouteRecord(kind, number, name, v)) {
+            Status(Res("Get Route Record Error"));
+            app::ShowWaypointCount();
+            return false;
+        }
+        if (kind == GarminRouteRecordKind::Header) {
+            points = 0;
+            const int route = number >= 0 ? number : current + 1;
+            current = route;
+            keep = selected < 0 ? route >= 0 && route <= data::MaxRouteNumber : number >= 0 && number == selected;
+            if (selected < 0 && !keep) ++skipped;  // beyond the route table
+            if (!keep) continue;
+            found = found || selected >= 0;
+            data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+            r.Name = name;
+            r.RoutePointCount = 0;
+            if (selected >= 0)
+                for (data::RouteWpRecord& p : r.Wprr) p.WaypointNumber = 0;
+            Status(Numbered("Route", i, "Received"));
+            continue;
+        }
+        if (kind != GarminRouteRecordKind::Waypoint || !keep) continue;
+        if (!data::IsUsedPosition(v.Lat, v.Lon)) continue;
+        int w = app::FindWaypointByName(v.Name);
+        if (w <= 0) {
+            w = app::FindFreeWaypointSlot();
+            if (w < 0) {
+                app::StoreStatus().Beep();
+                platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+                                     platform::mbOK);
+                return false;
+            }
+            StoreWaypoint(w, v);
+        }
+        if (++points > data::RoutePointSlots) {
+            ++skipped;
+            continue;
+        }
+        app::SetRoutePoint(w, current, points);
+        data::RouteTable[static_cast<std::size_t>(current)].RoutePointCount = points;
+        Status(Numbered("Route Waypoint", w, "Received") + " *");
+    }
+    GarminEndRouteDownload(count == 0);
+    app::RefreshMapFeatureControls();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::ShowWaypointCount();
+    return true;
+}
+
+}  // namespace
+
+void GarminGetRoutes()
+{
+    TransferFrame f = Frame("Clear ALL the Routes from the Map", true);
+    f.confirmed = [] { app::ClearRoutes(); };
+    RunTransfer(f, [] {
+        bool found = false;
+        int skipped = 0;
+        if (!DownloadRoutes(-1, found, skipped)) return;
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(WithSkipped("Routes Received", skipped));
+        app::UpdateRouteFileButton(false);
+    });
+}
+
+bool GarminGetSelectedRoute(int route)
+{
+    bool found = false;
+    TransferFrame f = Frame("Get the Selected Route from the GPS", true);
+    f.yesNo = true;
+    RunTransfer(f, [&] {
+        int skipped = 0;
+        if (!DownloadRoutes(route, found, skipped)) return;
+        app::StoreLists().RefreshRouteList(false, route);
+        Status(Numbered("Route", route, "Received"));
+        app::UpdateRouteFileButton(false);
+    });
+    return found;
+}
+
+bool GarminUploadRoute(int route)
+{
+    if (route < 0 || route > data::MaxRouteNumber) return true;
+    const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    const int last = std::clamp(app::NumRouteWaypoints, 0, data::RoutePointSlots);
+    std::vector<int> used;
+    for (int p = 1; p <= last; ++p)
+        if (r.Wprr[static_cast<std::size_t>(p)].WaypointNumber > 0) used.push_back(p);
+    const int n = static_cast<int>(used.size());
+    if (n == 0) return true;
+    if (!GarminSendRouteCount(n + 1)) return false;
+    auto fail = [](const char* text) {
+        Status(Res(text));
+        return false;
+    };
+    if (!GarminSendRouteHeader(route, r.Name)) return fail("Send Route Record Error");
+    for (int j = 1; j <= n; ++j) {
+        const int p = used[static_cast<std::size_t>(j - 1)];
+        const data::RouteWpRecord& w = r.Wprr[static_cast<std::size_t>(p)];
+        GarminWaypointValues v;
+        v.Number = p;
+        v.Name = w.Name;
+        v.Comment = w.Description;
+        v.Date = w.Date;
+        v.Symbol = w.Symbol;
+        v.Display = w.GarminDisplayFormat;
+        v.Altitude = 0;
+        v.Lat = w.Lat;
+        v.Lon = w.Lon;
+        ToGpsDatum(v.Lat, v.Lon);
+        if (!GarminSendRouteWaypoint(v)) return fail("Send Route Waypoint Error");
+        if (j < n && !GarminSendRouteLink()) return fail("Send Route Link Error");
+        Status(Numbered("Waypoint", p, "Sent"));
+    }
+    return GarminSendRouteEnd();
+}
+
+void GarminSendRoute(int route)
+{
+    RunTransfer(Frame(), [&] {
+        if (GarminUploadRoute(route)) Status(Res("Route Sent"));
+    });
+}
+
+void GarminSendRoutes()
+{
+    RunTransfer(Frame("This will Send the Routes to the GPS"), [] {
+        const int routes = std::clamp(app::NumRoutes, 0, data::MaxRouteCapacity);
+        for (int r = 0; r < routes; ++r)
+            if (!GarminUploadRoute(r)) return;
+        Status(Res("Routes Sent"));
+    });
+}
+
+std::string AlmanacNumber(double value)
+{
+    if (value == 0 || !std::isfinite(value)) return " 0.00000000000000E+0000";
+    char mantissa[32];
+    std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(value));
+    std::string text = mantissa;
+    const std::size_t e = text.find('E');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return (value < 0 ? "-" : " ") + text.substr(0, e) + tail;
+}
+
+void GarminGetAlmanac()
+{
+    if (platform::MessageDlg(Res("Get the Almanac from the GPS and save it to a Text File"),
+                             platform::MsgDlgType::Confirmation, platform::mbOKCancel) != platform::ModalResult::Ok)
+        return;
+    platform::FileDialog dialog;
+    dialog.kind = platform::FileDialog::Kind::Save;
+    dialog.Title = Res("Export Text File");
+    dialog.Filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    dialog.DefaultExt = "txt";
+    dialog.SetInitialDir(app::ProgramFolder);
+    if (!dialog.Execute()) return;
+    std::string file;  // what was received is written, also after a failure
+    TransferFrame f = Frame();
+    f.checkMap = false;
+    RunTransfer(f, [&] {
+        const int count = GarminRequestAlmanac();
+        if (count < 0) return;
+        static const char* const labels[10] = {
+            "Eccentricity:               ", "Time of Applicability(s):  ", "Orbital Inclination(rad):   ",
+            "Rate of Right Ascen(r/s):  ", "SQRT(A) (m^1/2):           ", "Right Ascen at TOA(rad):   ",
+            "Argument of Perigee(rad):  ", "Mean Anom(rad):            ", "Af0(s):                     ",
+            "Af1(s/s):                   "};
+        // Record order: toa, af0, af1, e, sqrt(A), mean anomaly, perigee, right ascension,
+        // rate of right ascension, inclination; the block lists them in the order above.
+        static const int order[10] = {3, 0, 9, 8, 4, 7, 6, 5, 1, 2};
+        for (int i = 1; i <= count; ++i) {
+            GarminAlmanac a;
+            if (!GarminReceiveAlmanac(a)) {
+                Status(Res("Get Satellite Error"));
+                return;
+            }
+            file += "**** Week " + std::to_string(a.Week) + " almanac for PRN-" + std::to_string(i) + " ************\r\n";
+            file += "ID:                         " + std::to_string(i) + "\r\n";
+            file += std::string("Health:                     ") + (a.Week == 65535 ? "-1" : "0") + "\r\n";
+            for (int k = 0; k < 10; ++k) file += labels[k] + AlmanacNumber(a.Values[order[k]]) + "\r\n";
+            file += "week:                       " + std::to_string(a.Week) + "\r\n\r\n";
+            Status("Satellite " + std::to_string(i) + " Received");
+        }
+        GarminEndAlmanacDownload(count == 0);
+        Status(Res("Almanac Received"));
+    });
+    data::WriteFileAtomically(dialog.FileName, file);
+}
+
+void GarminTurnOff() { GarminSendTurnOff(); }
+
+void GarminLightOn()
+{
+    if (GarminOpenPort(false)) GarminSendLightOn();
+    GarminClosePort();
+}
+
+void GarminLightOff()
+{
+    if (GarminOpenPort(false)) GarminSendLightOff();
+    GarminClosePort();
+}
+
+}  // namespace gps

@@ -1,0 +1,35 @@
+// The Garmin transfer commands: waypoints, tracks, routes and the almanac between the
+// receiver and the program's stores (positions converted between the GPS datum and the
+// working datum), the device commands, and the start-up of the Garmin link.
+#pragma once
+
+#include <string>
+
+namespace gps {
+
+// Start of the program: link state, abort request of the stop button, symbol names.
+void InitGarminLink();
+
+void GarminGetWaypoints();
+// mode "name", "position" or "number"; discard may hold "map" and "mf".
+void GarminMergeWaypoints(const std::string& mode, const std::string& discard);
+// source "wplist": waypoints only, without confirmation.
+void GarminSendWaypoints(const std::string& source);
+void GarminSendSingleWaypoint(int waypoint);
+void GarminGetTrack();
+void GarminSendTrack();
+void GarminGetRoutes();
+bool GarminGetSelectedRoute(int route);
+void GarminSendRoute(int route);
+void GarminSendRoutes();
+// One route's upload on an open link; false when a step failed.
+bool GarminUploadRoute(int route);
+void GarminGetAlmanac();
+void GarminTurnOff();
+void GarminLightOn();
+void GarminLightOff();
+
+// The almanac value layout: sign or blank, 15 significant digits, four exponent digits.
+std::string AlmanacNumber(double value);
+
+}  // namespace gps

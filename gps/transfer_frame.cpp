@@ -1,0 +1,70 @@
+// The transfer frame of the receiver commands.
+#include "gps/transfer_frame.h"
+
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "gps/serial_link.h"
+#include "platform/dialogs.h"
+
+namespace gps {
+
+namespace {
+TransferView idleView;
+TransferView* installedView = nullptr;
+}  // namespace
+
+void InstallTransferView(TransferView* view) { installedView = view; }
+TransferView& CurrentTransferView() { return installedView ? *installedView : idleView; }
+
+bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
+{
+    if (frame.checkMap && !app::CheckMapLoaded()) return false;
+    if (!frame.confirmation.empty()) {
+        const platform::ModalResult answer =
+            platform::MessageDlg(app::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
+                                 frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
+        if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
+        if (frame.confirmed) frame.confirmed();
+    }
+    TransferView& view = CurrentTransferView();
+    app::StoreStatus().ProcessMessages();
+    app::StoreStatus().SetBusyCursor(true);
+    view.EnableMakeMenu(false);
+    auto restore = [&] {
+        view.EnableMakeMenu(true);
+        app::StoreStatus().SetBusyCursor(false);
+    };
+    if (frame.open && !frame.open()) {
+        restore();
+        return false;
+    }
+    if (frame.stopWindow) view.ShowStopWindow(true);
+    try {
+        body();
+    } catch (...) {
+        if (frame.close) frame.close();
+        if (frame.stopWindow) view.ShowStopWindow(false);
+        restore();
+        throw;
+    }
+    if (frame.close) frame.close();
+    if (frame.stopWindow) view.ShowStopWindow(false);
+    restore();
+    if (frame.redraw) app::StoreMapView().RedrawMapObjects();
+    return true;
+}
+
+void ShowFailureTo(const std::string& description)
+{
+    platform::Dialogs().MessageDlg("Failure to " + description, platform::MsgDlgType::Information, platform::mbOK,
+                                   app::ResourceString("GPS Communication Failure"));
+}
+
+bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent)
+{
+    if (WriteGpsPort(bytes)) return true;
+    if (!silent) ShowFailureTo(description);
+    return false;
+}
+
+}  // namespace gps

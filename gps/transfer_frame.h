@@ -1,0 +1,45 @@
+// The frame every receiver transfer command runs in: the loaded-map check, the
+// confirmation, the hourglass, the make's menu disabled, the link opened, the stop
+// window shown, and at the end (also after a failure) the link closed and everything
+// restored. Shared by the transfer commands of every receiver make, with the checked
+// write of their packets.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gps {
+
+// What a transfer shows and locks in the windows; the main window installs it.
+class TransferView {
+public:
+    virtual ~TransferView() = default;
+    virtual void ShowStopWindow(bool /*shown*/) {}
+    // The configured make's receiver menu ("Garmin", "Lowrance" ...).
+    virtual void EnableMakeMenu(bool /*enabled*/) {}
+};
+void InstallTransferView(TransferView* view);  // not owned; nullptr: nothing shown
+TransferView& CurrentTransferView();
+
+struct TransferFrame {
+    bool checkMap = true;        // without a loaded map nothing happens
+    std::string confirmation;    // empty: none
+    bool yesNo = false;          // Yes and No buttons instead of OK and Cancel
+    std::function<void()> confirmed;  // runs after a positive answer (clearing a store)
+    std::function<bool()> open;  // opens the link; false ends the command
+    std::function<void()> close;  // closes the link
+    bool stopWindow = true;
+    bool redraw = false;  // the command changed stored data
+};
+
+// Runs the body inside the frame; false when the frame ended before the body ran.
+bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body);
+
+// "Failure to" and the step's description, captioned "GPS Communication Failure": a step
+// that got no answer or could not send.
+void ShowFailureTo(const std::string& description);
+// Writes the bytes to the GPS port; when not every byte went out it shows "Failure to"
+// and the step's description (unless silent) and answers false.
+bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent = false);
+
+}  // namespace gps

@@ -1,0 +1,143 @@
+// The Garmin symbol set window.
+#include "gps/ui/garmin_symbol_set_window.h"
+
+#include "core/garmin_symbol_sets_file.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "gps/garmin_symbols.h"
+#include "gps/ui/garmin_symbol_pictures.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmGarminSymbolCreate.h"
+
+
+#include <algorithm>
+
+namespace gps::ui {
+
+namespace {
+
+std::string Text(const QComboBox* box) { return platform::FromQString(box->currentText()); }
+
+}  // namespace
+
+TfmGarminSymbolCreate::TfmGarminSymbolCreate(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::fmGarminSymbolCreate>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->cGpsSymbolSet, &QComboBox::activated, this, [this] { cGpsSymbolSetChange(); });
+    connect(ui->bAddNew, &QPushButton::clicked, this, [this] { bAddNewClick(); });
+    connect(ui->bCopyFrom, &QPushButton::clicked, this, [this] { bCopyFromClick(); });
+    connect(ui->bSaveSet, &QPushButton::clicked, this, [this] { bSaveSetClick(); });
+    connect(ui->bDelete, &QPushButton::clicked, this, [this] { bDeleteClick(); });
+    connect(ui->bClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->bHelp, &QPushButton::clicked, this, [this] { bHelpClick(); });
+    FormCreate();
+}
+
+TfmGarminSymbolCreate::~TfmGarminSymbolCreate() = default;
+
+void TfmGarminSymbolCreate::FormCreate()
+{
+    ui->ListBox1->clear();
+    for (const TGarminSymbolRow& row : GarminSymbolTable()) {
+        auto* item = new QListWidgetItem(QIcon(GarminSymbolPicture(row.Icon, row.Name)), platform::ToQString(row.Name),
+                                         ui->ListBox1);
+        item->setData(Qt::UserRole, row.Code);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    Fill();
+}
+
+void TfmGarminSymbolCreate::Fill()
+{
+    ui->cGpsSymbolSet->clear();
+    for (const char* name : kGarminModelSetNames) ui->cGpsSymbolSet->addItem(name);
+    for (const app::GarminSymbolSet& set : app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()))
+        ui->cGpsSymbolSet->addItem(platform::ToQString("*" + set.Name));
+    ui->cGpsSymbolSet->setCurrentText("Garmin Symbols");
+    ui->cNewName->setText("Garmin Symbols");
+    TickCodes(GarminSymbolSetCodes("Garmin Symbols", app::GarminSymbolSetsPath()));
+}
+
+void TfmGarminSymbolCreate::TickCodes(const std::vector<int>& codes)
+{
+    for (int i = 0; i < ui->ListBox1->count(); ++i) {
+        QListWidgetItem* item = ui->ListBox1->item(i);
+        const bool ticked = std::find(codes.begin(), codes.end(), item->data(Qt::UserRole).toInt()) != codes.end();
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+std::vector<int> TfmGarminSymbolCreate::TickedCodes() const
+{
+    std::vector<int> codes;
+    for (int i = 0; i < ui->ListBox1->count(); ++i)
+        if (ui->ListBox1->item(i)->checkState() == Qt::Checked) codes.push_back(ui->ListBox1->item(i)->data(Qt::UserRole).toInt());
+    return codes;
+}
+
+void TfmGarminSymbolCreate::cGpsSymbolSetChange()
+{
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    ui->cNewName->setText(platform::ToQString(choice.starts_with("*") ? choice.substr(1) : choice));
+    TickCodes(GarminSymbolSetCodes(choice, app::GarminSymbolSetsPath()));
+}
+
+void TfmGarminSymbolCreate::bAddNewClick()
+{
+    ui->cNewName->setText("Noname1");
+    ui->cGpsSymbolSet->setCurrentIndex(-1);
+    TickCodes({});
+    ui->cNewName->setFocus();
+    ui->cNewName->selectAll();
+}
+
+void TfmGarminSymbolCreate::bCopyFromClick()
+{
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    if (app::TrimBlanks(platform::FromQString(ui->cNewName->text())).empty())
+        ui->cNewName->setText("Noname1");
+    else
+        ui->cNewName->setText(platform::ToQString((choice.starts_with("*") ? choice.substr(1) : choice) + "1"));
+    ui->cNewName->setFocus();
+    ui->cNewName->selectAll();
+    ui->cGpsSymbolSet->setCurrentIndex(-1);
+}
+
+void TfmGarminSymbolCreate::bSaveSetClick()
+{
+    const std::string name = app::TrimBlanks(platform::FromQString(ui->cNewName->text()));
+    if (name.empty()) {
+        platform::ShowMessage(app::ResourceString("A New Name was not specified"));
+        return;
+    }
+    const std::vector<int> codes = TickedCodes();
+    SaveGarminSymbolSet(app::GarminSymbolSetsPath(), name, codes);
+    Fill();
+    ui->cGpsSymbolSet->setCurrentText(platform::ToQString("*" + name));
+    cGpsSymbolSetChange();
+}
+
+void TfmGarminSymbolCreate::bDeleteClick()
+{
+    const std::string choice = Text(ui->cGpsSymbolSet);
+    if (ui->cGpsSymbolSet->currentIndex() < 0 || choice.empty()) return;
+    if (!choice.starts_with("*")) {
+        platform::ShowMessage(app::ResourceString("Cannot Delete the Standard symbol sets"));
+        return;
+    }
+    DeleteGarminSymbolSet(app::GarminSymbolSetsPath(), choice.substr(1));
+    Fill();
+}
+
+void TfmGarminSymbolCreate::bHelpClick()
+{
+    app::CallService("ShowHelpTopic", app::Services().ShowHelpTopic, std::string("h"),
+                     std::string("Garmin_SymbolSet_Creator.html"), std::string(), false);
+}
+
+}  // namespace gps::ui

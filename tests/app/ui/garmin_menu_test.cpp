@@ -1,0 +1,109 @@
+// The Garmin menu of the main window as a user meets it: make "garmin", the simulated
+// receiver's pseudo-terminal as port 1, the menu commands run by name; with "Use PVT"
+// the moving map's fix follows the receiver's position stream.
+#include "app/program_state.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "data/object_tables.h"
+#include "gps/garmin_link.h"
+#include "gps/nmea_input.h"
+#include "gps/serial_link.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/garmin_pty_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Pred>
+bool ProcessUntil(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct GarminMenuTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    sim::GarminPtyServer receiver{sim::ModernProduct()};
+    std::unique_ptr<app::TfmMainForm> form;
+
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ResetServices();
+        app::RegisterProgramForms();
+        app::ProgramFolder = dir.path().toStdString();
+        app::GpsMake = "garmin";
+        app::GpsComPort = 1;
+        app::SerialDriver = 1;
+        app::GpsDatumIndex = app::SourceDatumIndex;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, receiver.DevicePath());
+        gps::ResetGarminLinkState();
+        form = std::make_unique<app::TfmMainForm>();
+        form->show();
+        app::MapLoaded = app::ImageLoaded = true;  // a map is open
+    }
+    void TearDown() override
+    {
+        form.reset();
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+};
+
+TEST_F(GarminMenuTest, WaypointCommandsAndProtocolInfoReachTheReceiver)
+{
+    receiver.WithReceiver([](sim::GarminReceiver& r) {
+        r.waypoints = {{35, sim::D108("CAMP", 45.5, -122.25, "by the lake", 18, 0, 100)}};
+    });
+    ASSERT_TRUE(app::RunCommand("GetWaypointsfromGPS1Click"));
+    EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
+    EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    ASSERT_TRUE(app::RunCommand("SendWaypointstoGPS1Click"));
+    std::size_t uploads = 0;
+    receiver.WithReceiver([&](sim::GarminReceiver& r) { uploads = r.uploads.size(); });
+    EXPECT_EQ(uploads, 3u);
+    EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
+
+    ASSERT_TRUE(app::RunCommand("ShowProtocolInfo1Click"));
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back().rfind("Sim Modern\r\nVersion : 300\r\nID : 1000", 0), 0u);
+}
+
+TEST_F(GarminMenuTest, PvtModeMovesTheFix)
+{
+    app::UsePvt = true;
+    receiver.SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    EXPECT_TRUE(dialogs.Texts().empty());
+    // Each record reaches the moving map's per-fix routine, which blinks its mark.
+    gps::LastCourse = 0;
+    ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(0) == "Moving map is On  <+>"; })) << form->StatusText(0);
+    EXPECT_NEAR(gps::LastCourse, 45, 1e-6);
+    EXPECT_EQ(gps::AltitudeFt, 262.0f);  // (100 - 20) m
+    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    bool streaming = true;
+    ASSERT_TRUE(ProcessUntil([&] {
+        receiver.WithReceiver([&](sim::GarminReceiver& r) { streaming = r.pvtOn; });
+        return !streaming;
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// WP+ text files: the position formats worked by hand, the defaults of short lines, and
+// waypoints and tracks written and read back.
+#include "data/wp_text_file.h"
+
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WpTextPositions, DegreesMinutesAndSeconds)
+{
+    EXPECT_NEAR(data::ParseDegMinText("-33.3045"), -33.5075, 1e-12);
+    EXPECT_NEAR(data::ParseDegMinText("151.1230"), 151.205, 1e-12);
+    EXPECT_NEAR(data::ParseDegMinSecText("-33.304530"), -(33 + 30 / 60.0 + 45.3 / 3600), 1e-12);
+    EXPECT_NEAR(data::ParseDegMinSecText("10.3000"), 10.5, 1e-12);
+}
+
+TEST(WpTextLines, WaypointDefaultsAndKeywords)
+{
+    const double now = 45000.25;
+    data::WpTextWaypoint w;
+    ASSERT_TRUE(data::ParseWpTextWaypoint("WP,DM,CAMP,-33.3045,151.1230", now, w));
+    EXPECT_EQ(w.Name, "CAMP");
+    EXPECT_NEAR(w.Lat, -33.5075, 1e-12);
+    EXPECT_NEAR(w.Lon, 151.205, 1e-12);
+    EXPECT_DOUBLE_EQ(w.Date, 35431.5);  // 01/01/1997 12:00:00
+    EXPECT_EQ(w.Symbol, 0);
+    EXPECT_EQ(w.Display, -1);
+    ASSERT_TRUE(data::ParseWpTextWaypoint("wp,D,,10.5,20.25,13/45/2001,25:00:00,note,C,S", now, w));
+    EXPECT_EQ(w.Name, "");
+    EXPECT_DOUBLE_EQ(w.Date, now);  // impossible date and time: now
+    EXPECT_EQ(w.Symbol, 2);
+    EXPECT_EQ(w.Display, 1);
+    EXPECT_FALSE(data::ParseWpTextWaypoint(data::kWpTextHeader, now, w));
+    data::WpTextTrackPoint p;
+    ASSERT_TRUE(data::ParseWpTextTrackPoint("TRACKPOINT,D,1.5,2.5,,,1", now, p));
+    EXPECT_DOUBLE_EQ(p.Date, now);
+    EXPECT_EQ(p.NewSegment, 1);
+}
+
+class WpTextFileTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+        app::SourceDatumIndex = geodesy::FindDatumIndex("WGS 84");
+        data::ClearAllTracks(false);
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        platform::InstallDialogs(nullptr);
+        ObjectStoreTest::TearDown();
+    }
+    void Answer(const std::string& path) { dialogs.fileAnswers.push_back({true, {path}, 1}); }
+};
+
+TEST_F(WpTextFileTest, WaypointsRoundTrip)
+{
+    data::WayPoints& w = data::WaypointTable[3];
+    w.Name = " Camp ";
+    w.Lat = -33.12345678;
+    w.Lon = 151.87654321;
+    const double date = 36962.0 + (14 * 3600 + 5 * 60 + 9) / 86400.0;
+    w.Date = date;
+    w.Description = "near, river";
+    w.Symbol = 5;
+    w.GarminDisplayFormat = 2;
+    const std::string path = TempPath("wp");
+    Answer(path);
+    data::WriteWaypointTextFile(true);
+    const std::string text = ReadFile(path + ".txt");
+    EXPECT_EQ(text, std::string(data::kWpTextHeader) + "\r\n" +
+                        "WP,D,Camp , -33.12345678, 151.87654321,03/12/2001,14:05:09,near  river,F,C\r\n");
+
+    data::WaypointTable[3] = data::ClearedWaypoint();
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    Answer(path + ".txt");
+    data::ImportWaypointTextFile();
+    const data::WayPoints& r = data::WaypointTable[1];
+    EXPECT_EQ(r.Name, "Camp");
+    EXPECT_DOUBLE_EQ(r.Lat, -33.12345678);
+    EXPECT_DOUBLE_EQ(r.Lon, 151.87654321);
+    EXPECT_NEAR(r.Date, date, 1e-8);
+    EXPECT_EQ(r.Description, "near  river");
+    EXPECT_EQ(r.Symbol, 5);
+    EXPECT_EQ(r.GarminDisplayFormat, 2);
+    EXPECT_EQ(hooks.status[0], "Waypoints Loaded");
+}
+
+TEST_F(WpTextFileTest, TrackRoundTripStartsASegment)
+{
+    data::AddTrackPoint(1, 0, 40000.5, 100, 10.5, 45.25);
+    data::AddTrackPoint(1, 0, 40000.6, 100, 10.6, 45.35);
+    data::TrackTable[1].PointCount = 2;
+    const std::string path = TempPath("track.txt");
+    Answer(path);
+    data::WriteTrackTextFile(true);
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    Answer(path);
+    data::ImportTrackTextFile();
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[1].Head->NewSegment, 1);
+    EXPECT_DOUBLE_EQ(data::TrackTable[1].Tail->Lat, 45.35);
+    EXPECT_NEAR(data::TrackTable[1].Tail->Date, 40000.6, 1e-5);
+    EXPECT_EQ(data::TrackTable[1].Head->Altitude, -777.0f);
+
+    data::ClearTrack(1, false);
+    data::TrackTable[1].PointCount = 0;
+    data::WriteTrackTextFile(true);
+    EXPECT_EQ(dialogs.Texts().back(), "There is no Track loaded");
+}
+
+}  // namespace

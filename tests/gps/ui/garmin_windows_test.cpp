@@ -1,0 +1,181 @@
+// The Garmin windows offscreen with scripted clicks: the merge options and their
+// command, the track choice and the symbol set creator's file.
+#include "gps/ui/garmin_symbol_set_window.h"
+#include "gps/ui/garmin_track_window.h"
+#include "gps/ui/merge_waypoints_window.h"
+
+#include "core/garmin_symbol_sets_file.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "gps/garmin_link.h"
+#include "gps/garmin_symbols.h"
+#include "gps/serial_link.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/garmin_receiver.h"
+#include "tests/sim/sim_serial_port.h"
+#include "ui_fmGarminSymbolCreate.h"
+#include "ui_fmGarminTrack.h"
+#include "ui_fmMergeWp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Runs the action on the modal window once it is up.
+void WhenModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+class GarminWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::SetWaitHook(nullptr);
+        app::SerialDriver = 1;
+        app::GpsMake = "garmin";
+        app::MapLoaded = app::ImageLoaded = true;
+        platform::InstallClock(&clock);
+        platform::InstallDialogs(&dialogs);
+        gps::ResetGarminLinkState();
+        gps::ResetGarminSymbolTable();
+        wire->device = [this](std::string_view b) { return receiver.Feed(b); };
+        savedFolder = app::ProgramFolder;
+        folder = std::filesystem::temp_directory_path() / ("garmin_windows_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        app::ProgramFolder = folder.string();
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsSerial();
+        app::MapLoaded = app::ImageLoaded = false;
+        app::ProgramFolder = savedFolder;
+        std::filesystem::remove_all(folder);
+        platform::InstallDialogs(nullptr);
+        platform::InstallClock(nullptr);
+    }
+
+    platform::FakeClock clock;
+    platform::ScriptedDialogs dialogs;
+    sim::GarminReceiver receiver{sim::ModernProduct()};
+    std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
+    sim::SimPortInstall install{wire};
+    std::filesystem::path folder;
+    std::string savedFolder;
+};
+
+TEST_F(GarminWindowsTest, MergeCancelRunsNoMergeAndOpensNoPort)
+{
+    WhenModal([](QWidget* w) { w->findChild<QPushButton*>("bCancel")->click(); });
+    gps::ui::MergeWaypointsFromGps(nullptr);
+    EXPECT_EQ(wire->opens, 0);
+
+    receiver.waypoints = {{35, sim::D108("NEW", 1, 1, "", 18, 0, 0)}};
+    WhenModal([](QWidget* w) {
+        w->findChild<QGroupBox*>("rgGarmin")->findChildren<QRadioButton*>()[1]->setChecked(true);
+        w->findChild<QPushButton*>("bOK")->click();
+    });
+    gps::ui::MergeWaypointsFromGps(nullptr);
+    EXPECT_EQ(wire->opens, 1);
+}
+
+TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
+{
+    for (const char* make : {"garmin", "magellan", "lowrance"}) {
+        app::GpsMake = make;
+        gps::ui::TfmMergeWp window;
+        const bool garminChoice = app::GpsMake != "lowrance";
+        EXPECT_EQ(!window.ui->rgGarmin->isHidden(), garminChoice) << make;
+        EXPECT_EQ(!window.ui->rgLowrance->isHidden(), !garminChoice) << make;
+        window.ui->NotonMap->setChecked(true);
+        window.ui->MFwaypoint->setChecked(true);
+        const gps::ui::MergeChoice c = gps::ui::MergeChoiceOf(window, make);
+        EXPECT_EQ(c.options, "map mf");
+        EXPECT_EQ(c.key, app::GpsMake == "garmin" ? "name" : app::GpsMake == "lowrance" ? "number" : "");
+    }
+}
+
+TEST_F(GarminWindowsTest, TrackChoiceOffersTodaysDateForASavedTrack)
+{
+    clock.now = 36955.5;  // 5 March 2001
+    gps::ui::TfmGarminTrack window;
+    EXPECT_EQ(window.TrackName(), "ACTIVE LOG");
+    EXPECT_FALSE(window.ui->cTrackName->isEnabled());
+    window.ui->SavedTrack->setChecked(true);
+    EXPECT_EQ(window.TrackName(), "05-MAR-01");
+    EXPECT_TRUE(window.ui->cTrackName->isEnabled());
+    window.ui->ActiveTrack->setChecked(true);
+    EXPECT_EQ(window.TrackName(), "ACTIVE LOG");
+    EXPECT_FALSE(window.ui->cTrackName->isEnabled());
+}
+
+TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
+{
+    auto* window = new gps::ui::TfmGarminSymbolCreate;
+    EXPECT_EQ(window->ui->ListBox1->count(), 119);
+    window->ui->cGpsSymbolSet->setCurrentText("Garmin eTrex");
+    window->cGpsSymbolSetChange();
+    int ticked = 0;
+    for (int i = 0; i < window->ui->ListBox1->count(); ++i) ticked += window->ui->ListBox1->item(i)->checkState() == Qt::Checked;
+    EXPECT_EQ(ticked, 29);
+    window->ui->cNewName->setText("Boat");
+    window->bSaveSetClick();
+    window->bAddNewClick();  // nothing ticked
+    window->ui->cNewName->setText("Boat");
+    window->bSaveSetClick();
+    const std::vector<app::GarminSymbolSet> sets = app::ReadGarminSymbolSets(app::GarminSymbolSetsPath());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].Name, "Boat");
+    EXPECT_TRUE(sets[0].Codes.empty());
+    std::ifstream file(app::GarminSymbolSetsPath());
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), ";Trovimapper\r\n;Garmin Symbol sets\r\nname = Boat\r\n\r\n########\r\n");
+    EXPECT_EQ(window->ui->cGpsSymbolSet->currentText(), "*Boat");
+
+    window->ui->cGpsSymbolSet->setCurrentText("Garmin eMap");
+    window->bDeleteClick();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Cannot Delete the Standard symbol sets"});
+    window->ui->cGpsSymbolSet->setCurrentText("*Boat");
+    window->bDeleteClick();
+    EXPECT_TRUE(app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()).empty());
+    delete window;
+}
+
+TEST(GarminSymbolSetFile, CodesAreWrittenSeventyOddCharactersALine)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "garmin_sets_lines.dat").string();
+    std::filesystem::remove(path);
+    const std::vector<int> codes = *gps::GarminModelSymbolCodes("Garmin eMap");
+    gps::SaveGarminSymbolSet(path, "Map", codes);
+    gps::SaveGarminSymbolSet(path, "Other", {1, 2});
+    gps::SaveGarminSymbolSet(path, "Map", codes);
+    const std::vector<app::GarminSymbolSet> sets = app::ReadGarminSymbolSets(path);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].Name, "Other");
+    EXPECT_EQ(sets[1].Codes, codes);
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EXPECT_LE(line.size(), 77u);  // written once past 70, a code at most 6 more
+    }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
