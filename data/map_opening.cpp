@@ -150,6 +150,15 @@ struct OpenGuard {
     }
 };
 
+// Tells the user which map could not be opened and why; the caller then shows the blank map.
+int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
+{
+    platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
+                             mapFileName + "\n" + why,
+                         platform::MsgDlgType::Error, platform::mbOK);
+    return MapFileUnreadable;
+}
+
 int OpenMapUnguarded(const std::string& requested)
 {
     std::string mapFileName = requested;
@@ -176,7 +185,7 @@ int OpenMapUnguarded(const std::string& requested)
     bool relocated = false;
     if (!mapFileName.empty()) {
         std::string recorded;
-        if (!ReadImageLine(mapFileName, recorded)) return MapFileUnreadable;
+        if (!ReadImageLine(mapFileName, recorded)) return ReportUnreadableMap(mapFileName, app::ResourceString(UnreadableFileText));
         const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
         if (found.cancelled) return MapOpenCancelled;
         if (found.path != recorded) replacementImage = found.path;
@@ -196,8 +205,8 @@ int OpenMapUnguarded(const std::string& requested)
 
     if (blankCase) {
         mapmaking::InitBlankMapState();
-    } else if (!ReadMapFile(mapFileName, replacementImage)) {
-        return MapFileUnreadable;
+    } else if (std::string failure; !ReadMapFile(mapFileName, replacementImage, &failure)) {
+        return ReportUnreadableMap(mapFileName, failure);
     }
 
     app::CreateDm1().SaveMapFile.FileName = mapFileName;
