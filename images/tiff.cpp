@@ -37,9 +37,10 @@ void SilenceLibtiff()
 }
 
 // Every strip or tile the file lists must lie inside the file: a cut-off file then fails
-// at the open instead of showing blank bands later.
-bool StripsInsideFile(TIFF* tif, const std::string& fileName)
+// at the open instead of showing blank bands later. storedBytes receives their sum.
+bool StripsInsideFile(TIFF* tif, const std::string& fileName, std::uint64_t& storedBytes)
 {
+    storedBytes = 0;
     std::error_code error;
     const auto fileSize = std::uint64_t(std::filesystem::file_size(fileName, error));
     if (error)
@@ -51,8 +52,33 @@ bool StripsInsideFile(TIFF* tif, const std::string& fileName)
         const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &failed);
         if (failed || offset > fileSize || bytes > fileSize - offset)
             return false;
+        storedBytes += bytes;
     }
     return count > 0;
+}
+
+// Whether the stored bytes can expand to the declared picture under the file's
+// compression, checked before any bitmap is made for it. The bounds are the most each
+// scheme can make of a byte; schemes without a useful bound are not checked.
+bool SizeFitsStoredBytes(TIFF* tif, std::uint64_t storedBytes, std::uint64_t rowBytes, std::uint32_t height,
+                         std::uint16_t samples)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    std::uint64_t ratio = 0;
+    switch (compression) {
+    case COMPRESSION_NONE: ratio = 1; break;
+    case COMPRESSION_PACKBITS: ratio = 64; break;       // two bytes give at most 128
+    case COMPRESSION_LZW: ratio = 2048; break;          // one code table makes under 1400 a byte
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: ratio = 1032; break;      // deflate's limit
+    case COMPRESSION_JPEG: ratio = 4096ull * samples; break;  // a block of 32 x 32 pixels in two bits
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: ratio = 8 * rowBytes; break;  // a row repeated in one bit
+    default: return true;
+    }
+    return rowBytes * height <= storedBytes * ratio + 256;
 }
 
 bool IsRgb(int photometric) { return photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR; }
@@ -80,8 +106,13 @@ TiffHandle OpenTiff(const std::string& fileName)
         SetImageError("The image size in the file is not valid");
         return nullptr;
     }
-    if (!StripsInsideFile(tif, fileName)) {
+    std::uint64_t storedBytes = 0;
+    if (!StripsInsideFile(tif, fileName, storedBytes)) {
         SetImageError("The TIFF file is truncated or its strip table is damaged");
+        return nullptr;
+    }
+    if (!SizeFitsStoredBytes(tif, storedBytes, (std::uint64_t(w) * bps * spp + 7) / 8, h, spp)) {
+        SetImageError("The TIFF image is larger than its file can hold");
         return nullptr;
     }
     image->width = int(w);
