@@ -104,6 +104,11 @@ bool LoadBuiltInKind(std::string& fileName, std::string& extension, bool& handle
         CloseAllReaders();
         MapImageFileStamp = StampOf(fileName);
     };
+    // The long forms Linux tools write open as their short ones.
+    if (extension == ".TIFF")
+        extension = ".TIF";
+    else if (extension == ".JPEG")
+        extension = ".JPG";
     if (extension == ".ECWP") {
         std::ifstream in(fileName);
         std::string line;
