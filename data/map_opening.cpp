@@ -3,6 +3,7 @@
 #include "data/map_opening.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "app/blank_map_refit.h"
@@ -159,6 +160,27 @@ int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
     return MapFileUnreadable;
 }
 
+// Kept waypoints and events are hidden while the map changes under them, and shown
+// again as the user had them once they stand on the new map.
+class KeptObjectsHidden {
+public:
+    KeptObjectsHidden()
+    {
+        app::ShowWaypointControls(false);
+        app::ShowEventControls(false);
+    }
+    ~KeptObjectsHidden()
+    {
+        app::ShowWaypointControls(waypoints_);
+        app::ShowEventControls(events_);
+    }
+    KeptObjectsHidden(const KeptObjectsHidden&) = delete;
+    KeptObjectsHidden& operator=(const KeptObjectsHidden&) = delete;
+
+private:
+    bool waypoints_ = app::WaypointsShown, events_ = app::EventsShown;
+};
+
 int OpenMapUnguarded(const std::string& requested)
 {
     std::string mapFileName = requested;
@@ -192,10 +214,8 @@ int OpenMapUnguarded(const std::string& requested)
         relocated = found.relocatedByUser;
     }
     EmptyMapObjects();
-    if (app::KeepMapObjects) {
-        app::ShowWaypointControls(false);
-        app::ShowEventControls(false);
-    }
+    std::optional<KeptObjectsHidden> keptHidden;
+    if (app::KeepMapObjects) keptHidden.emplace();
 
     MapHooks().ClearMapSelections();
     // The name saving writes to goes with the name the map was opened from.

@@ -15,12 +15,15 @@
 #include "data/track_store.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/install_map_window.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -292,6 +295,31 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kDemoMap);
     // Discarding never wrote to the saved file.
     EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
+}
+
+TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
+{
+    // Twice from the File menu, then from the recent list.
+    for (int open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        if (open < 2) {
+            dialogs.AcceptFile(kDemoMap);
+            ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+        } else {
+            emit form->LoadMenu->aboutToShow();
+            QAction* recent = form->Item("OpenRecentMaps1");
+            ASSERT_TRUE(recent && recent->menu() && !recent->menu()->actions().isEmpty());
+            recent->menu()->actions().first()->trigger();
+        }
+        ASSERT_TRUE(app::MapLoaded);
+        ASSERT_EQ(Waypoints().size(), 5u);
+        for (int n : Waypoints()) {
+            const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
+            const mapview::HitResult hit = pane->Objects().HitTest(PaneAt(QPointF((w.Lon + 30) * 1200, (45.6 - w.Lat) / 0.6 * 900)));
+            EXPECT_EQ(hit.Control, w.Control) << w.Name;
+            EXPECT_TRUE(hit) << w.Name;
+        }
+    }
 }
 
 }  // namespace
