@@ -23,6 +23,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -320,6 +323,61 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
             EXPECT_TRUE(hit) << w.Name;
         }
     }
+}
+
+TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsItBack)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    QCoreApplication::processEvents();
+    auto picture = [this] { return form->map1->grab().toImage(); };
+    const QImage normal = picture();
+    // A pixel of the image with some red, green and blue, away from the objects.
+    QPoint at;
+    for (int y = 5; y < normal.height() && at.isNull(); y += 7)
+        for (int x = 5; x < normal.width() && at.isNull(); x += 7) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() > 40 && c.green() > 40 && c.blue() > 40 && !pane->Objects().HitTest({x, y})) at = {x, y};
+        }
+    ASSERT_FALSE(at.isNull());
+    const QColor original = normal.pixelColor(at);
+    auto near = [](const QColor& c, int r, int g, int b) {
+        return std::abs(c.red() - r) <= 1 && std::abs(c.green() - g) <= 1 && std::abs(c.blue() - b) <= 1;
+    };
+    auto checked = [this](const char* item) { return form->Item(item)->isChecked(); };
+
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), original.red(), 0, 0);
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));  // off again
+    EXPECT_PRED4(near, picture().pixelColor(at), original.red(), original.green(), original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), 0, 0, original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+
+    for (auto [item, percent] : {std::pair{"N751", 75}, {"N501", 50}, {"Normal1", 100}}) {
+        SCOPED_TRACE(item);
+        form->Item(item)->trigger();
+        EXPECT_PRED4(near, picture().pixelColor(at), original.red() * percent / 100, original.green() * percent / 100,
+                     original.blue() * percent / 100);
+        // The intensity items are one choice.
+        for (const char* other : {"Normal1", "N751", "N501", "N251"})
+            EXPECT_EQ(checked(other), std::string(other) == item) << other;
+    }
+
+    // Another map with other colours: night vision works from its own colour table.
+    const QString copy = dataDir.filePath("negative");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const char* name : {"demo.map", "demo.wpt", "demo.rte", "demo.plt"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(kDemoFolder + "/" + name), copy + "/" + name));
+    ASSERT_EQ(std::system(("convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'").c_str()), 0);
+    dialogs.AcceptFile((copy + "/demo.map").toStdString());
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    const QColor negative = picture().pixelColor(at);
+    EXPECT_PRED4(near, negative, 255 - original.red(), 255 - original.green(), 255 - original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), 0, 0);
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), negative.green(), negative.blue());
 }
 
 }  // namespace
