@@ -28,6 +28,7 @@
 #include "mapview/zoom_steps.h"
 #include "platform/ui/qt_text.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -90,6 +91,11 @@ MapPane::MapPane(app::TfmMainForm& form)
     };
     objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
     objects_->Hooks().CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+    // The Drag tool button drags objects as Shift does.
+    objects_->Hooks().DragMapButtonDown = [this] {
+        const QAbstractButton* drag = form_.Button("bDragMap");
+        return drag && drag->isChecked();
+    };
 }
 
 MapPane::~MapPane()

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -378,6 +379,72 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
     EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), 0, 0);
     ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
     EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), negative.green(), negative.blue());
+}
+
+TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(app::RunCommand("Zoom2001Click"));
+    ASSERT_EQ(app::ZoomPercent, 200);
+    const QImage demo(QString::fromStdString(kDemoFolder + "/demo.png"));
+    ASSERT_FALSE(demo.isNull());
+    for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* bar = axis == Qt::Horizontal ? form->ScrollBox1->horizontalScrollBar()
+                                                 : form->ScrollBox1->verticalScrollBar();
+        for (int target : {bar->maximum(), bar->maximum() / 3, 0}) {
+            SCOPED_TRACE(testing::Message() << (axis == Qt::Horizontal ? "across " : "down ") << target);
+            // The user drags the thumb there and lets go.
+            bar->setSliderDown(true);
+            bar->setSliderPosition(target);
+            bar->setSliderDown(false);
+            QCoreApplication::processEvents();
+            const mapview::PaneView v = pane->View();
+            EXPECT_EQ(axis == Qt::Horizontal ? v.h : v.v, target);
+            const QImage shown = form->map1->grab().toImage();
+            int differing = 0;
+            for (int y = 3; y < v.clientHeight - 3; y += 37)
+                for (int x = 3; x < v.clientWidth - 3; x += 41) {
+                    const QPoint image((v.h + x) / 2, (v.v + y) / 2);
+                    if (pane->Objects().HitTest({x, y}) || image.x() >= demo.width() || image.y() >= demo.height())
+                        continue;
+                    // Within a pixel of the image point: halves may round either way.
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx)
+                            found = demo.valid(image + QPoint(dx, dy)) &&
+                                    shown.pixel(x, y) == demo.pixel(image + QPoint(dx, dy));
+                    differing += !found;
+                }
+            EXPECT_LE(differing, 3);  // tracks and routes drawn over a few
+        }
+    }
+}
+
+TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    data::WayPoints& w = data::WaypointTable[2];
+    const double lat = w.Lat, lon = w.Lon;
+    const QPoint at = PaneAt(QPointF((lon + 30) * 1200, (45.6 - lat) / 0.6 * 900));
+    auto drag = [&] {
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseMove(Qt::LeftButton, Qt::NoModifier, at + QPoint(10, 0));
+        pane->MouseMove(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+    };
+    drag();  // without the button a plain press does not move it
+    EXPECT_EQ(w.Lat, lat);
+    EXPECT_EQ(w.Lon, lon);
+    QAbstractButton* button = form->Button("bDragMap");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_TRUE(button->isChecked());
+    drag();
+    EXPECT_NEAR(w.Lon, lon + 30 * kPixelLon, 1.01 * kPixelLon);
+    EXPECT_NEAR(w.Lat, lat - 20 * kPixelLat, 1.01 * kPixelLat);
+    button->click();
 }
 
 }  // namespace
