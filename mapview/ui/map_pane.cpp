@@ -259,6 +259,12 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == form_.ScrollBox1) {
         if (type == QEvent::Resize) ScrollBox1Resize();
+        // With the keyboard focus in the map the pane's keys come first: the scroll area
+        // would take Page Up and Page Down for itself.
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            return FormKeyDown(key->key(), key->modifiers());
+        }
         return false;
     }
     if (watched == &form_) {

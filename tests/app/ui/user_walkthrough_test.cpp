@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -445,6 +447,28 @@ TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
     EXPECT_NEAR(w.Lon, lon + 30 * kPixelLon, 1.01 * kPixelLon);
     EXPECT_NEAR(w.Lat, lat - 20 * kPixelLat, 1.01 * kPixelLat);
     button->click();
+}
+
+TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    form->activateWindow();
+    for (QWidget* focus : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->ScrollBox1), form->Map3}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        ASSERT_TRUE(app::RunCommand("Zoom1001Click"));
+        form->ScrollBox1->setVPosition(0);
+        auto press = [focus](int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(focus, &down);
+        };
+        press(Qt::Key_PageUp);
+        EXPECT_GT(app::ZoomPercent, 100);
+        const double zoomed = app::ZoomPercent;
+        press(Qt::Key_PageDown);
+        EXPECT_LT(app::ZoomPercent, zoomed);
+        EXPECT_EQ(pane->View().v, 0);  // a zoom, not a page scrolled
+    }
 }
 
 }  // namespace
