@@ -189,6 +189,7 @@ TEST_F(MainMenuFixture, MissingCommandSaysSoAndMirrorsFollowTheirButtons)
 
     // A mirror item whose button has no command yet: the button goes back up, the item
     // follows it, and the user is told.
+    form->Button("bShowTrack")->setChecked(false);
     Item("MenuShowTrack")->trigger();
     EXPECT_FALSE(form->Button("bShowTrack")->isChecked());
     EXPECT_FALSE(Item("MenuShowTrack")->isChecked());

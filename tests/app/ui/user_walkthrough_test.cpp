@@ -471,5 +471,41 @@ TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
     }
 }
 
+TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
+{
+    QAction* item = form->Item("MenuShowTrack");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    // A point of the demo map's track in view, and one of a track of the user's.
+    const data::TTrackPointRec* mapPoint = data::MapTrackTable[1].Head;
+    ASSERT_NE(mapPoint, nullptr);
+    const QPoint mapTrack = PaneAt(QPointF((mapPoint->Lon + 30) * 1200, (45.6 - mapPoint->Lat) / 0.6 * 900));
+    const double lat = LatOfY(300), lon = LonOfX(300);
+    ASSERT_NE(data::AddTrackPoint(1, 1, 45000, -777, lon, lat), nullptr);
+    ASSERT_NE(data::AddTrackPoint(1, 0, 45000, -777, LonOfX(420), lat), nullptr);
+    data::TrackTable[1].PointCount = 2;
+    const QPoint userTrack = PaneAt(QPointF(360, 300));
+    auto shown = [this] { return form->ScrollBox1->viewport()->grab().toImage(); };
+    auto differs = [](const QImage& a, const QImage& b, QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (a.pixel(at + QPoint(dx, dy)) != b.pixel(at + QPoint(dx, dy))) return true;
+        return false;
+    };
+    const QImage with = shown();
+    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    EXPECT_FALSE(item->isChecked());
+    const QImage without = shown();
+    EXPECT_TRUE(differs(with, without, mapTrack));
+    EXPECT_TRUE(differs(with, without, userTrack));
+    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(differs(with, shown(), mapTrack));
+    data::ClearTrack(1, false);
+}
+
 }  // namespace
 
