@@ -223,6 +223,18 @@ std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
     return hidden;
 }
 
+void SetWindowTogglesAtStart(TfmMainForm& main)
+{
+    if (ShowZoomWindow)
+        if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
+    // No empty window stands behind a toggle: one whose window is not built yet starts up.
+    static constexpr std::pair<const char*, const char*> kToggles[] = {
+        {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}, {"bDistanceDisplay", "fmDistanceDisplay"}};
+    for (const auto& [button, form] : kToggles)
+        if (!FormBuilt(form))
+            if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);
+}
+
 void InitialiseObjectStores()
 {
     CALL_SERVICE(ClearWaypoints, true);
@@ -423,8 +435,7 @@ int RunProgram(int argc, char** argv)
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows();
     mapview::InstallMapWindow(*main);
-    if (ShowZoomWindow)
-        if (auto* b = main->findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
+    SetWindowTogglesAtStart(*main);
 
     KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
     if (KivMCPresent) {

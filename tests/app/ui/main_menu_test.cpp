@@ -6,12 +6,14 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -255,3 +257,31 @@ TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
     ASSERT_EQ(Item("OpenRecentMaps1")->menu()->actions().size(), 1);
     EXPECT_EQ(Item("OpenRecentMaps1")->menu()->actions()[0]->text(), QString::fromStdString(file));
 }
+
+namespace {
+
+// A window not built yet is never shown empty: its command names the item as the user
+// reads it and says it is not available.
+TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
+{
+    app::RegisterProgramForms();
+    platform::ScriptedDialogs dialogs;
+    const std::pair<const char*, const char*> cases[] = {
+        {"FromArcInfoE00Files1Click", "From ArcInfo E00 Files"},
+        {"Points1Click", "Points"},
+        {"PolylinesPolygons1Click", "Polylines & Polygons"},
+        {"bInfoClick", "Info"},
+        {"NavigationControl1Click", "Navigation Control"},
+        {"MovingMapControl1Click", "Moving Map Control"},
+    };
+    for (const auto& [handler, caption] : cases) {
+        dialogs.asked.clear();
+        ASSERT_TRUE(app::RunCommand(handler)) << handler;
+        ASSERT_EQ(dialogs.asked.size(), 1u) << handler;
+        EXPECT_EQ(dialogs.asked[0].text, "\"" + std::string(caption) + "\" is not available in this version.");
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    app::FreeAllForms();
+}
+
+}  // namespace

@@ -181,8 +181,11 @@ TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
 
     app::ReadCommandLineSwitches({"/MMCONTROL"});
     app::RunSwitchActions();
+    // Until the window is built the switch says it is not available; no empty window shows.
     ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
-    EXPECT_TRUE(app::FindForm("fmMovingMapControl")->isVisible());
+    EXPECT_FALSE(app::FindForm("fmMovingMapControl")->isVisible());
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"\"Moving Map Control\" is not available in this version."});
     app::FreeAllForms();
     EXPECT_EQ(app::fmMainForm, nullptr);
 }

@@ -507,5 +507,26 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
     data::ClearTrack(1, false);
 }
 
+TEST_F(UserWalkthrough, TogglesOfWindowsNotBuiltStartUpAndShowNoEmptyWindow)
+{
+    app::ShowZoomWindow = true;
+    app::SetWindowTogglesAtStart(*form);
+    for (const char* button : {"bZoomWindow", "bMapView", "bDistanceDisplay"})
+        EXPECT_FALSE(form->Button(button)->isChecked()) << button;
+    for (const char* item : {"ZoomWindow1", "MapView1"}) EXPECT_FALSE(form->Item(item)->isChecked()) << item;
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    dialogs.asked.clear();
+    form->Button("bZoomWindow")->click();
+    EXPECT_FALSE(form->Button("bZoomWindow")->isChecked());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "\"Zoom Window\" is not available in this version.");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != form) {
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace
 
