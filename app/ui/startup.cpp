@@ -428,7 +428,6 @@ int RunProgram(int argc, char** argv)
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
     splash->show();
     QCoreApplication::processEvents();
-    QApplication::setApplicationDisplayName("Trovimapper");
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
