@@ -6,6 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
+#include "app/position_text.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -94,7 +96,11 @@ TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
         SCOPED_TRACE(menu.name);
         ASSERT_LT(index, static_cast<std::size_t>(top.size()));
         EXPECT_EQ(top[index]->objectName(), QString(menu.name));
-        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0);
+        // No empty entry: the caption-less first item stays out of sight.
+        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0 && !menu.items.empty());
+        if (top[index]->isVisible()) {
+            EXPECT_FALSE(top[index]->text().isEmpty());
+        }
         if (!menu.items.empty()) WalkItems(*form, top[index]->menu(), menu.items);
         ++index;
         for (const auto& item : menu.items) EXPECT_TRUE(names.insert(item.name).second) << item.name;
@@ -282,6 +288,32 @@ TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
     }
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
     app::FreeAllForms();
+}
+
+}  // namespace
+
+namespace {
+
+// The latitude and longitude read-outs hold their longest texts, hemisphere letter
+// included, in every position format.
+TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)
+{
+    const QLabel* lat = form->findChild<QLabel*>("LatDegPanel");
+    const QLabel* lon = form->findChild<QLabel*>("LongDegPanel");
+    ASSERT_TRUE(lat && lon);
+    for (const char* format : {"d", "dm", "dms"}) {
+        app::LatLonFormat = format;
+        for (double v : {-45.6, 89.99999, 0.5}) {
+            const QString latText = platform::ToQString(app::FormatLatitudeText(v));
+            EXPECT_LE(lat->fontMetrics().horizontalAdvance(latText), lat->contentsRect().width())
+                << format << " " << latText.toStdString();
+        }
+        for (double v : {-179.99999, 123.456, -0.5}) {
+            const QString lonText = platform::ToQString(app::FormatLongitudeText(v));
+            EXPECT_LE(lon->fontMetrics().horizontalAdvance(lonText), lon->contentsRect().width())
+                << format << " " << lonText.toStdString();
+        }
+    }
 }
 
 }  // namespace
