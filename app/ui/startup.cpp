@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/startup_services.h"
 #include "app/core/string_helpers.h"
+#include "app/demo_map.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/map_scroll_box.h"
@@ -329,7 +330,9 @@ void OpenStartupMap(const std::vector<std::string>& params)
     // A first start (no last map recorded at all) shows the demo map when it is there,
     // whatever "Load Last Map" says.
     if (!ini.ValueExists("System", "Last Map File")) {
-        const std::string demo = mapview::FindDemoMap();
+        const std::string demo = UserDemoMap(
+            mapview::FindDemoMap(),
+            platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         if (!demo.empty()) {
             QCoreApplication::processEvents();
             ASK_SERVICE(OpenMap, 0, demo);

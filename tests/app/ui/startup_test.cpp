@@ -11,7 +11,10 @@
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,6 +142,22 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
     }
     // No map opener yet: the name survives for the next start.
     EXPECT_EQ(app::CurrentMapFile, "/maps/a.map");
+}
+
+TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
+{
+    // The demo beside the program; the user's data folder elsewhere.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("demo"));
+    for (const char* name : {"demo/demo.map", "demo/demo.png"}) Touch(name);
+    app::OpenStartupMap({});
+    const QString copy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo/demo.map";
+    EXPECT_TRUE(copy.startsWith(data.path()));
+    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"OpenMap(" + copy.toStdString() + ")"});
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(QFileInfo(copy).dir().filePath("demo.png")));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
