@@ -4,6 +4,7 @@
 
 #include "images/image_error.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -160,10 +161,11 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
         d.cinfo.dither_mode = JDITHER_NONE;
         d.cinfo.desired_number_of_colors = colours;
     } else {
-        d.cinfo.out_color_space = JCS_EXT_BGR;
+        d.cinfo.out_color_space = JCS_EXT_BGR;  // the bitmap's byte order at once
     }
     jpeg_start_decompress(&d.cinfo);
-    if (!out.Create(int(d.cinfo.output_width), int(d.cinfo.output_height), mode == Mode::Quantised ? 8 : 24)) {
+    if (!out.CreateForRows(int(d.cinfo.output_width), int(d.cinfo.output_height),
+                           mode == Mode::Quantised ? 8 : 24)) {
         ShowBitmapFailed(true);
         jpeg_abort_decompress(&d.cinfo);
         return false;
@@ -186,9 +188,15 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
     if (cmyk) {
         ReadCmykRows(d.cinfo, conversion, cmykRow.data(), out);
     } else {
+        // Rows straight into the bitmap, as many at a time as the decoder makes at once
+        // (the upsampler then needs no row of its own to copy from).
+        JSAMPROW rows[16];
         while (d.cinfo.output_scanline < d.cinfo.output_height) {
-            JSAMPROW row = out.Row(int(d.cinfo.output_scanline));
-            jpeg_read_scanlines(&d.cinfo, &row, 1);
+            const int first = int(d.cinfo.output_scanline);
+            const int count = std::min({int(d.cinfo.output_height) - first, 16, std::max(d.cinfo.rec_outbuf_height, 1)});
+            for (int i = 0; i < count; ++i)
+                rows[i] = out.Row(first + i);
+            jpeg_read_scanlines(&d.cinfo, rows, JDIMENSION(count));
         }
     }
     jpeg_finish_decompress(&d.cinfo);

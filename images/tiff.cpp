@@ -262,6 +262,38 @@ bool ContiguousRgb8(const TTiffImage& image)
            image.samplesPerPixel >= 3 && planar == PLANARCONFIG_CONTIG;
 }
 
+// Three 8-bit samples a pixel, interleaved, rows top down: the rows are copied as they
+// are decoded instead of through libtiff's RGBA image of the whole picture.
+bool PlainRgbRows(const TTiffImage& image)
+{
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(image.tif, TIFFTAG_ORIENTATION, &orientation);
+    return ContiguousRgb8(image) && image.samplesPerPixel == 3 && orientation == ORIENTATION_TOPLEFT;
+}
+
+Bitmap LoadPlainRgb(TTiffImage& image)
+{
+    Bitmap bitmap;
+    if (!bitmap.CreateForRows(image.width, image.height, 24)) {
+        ShowBitmapFailed(true);
+        return {};
+    }
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint8_t* in = RawRow(image, y);
+        if (!in) {
+            SetImageError("The TIFF image cannot be decoded");
+            return {};
+        }
+        std::uint8_t* out = bitmap.Row(y);
+        for (int x = 0; x < bitmap.width; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 TTiffImage::~TTiffImage()
@@ -328,21 +360,28 @@ Bitmap TiffLoadWhole(const std::string& fileName, int reductionFactor, bool& rgb
         return {};
     const int f = std::max(1, reductionFactor);
     Bitmap bitmap;
-    if (!bitmap.Create(image->width / f, image->height / f, 8)) {
+    if (!bitmap.CreateForRows(image->width / f, image->height / f, 8)) {
         ShowBitmapFailed(true);
         return {};
     }
     WholeImagePalette(*image, bitmap.palette);
-    for (int y = 0; y < bitmap.height; ++y)
-        if (!ExpandedRow(*image, y * f)) {
+    const bool wholeBytes = image->bitsPerSample == 8 && f == 1;
+    for (int y = 0; y < bitmap.height; ++y) {
+        // Bytes of 8-bit rows go straight in; other depths and reductions through the
+        // expanded row.
+        const std::uint8_t* row = wholeBytes ? RawRow(*image, y) : ExpandedRow(*image, y * f);
+        if (!row) {
             SetImageError("A strip of the TIFF image is damaged");
             return {};
-        } else {
-            const std::uint8_t* row = image->row.data();
-            std::uint8_t* out = bitmap.Row(y);
-            for (int x = 0; x < bitmap.width; ++x)
-                out[x] = row[std::size_t(x) * std::size_t(f)];
         }
+        std::uint8_t* out = bitmap.Row(y);
+        if (wholeBytes) {
+            std::memcpy(out, row, std::size_t(bitmap.width));
+            continue;
+        }
+        for (int x = 0; x < bitmap.width; ++x)
+            out[x] = row[std::size_t(x) * std::size_t(f)];
+    }
     return bitmap;
 }
 
@@ -351,6 +390,8 @@ Bitmap TiffLoadWholeRgb(const std::string& fileName)
     TiffHandle image = OpenTiff(fileName);
     if (!image)
         return {};
+    if (PlainRgbRows(*image))
+        return LoadPlainRgb(*image);
     Bitmap bitmap;
     if (std::int64_t(image->width) * image->height * 4 > kMaxBitmapBytes ||
         !bitmap.Create(image->width, image->height, 24)) {
