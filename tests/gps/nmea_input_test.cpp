@@ -71,6 +71,7 @@ protected:
         clock.now = 45000.5;
         clock.utcOffset = 0;
         gps::ResetNmeaInput();
+        gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from line to line
         gps::DepthSeen = false;
         gps::DecoderLastCourse = 0;
         app::CheckNmeaChecksum = false;
