@@ -207,7 +207,8 @@ int OpenMapUnguarded(const std::string& requested)
     bool relocated = false;
     if (!mapFileName.empty()) {
         std::string recorded;
-        if (!ReadImageLine(mapFileName, recorded)) return ReportUnreadableMap(mapFileName, app::ResourceString(UnreadableFileText));
+        if (!ReadImageLine(mapFileName, recorded))
+            return ReportUnreadableMap(mapFileName, app::ResourceString(UnreadableFileText));
         const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
         if (found.cancelled) return MapOpenCancelled;
         if (found.path != recorded) replacementImage = found.path;

@@ -52,7 +52,8 @@ struct Bitmap {
     int bitsPerPixel = 8;  // 8 or 24
     int stride = 0;        // bytes per row, a multiple of 4
     Palette palette{};     // 8-bit bitmaps only
-    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> pixels;  // height rows of stride bytes, top row first
+    // Height rows of stride bytes, top row first.
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> pixels;
 
     bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     std::uint8_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(stride); }

@@ -193,7 +193,8 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
         JSAMPROW rows[16];
         while (d.cinfo.output_scanline < d.cinfo.output_height) {
             const int first = int(d.cinfo.output_scanline);
-            const int count = std::min({int(d.cinfo.output_height) - first, 16, std::max(d.cinfo.rec_outbuf_height, 1)});
+            const int count =
+                std::min({int(d.cinfo.output_height) - first, 16, std::max(d.cinfo.rec_outbuf_height, 1)});
             for (int i = 0; i < count; ++i)
                 rows[i] = out.Row(first + i);
             jpeg_read_scanlines(&d.cinfo, rows, JDIMENSION(count));

@@ -37,7 +37,8 @@ TEST_F(DemoMapCopy, FirstStartCopiesTheDemoAndLaterStartsKeepTheCopy)
 {
     const std::string map = app::UserDemoMap((installed / "demo.map").string(), data.string());
     EXPECT_EQ(map, (data / "demo" / "demo.map").string());
-    for (const char* name : {"demo.map", "demo.png", "demo.wpt", "demo.plt"}) EXPECT_EQ(Read(data / "demo" / name), name);
+    for (const char* name : {"demo.map", "demo.png", "demo.wpt", "demo.plt"})
+        EXPECT_EQ(Read(data / "demo" / name), name);
     // The user saves over the copy: the next start opens it as it is.
     Write(data / "demo" / "demo.wpt", "mine");
     EXPECT_EQ(app::UserDemoMap((installed / "demo.map").string(), data.string()), map);

@@ -153,9 +153,9 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     // Long extensions open as the short ones (a TIFF and a JPEG made by ImageMagick).
     for (const char* name : {"map.tiff", "map.TIFF", "map.jpeg", "Map.Jpeg"}) {
         const std::string file = dir / name;
+        const bool jpeg = std::strchr(name, 'j') || std::strchr(name, 'J');
         ASSERT_TRUE(imagestest::Shell("convert -size 40x30 gradient:red-blue -type Palette " +
-                                      std::string(std::strchr(name, 'j') || std::strchr(name, 'J') ? "JPEG:" : "TIFF:") +
-                                      file));
+                                      std::string(jpeg ? "JPEG:" : "TIFF:") + file));
         dialogs.asked.clear();
         ASSERT_TRUE(LoadMapImage(file, false, 0)) << name;
         EXPECT_TRUE(dialogs.asked.empty()) << name << ": " << (dialogs.asked.empty() ? "" : dialogs.Texts().back());

@@ -321,7 +321,8 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
         ASSERT_EQ(Waypoints().size(), 5u);
         for (int n : Waypoints()) {
             const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
-            const mapview::HitResult hit = pane->Objects().HitTest(PaneAt(QPointF((w.Lon + 30) * 1200, (45.6 - w.Lat) / 0.6 * 900)));
+            const QPoint at = PaneAt(QPointF((w.Lon + 30) * 1200, (45.6 - w.Lat) / 0.6 * 900));
+            const mapview::HitResult hit = pane->Objects().HitTest(at);
             EXPECT_EQ(hit.Control, w.Control) << w.Name;
             EXPECT_TRUE(hit) << w.Name;
         }
@@ -372,7 +373,9 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
     ASSERT_TRUE(QDir().mkpath(copy));
     for (const char* name : {"demo.map", "demo.wpt", "demo.rte", "demo.plt"})
         ASSERT_TRUE(QFile::copy(QString::fromStdString(kDemoFolder + "/" + name), copy + "/" + name));
-    ASSERT_EQ(std::system(("convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'").c_str()), 0);
+    const std::string negate =
+        "convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'";
+    ASSERT_EQ(std::system(negate.c_str()), 0);
     dialogs.AcceptFile((copy + "/demo.map").toStdString());
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
     const QColor negative = picture().pixelColor(at);
