@@ -1,6 +1,7 @@
 // Painting a 1920 x 1080 view of a 40000 x 40000 KVF map at 25, 100 and 200 % with 1000
-// waypoints and a 100,000-point track, against the reader's time alone for the same view
-// (ratio_map_paint); line and page scroll latency of the screen band.
+// waypoints and a 100,000-point track, against its physical floor measured in the same run
+// (ratio_map_paint): the reader's decode of the view plus one copy of a finished frame of
+// the view's size to the same device; line and page scroll latency of the screen band.
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -156,12 +157,23 @@ void BM_MapPaint(benchmark::State& state)
 {
     View view(double(state.range(0)));
     for (auto _ : state) view.Paint();
-    // The reader alone, for the same view, in the same run.
+    // The floor, for the same view, in the same run: the reader's work, and one copy of a
+    // finished view-sized frame (whatever the zoom, the whole frame reaches the device).
+    const QImage finished = [] {
+        QImage frame(kViewW, kViewH, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        return frame;
+    }();
     const double paint = Seconds([&] { view.Paint(); }, 5);
     const double read = Seconds([&] { view.Read(); }, 5);
+    const double copy = Seconds([&] {
+        QPainter device(&view.device);
+        device.drawImage(0, 0, finished);
+    }, 5);
     state.counters["paint_ms"] = paint * 1e3;
     state.counters["read_ms"] = read * 1e3;
-    state.counters["ratio_map_paint"] = paint / read;
+    state.counters["frame_copy_ms"] = copy * 1e3;
+    state.counters["ratio_map_paint"] = paint / (read + copy);
     // Where the rest goes: the image copy, the track, the waypoints.
     QPainter painter(&view.device);
     state.counters["blit_ms"] = 1e3 * Seconds([&] { view.Blit(painter); }, 5);

@@ -4,6 +4,8 @@
 #include "core/string_helpers.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace data {
 
@@ -55,9 +57,18 @@ double CommaFields::Float(int n, double def) const
     if (!s.empty() && IsNumberStart(s.front())) {
         double value = 0.0;
         const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (ec == std::errc{} && end == s.data() + s.size()) return value;
+        // "-inf" and "-nan" parse here but are no numbers to the shared reader.
+        if (ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value)) return value;
     }
     return app::GetCommaFloat(std::string(raw), 1, def);
+}
+
+float CommaFields::Single(int n, float def) const { return SingleOrDefault(Float(n, def), def); }
+
+float SingleOrDefault(double value, float def)
+{
+    constexpr double Largest = std::numeric_limits<float>::max();
+    return value >= -Largest && value <= Largest ? static_cast<float>(value) : def;
 }
 
 int CommaFields::Int(int n, int def) const

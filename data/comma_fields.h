@@ -30,8 +30,13 @@ struct CommaFields {
     std::string_view Raw(int n) const { return n >= 1 && n <= count ? field[n - 1] : std::string_view{}; }
     // As app::GetCommaFloat / GetCommaInt / GetCommaField of the same line.
     double Float(int n, double def) const;
+    // A field kept in single precision: def when the number is beyond the float range.
+    float Single(int n, float def) const;
     int Int(int n, int def) const;
     std::string Text(int n, const std::string& def) const;
 };
+
+// The value as a float, or def when it does not fit one (a float cannot hold it).
+float SingleOrDefault(double value, float def);
 
 }  // namespace data

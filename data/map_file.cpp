@@ -503,7 +503,8 @@ void OpenImageAndResetMapObjects()
     AttachedFileList.clear();
     app::MapMovingMapFlag = "No";
     MapMetresPerPixelX = 0.0;
-    MapBorderPointCount = 4;
+    // Until a neat line is read the border is the new image's rectangle, never the last map's.
+    SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     MapBorderX[1] = NoNeatLineMarker;
     MapOpenX = MapOpenY = 0;
     app::MapLoaded = true;
@@ -638,8 +639,8 @@ bool WriteMapFile(const std::string& path)
     return true;
 }
 
-bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
-                     const std::string& replacementImage)
+bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,
+                     std::string* failure)
 {
     app::BlankMapShown = false;
     app::UpdateMapFileButton(true);
@@ -653,10 +654,11 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
         ReadHeaderAndCalibration(lines, replacementImage);
         OpenImageAndResetMapObjects();
         ReadObjectLines(lines, mapFilePath);
-    } catch (const app::ConversionError&) {
+    } catch (const app::ConversionError& e) {
         // A damaged line: the map keeps what was read and the derived values follow. Other
         // failures (of the image reader, of memory) reach the map opener's guard.
         ok = false;
+        if (failure) *failure = e.what();
     }
     FinishMapRead();
     MapShellHooks().AddRecentMapFile(mapFilePath);
@@ -667,15 +669,18 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
     return ok;
 }
 
-bool ReadMapFile(const std::string& path, const std::string& replacementImage)
+bool ReadMapFile(const std::string& path, const std::string& replacementImage, std::string* failure)
 {
     if (path.empty()) {
         ResetToBlankMap();
         return true;
     }
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
-    return ReadMapFileText(text, path, replacementImage);
+    if (!ReadWholeFile(path, text)) {
+        if (failure) *failure = app::ResourceString(UnreadableFileText);
+        return false;
+    }
+    return ReadMapFileText(text, path, replacementImage, failure);
 }
 
 void SetNeatLineToImage(int w, int h)

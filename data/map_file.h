@@ -88,14 +88,18 @@ std::string FormatMapFile();
 // FileWriteError when the file cannot be written.
 bool WriteMapFile(const std::string& path);
 
+// Why a map file could not be read at all.
+inline constexpr char UnreadableFileText[] = "Cannot open file";
+
 // Empty path: the plain blank map. Otherwise reads the file into the loaded map's state
 // (the caller has emptied the map features and comments); replacementImage, when not
 // empty, stands for the image path of line 3. False when the reading was interrupted by
-// an error; the derived values are computed in every case.
-bool ReadMapFile(const std::string& path, const std::string& replacementImage);
+// an error; the derived values are computed in every case. failure, when given, receives
+// why the reading failed.
+bool ReadMapFile(const std::string& path, const std::string& replacementImage, std::string* failure = nullptr);
 // The same from the file's bytes (mapFilePath locates attached files).
-bool ReadMapFileText(const std::string& text, const std::string& mapFilePath,
-                     const std::string& replacementImage);
+bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,
+                     std::string* failure = nullptr);
 
 // The fields of an "MF" line other than its number, position and lock: name, code,
 // colours, symbol file and the waypoint choice and name ("MF<slot>" when none is given).

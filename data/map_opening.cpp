@@ -3,6 +3,7 @@
 #include "data/map_opening.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "data/route_table.h"
@@ -150,6 +151,36 @@ struct OpenGuard {
     }
 };
 
+// Tells the user which map could not be opened and why; the caller then shows the blank map.
+int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
+{
+    platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
+                             mapFileName + "\n" + why,
+                         platform::MsgDlgType::Error, platform::mbOK);
+    return MapFileUnreadable;
+}
+
+// Kept waypoints and events are hidden while the map changes under them, and shown
+// again as the user had them once they stand on the new map.
+class KeptObjectsHidden {
+public:
+    KeptObjectsHidden()
+    {
+        app::ShowWaypointControls(false);
+        app::ShowEventControls(false);
+    }
+    ~KeptObjectsHidden()
+    {
+        app::ShowWaypointControls(waypoints_);
+        app::ShowEventControls(events_);
+    }
+    KeptObjectsHidden(const KeptObjectsHidden&) = delete;
+    KeptObjectsHidden& operator=(const KeptObjectsHidden&) = delete;
+
+private:
+    bool waypoints_ = app::WaypointsShown, events_ = app::EventsShown;
+};
+
 int OpenMapUnguarded(const std::string& requested)
 {
     std::string mapFileName = requested;
@@ -176,17 +207,16 @@ int OpenMapUnguarded(const std::string& requested)
     bool relocated = false;
     if (!mapFileName.empty()) {
         std::string recorded;
-        if (!ReadImageLine(mapFileName, recorded)) return MapFileUnreadable;
+        if (!ReadImageLine(mapFileName, recorded))
+            return ReportUnreadableMap(mapFileName, app::ResourceString(UnreadableFileText));
         const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
         if (found.cancelled) return MapOpenCancelled;
         if (found.path != recorded) replacementImage = found.path;
         relocated = found.relocatedByUser;
     }
     EmptyMapObjects();
-    if (app::KeepMapObjects) {
-        app::ShowWaypointControls(false);
-        app::ShowEventControls(false);
-    }
+    std::optional<KeptObjectsHidden> keptHidden;
+    if (app::KeepMapObjects) keptHidden.emplace();
 
     MapShellHooks().ClearMapSelections();
     // The name saving writes to goes with the name the map was opened from.
@@ -196,8 +226,8 @@ int OpenMapUnguarded(const std::string& requested)
 
     if (blankCase) {
         mapmaking::InitBlankMapState();
-    } else if (!ReadMapFile(mapFileName, replacementImage)) {
-        return MapFileUnreadable;
+    } else if (std::string failure; !ReadMapFile(mapFileName, replacementImage, &failure)) {
+        return ReportUnreadableMap(mapFileName, failure);
     }
 
     app::CreateDm1().SaveMapFile.FileName = mapFileName;

@@ -22,8 +22,23 @@ bool IsChart() { return MapImageKind == "bsb"; }
 // Nearest integer, halves to even; false when the value is no usable pixel.
 bool RoundPixel(long double value, int& pixel) {
   if (!std::isfinite(value) || std::fabs(value) > 2.0e9L) return false;
-  pixel = static_cast<int>(std::rint(value));  // default mode: to nearest, ties to even
+  // Default mode: to nearest, ties to even; lrint stores the integer at once, where a cast
+  // of rint's result would switch the rounding mode of the x87 unit twice.
+  pixel = static_cast<int>(std::lrint(value));
   return true;
+}
+
+// The map's projection, looked up by its name once and again only when the name changes.
+const geodesy::ProjectionEntry* MapProjection() {
+  static std::string name;
+  static const geodesy::ProjectionEntry* entry = nullptr;
+  static bool found = false;
+  if (!found || name != cal::MapProjectionName) {
+    name = cal::MapProjectionName;
+    entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));
+    found = true;
+  }
+  return entry;
 }
 
 bool HasFit() {
@@ -69,8 +84,7 @@ bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y) {
 // Position to pixel through the projection and the fit (no chart path).
 bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y) {
   double u = 0, v = 0;
-  if (!geodesy::ProjectionForward(geodesy::ProjectionKey(cal::MapProjectionName), u, v, lat, lon,
-                                  SourceDatumIndex))
+  if (!geodesy::ProjectionForward(MapProjection(), u, v, lat, lon, SourceDatumIndex))
     return false;
   return ProjectedToPixel(u, v, zoomPercent, x, y);
 }
@@ -134,7 +148,7 @@ bool PixelToPosition(int x, int y, double& lat, double& lon) {
       return false;
   }
   if (!std::isfinite(u) || !std::isfinite(v)) return false;
-  return geodesy::ProjectionInverse(geodesy::ProjectionKey(cal::MapProjectionName), lat, lon,
+  return geodesy::ProjectionInverse(MapProjection(), lat, lon,
                                     static_cast<double>(u), static_cast<double>(v),
                                     SourceDatumIndex) &&
          std::isfinite(lat) && std::isfinite(lon);

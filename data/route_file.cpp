@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
+#include "data/comma_fields.h"
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
@@ -46,7 +47,7 @@ void ParsePoint(const std::string& line, bool oldLayout, int fileDatum, RouteWpR
     if (oldLayout) {
         p.Description = app::DecodeCommas(GetCommaField(line, 10, ""));
         p.GarminDisplayFormat = GetCommaInt(line, 11, app::GarminDisplayFormat);
-        p.Altitude = static_cast<float>(GetCommaFloat(line, 12, NoAltitude));
+        p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, NoAltitude), NoAltitude);
     } else {
         p.State = static_cast<std::int16_t>(GetCommaInt(line, 10, 0));
         p.DisplayFormat = GetCommaInt(line, 11, app::WaypointDisplayFormat);

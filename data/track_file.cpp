@@ -8,6 +8,7 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -317,7 +318,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
         double date = f.Float(5, now);
         if (date == 0.0 && !CompactTrackDate(f.Text(6, "01"), f.Text(7, "010000"), date)) date = now;
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), date, f.Float(4, -777.0), lon, lat)) break;
+        if (!chain.Append(f.Int(3, 0), date, f.Single(4, NoAltitude), lon, lat)) break;
         Progress(chain.Count());
     }
 
@@ -455,7 +456,7 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
         // Blank and 0,0 lines are no points, as for user tracks.
         if (lat == 0.0 && lon == 0.0) continue;
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Float(4, -777.0), lon, lat)) break;
+        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, NoAltitude), lon, lat)) break;
     }
     ClearMapTrack(mapTrack);
     TMapTrackSlot& s = MapTrackTable[mapTrack];

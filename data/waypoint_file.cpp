@@ -7,6 +7,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
+#include "data/comma_fields.h"
 #include "data/data_file_fields.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
@@ -147,12 +148,12 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.PointerDirection = GetCommaInt(line, 12, d.PointerDirection);
     w.GarminDisplayFormat = GetCommaInt(line, 13, d.GarminDisplayFormat);
     w.ProximityDistance = GetCommaInt(line, 14, 0);
-    w.Altitude = static_cast<float>(GetCommaFloat(line, 15, NoAltitude));
+    w.Altitude = SingleOrDefault(GetCommaFloat(line, 15, NoAltitude), NoAltitude);
     w.FontSize = GetCommaInt(line, 16, d.FontSize);
     w.FontStyle = GetCommaInt(line, 17, d.FontStyle);
     w.SymbolSize = GetCommaInt(line, 18, d.SymbolSize);
     w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
-    w.ProximityTime = static_cast<float>(GetCommaFloat(line, 20, 10.0));
+    w.ProximityTime = SingleOrDefault(GetCommaFloat(line, 20, 10.0), 10.0f);
     w.ProximityMode = GetCommaInt(line, 21, 2);
     w.AttachmentFile = app::DecodeCommas(GetCommaField(line, 22, ""));
     w.ProximityFile = app::DecodeCommas(GetCommaField(line, 23, ""));

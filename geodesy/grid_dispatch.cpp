@@ -122,11 +122,15 @@ bool RunGrid(const std::string& code, bool withParams, const GridParams& p, std:
 using ProjForward = bool (*)(double& x, double& y, double lat, double lon, int datum);
 using ProjInverse = bool (*)(double& lat, double& lon, double x, double y, int datum);
 
+}  // namespace
+
 struct ProjectionEntry {
     const char* key;
     ProjForward forward;
     ProjInverse inverse;
 };
+
+namespace {
 
 // The "(UTM)" plane needs the map's zone meridian; without one it cannot place anything.
 bool UtmMeridianSet() { return MapProjection().MapUtmCentralMeridian != UtmCentralMeridianUnset; }
@@ -337,14 +341,22 @@ bool LatLonToGridWithParams(const std::string& code, std::string& zone, double& 
 
 bool ProjectionForward(const std::string& key, double& x, double& y, double lat, double lon,
                        int datum) {
-    const ProjectionEntry* entry = FindProjection(key);
-    return entry && entry->forward(x, y, lat, lon, datum);
+    return ProjectionForward(FindProjection(key), x, y, lat, lon, datum);
 }
 
 bool ProjectionInverse(const std::string& key, double& lat, double& lon, double x, double y,
                        int datum) {
-    const ProjectionEntry* entry = FindProjection(key);
-    return entry && entry->inverse(lat, lon, x, y, datum);
+    return ProjectionInverse(FindProjection(key), lat, lon, x, y, datum);
+}
+
+const ProjectionEntry* FindProjectionEntry(const std::string& key) { return FindProjection(key); }
+
+bool ProjectionForward(const ProjectionEntry* projection, double& x, double& y, double lat, double lon, int datum) {
+    return projection && projection->forward(x, y, lat, lon, datum);
+}
+
+bool ProjectionInverse(const ProjectionEntry* projection, double& lat, double& lon, double x, double y, int datum) {
+    return projection && projection->inverse(lat, lon, x, y, datum);
 }
 
 std::string ProjectionKey(const std::string& projectionName) {

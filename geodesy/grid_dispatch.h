@@ -31,6 +31,12 @@ bool ProjectionInverse(const std::string& key, double& lat, double& lon, double 
                        int datum);
 // The key of a projection display name: its first five characters, blanks trimmed.
 std::string ProjectionKey(const std::string& projectionName);
+// The same conversions through a projection found once by its key (null: none), for
+// callers that convert many positions.
+struct ProjectionEntry;
+const ProjectionEntry* FindProjectionEntry(const std::string& key);
+bool ProjectionForward(const ProjectionEntry* projection, double& x, double& y, double lat, double lon, int datum);
+bool ProjectionInverse(const ProjectionEntry* projection, double& lat, double& lon, double x, double y, int datum);
 
 // "UTM", "Italy 2" ...; "???" for an unknown code.
 std::string GridCodeToName(const std::string& code);

@@ -190,6 +190,15 @@ bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel, doub
   }
   if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance)
     return SinusoidalToLatLon(lat, lon, datum, cm, x, y);
+#if PROJ_VERSION_MAJOR < 9 || (PROJ_VERSION_MAJOR == 9 && PROJ_VERSION_MINOR < 3)
+  // Before 9.3 PROJ's Bonne inverse fails for a southern standard parallel; the projection
+  // is symmetric about the equator, so the mirrored northern case gives the answer.
+  if (stdParallel < 0) {
+    const bool ok = InverseWithMeridian(ProjKind::Bonne, -stdParallel, datum, cm, x, -y, lat, lon);
+    lat = -lat;
+    return ok;
+  }
+#endif
   return InverseWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, x, y, lat, lon);
 }
 

@@ -3,6 +3,7 @@
 #include "gps/nmea_input.h"
 
 #include "core/string_helpers.h"
+#include "data/track_dates.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
@@ -37,6 +38,7 @@ using View = std::string_view;
 
 constexpr app::TColor clGreen = 0x008000;
 constexpr double kFeetPerMetre = 3.2808;
+constexpr double kKmPerNauticalMile = 1.852;
 
 enum class SentenceKind { Rmc, Gga, GgaFixWindow, Gll, Vtg, Dbt, Dpt, Other };
 
@@ -271,13 +273,46 @@ double DbtDepthFeet(const NmeaFields& body)
     return depth;
 }
 
-// The UTC date of now plus the sentence's hhmmss (blank: now itself).
+// The time of day of two-digit fields (hhmmss, ddmmyy) as a fraction of a day.
+double TimeOfDay(View hhmmss)
+{
+    auto part = [&](std::size_t at) { return at < hhmmss.size() ? TextToFloat(hhmmss.substr(at, 2)) : 0.0; };
+    return part(0) / 24.0 + part(2) / 1440.0 + part(4) / 86400.0;
+}
+
+// The sentence's hhmmss on the UTC day that puts it nearest to now (blank: now itself):
+// a fix from just before midnight read just after it belongs to the day before.
 double SentenceTime(double now, View hhmmss)
 {
     if (Blank(hhmmss)) return now;
-    auto part = [&](std::size_t at) { return at < hhmmss.size() ? TextToFloat(hhmmss.substr(at, 2)) : 0.0; };
-    return std::floor(now) + part(0) / 24.0 + part(2) / 1440.0 + part(4) / 86400.0;
+    const double time = TimeOfDay(hhmmss);
+    double day = std::floor(now);
+    const double fromNow = time - (now - day);
+    if (fromNow > 0.5) day -= 1.0;
+    else if (fromNow < -0.5) day += 1.0;
+    return day + time;
 }
+
+// An RMC's own date (ddmmyy, in the century nearest to now) with its time; without a
+// valid date or time, as SentenceTime.
+double RmcFixTime(double now, View ddmmyy, View hhmmss)
+{
+    const bool digits = ddmmyy.size() == 6 && std::all_of(ddmmyy.begin(), ddmmyy.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!digits || Blank(hhmmss)) return SentenceTime(now, hhmmss);
+    const auto two = [&](std::size_t at) { return (ddmmyy[at] - '0') * 10 + (ddmmyy[at + 1] - '0'); };
+    const int nowYear = data::DecodeDayNumber(now).year;
+    int year = nowYear - nowYear % 100 + two(4);
+    if (year > nowYear + 50) year -= 100;
+    else if (year < nowYear - 50) year += 100;
+    double day = 0.0;
+    if (!data::EncodeDayNumber(year, two(2), two(0), 0, 0, 0, day)) return SentenceTime(now, hhmmss);
+    return day + TimeOfDay(hhmmss);
+}
+
+// A latitude and longitude within their ranges.
+bool PositionInRange(double lat, double lon) { return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0; }
 
 double PositionToDegrees(View text, View hemisphere)
 {
@@ -375,6 +410,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
     const View eastWest = body.Text(7, "");
     FixLatitude = PositionToDegrees(latText, hemisphere);
     FixLongitude = PositionToDegrees(lonText, eastWest);
+    if (!PositionInRange(FixLatitude, FixLongitude)) return;
 
     FixSpeedKnots = body.Float(8, 0.0);
     FixCourse = body.Float(9, 777.0);
@@ -390,7 +426,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
     double magneticCourse = 777.0;
     if (FixCourse != 777.0 && MagVar != 777.0) magneticCourse = Into360(FixCourse - MagVar);
 
-    FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
+    FixTime = RmcFixTime(FixTime, body.Text(10, ""), FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
     SetVelocity(fix, FixSpeedKnots, FixCourse, magneticCourse);
@@ -409,7 +445,7 @@ void DecodeGll(View line, const SentenceTag& tag)
     FixLampColour = FixLampColour == app::clWhite ? clGreen : app::clWhite;
     FixLatitude = PositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
     FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
-    const bool valid = FixLatitude != 0.0 || FixLongitude != 0.0;
+    const bool valid = (FixLatitude != 0.0 || FixLongitude != 0.0) && PositionInRange(FixLatitude, FixLongitude);
     FixTime = UtcNow();
     if (valid) {
         ConvertFixToMapDatum(FixLatitude, FixLongitude);
@@ -461,12 +497,15 @@ void DecodeGga(View line, const SentenceTag& tag)
         ShowChecksumError(tag);
         return;
     }
-    AppendToPanel(tag, quality == "0");
-    SetFixLamp(quality != "0", app::clLime);
-    if (quality == "0" && !NmeaHost().IgnoreValidDataFlag()) return;
+    // A fix quality without a position is no fix.
+    const bool positionGiven = !Blank(body.Text(3, "")) && !Blank(body.Text(5, ""));
+    AppendToPanel(tag, quality == "0" || !positionGiven);
+    SetFixLamp(quality != "0" && positionGiven, app::clLime);
+    if (!positionGiven || (quality == "0" && !NmeaHost().IgnoreValidDataFlag())) return;
     FixTimeText.assign(body.Text(2, "").substr(0, 6));
     FixLatitude = PositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
     FixLongitude = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
+    if (!PositionInRange(FixLatitude, FixLongitude)) return;
     FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
@@ -482,7 +521,12 @@ void DecodeVtg(View line, const SentenceTag& tag)
         ShowChecksumError(tag);
         return;
     }
-    FixSpeedKnots = body.Float(6, 0.0);
+    // The knots field, else the km/h field; neither: the speed is unknown.
+    FixSpeedKnots = body.Float(6, 777.0);
+    if (FixSpeedKnots == 777.0) {
+        const double kmh = body.Float(8, 777.0);
+        if (kmh != 777.0) FixSpeedKnots = kmh / kKmPerNauticalMile;
+    }
     FixCourse = body.Float(2, 777.0);
     double magneticCourse = body.Float(4, 777.0);
     if (FixCourse != 777.0 && magneticCourse != 777.0) {

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -17,6 +18,14 @@ std::int64_t StrideFor(std::int64_t width, int bitsPerPixel)
 
 bool Bitmap::Create(int w, int h, int bpp)
 {
+    if (!CreateForRows(w, h, bpp))
+        return false;
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t(0));
+    return true;
+}
+
+bool Bitmap::CreateForRows(int w, int h, int bpp)
+{
     Clear();
     if (w <= 0 || h <= 0 || (bpp != 8 && bpp != 24))
         return false;
@@ -26,7 +35,7 @@ bool Bitmap::Create(int w, int h, int bpp)
         return false;
     }
     try {
-        pixels.assign(std::size_t(rowBytes * h), 0);
+        pixels.resize(std::size_t(rowBytes * h));
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return false;
@@ -35,6 +44,10 @@ bool Bitmap::Create(int w, int h, int bpp)
     height = h;
     bitsPerPixel = bpp;
     stride = int(rowBytes);
+    const std::size_t used = (std::size_t(w) * std::size_t(bpp) + 7) / 8;
+    if (used < std::size_t(stride))
+        for (int y = 0; y < h; ++y)
+            std::fill(Row(y) + used, Row(y) + stride, std::uint8_t(0));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace images {
@@ -18,6 +19,29 @@ struct Rgb {
 
 using Palette = std::array<Rgb, 256>;
 
+// An allocator whose resize leaves new bytes as they come: a decoder that writes every
+// row need not pay for zeroing a large bitmap first.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Largest bitmap a reader creates: far beyond any screen or print strip, small enough
 // that a size read from a damaged file cannot ask for unbounded memory.
 constexpr std::int64_t kMaxBitmapBytes = std::int64_t(1) << 31;
@@ -28,7 +52,8 @@ struct Bitmap {
     int bitsPerPixel = 8;  // 8 or 24
     int stride = 0;        // bytes per row, a multiple of 4
     Palette palette{};     // 8-bit bitmaps only
-    std::vector<std::uint8_t> pixels;  // height rows of stride bytes, top row first
+    // Height rows of stride bytes, top row first.
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> pixels;
 
     bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     std::uint8_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(stride); }
@@ -39,6 +64,9 @@ struct Bitmap {
     // Sizes the bitmap and clears it to zero; false (bitmap left empty) when the size is
     // not positive, too large or the memory cannot be had.
     bool Create(int w, int h, int bpp);
+    // The same for a reader that writes every pixel of every row itself: only the padding
+    // at the rows' ends is cleared.
+    bool CreateForRows(int w, int h, int bpp);
     void Clear() { *this = Bitmap{}; }
 };
 

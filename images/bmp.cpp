@@ -5,6 +5,7 @@
 #include "images/image_file.h"
 #include "images/pixel_unpack.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -21,24 +22,28 @@ Bitmap BmpLoadFromFile(const std::string& fileName)
     }
     const std::uint32_t dataAt = ReadLe32(head + 10);
     const std::uint32_t infoSize = ReadLe32(head + 14);
-    const int width = std::int32_t(ReadLe32(head + 18));
-    const int rawHeight = std::int32_t(ReadLe32(head + 22));
+    // Sound bitmaps of kinds not decoded here: OS/2 headers, RLE or bit-field pixels, 16 bits.
     const int bits = ReadLe16(head + 28);
     const std::uint32_t compression = ReadLe32(head + 30);
+    const bool paletted = bits == 1 || bits == 4 || bits == 8;
+    if (infoSize < 40 || compression != 0 || (!paletted && bits != 24 && bits != 32)) {
+        SetImageError("The bitmap kind is not supported");
+        return {};
+    }
+    const int width = std::int32_t(ReadLe32(head + 18));
+    const std::int64_t rawHeight = std::int32_t(ReadLe32(head + 22));
     std::uint32_t colours = ReadLe32(head + 46);
     const bool bottomUp = rawHeight > 0;
-    const int height = bottomUp ? rawHeight : -rawHeight;
-    const bool paletted = bits == 1 || bits == 4 || bits == 8;
+    const std::int64_t height = bottomUp ? rawHeight : -rawHeight;
     Bitmap out;
     // The pixel rows must lie in the file before anything is made for them.
-    if (compression != 0 || (!paletted && bits != 24 && bits != 32) || width <= 0 || rawHeight == INT32_MIN ||
-        dataAt + StrideFor(width, bits) * (bottomUp ? rawHeight : -rawHeight) > file.Size()) {
+    if (width <= 0 || height <= 0 || height > INT32_MAX ||
+        std::int64_t(dataAt) + StrideFor(width, bits) * height > file.Size()) {
         SetImageError("The bitmap is damaged");
         return {};
     }
-    if (compression != 0 || (!paletted && bits != 24 && bits != 32) || infoSize < 40 || rawHeight == INT32_MIN ||
-        !out.Create(width, height, paletted ? 8 : 24)) {
-        SetImageError("The bitmap kind is not supported");
+    if (!out.Create(width, int(height), paletted ? 8 : 24)) {
+        ShowBitmapFailed(true);
         return {};
     }
     if (paletted) {
@@ -59,7 +64,7 @@ Bitmap BmpLoadFromFile(const std::string& fileName)
             SetImageError("The bitmap is damaged");
             return {};
         }
-        std::uint8_t* dst = out.Row(bottomUp ? height - 1 - y : y);
+        std::uint8_t* dst = out.Row(int(bottomUp ? height - 1 - y : y));
         if (paletted)
             UnpackPixels(row.data(), dst, width, bits);
         else if (bits == 24)

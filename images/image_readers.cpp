@@ -524,11 +524,13 @@ const ReaderRow kReaders[] = {
     {".XXX", false, MakePicture<ImageKind::NamedSize, LoadNamedSize>, nullptr},
     {".BMP", false, MakePicture<ImageKind::Picture, LoadBmp>, nullptr},
     {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>, nullptr},
+    {".JPEG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>, nullptr},  // as Linux tools name them
     {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>, PngGetSize>, nullptr},
     {".GIF", false, MakePicture<ImageKind::Picture, LoadInto<GifLoadIntoBitmap>>, nullptr},
     {".KVF", false, Make<KvfReader>, nullptr},
     {".KVF2", false, Make<Kvf2Reader>, nullptr},
     {".TIF", false, Make<TiffReader>, nullptr},
+    {".TIFF", false, Make<TiffReader>, nullptr},
     {".KAP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("bsb"); }, nullptr},
     {".NO", true, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("nosgeo"); }, nullptr},
     {".SID", false, Make<MrSidReader>, nullptr},

@@ -4,9 +4,11 @@
 
 #include "images/image_error.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <sys/stat.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -56,9 +58,65 @@ struct Decoder {
 
 enum class Mode { SizeOnly, Quantised, TrueColour };
 
+// CMYK and YCCK pictures: libjpeg gives CMYK (from YCCK too) and neither converts nor
+// quantises it, so the conversion to RGB and a fixed colour cube for the quantised path
+// are done here. Adobe's files store the inks inverted.
+struct CmykConversion {
+    bool inverted = false;
+    int levels[3] = {6, 7, 5};  // red, green, blue steps of the cube (210 colours)
+
+    explicit CmykConversion(bool adobe, int colours) : inverted(adobe)
+    {
+        if (colours < 210)
+            levels[0] = levels[1] = levels[2] = 4;  // 64 colours
+    }
+    int CubeSize() const { return levels[0] * levels[1] * levels[2]; }
+    Rgb CubeColour(int index) const
+    {
+        const int b = index % levels[2], g = index / levels[2] % levels[1], r = index / levels[2] / levels[1];
+        auto value = [](int step, int count) { return std::uint8_t((step * 255 + (count - 1) / 2) / (count - 1)); };
+        return {value(r, levels[0]), value(g, levels[1]), value(b, levels[2])};
+    }
+    Rgb ToRgb(const std::uint8_t* p) const
+    {
+        auto ink = [&](int i) { return inverted ? int(p[i]) : 255 - p[i]; };  // 255 = no ink
+        const int k = ink(3);
+        return {std::uint8_t((ink(0) * k + 127) / 255), std::uint8_t((ink(1) * k + 127) / 255),
+                std::uint8_t((ink(2) * k + 127) / 255)};
+    }
+    int CubeIndex(Rgb c) const
+    {
+        auto step = [](int v, int count) { return (v * (count - 1) + 127) / 255; };
+        return (step(c.r, levels[0]) * levels[1] + step(c.g, levels[1])) * levels[2] + step(c.b, levels[2]);
+    }
+};
+
+// Reads the CMYK rows into the bitmap as BGR (24 bits) or cube indices (8 bits).
+void ReadCmykRows(jpeg_decompress_struct& cinfo, const CmykConversion& conversion, std::uint8_t* scratch,
+                  Bitmap& out)
+{
+    while (cinfo.output_scanline < cinfo.output_height) {
+        std::uint8_t* dst = out.Row(int(cinfo.output_scanline));
+        JSAMPROW row = scratch;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        for (int x = 0; x < out.width; ++x) {
+            const Rgb c = conversion.ToRgb(scratch + 4 * x);
+            if (out.bitsPerPixel == 8) {
+                dst[x] = std::uint8_t(conversion.CubeIndex(c));
+            } else {
+                dst[3 * x] = c.b;
+                dst[3 * x + 1] = c.g;
+                dst[3 * x + 2] = c.r;
+            }
+        }
+    }
+}
+
 // Runs one decode; every libjpeg call sits below the setjmp, and this frame holds no
-// object with a destructor, so the longjmp skips nothing.
-bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& height)
+// object with a destructor, so the longjmp skips nothing (the CMYK scratch row is the
+// caller's).
+bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& height,
+            std::vector<std::uint8_t>& cmykRow)
 {
     d.cinfo.err = jpeg_std_error(&d.error.pub);
     d.error.pub.error_exit = ErrorExit;
@@ -92,33 +150,55 @@ bool Decode(Decoder& d, Mode mode, int colours, Bitmap& out, int& width, int& he
     d.cinfo.scale_num = 1;
     d.cinfo.scale_denom = 1;
     d.cinfo.dct_method = JDCT_IFAST;
-    if (mode == Mode::Quantised) {
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    const CmykConversion conversion(d.cinfo.saw_Adobe_marker, colours);
+    if (cmyk) {
+        d.cinfo.out_color_space = JCS_CMYK;
+        cmykRow.resize(std::size_t(width) * 4);
+    } else if (mode == Mode::Quantised) {
         d.cinfo.quantize_colors = TRUE;
         d.cinfo.two_pass_quantize = TRUE;
         d.cinfo.dither_mode = JDITHER_NONE;
         d.cinfo.desired_number_of_colors = colours;
     } else {
-        d.cinfo.out_color_space = JCS_EXT_BGR;
+        d.cinfo.out_color_space = JCS_EXT_BGR;  // the bitmap's byte order at once
     }
     jpeg_start_decompress(&d.cinfo);
-    if (!out.Create(int(d.cinfo.output_width), int(d.cinfo.output_height), mode == Mode::Quantised ? 8 : 24)) {
+    if (!out.CreateForRows(int(d.cinfo.output_width), int(d.cinfo.output_height),
+                           mode == Mode::Quantised ? 8 : 24)) {
         ShowBitmapFailed(true);
         jpeg_abort_decompress(&d.cinfo);
         return false;
     }
     if (mode == Mode::Quantised) {
-        const bool grey = d.cinfo.out_color_components == 1;
-        for (int i = 0; i < d.cinfo.actual_number_of_colors && i < 256; ++i) {
-            const std::uint8_t r = d.cinfo.colormap[0][i];
-            out.palette[std::size_t(i)] =
-                grey ? Rgb{r, r, r} : Rgb{r, d.cinfo.colormap[1][i], d.cinfo.colormap[2][i]};
+        if (cmyk) {
+            for (int i = 0; i < conversion.CubeSize(); ++i)
+                out.palette[std::size_t(i)] = conversion.CubeColour(i);
+        } else {
+            const bool grey = d.cinfo.out_color_components == 1;
+            for (int i = 0; i < d.cinfo.actual_number_of_colors && i < 256; ++i) {
+                const std::uint8_t r = d.cinfo.colormap[0][i];
+                out.palette[std::size_t(i)] =
+                    grey ? Rgb{r, r, r} : Rgb{r, d.cinfo.colormap[1][i], d.cinfo.colormap[2][i]};
+            }
         }
         for (std::size_t i = 0; i < ImageOverlayColours.size() && colours + i < 256; ++i)
             out.palette[colours + i] = ImageOverlayColours[i];
     }
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        JSAMPROW row = out.Row(int(d.cinfo.output_scanline));
-        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    if (cmyk) {
+        ReadCmykRows(d.cinfo, conversion, cmykRow.data(), out);
+    } else {
+        // Rows straight into the bitmap, as many at a time as the decoder makes at once
+        // (the upsampler then needs no row of its own to copy from).
+        JSAMPROW rows[16];
+        while (d.cinfo.output_scanline < d.cinfo.output_height) {
+            const int first = int(d.cinfo.output_scanline);
+            const int count =
+                std::min({int(d.cinfo.output_height) - first, 16, std::max(d.cinfo.rec_outbuf_height, 1)});
+            for (int i = 0; i < count; ++i)
+                rows[i] = out.Row(first + i);
+            jpeg_read_scanlines(&d.cinfo, rows, JDIMENSION(count));
+        }
     }
     jpeg_finish_decompress(&d.cinfo);
     return true;
@@ -133,7 +213,8 @@ bool Run(const std::string& fileName, Mode mode, int colours, Bitmap& out, int& 
         SetImageError("The file cannot be opened");
         return false;
     }
-    const bool ok = Decode(d, mode, colours, out, width, height);
+    std::vector<std::uint8_t> cmykRow;
+    const bool ok = Decode(d, mode, colours, out, width, height, cmykRow);
     if (!ok)
         out.Clear();
     return ok;

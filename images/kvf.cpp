@@ -105,7 +105,6 @@ KvfHandle KvfOpenFile(const std::string& fileName)
         SetImageError("The image size in the file is not valid");
         return nullptr;
     }
-    KvfDisplayPercent = 100.0;
     const std::int64_t size = image->file.Size();
     if (!image->Tiled()) {
         const int bits = image->bitsPerPixel;
@@ -254,27 +253,35 @@ void KvfCopyTileToRegion(const std::uint8_t* tile, Bitmap& destination, int firs
                          int lastRow, int firstColumn, int lastColumn, int tileRow,
                          int tileColumn, int columnOrigin)
 {
-    const int top = tileRow * kKvfTileEdge;
-    const int left = tileColumn * kKvfTileEdge;
-    const int c0 = std::max({left, firstColumn, columnOrigin, 0});
-    const int c1 = std::min({left + kKvfTileEdge - 1, lastColumn,
-                             columnOrigin + destination.width - 1});
+    // In 64 bits: an origin near the int limit plus the bitmap's size must not wrap.
+    using I64 = std::int64_t;
+    const I64 top = I64(tileRow) * kKvfTileEdge;
+    const I64 left = I64(tileColumn) * kKvfTileEdge;
+    const I64 c0 = std::max({left, I64(firstColumn), I64(columnOrigin), I64(0)});
+    const I64 c1 = std::min({left + kKvfTileEdge - 1, I64(lastColumn), I64(columnOrigin) + destination.width - 1});
     if (c0 > c1)
         return;
-    const int r0 = std::max({top, firstRow, 0});
-    const int r1 = std::min({top + kKvfTileEdge - 1, lastRow, firstRow + destination.height - 1});
-    for (int r = r0; r <= r1; ++r) {
+    const I64 r0 = std::max({top, I64(firstRow), I64(0)});
+    const I64 r1 = std::min({top + kKvfTileEdge - 1, I64(lastRow), I64(firstRow) + destination.height - 1});
+    for (I64 r = r0; r <= r1; ++r) {
         // Stored tiles hold their bottom row first.
         const std::uint8_t* src = tile + (kKvfTileEdge - 1 - (r - top)) * kKvfTileEdge + (c0 - left);
-        std::memcpy(destination.Row(r - firstRow) + (c0 - columnOrigin), src, std::size_t(c1 - c0 + 1));
+        std::memcpy(destination.Row(int(r - firstRow)) + (c0 - columnOrigin), src, std::size_t(c1 - c0 + 1));
     }
 }
 
 namespace {
 
+// The last of `count` rows or columns from `first`, held within the int range.
+int LastOf(int first, std::int64_t count)
+{
+    return int(std::clamp<std::int64_t>(std::int64_t(first) + count - 1, INT32_MIN, INT32_MAX));
+}
+
 // Copies the tiles of the current level that cover rows first..last, columns
-// first..last (cut to the level) into the destination; false when a tile is damaged.
-bool CopyTiles(TKvfImage& image, Bitmap& destination, int firstRow, int lastRow,
+// first..last (cut to the level) into the destination. A damaged tile is copied blank,
+// so every read of the file shows the same picture as the screen.
+void CopyTiles(TKvfImage& image, Bitmap& destination, int firstRow, int lastRow,
                int firstColumn, int lastColumn, int columnOrigin)
 {
     lastRow = std::min(lastRow, image.levelHeight - 1);
@@ -282,20 +289,16 @@ bool CopyTiles(TKvfImage& image, Bitmap& destination, int firstRow, int lastRow,
     const int rowStart = std::max(firstRow, 0);
     const int columnStart = std::max(firstColumn, 0);
     if (rowStart > lastRow || columnStart > lastColumn)
-        return true;
+        return;
     std::uint8_t tile[kKvfTileBytes];
-    bool sound = true;
     for (int tr = rowStart / kKvfTileEdge; tr <= lastRow / kKvfTileEdge && tr < image.tilesDown; ++tr)
         for (int tc = columnStart / kKvfTileEdge;
              tc <= lastColumn / kKvfTileEdge && tc < image.tilesAcross; ++tc) {
-            if (!KvfReadBlock(image, tr * image.tilesAcross + tc, tile, sizeof tile)) {
-                sound = false;
-                continue;
-            }
+            if (!KvfReadBlock(image, tr * image.tilesAcross + tc, tile, sizeof tile))
+                std::memset(tile, 0, sizeof tile);
             KvfCopyTileToRegion(tile, destination, firstRow, lastRow, firstColumn, lastColumn,
                                 tr, tc, columnOrigin);
         }
-    return sound;
 }
 
 bool ReadTiledRegion(TKvfImage& image, Bitmap& destination, int firstRow, double zoom,
@@ -317,8 +320,8 @@ bool ReadTiledRegion(TKvfImage& image, Bitmap& destination, int firstRow, double
         firstColumn = 0;
         columnCount = image.levelWidth;
     }
-    CopyTiles(image, destination, firstRow, firstRow + rowCount - 1, firstColumn,
-              firstColumn + columnCount - 1, 0);
+    CopyTiles(image, destination, firstRow, LastOf(firstRow, rowCount), firstColumn,
+              LastOf(firstColumn, columnCount), 0);
     return true;
 }
 
@@ -350,7 +353,7 @@ bool KvfReadRegion(TKvfImage* handle, Bitmap& destination, int firstRow, double 
         if (KvfReadExpandedRow(image, int(r), row.data())) {
             std::uint8_t* out = destination.Row(destinationRow);
             const int c0 = std::max(firstColumn, 0);
-            const int c1 = std::min(firstColumn + columnCount, destination.width);
+            const int c1 = int(std::min<std::int64_t>(std::int64_t(firstColumn) + columnCount, destination.width));
             for (int c = c0; c < c1; ++c) {
                 const std::int64_t sc = std::int64_t(c) * step;
                 if (sc < image.width)
@@ -368,6 +371,7 @@ Bitmap KvfOpenForDisplay(const std::string& fileName, int, KvfHandle& handle, in
     handle = KvfOpenFile(fileName);
     if (!handle)
         return {};
+    KvfDisplayPercent = 100.0;  // the display starts at level 0 again
     width = handle->levelWidth;
     height = handle->levelHeight;
     Bitmap bitmap;
@@ -391,10 +395,7 @@ Bitmap KvfLoadLevel(TKvfImage& image, int level)
         return {};
     }
     bitmap.palette = image.colours;
-    if (!CopyTiles(image, bitmap, 0, image.levelHeight - 1, 0, image.levelWidth - 1, 0)) {
-        SetImageError("A tile of the file is damaged");
-        return {};
-    }
+    CopyTiles(image, bitmap, 0, image.levelHeight - 1, 0, image.levelWidth - 1, 0);
     return bitmap;
 }
 
@@ -443,11 +444,7 @@ Bitmap KvfReadRect(const std::string& fileName, int x, int y, int width, int hei
     const std::int64_t lastRow = std::int64_t(y) + height - 1;
     const std::int64_t lastColumn = std::int64_t(x) + width - 1;
     if (image->Tiled()) {
-        if (!CopyTiles(*image, bitmap, y, int(std::min<std::int64_t>(lastRow, INT32_MAX)), x,
-                       int(std::min<std::int64_t>(lastColumn, INT32_MAX)), x)) {
-            SetImageError("A tile of the file is damaged");
-            return {};
-        }
+        CopyTiles(*image, bitmap, y, LastOf(y, height), x, LastOf(x, width), x);
         return bitmap;
     }
     std::vector<std::uint8_t> row(std::size_t(image->width));

@@ -51,7 +51,7 @@ struct TKvfImage {
 
 using KvfHandle = std::unique_ptr<TKvfImage>;
 
-// The percent whose level the display uses now; 100 after every open.
+// The percent whose level the display uses now; 100 after every open for display.
 extern double KvfDisplayPercent;
 
 // ---- the map image operations

@@ -265,7 +265,6 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         host->SetStatusText("");
         app::MapImageWidth = width;
         app::MapImageHeight = height;
-        host->ResetMapBorder(width, height);
         host->RefreshZoomWindow();
         host->RefreshElevationDisplay();
         host->FillZoomCombo(TiledKvfLevels, TiledKvf2Levels);

@@ -73,8 +73,6 @@ public:
     virtual void FillZoomCombo(bool /*tiledKvf*/, bool /*tiledKvf2*/) {}
     virtual void LoadOverviewImage(const std::string& /*mapFile*/, const std::string& /*imageFile*/) {}
     virtual void SetScrollRanges(int /*width*/, int /*height*/) {}
-    // The map border polygon becomes the image rectangle.
-    virtual void ResetMapBorder(int /*width*/, int /*height*/) {}
     virtual void SetNoScroll(bool) {}
     virtual void RepaintImage() {}
     virtual void InstallLoadSubmenu() {}

@@ -86,7 +86,7 @@ bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::ve
     const std::size_t rowBytes = png_get_rowbytes(r.png, r.info);
     const std::size_t channels = (colour ? 3 : 1) + (alpha ? 1 : 0);
     if (rowBytes != std::size_t(width) * channels ||
-        std::int64_t(rowBytes) * height > kMaxBitmapBytes || !out->Create(width, height, outBits)) {
+        std::int64_t(rowBytes) * height > kMaxBitmapBytes || !out->CreateForRows(width, height, outBits)) {
         SetImageError(kReadError);
         return false;
     }

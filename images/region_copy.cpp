@@ -32,7 +32,7 @@ void CopyReducedRegion(Bitmap& destination, int sourceWidth, int sourceHeight, i
             std::memcpy(out, row, std::size_t(std::min(sourceWidth, destination.width)));
             continue;
         }
-        const int c1 = std::min(firstColumn + columnCount, destination.width);
+        const int c1 = int(std::min<std::int64_t>(std::int64_t(firstColumn) + columnCount, destination.width));
         for (int c = std::max(firstColumn, 0); c < c1; ++c)
             if (std::int64_t(c) * f < sourceWidth)
                 out[c] = row[std::int64_t(c) * f];

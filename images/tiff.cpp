@@ -37,9 +37,10 @@ void SilenceLibtiff()
 }
 
 // Every strip or tile the file lists must lie inside the file: a cut-off file then fails
-// at the open instead of showing blank bands later.
-bool StripsInsideFile(TIFF* tif, const std::string& fileName)
+// at the open instead of showing blank bands later. storedBytes receives their sum.
+bool StripsInsideFile(TIFF* tif, const std::string& fileName, std::uint64_t& storedBytes)
 {
+    storedBytes = 0;
     std::error_code error;
     const auto fileSize = std::uint64_t(std::filesystem::file_size(fileName, error));
     if (error)
@@ -51,8 +52,33 @@ bool StripsInsideFile(TIFF* tif, const std::string& fileName)
         const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &failed);
         if (failed || offset > fileSize || bytes > fileSize - offset)
             return false;
+        storedBytes += bytes;
     }
     return count > 0;
+}
+
+// Whether the stored bytes can expand to the declared picture under the file's
+// compression, checked before any bitmap is made for it. The bounds are the most each
+// scheme can make of a byte; schemes without a useful bound are not checked.
+bool SizeFitsStoredBytes(TIFF* tif, std::uint64_t storedBytes, std::uint64_t rowBytes, std::uint32_t height,
+                         std::uint16_t samples)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    std::uint64_t ratio = 0;
+    switch (compression) {
+    case COMPRESSION_NONE: ratio = 1; break;
+    case COMPRESSION_PACKBITS: ratio = 64; break;       // two bytes give at most 128
+    case COMPRESSION_LZW: ratio = 2048; break;          // one code table makes under 1400 a byte
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: ratio = 1032; break;      // deflate's limit
+    case COMPRESSION_JPEG: ratio = 4096ull * samples; break;  // a block of 32 x 32 pixels in two bits
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: ratio = 8 * rowBytes; break;  // a row repeated in one bit
+    default: return true;
+    }
+    return rowBytes * height <= storedBytes * ratio + 256;
 }
 
 bool IsRgb(int photometric) { return photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR; }
@@ -80,8 +106,13 @@ TiffHandle OpenTiff(const std::string& fileName)
         SetImageError("The image size in the file is not valid");
         return nullptr;
     }
-    if (!StripsInsideFile(tif, fileName)) {
+    std::uint64_t storedBytes = 0;
+    if (!StripsInsideFile(tif, fileName, storedBytes)) {
         SetImageError("The TIFF file is truncated or its strip table is damaged");
+        return nullptr;
+    }
+    if (!SizeFitsStoredBytes(tif, storedBytes, (std::uint64_t(w) * bps * spp + 7) / 8, h, spp)) {
+        SetImageError("The TIFF image is larger than its file can hold");
         return nullptr;
     }
     image->width = int(w);
@@ -231,6 +262,38 @@ bool ContiguousRgb8(const TTiffImage& image)
            image.samplesPerPixel >= 3 && planar == PLANARCONFIG_CONTIG;
 }
 
+// Three 8-bit samples a pixel, interleaved, rows top down: the rows are copied as they
+// are decoded instead of through libtiff's RGBA image of the whole picture.
+bool PlainRgbRows(const TTiffImage& image)
+{
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(image.tif, TIFFTAG_ORIENTATION, &orientation);
+    return ContiguousRgb8(image) && image.samplesPerPixel == 3 && orientation == ORIENTATION_TOPLEFT;
+}
+
+Bitmap LoadPlainRgb(TTiffImage& image)
+{
+    Bitmap bitmap;
+    if (!bitmap.CreateForRows(image.width, image.height, 24)) {
+        ShowBitmapFailed(true);
+        return {};
+    }
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint8_t* in = RawRow(image, y);
+        if (!in) {
+            SetImageError("The TIFF image cannot be decoded");
+            return {};
+        }
+        std::uint8_t* out = bitmap.Row(y);
+        for (int x = 0; x < bitmap.width; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 TTiffImage::~TTiffImage()
@@ -297,21 +360,28 @@ Bitmap TiffLoadWhole(const std::string& fileName, int reductionFactor, bool& rgb
         return {};
     const int f = std::max(1, reductionFactor);
     Bitmap bitmap;
-    if (!bitmap.Create(image->width / f, image->height / f, 8)) {
+    if (!bitmap.CreateForRows(image->width / f, image->height / f, 8)) {
         ShowBitmapFailed(true);
         return {};
     }
     WholeImagePalette(*image, bitmap.palette);
-    for (int y = 0; y < bitmap.height; ++y)
-        if (!ExpandedRow(*image, y * f)) {
+    const bool wholeBytes = image->bitsPerSample == 8 && f == 1;
+    for (int y = 0; y < bitmap.height; ++y) {
+        // Bytes of 8-bit rows go straight in; other depths and reductions through the
+        // expanded row.
+        const std::uint8_t* row = wholeBytes ? RawRow(*image, y) : ExpandedRow(*image, y * f);
+        if (!row) {
             SetImageError("A strip of the TIFF image is damaged");
             return {};
-        } else {
-            const std::uint8_t* row = image->row.data();
-            std::uint8_t* out = bitmap.Row(y);
-            for (int x = 0; x < bitmap.width; ++x)
-                out[x] = row[std::size_t(x) * std::size_t(f)];
         }
+        std::uint8_t* out = bitmap.Row(y);
+        if (wholeBytes) {
+            std::memcpy(out, row, std::size_t(bitmap.width));
+            continue;
+        }
+        for (int x = 0; x < bitmap.width; ++x)
+            out[x] = row[std::size_t(x) * std::size_t(f)];
+    }
     return bitmap;
 }
 
@@ -320,6 +390,8 @@ Bitmap TiffLoadWholeRgb(const std::string& fileName)
     TiffHandle image = OpenTiff(fileName);
     if (!image)
         return {};
+    if (PlainRgbRows(*image))
+        return LoadPlainRgb(*image);
     Bitmap bitmap;
     if (std::int64_t(image->width) * image->height * 4 > kMaxBitmapBytes ||
         !bitmap.Create(image->width, image->height, 24)) {

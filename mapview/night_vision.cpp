@@ -187,6 +187,7 @@ void SetDisplayIntensity(int percent)
     DisplayIntensity = percent;
     RecolourOverview24();
     RefreshMapFromReader();
+    host->CheckIntensityItem(percent);  // the intensity items are one choice
 }
 
 void StepDisplayIntensity() { SetDisplayIntensity(DisplayIntensity >= 20 ? DisplayIntensity - 10 : 100); }

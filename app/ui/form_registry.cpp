@@ -3,12 +3,14 @@
 
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
+#include "core/command_registry.h"
 #include "platform/ui/qt_text.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace app {
@@ -22,6 +24,13 @@ std::map<std::string, FormFactory>& Factories()
     return factories;
 }
 
+// Upper-cased names whose registered class is still the empty placeholder.
+std::set<std::string>& PlaceholderNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
 // Created windows in creation order; a freed window drops out by itself.
 std::vector<QPointer<QWidget>>& CreatedForms()
 {
@@ -31,11 +40,23 @@ std::vector<QPointer<QWidget>>& CreatedForms()
 
 class PlaceholderForm final : public QWidget {
 public:
-    explicit PlaceholderForm(const std::string& caption) : QWidget(nullptr, Qt::Window)
+    explicit PlaceholderForm(const std::string& caption) : QWidget(nullptr, Qt::Window), caption_(caption)
     {
         setWindowTitle(platform::ToQString(caption));
         resize(240, 160);
     }
+    // Never shown empty: whatever asks to show it is told the window is not available.
+    void setVisible(bool visible) override
+    {
+        if (visible) {
+            ShowNotAvailable(caption_);
+            return;
+        }
+        QWidget::setVisible(false);
+    }
+
+private:
+    std::string caption_;
 };
 
 }  // namespace
@@ -43,14 +64,21 @@ public:
 void RegisterFormClass(const std::string& name, FormFactory factory)
 {
     Factories()[UpperCaseText(name)] = std::move(factory);
+    PlaceholderNames().erase(UpperCaseText(name));
 }
 
 void RegisterPlaceholderForm(const std::string& name, const std::string& caption)
 {
     RegisterFormClass(name, [caption] { return static_cast<QWidget*>(new PlaceholderForm(caption)); });
+    PlaceholderNames().insert(UpperCaseText(name));
 }
 
 bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
+
+bool FormBuilt(const std::string& name)
+{
+    return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;
+}
 
 QWidget* FindForm(const std::string& name)
 {

@@ -22,6 +22,8 @@ void RegisterFormClass(const std::string& name)
 // An empty window with the caption, standing in for a window a later subsystem builds.
 void RegisterPlaceholderForm(const std::string& name, const std::string& caption);
 bool FormClassRegistered(const std::string& name);
+// Registered with its real window, not the placeholder (which is never shown).
+bool FormBuilt(const std::string& name);
 
 // Registers every window of the program (the catalogue of form names).
 void RegisterProgramForms();

@@ -15,6 +15,7 @@
 #include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "app/ui/view_command_handlers.h"
@@ -58,6 +59,9 @@ public:
     void SetNoScroll(bool noScroll) override { app::MainFormOf(pane_).ScrollBox1->setNoScroll(noScroll); }
     void RepaintImage() override { pane_.ImageOpened(); }
     void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
+    // A new image gets its own saved colour table and the colour mode in force.
+    void ReapplyColourMode() override { ReapplyAfterImageLoad(); }
+    images::ColourMode CurrentColourMode() override { return mapview::CurrentColourMode(); }
 
 private:
     MapPane& pane_;

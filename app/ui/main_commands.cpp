@@ -178,11 +178,17 @@ constexpr HelpCommand kHelpCommands[] = {
     {"MapCreateHelp1Click", "hkivmc", "kivmc.html"},  {"RIKSupportHelp1Click", "hrik", "rik_map_support.html"},
 };
 
+// The stored caption of the menu item or tool button that runs the handler.
 std::string CaptionOfHandler(const std::string& handler)
 {
     for (const MenuDef& menu : MainMenuTable())
         for (const MenuItemDef& item : menu.items)
             if (ItemHandler(item) == handler) return item.caption;
+    for (const auto& items : {LoadMenuTable(), SaveMenuTable()})
+        for (const MenuItemDef& item : items)
+            if (ItemHandler(item) == handler) return item.caption;
+    for (const ToolButtonDef& button : MainToolbarTable())
+        if (button.handler == handler) return *button.caption ? button.caption : button.hint;
     return handler;
 }
 
@@ -402,7 +408,7 @@ void TfmMainForm::SoundTimerTimer()
 
 void TfmMainForm::OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
 {
-    if (!FormClassRegistered(form)) {
+    if (!FormBuilt(form)) {
         ShowNotAvailable(caption);
         return;
     }

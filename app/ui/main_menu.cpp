@@ -129,7 +129,8 @@ void BuildMainMenus(TfmMainForm& form)
             if (std::string(def.name) == "FileMenu") form.FileMenu = menu;
         }
         action->setObjectName(def.name);
-        action->setVisible(!(def.flags & miHidden));
+        // The caption-less item would show as an empty entry before "File".
+        action->setVisible(!(def.flags & miHidden) && !def.items.empty());
     }
     form.GpsObjectMenu = PopupMenu(form, "GpsObjectMenu", GpsObjectMenuTable());
     form.MapMenu = PopupMenu(form, "MapMenu", MapMenuTable());

@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "app/ui/config_form.h"
+#include "app/demo_map.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
@@ -225,6 +226,18 @@ std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
     return hidden;
 }
 
+void SetWindowTogglesAtStart(TfmMainForm& main)
+{
+    if (ShowZoomWindow)
+        if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
+    // No empty window stands behind a toggle: one whose window is not built yet starts up.
+    static constexpr std::pair<const char*, const char*> kToggles[] = {
+        {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}, {"bDistanceDisplay", "fmDistanceDisplay"}};
+    for (const auto& [button, form] : kToggles)
+        if (!FormBuilt(form))
+            if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);
+}
+
 void InitialiseObjectStores()
 {
     CALL_SERVICE(ClearWaypoints, true);
@@ -319,7 +332,9 @@ void OpenStartupMap(const std::vector<std::string>& params)
     // A first start (no last map recorded at all) shows the demo map when it is there,
     // whatever "Load Last Map" says.
     if (!ini.ValueExists("System", "Last Map File")) {
-        const std::string demo = mapview::FindDemoMap();
+        const std::string demo = UserDemoMap(
+            mapview::FindDemoMap(),
+            platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         if (!demo.empty()) {
             QCoreApplication::processEvents();
             ASK_SERVICE(OpenMap, 0, demo);
@@ -418,15 +433,13 @@ int RunProgram(int argc, char** argv)
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
     splash->show();
     QCoreApplication::processEvents();
-    QApplication::setApplicationDisplayName("Trovimapper");
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows();
     ConnectMovingMapToPane(mapview::InstallMapWindow(*main));
-    if (ShowZoomWindow)
-        if (auto* b = main->findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
+    SetWindowTogglesAtStart(*main);
 
     KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
     if (KivMCPresent) {

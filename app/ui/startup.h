@@ -19,6 +19,9 @@ bool CompanionProgramExists(const std::string& exeName);
 // Step 8: the permanent windows in their order, the file dialog module and the settings
 // read among them. Returns the main window.
 TfmMainForm* CreatePermanentWindows();
+// The window toggles of the tool bar at start: Zoom Window as its setting says; a toggle
+// whose window is not built yet starts up.
+void SetWindowTogglesAtStart(TfmMainForm& main);
 
 // Step 11: EffectiveScreenWidth from the screen width and pixels per inch; the tool-bar
 // controls hidden for lack of room (they get tag 23 on the main window when it exists).

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/startup_services.h"
 #include "core/ui/shapes.h"
+#include "geodesy/position_text.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
 #include "platform/profile_file.h"
@@ -53,15 +54,33 @@ QFrame* Divider(QWidget* parent, const char* name)
     return line;
 }
 
-QLabel* PositionField(QWidget* parent, const char* name, int width)
+// A read-out at least `width` pixels wide and wide enough for each text of `widest` in
+// its own font (this system's fonts are wider than the original's).
+QLabel* PositionField(QWidget* parent, const char* name, int width, const QStringList& widest = {})
 {
     auto* label = new QLabel("---", parent);
     label->setObjectName(name);
-    label->setFixedWidth(width);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
+    const int frame = 2 * label->frameWidth() + 2 * label->margin() + 6;
+    for (const QString& text : widest) width = std::max(width, label->fontMetrics().horizontalAdvance(text) + frame);
+    label->setFixedWidth(width);
     return label;
+}
+
+// The longest latitude or longitude read-outs of each position format (degrees, degrees
+// and minutes, degrees minutes and seconds), as the read-out's own formatter writes them.
+QStringList WidestPositionTexts(bool latitude)
+{
+    const std::string kept = LatLonFormat;
+    QStringList texts;
+    for (const char* format : {"d", "dm", "dms"}) {
+        LatLonFormat = format;
+        texts << platform::ToQString(latitude ? FormatLatitudeText(-88.888888) : FormatLongitudeText(-178.888888));
+    }
+    LatLonFormat = kept;
+    return texts;
 }
 
 }  // namespace
@@ -225,8 +244,8 @@ void BuildPositionBar(TfmMainForm& form)
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(PositionField(panel, "LatDegPanel", 91));
-    layout->addWidget(PositionField(panel, "LongDegPanel", 90));
+    layout->addWidget(PositionField(panel, "LatDegPanel", 91, WidestPositionTexts(true)));
+    layout->addWidget(PositionField(panel, "LongDegPanel", 90, WidestPositionTexts(false)));
     layout->addWidget(PositionField(panel, "UTMpanel", 170));
     QLabel* datum = PositionField(panel, "DatumPanel", 44);
     datum->setStyleSheet("color: navy");

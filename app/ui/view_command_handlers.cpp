@@ -73,8 +73,9 @@ public:
     {
         if (app::FormClassRegistered("fmLegDistance"))
             if (QWidget* legs = app::GetForm("fmLegDistance")) legs->show();
-        if (QWidget* display = app::FindForm("fmDistanceDisplay")) display->show();
-        if (QAbstractButton* b = form_.Button("bDistanceDisplay")) b->setChecked(true);
+        QWidget* display = app::FormBuilt("fmDistanceDisplay") ? app::FindForm("fmDistanceDisplay") : nullptr;
+        if (display) display->show();
+        if (QAbstractButton* b = form_.Button("bDistanceDisplay")) b->setChecked(display && display->isVisible());
     }
     void RepaintMarks() override { form_.map2a->update(); }
     void RepaintImage() override { form_.map1->update(); }
@@ -82,7 +83,7 @@ public:
     void RemoveCursorLine() override { form_.DrawCursorLine('r', 1, 1, 1, 1); }
     bool ShowWindow(const std::string& form) override
     {
-        if (!app::FormClassRegistered(form)) return false;
+        if (!app::FormBuilt(form)) return false;
         QWidget* window = app::GetForm(form);
         if (!window) return false;
         window->show();
@@ -401,7 +402,7 @@ void RegisterDisplayCommands(MapPane& pane)
             b->setChecked(false);
             return;
         }
-        QWidget* zoom = down ? (app::FormClassRegistered("fmZoom") ? app::GetForm("fmZoom") : nullptr)
+        QWidget* zoom = down ? (app::FormBuilt("fmZoom") ? app::GetForm("fmZoom") : nullptr)
                              : app::FindForm("fmZoom");
         if (down && !zoom) {
             b->setChecked(false);

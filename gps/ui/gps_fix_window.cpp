@@ -68,8 +68,10 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
             .arg(minutesTotal - degrees * 60.0, 6, 'f', 3, QChar('0'));
     };
     FixPosition->setText(angle(lat, 2, 'N', 'S') + QStringLiteral("  ") + angle(lon, 3, 'E', 'W'));
-    FixSpeed->setText(QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
-    FixCourseOverGround->setText(course == 777.0 || course == -777.0
+    const auto unknown = [](double value) { return value == 777.0 || value == -777.0; };
+    FixSpeed->setText(unknown(speedKnots) ? QStringLiteral("---")
+                                          : QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
+    FixCourseOverGround->setText(unknown(course)
                                      ? QStringLiteral("---")
                                      : QString::number(course, 'f', 1) + QStringLiteral("\u00B0"));
 }

@@ -25,6 +25,7 @@
 #include "mapview/zoom_steps.h"
 #include "platform/ui/qt_text.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -85,6 +86,11 @@ MapPane::MapPane(MapFrame& frame)
     };
     objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
     objects_->Hooks().CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+    // The Drag tool button drags objects as Shift does.
+    objects_->Hooks().DragMapButtonDown = [this] {
+        const QAbstractButton* drag = mapFrame_.FrameWindow().findChild<QAbstractButton*>("bDragMap");
+        return drag && drag->isChecked();
+    };
 }
 
 MapPane::~MapPane()
@@ -133,6 +139,12 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == mapFrame_.ScrollBox1) {
         if (type == QEvent::Resize) ScrollBox1Resize();
+        // With the keyboard focus in the map the pane's keys come first: the scroll area
+        // would take Page Up and Page Down for itself.
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            return FormKeyDown(key->key(), key->modifiers());
+        }
         return false;
     }
     if (watched == &mapFrame_.FrameWindow()) {

@@ -119,8 +119,11 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
-    run(OverlaySlot::MapTracks);
-    if (Check(options_.ShowTracks)) run(OverlaySlot::UserTracks);
+    // The map's own tracks and the user's follow the one setting.
+    if (Check(options_.ShowTracks)) {
+        run(OverlaySlot::MapTracks);
+        run(OverlaySlot::UserTracks);
+    }
     run(OverlaySlot::PointSets);
     if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
     run(OverlaySlot::NavigationMarks);

@@ -40,6 +40,16 @@ const ButtonMap kButtons[] = {
     {mbHelp, QMessageBox::Help, ModalResult::None},
 };
 
+// Message boxes are titled with the program's name (not the toolkit's display name,
+// which the window system would append to every window title).
+const QString kProgramTitle = QStringLiteral("Trovimapper");
+
+// A message box's frame: title and close button only, no minimise or maximise.
+void PlainDialogFrame(QWidget& box)
+{
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
 QString Caption(MsgDlgType type, const std::string& caption)
 {
     if (!caption.empty()) return ToQString(caption);
@@ -50,7 +60,7 @@ QString Caption(MsgDlgType type, const std::string& caption)
     case MsgDlgType::Confirmation: return QApplication::translate("Dialogs", "Confirm");
     case MsgDlgType::Custom: break;
     }
-    return QApplication::applicationDisplayName();
+    return kProgramTitle;
 }
 
 QMessageBox::Icon Icon(MsgDlgType type)
@@ -104,6 +114,7 @@ ModalResult QtDialogs::MessageDlg(const std::string& text, MsgDlgType type, unsi
 {
     QMessageBox box(Icon(type), Caption(type, caption), ToQString(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    PlainDialogFrame(box);
     std::vector<std::pair<QAbstractButton*, ModalResult>> shown;
     for (const ButtonMap& b : kButtons)
         if (buttons & b.flag) shown.emplace_back(box.addButton(b.button), b.result);
@@ -121,8 +132,9 @@ ModalResult QtDialogs::MessageDlg(const std::string& text, MsgDlgType type, unsi
 
 void QtDialogs::ShowMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), ToQString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, ToQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    PlainDialogFrame(box);
     box.exec();
 }
 

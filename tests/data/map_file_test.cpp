@@ -180,10 +180,19 @@ TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
     ASSERT_TRUE(ReadMapFile(folder.File("no_neat.map"), ""));
     ASSERT_EQ(dialogs.asked.size(), 2u);  // the missing attached track, then the neat line
     EXPECT_NE(dialogs.asked[1].text.find("This map file is missing information"), std::string::npos);
+    // The border is the image's rectangle, not what the previous map left behind.
     EXPECT_EQ(MapBorderPointCount, 4);
-    EXPECT_EQ(MapBorderX[1], 0);
-    EXPECT_EQ(MapBorderX[2], 4000);
-    EXPECT_EQ(MapBorderY[3], 0);
+    const int w = app::MapImageWidth, h = app::MapImageHeight;
+    const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};
+    for (std::size_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(MapBorderX[i], xs[i]) << i;
+        EXPECT_EQ(MapBorderY[i], ys[i]) << i;
+    }
+    // Saved again, the map holds the neat line it lacked.
+    const std::string saved = FormatMapFile();
+    EXPECT_NE(saved.find("MMPNUM,4"), std::string::npos);
+    EXPECT_NE(saved.find("MMPXY,3," + std::to_string(w) + "," + std::to_string(h)), std::string::npos);
+    EXPECT_NE(saved.find("MMPLL,4,"), std::string::npos);
 }
 
 TEST(MapFile, BadPointNumberEndsTheReadButKeepsTheDerivedValues)

@@ -4,6 +4,7 @@
 #include "data/map_opening.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <stdexcept>
@@ -274,6 +275,38 @@ TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
     EXPECT_NE(dialogs.asked[0].text.find("decoder broke"), std::string::npos);
     EXPECT_TRUE(app::BlankMapShown);
     EXPECT_FALSE(MapOpening);
+}
+
+TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TempFolder&)> make;
+        const char* reason;
+    } const cases[] = {
+        {"unreadable", [](TempFolder& f) { ASSERT_EQ(mkfifo(f.File("m.map").c_str(), 0600), 0); }, "Cannot open file"},
+        {"bad point number",
+         [](TempFolder& f) {
+             std::string text = MapWithImage("img.png");
+             text.replace(text.find("Point04"), 7, "PointXY");
+             f.Write("m.map", text);
+         },
+         "is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        FreshState();
+        MapOpenRecorder window;
+        platform::ScriptedDialogs dialogs;
+        TempFolder folder;
+        folder.Write("img.png", "x");
+        c.make(folder);
+        EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable) << c.what;
+        ASSERT_EQ(dialogs.asked.size(), 1u) << c.what;
+        const std::string& text = dialogs.asked[0].text;
+        EXPECT_NE(text.find("Error opening the map"), std::string::npos) << c.what;
+        EXPECT_NE(text.find(folder.File("m.map")), std::string::npos) << c.what;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
+    }
 }
 
 TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "data/data_file_fields.h"
+#include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -260,6 +261,20 @@ TEST_F(TrackFileTest, MapTrackSkipsBlankAndZeroLines)
     for (const data::TTrackPointRec* p = t.Head; p; p = p->Next) EXPECT_FALSE(p->Lat == 0 && p->Lon == 0);
     EXPECT_FALSE(data::ReadMapTrackFile(51, path));
     EXPECT_FALSE(data::ReadMapTrackFile(5, "  "));
+}
+
+TEST_F(TrackFileTest, InfinitiesAndNaNsAreNoPositionsAndHugeAltitudesAreUnknown)
+{
+    const std::string path = TempPath("odd.plt");
+    WriteFile(path, "h\r\nWGS 84\r\nx\r\nx\r\n0,2,255,Odd\r\n4\r\n"
+                    "  -inf,nan,0,0,40000\r\n  -nan,inf,0,0,40000\r\n"
+                    "  1.0,  2.0,0,1e39,40000\r\n  3.0,  4.0,0,-5e38,40000\r\n");
+    ASSERT_TRUE(data::ReadMapTrackFile(4, path));
+    const data::TMapTrackSlot& t = data::MapTrackTable[4];
+    ASSERT_EQ(t.PointCount, 2);
+    EXPECT_EQ(t.Head->Lat, 1.0);
+    EXPECT_EQ(t.Head->Altitude, data::NoAltitude);
+    EXPECT_EQ(t.Tail->Altitude, data::NoAltitude);
 }
 
 TEST_F(TrackFileTest, LoadTrackFilesFillsAtMost75Slots)

@@ -292,3 +292,15 @@ TEST(DataFileFieldsTest, NumbersInTheirFieldWidths)
 }
 
 }  // namespace
+
+TEST(WaypointFields, SinglePrecisionFieldsBeyondTheFloatRangeTakeTheirDefaults)
+{
+    // Altitude is field 15, proximity time field 20.
+    data::WayPoints w;
+    data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,1e39,6,0,17,0,-1e40,2", {}, w);
+    EXPECT_EQ(w.Altitude, data::NoAltitude);
+    EXPECT_EQ(w.ProximityTime, 10.0f);
+    data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,250,6,0,17,0,30,2", {}, w);
+    EXPECT_EQ(w.Altitude, 250.0f);
+    EXPECT_EQ(w.ProximityTime, 30.0f);
+}

@@ -138,6 +138,14 @@ TEST(ProjectionBinding, AgreesWithProjAndRoundTrips) {
          return BonneToLatLon(la, lo, kWgs84, 45, 5, x, y);
        },
        "+proj=bonne +lat_1=45 +lon_0=5 +ellps=WGS84", 50.0, -2.0, 1e-3},
+      {"bonne, southern standard parallel",
+       [](double& x, double& y, double la, double lo) {
+         return LatLonToBonne(x, y, kWgs84, -45, 0, la, lo);
+       },
+       [](double& la, double& lo, double x, double y) {
+         return BonneToLatLon(la, lo, kWgs84, -45, 0, x, y);
+       },
+       "+proj=bonne +lat_1=-45 +lon_0=0 +ellps=WGS84", -50.0, 10.0, 1e-3},
       // GCTP's Robinson is the standard one enlarged by pi / (2 * 1.3523); both
       // interpolate the same published table, by different schemes.
       {"robinson",

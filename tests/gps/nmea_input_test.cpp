@@ -77,6 +77,7 @@ protected:
         clock.now = 45000.5;
         clock.utcOffset = 0;
         gps::ResetNmeaInput();
+        gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from line to line
         gps::DepthSeen = false;
         gps::DecoderLastCourse = 0;
         gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from their last state
@@ -106,7 +107,8 @@ TEST_F(NmeaInputTest, RmcFixValues)
     EXPECT_NEAR(host.fixes[0].lat, 48 + 7.038 / 60, kTol);
     EXPECT_NEAR(host.fixes[0].lon, 11 + 31.0 / 60, kTol);
     EXPECT_DOUBLE_EQ(host.fixes[0].course, 84.4);
-    EXPECT_NEAR(host.fixes[0].time, 45000 + (12 * 3600 + 35 * 60 + 19) / 86400.0, 1e-9);
+    // The sentence's own date: 23 March 1994 is day 34416 after 30 December 1899.
+    EXPECT_NEAR(host.fixes[0].time, 34416 + (12 * 3600 + 35 * 60 + 19) / 86400.0, 1e-9);
     EXPECT_EQ(host.fixes[0].timeText, "123519");
     EXPECT_DOUBLE_EQ(gps::MagVar, -3.1);  // west is negative
     ASSERT_EQ(host.navs.size(), 1u);
@@ -149,6 +151,25 @@ TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
     EXPECT_EQ(host.panel, "<nmea> <$gpgga><no fix>");
     gps::ProcessNmeaLine(Sentence("GPGLL,0000.00,N,00000.00,E,225444,A"));
     EXPECT_TRUE(host.fixes.empty());
+
+    // A fix quality with an empty position, or a position out of range, is no fix.
+    const char* const noPosition[] = {
+        "GPGGA,123519,,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+        "GPGGA,123519,4807.038,N,,,1,08,0.9,545.4,M,46.9,M,,",
+        "GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+        "GPGGA,123519,4807.038,N,18131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+        "GPRMC,123519,A,9107.038,S,01131.000,E,0,0,230394,,",
+        "GPRMC,123519,A,4807.038,N,18100.000,W,0,0,230394,,",
+        "GPGLL,9116.45,N,12311.12,W,225444,A",
+    };
+    host.ignoreValid = true;
+    for (const char* body : noPosition) {
+        gps::ResetNmeaInput();
+        gps::ProcessNmeaLine(Sentence(body));
+        EXPECT_TRUE(host.fixes.empty()) << body;
+    }
+    gps::ProcessNmeaLine(Sentence("GPGGA,123519,,,,,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_EQ(host.panel, "<nmea> <$gpgga><no fix>");
 }
 
 TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
@@ -205,6 +226,22 @@ TEST_F(NmeaInputTest, GllAndVtg)
         EXPECT_NEAR(gps::MagVar, c.variation, kTol) << c.body;
         EXPECT_DOUBLE_EQ(host.navs[0].knots, 5.5);
         EXPECT_NEAR(gps::LastCourse, c.course, kTol);
+    }
+
+    // The km/h field stands in for a missing knots field; with neither the speed is unknown.
+    struct SpeedCase {
+        const char* body;
+        double knots;
+    } const speeds[] = {
+        {"GPVTG,054.7,T,034.4,M,,N,010.2,K", 10.2 / 1.852},
+        {"GPVTG,054.7,T,034.4,M,,N,,K", 777.0},
+        {"GPVTG,054.7,T,034.4,M,000.0,N,,K", 0.0},
+    };
+    for (const SpeedCase& c : speeds) {
+        host.navs.clear();
+        gps::ProcessNmeaLine(Sentence(c.body));
+        ASSERT_EQ(host.navs.size(), 1u) << c.body;
+        EXPECT_NEAR(host.navs[0].knots, c.knots, kTol) << c.body;
     }
 }
 
@@ -329,15 +366,39 @@ TEST_F(NmeaInputTest, MagellanStandstillKeepsCourse)
     EXPECT_EQ(host.fixes[2].course, 10.0);
 }
 
-TEST_F(NmeaInputTest, FixTimeUsesTheComputersUtcDateAtTheMomentOfUse)
+TEST_F(NmeaInputTest, FixDateIsTheSentencesOwnElseTheUtcDayNearestTheComputersTime)
 {
-    // Local 00:30 on day 45001 at UTC+1: UTC is 23:30 of day 45000; the sentence's date
-    // (the next day) is not used.
+    // Day 45000 is 15 March 2023; day 45292 is 1 January 2024.
+    constexpr double S = 1 / 86400.0;
+    struct Case {
+        double utcNow;
+        const char* body;
+        double expected;
+    } const cases[] = {
+        // An RMC carries its date: used whatever the computer's date.
+        {45001 + 30 * S, "GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,010124,,", 45292 + 86399 * S},
+        {45000.5, "GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,311299,,", 36525 + 86399 * S},
+        // No date, or a damaged one: the computer's UTC day, moved by a day when the time of
+        // day is more than 12 hours away from the computer's.
+        {45001 + 30 * S, "GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,,,", 45000 + 86399 * S},
+        {45001 + 30 * S, "GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,320124,,", 45000 + 86399 * S},
+        {45001 + 30 * S, "GPGGA,235959,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 45000 + 86399 * S},
+        {45000 + 86390 * S, "GPGGA,000005,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 45001 + 5 * S},
+        {45000.5, "GPGGA,235959,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 45000 + 86399 * S},
+        {45000.5, "GPGGA,000001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 45000 + 1 * S},
+    };
+    for (const Case& c : cases) {
+        gps::ResetNmeaInput();
+        host.fixes.clear();
+        clock.now = c.utcNow;
+        clock.utcOffset = 0;
+        gps::ProcessNmeaLine(Sentence(c.body));
+        ASSERT_EQ(host.fixes.size(), 1u) << c.body;
+        EXPECT_NEAR(host.fixes[0].time, c.expected, 1e-9) << c.body;
+    }
+    // Local 00:30 on day 45001 at UTC+1: UTC is 23:30 of day 45000.
     clock.now = 45001 + 30 / 1440.0;
     clock.utcOffset = -60;
-    gps::ProcessNmeaLine(Sentence("GPRMC,235959,A,4807.038,N,01131.000,E,1.0,1.0,010124,,"));
-    ASSERT_EQ(host.fixes.size(), 1u);
-    EXPECT_NEAR(host.fixes[0].time, 45000 + 86399 / 86400.0, 1e-9);
     // Daylight saving changes during the run: the new offset applies at once.
     clock.utcOffset = -120;
     EXPECT_NEAR(gps::UtcNow(), 45001 + 30 / 1440.0 - 2 / 24.0, 1e-9);
@@ -405,7 +466,18 @@ TEST_F(NmeaInputTest, ExternalSentencesAndPvt)
     EXPECT_EQ(host.fixes.back().course, 2);
 }
 
-// ---- gpsd's decoder as the reference: positions, speeds and courses of a recorded log.
+// Days from 30 December 1899 to a civil date (proleptic Gregorian).
+double DayNumber(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097.0 + doe - 719468 + 25569;  // 1970-01-01 is day 25569
+}
+
+// ---- gpsd's decoder as the reference: positions, speeds, courses and times of a recorded log.
 std::map<std::string, std::map<std::string, double>> GpsdecodeFixes(const std::string& log)
 {
     std::map<std::string, std::map<std::string, double>> byTime;
@@ -419,10 +491,15 @@ std::map<std::string, std::map<std::string, double>> GpsdecodeFixes(const std::s
             const auto at = line.find("\"" + key + "\":");
             return at == std::string::npos ? NAN : std::atof(line.c_str() + at + key.size() + 3);
         };
-        const auto t = line.find("T", line.find("\"time\":\"") + 8);
+        const auto date = line.find("\"time\":\"") + 8;
+        const auto t = line.find("T", date);
         const std::string hhmmss = line.substr(t + 1, 2) + line.substr(t + 4, 2) + line.substr(t + 7, 2);
+        const double day = DayNumber(std::atoi(line.c_str() + date), std::atoi(line.c_str() + date + 5),
+                                     std::atoi(line.c_str() + date + 8));
+        const double time = day + (std::atoi(line.c_str() + t + 1) * 3600 + std::atoi(line.c_str() + t + 4) * 60 +
+                                   std::atoi(line.c_str() + t + 7)) / 86400.0;
         byTime[hhmmss] = {{"lat", number("lat")}, {"lon", number("lon")}, {"speed", number("speed")},
-                          {"track", number("track")}};
+                          {"track", number("track")}, {"time", time}};
     }
     pclose(p);
     return byTime;
@@ -449,6 +526,7 @@ TEST_F(NmeaInputTest, RecordedLogAgreesWithGpsdecode)
         ++compared;
         EXPECT_NEAR(f.lat, it->second.at("lat"), 1e-8) << f.timeText;
         EXPECT_NEAR(f.lon, it->second.at("lon"), 1e-8) << f.timeText;
+        EXPECT_NEAR(f.time, it->second.at("time"), 1e-6) << f.timeText;  // the date across midnight too
         const Nav& nav = navByTime.at(f.timeText);
         EXPECT_NEAR(nav.knots * 1852.0 / 3600.0, it->second.at("speed"), 1e-3) << f.timeText;
         if (nav.knots > 0) {

@@ -48,7 +48,7 @@ TEST_F(Registry, ExtensionsPickTheirKindInAnyCase)
         {".rml", ImageKind::Rml},       {".HDR", ImageKind::Rml},       {".nzt", ImageKind::NzTopo},
         {".ecw", ImageKind::Ecw},       {".ECWP", ImageKind::Ecw},
         // No built-in kind: the loader shows "not supported" for these.
-        {".tiff", std::nullopt},        {".kv", std::nullopt},          {".jpeg", std::nullopt},
+        {".tiff", ImageKind::Tiff},        {".kv", std::nullopt},          {".jpeg", ImageKind::Picture},
         {".abc", std::nullopt},         {"", std::nullopt},             {"tif", std::nullopt},
         {".N", std::nullopt},           {".rik", std::nullopt},  // RIK maps only with their opener enabled
     };

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 using namespace images;
 using imagestest::Index;
 
@@ -196,13 +199,91 @@ TEST(Kvf, DamagedFilesFailCleanly)
     EXPECT_FALSE(KvfOpenFile(dir / "wide.kvf"));
     EXPECT_EQ(LastImageError(), "The image size in the file is larger than the file can hold");
 
-    // A tile that inflates to the wrong size is not copied and fails the whole load.
-    auto shortTile = good;
+}
+
+TEST(Kvf, DamagedTileIsBlankInEveryRead)
+{
+    imagestest::ScratchDir dir;
+    ScreenHeightPixels = 100;
+    // The first tile of level 0 inflates to one byte short.
+    auto shortTile = kvftest::TiledKvf(ThreeLevels(), kOverview);
+    const std::size_t level0Table = 60 + 4 * 4 + 1036;
     std::vector<std::uint8_t> small = kvftest::Deflate(std::vector<std::uint8_t>(4095, 7));
     const std::uint32_t first = shortTile[level0Table] | shortTile[level0Table + 1] << 8 |
                                 shortTile[level0Table + 2] << 16 | shortTile[level0Table + 3] << 24;
     std::copy(small.begin(), small.end(), shortTile.begin() + first);
     const std::string name = dir / "short.kvf";
     kvftest::WriteFile(name, shortTile);
-    EXPECT_TRUE(KvfLoadWhole(name, 1, 0).Empty());
+
+    auto expectBlankTile = [](const Bitmap& b, int originX, int originY) {
+        ASSERT_FALSE(b.Empty()) << LastImageError();
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const int ix = x + originX, iy = y + originY;
+                const std::uint8_t expected = ix < kKvfTileEdge && iy < kKvfTileEdge ? 0 : Level0(ix, iy);
+                ASSERT_EQ(Index(b, x, y), expected) << "at " << ix << "," << iy;
+            }
+    };
+    expectBlankTile(KvfLoadWhole(name, 1, 0), 0, 0);
+    expectBlankTile(KvfReadRect(name, 40, 30, 100, 60), 40, 30);
+    KvfHandle handle;
+    int width = 0, height = 0;
+    Bitmap view = KvfOpenForDisplay(name, 1, handle, width, height);
+    ASSERT_TRUE(handle);
+    std::fill(view.pixels.begin(), view.pixels.end(), 0xEE);  // what an earlier view left
+    ASSERT_TRUE(KvfReadRegion(handle.get(), view, 0, 1.0, 100, 0, 0));
+    expectBlankTile(view, 0, 0);
+    ScreenHeightPixels = 1080;
+}
+
+TEST(Kvf, OtherReadsOfTheFileLeaveTheDisplayLevelAlone)
+{
+    imagestest::ScratchDir dir;
+    const std::string name = dir / "map.kvf";
+    kvftest::WriteFile(name, kvftest::TiledKvf(ThreeLevels(), kOverview));
+    ScreenHeightPixels = 100;
+    KvfHandle handle;
+    int width = 0, height = 0;
+    Bitmap view = KvfOpenForDisplay(name, 1, handle, width, height);
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(KvfReadRegion(handle.get(), view, 0, 2.0, 60, 0, 0));
+    ASSERT_EQ(handle->level, 1);
+    // Printing, saving and the overview read the same file meanwhile.
+    EXPECT_FALSE(KvfReadRect(name, 0, 0, 50, 50).Empty());
+    EXPECT_FALSE(KvfLoadWhole(name, 1, kKvfOverviewLevel).Empty());
+    // Back at 100 %: level 0's pixels and colours.
+    ASSERT_TRUE(KvfReadRegion(handle.get(), view, 0, 1.0, 100, 0, 0));
+    EXPECT_EQ(handle->level, 0);
+    EXPECT_EQ(view.palette[1], (Rgb{1, 254, 0}));
+    ExpectRegion(view, 100, 200, Level0, 0, 0, 0);
+    ScreenHeightPixels = 1080;
+}
+
+TEST(Kvf, WindowsAtTheEndOfTheIntRangeReadNothing)
+{
+    imagestest::ScratchDir dir;
+    const std::string name = dir / "map.kvf";
+    kvftest::WriteFile(name, kvftest::TiledKvf(ThreeLevels(), kOverview));
+    const std::string rows = dir / "rows.kvf";
+    kvftest::WriteFile(rows, kvftest::RowKvf(37, 23, 8, Level0));
+    constexpr int Near = INT32_MAX - 10;
+    ScreenHeightPixels = 100;
+    for (const std::string& file : {name, rows}) {
+        SCOPED_TRACE(file);
+        KvfHandle handle;
+        int width = 0, height = 0;
+        Bitmap view = KvfOpenForDisplay(file, 1, handle, width, height);
+        ASSERT_TRUE(handle);
+        std::fill(view.pixels.begin(), view.pixels.end(), 0xEE);
+        EXPECT_TRUE(KvfReadRegion(handle.get(), view, Near, 1.0, 100, 0, 0));
+        EXPECT_TRUE(KvfReadRegion(handle.get(), view, 0, 1.0, 100, Near, 100));
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x) ASSERT_EQ(Index(view, x, y), 0xEE);
+        Bitmap rect = KvfReadRect(file, Near, Near, 30, 20);
+        ASSERT_EQ(rect.width, 30);
+        ASSERT_EQ(rect.height, 20);
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) ASSERT_EQ(Index(rect, x, y), 0);
+    }
+    ScreenHeightPixels = 1080;
 }

@@ -159,6 +159,19 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     EXPECT_EQ(dialogs.Texts().back().rfind("Error Loading Image", 0), 0u);
     EXPECT_NE(dialogs.Texts().back().find("protected"), std::string::npos);
     EXPECT_FALSE(LoadMapImage(dir / "missing.bmp", false, 0));
+
+    // Long extensions open as the short ones (a TIFF and a JPEG made by ImageMagick).
+    for (const char* name : {"map.tiff", "map.TIFF", "map.jpeg", "Map.Jpeg"}) {
+        const std::string file = dir / name;
+        const bool jpeg = std::strchr(name, 'j') || std::strchr(name, 'J');
+        ASSERT_TRUE(imagestest::Shell("convert -size 40x30 gradient:red-blue -type Palette " +
+                                      std::string(jpeg ? "JPEG:" : "TIFF:") + file));
+        dialogs.asked.clear();
+        ASSERT_TRUE(LoadMapImage(file, false, 0)) << name;
+        EXPECT_TRUE(dialogs.asked.empty()) << name << ": " << (dialogs.asked.empty() ? "" : dialogs.Texts().back());
+        EXPECT_EQ(app::MapImageWidth, 40) << name;
+        EXPECT_NE(MapImageBitmap.Row(0)[0], MapImageBitmap.Row(29)[0]) << name;  // red at the top, blue below
+    }
 }
 
 TEST_F(LoaderFixture, PluginsComeFirstAndReportFailures)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -212,6 +213,35 @@ TEST_F(RasterFormats, JpegQuantisedLikeDjpeg)
     EXPECT_FALSE(JpegGetSize(dir / "missing.jpg", w, h));
 }
 
+// CMYK pictures (ImageMagick writes Adobe's inverted form) come out in RGB on both
+// paths, as ImageMagick converts them.
+TEST_F(RasterFormats, CmykJpegIsConvertedToRgbLikeImageMagick)
+{
+    const std::string cmyk = dir / "cmyk.jpg";
+    ASSERT_TRUE(Shell("convert " + rgb + " -colorspace CMYK -quality 95 " + cmyk));
+    ASSERT_TRUE(Shell("identify -format %[colorspace] " + cmyk + " | grep -q CMYK"));
+    const Ppm reference = Reference(cmyk);
+
+    Bitmap trueColour;
+    ASSERT_TRUE(JpegLoadIntoBitmap(trueColour, cmyk, false, true)) << LastImageError();
+    ASSERT_EQ(trueColour.width, reference.width);
+    double squares = 0;
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 0; x < reference.width; ++x) {
+            const Rgb a = Colour(trueColour, x, y), b = reference.At(x, y);
+            for (int d : {a.r - b.r, a.g - b.g, a.b - b.b}) squares += double(d) * d;
+        }
+    const double mse = squares / (3.0 * reference.width * reference.height);
+    EXPECT_GE(mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse), 40.0);  // PSNR in dB
+
+    // The map path: each pixel the nearest colour of a cube of at least 4 steps a channel.
+    for (bool sixtyFour : {false, true}) {
+        const Bitmap quantised = JpegLoadWhole(cmyk, 1, sixtyFour);
+        ExpectSameColours(quantised, reference, 0, 0, sixtyFour ? 45 : 33);
+        EXPECT_EQ(quantised.palette[sixtyFour ? 64 : 215], ImageOverlayColours[0]);
+    }
+}
+
 TEST_F(RasterFormats, PngKindsMatchImageMagick)
 {
     struct Case {
@@ -402,6 +432,14 @@ TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
     EXPECT_FALSE(handle);
     EXPECT_TRUE(TiffLoadWhole(dir / "cut.tif", 1, rgbImage).Empty());
     EXPECT_NE(LastImageError().find("truncated"), std::string::npos) << LastImageError();
+
+    // Compressed (259 = 5, LZW), one stored byte cannot make 64 x 64 pixels: refused
+    // before the bitmap is made.
+    auto lzw = GreyTiff(1, 1);
+    lzw[10 + 3 * 12 + 8] = 5;  // the fourth entry's value: compression
+    kvftest::WriteFile(dir / "lzw.tif", lzw);
+    EXPECT_TRUE(TiffOpenForDisplay(dir / "lzw.tif", 1, handle, w, h, rgbImage).Empty());
+    EXPECT_EQ(LastImageError(), "The TIFF image is larger than its file can hold");
 
     ASSERT_TRUE(Shell("cjpeg " + rgb + " > " + dir / "a.jpg"));
     ASSERT_TRUE(Shell("convert " + rgb + " PNG24:" + dir / "a.png"));

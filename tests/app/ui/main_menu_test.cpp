@@ -7,6 +7,8 @@
 #include "core/settings_store.h"
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
+#include "geodesy/position_text.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -14,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -78,7 +82,11 @@ TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
         SCOPED_TRACE(menu.name);
         ASSERT_LT(index, static_cast<std::size_t>(top.size()));
         EXPECT_EQ(top[index]->objectName(), QString(menu.name));
-        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0);
+        // No empty entry: the caption-less first item stays out of sight.
+        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0 && !menu.items.empty());
+        if (top[index]->isVisible()) {
+            EXPECT_FALSE(top[index]->text().isEmpty());
+        }
         if (!menu.items.empty()) WalkItems(*form, top[index]->menu(), menu.items);
         ++index;
         for (const auto& item : menu.items) EXPECT_TRUE(names.insert(item.name).second) << item.name;
@@ -175,6 +183,7 @@ TEST_F(MainMenuFixture, MissingCommandSaysSoAndMirrorsFollowTheirButtons)
 
     // A mirror item whose button has no command yet: the button goes back up, the item
     // follows it, and the user is told.
+    form->Button("bShowTrack")->setChecked(false);
     Item("MenuShowTrack")->trigger();
     EXPECT_FALSE(form->Button("bShowTrack")->isChecked());
     EXPECT_FALSE(Item("MenuShowTrack")->isChecked());
@@ -240,3 +249,53 @@ TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
     ASSERT_EQ(Item("OpenRecentMaps1")->menu()->actions().size(), 1);
     EXPECT_EQ(Item("OpenRecentMaps1")->menu()->actions()[0]->text(), QString::fromStdString(file));
 }
+
+namespace {
+
+// A window not built yet is never shown empty: its command names the item as the user
+// reads it and says it is not available.
+TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
+{
+    app::RegisterProgramForms();
+    platform::ScriptedDialogs dialogs;
+    const std::pair<const char*, const char*> cases[] = {
+        {"PolylinesPolygons1Click", "Polylines & Polygons"},
+        {"NavigationControl1Click", "Navigation Control"},
+    };
+    for (const auto& [handler, caption] : cases) {
+        dialogs.asked.clear();
+        ASSERT_TRUE(app::RunCommand(handler)) << handler;
+        ASSERT_EQ(dialogs.asked.size(), 1u) << handler;
+        EXPECT_EQ(dialogs.asked[0].text, "\"" + std::string(caption) + "\" is not available in this version.");
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    app::FreeAllForms();
+}
+
+}  // namespace
+
+namespace {
+
+// The latitude and longitude read-outs hold their longest texts, hemisphere letter
+// included, in every position format.
+TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)
+{
+    const QLabel* lat = form->findChild<QLabel*>("LatDegPanel");
+    const QLabel* lon = form->findChild<QLabel*>("LongDegPanel");
+    ASSERT_TRUE(lat && lon);
+    for (const char* format : {"d", "dm", "dms"}) {
+        app::LatLonFormat = format;
+        for (double v : {-45.6, 89.99999, 0.5}) {
+            const QString latText = platform::ToQString(app::FormatLatitudeText(v));
+            EXPECT_LE(lat->fontMetrics().horizontalAdvance(latText), lat->contentsRect().width())
+                << format << " " << latText.toStdString();
+        }
+        for (double v : {-179.99999, 123.456, -0.5}) {
+            const QString lonText = platform::ToQString(app::FormatLongitudeText(v));
+            EXPECT_LE(lon->fontMetrics().horizontalAdvance(lonText), lon->contentsRect().width())
+                << format << " " << lonText.toStdString();
+        }
+    }
+}
+
+}  // namespace

@@ -12,7 +12,10 @@
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +145,22 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
     EXPECT_EQ(app::CurrentMapFile, "/maps/a.map");
 }
 
+TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
+{
+    // The demo beside the program; the user's data folder elsewhere.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("demo"));
+    for (const char* name : {"demo/demo.map", "demo/demo.png"}) Touch(name);
+    app::OpenStartupMap({});
+    const QString copy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo/demo.map";
+    EXPECT_TRUE(copy.startsWith(data.path()));
+    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"OpenMap(" + copy.toStdString() + ")"});
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(QFileInfo(copy).dir().filePath("demo.png")));
+    qunsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
 {
     app::LoadLastMap = false;
@@ -182,6 +201,7 @@ TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
 
     app::ReadCommandLineSwitches({"/MMCONTROL"});
     app::RunSwitchActions();
+    // Until the window is built the switch says it is not available; no empty window shows.
     ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
     // Shown (docked into the main window's right-hand panel when "Dock Controls" is on).
     EXPECT_FALSE(app::FindForm("fmMovingMapControl")->isHidden());

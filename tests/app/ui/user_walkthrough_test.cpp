@@ -17,6 +17,7 @@
 #include "data/track_store.h"
 #include "mapview/map_click_actions.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -29,6 +30,14 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -301,6 +310,234 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kDemoMap);
     // Discarding never wrote to the saved file.
     EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
+}
+
+TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
+{
+    // Twice from the File menu, then from the recent list.
+    for (int open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        if (open < 2) {
+            dialogs.AcceptFile(kDemoMap);
+            ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+        } else {
+            emit form->LoadMenu->aboutToShow();
+            QAction* recent = form->Item("OpenRecentMaps1");
+            ASSERT_TRUE(recent && recent->menu() && !recent->menu()->actions().isEmpty());
+            recent->menu()->actions().first()->trigger();
+        }
+        ASSERT_TRUE(app::MapLoaded);
+        ASSERT_EQ(Waypoints().size(), 5u);
+        for (int n : Waypoints()) {
+            const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
+            const QPoint at = PaneAt(QPointF((w.Lon + 30) * 1200, (45.6 - w.Lat) / 0.6 * 900));
+            const mapview::HitResult hit = pane->Objects().HitTest(at);
+            EXPECT_EQ(hit.Control, w.Control) << w.Name;
+            EXPECT_TRUE(hit) << w.Name;
+        }
+    }
+}
+
+TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsItBack)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    QCoreApplication::processEvents();
+    auto picture = [this] { return form->map1->grab().toImage(); };
+    const QImage normal = picture();
+    // A pixel of the image with some red, green and blue, away from the objects.
+    QPoint at;
+    for (int y = 5; y < normal.height() && at.isNull(); y += 7)
+        for (int x = 5; x < normal.width() && at.isNull(); x += 7) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() > 40 && c.green() > 40 && c.blue() > 40 && !pane->Objects().HitTest({x, y})) at = {x, y};
+        }
+    ASSERT_FALSE(at.isNull());
+    const QColor original = normal.pixelColor(at);
+    auto near = [](const QColor& c, int r, int g, int b) {
+        return std::abs(c.red() - r) <= 1 && std::abs(c.green() - g) <= 1 && std::abs(c.blue() - b) <= 1;
+    };
+    auto checked = [this](const char* item) { return form->Item(item)->isChecked(); };
+
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), original.red(), 0, 0);
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));  // off again
+    EXPECT_PRED4(near, picture().pixelColor(at), original.red(), original.green(), original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), 0, 0, original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+
+    for (auto [item, percent] : {std::pair{"N751", 75}, {"N501", 50}, {"Normal1", 100}}) {
+        SCOPED_TRACE(item);
+        form->Item(item)->trigger();
+        EXPECT_PRED4(near, picture().pixelColor(at), original.red() * percent / 100, original.green() * percent / 100,
+                     original.blue() * percent / 100);
+        // The intensity items are one choice.
+        for (const char* other : {"Normal1", "N751", "N501", "N251"})
+            EXPECT_EQ(checked(other), std::string(other) == item) << other;
+    }
+
+    // Another map with other colours: night vision works from its own colour table.
+    const QString copy = dataDir.filePath("negative");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const char* name : {"demo.map", "demo.wpt", "demo.rte", "demo.plt"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(kDemoFolder + "/" + name), copy + "/" + name));
+    const std::string negate =
+        "convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'";
+    ASSERT_EQ(std::system(negate.c_str()), 0);
+    dialogs.AcceptFile((copy + "/demo.map").toStdString());
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    const QColor negative = picture().pixelColor(at);
+    EXPECT_PRED4(near, negative, 255 - original.red(), 255 - original.green(), 255 - original.blue());
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), 0, 0);
+    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), negative.green(), negative.blue());
+}
+
+TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(app::RunCommand("Zoom2001Click"));
+    ASSERT_EQ(app::ZoomPercent, 200);
+    const QImage demo(QString::fromStdString(kDemoFolder + "/demo.png"));
+    ASSERT_FALSE(demo.isNull());
+    for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* bar = axis == Qt::Horizontal ? form->ScrollBox1->horizontalScrollBar()
+                                                 : form->ScrollBox1->verticalScrollBar();
+        for (int target : {bar->maximum(), bar->maximum() / 3, 0}) {
+            SCOPED_TRACE(testing::Message() << (axis == Qt::Horizontal ? "across " : "down ") << target);
+            // The user drags the thumb there and lets go.
+            bar->setSliderDown(true);
+            bar->setSliderPosition(target);
+            bar->setSliderDown(false);
+            QCoreApplication::processEvents();
+            const mapview::PaneView v = pane->View();
+            EXPECT_EQ(axis == Qt::Horizontal ? v.h : v.v, target);
+            const QImage shown = form->map1->grab().toImage();
+            int differing = 0;
+            for (int y = 3; y < v.clientHeight - 3; y += 37)
+                for (int x = 3; x < v.clientWidth - 3; x += 41) {
+                    const QPoint image((v.h + x) / 2, (v.v + y) / 2);
+                    if (pane->Objects().HitTest({x, y}) || image.x() >= demo.width() || image.y() >= demo.height())
+                        continue;
+                    // Within a pixel of the image point: halves may round either way.
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx)
+                            found = demo.valid(image + QPoint(dx, dy)) &&
+                                    shown.pixel(x, y) == demo.pixel(image + QPoint(dx, dy));
+                    differing += !found;
+                }
+            EXPECT_LE(differing, 3);  // tracks and routes drawn over a few
+        }
+    }
+}
+
+TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    data::WayPoints& w = data::WaypointTable[2];
+    const double lat = w.Lat, lon = w.Lon;
+    const QPoint at = PaneAt(QPointF((lon + 30) * 1200, (45.6 - lat) / 0.6 * 900));
+    auto drag = [&] {
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseMove(Qt::LeftButton, Qt::NoModifier, at + QPoint(10, 0));
+        pane->MouseMove(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+    };
+    drag();  // without the button a plain press does not move it
+    EXPECT_EQ(w.Lat, lat);
+    EXPECT_EQ(w.Lon, lon);
+    QAbstractButton* button = form->Button("bDragMap");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_TRUE(button->isChecked());
+    drag();
+    EXPECT_NEAR(w.Lon, lon + 30 * kPixelLon, 1.01 * kPixelLon);
+    EXPECT_NEAR(w.Lat, lat - 20 * kPixelLat, 1.01 * kPixelLat);
+    button->click();
+}
+
+TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    form->activateWindow();
+    for (QWidget* focus : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->ScrollBox1), form->Map3}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        ASSERT_TRUE(app::RunCommand("Zoom1001Click"));
+        form->ScrollBox1->setVPosition(0);
+        auto press = [focus](int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(focus, &down);
+        };
+        press(Qt::Key_PageUp);
+        EXPECT_GT(app::ZoomPercent, 100);
+        const double zoomed = app::ZoomPercent;
+        press(Qt::Key_PageDown);
+        EXPECT_LT(app::ZoomPercent, zoomed);
+        EXPECT_EQ(pane->View().v, 0);  // a zoom, not a page scrolled
+    }
+}
+
+TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
+{
+    QAction* item = form->Item("MenuShowTrack");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    // A point of the demo map's track in view, and one of a track of the user's.
+    const data::TTrackPointRec* mapPoint = data::MapTrackTable[1].Head;
+    ASSERT_NE(mapPoint, nullptr);
+    const QPoint mapTrack = PaneAt(QPointF((mapPoint->Lon + 30) * 1200, (45.6 - mapPoint->Lat) / 0.6 * 900));
+    const double lat = LatOfY(300), lon = LonOfX(300);
+    ASSERT_NE(data::AddTrackPoint(1, 1, 45000, -777, lon, lat), nullptr);
+    ASSERT_NE(data::AddTrackPoint(1, 0, 45000, -777, LonOfX(420), lat), nullptr);
+    data::TrackTable[1].PointCount = 2;
+    const QPoint userTrack = PaneAt(QPointF(360, 300));
+    auto shown = [this] { return form->ScrollBox1->viewport()->grab().toImage(); };
+    auto differs = [](const QImage& a, const QImage& b, QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (a.pixel(at + QPoint(dx, dy)) != b.pixel(at + QPoint(dx, dy))) return true;
+        return false;
+    };
+    const QImage with = shown();
+    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    EXPECT_FALSE(item->isChecked());
+    const QImage without = shown();
+    EXPECT_TRUE(differs(with, without, mapTrack));
+    EXPECT_TRUE(differs(with, without, userTrack));
+    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(differs(with, shown(), mapTrack));
+    data::ClearTrack(1, false);
+}
+
+TEST_F(UserWalkthrough, TogglesOfWindowsNotBuiltStartUpAndShowNoEmptyWindow)
+{
+    app::ShowZoomWindow = true;
+    app::SetWindowTogglesAtStart(*form);
+    for (const char* button : {"bZoomWindow", "bMapView", "bDistanceDisplay"})
+        EXPECT_FALSE(form->Button(button)->isChecked()) << button;
+    for (const char* item : {"ZoomWindow1", "MapView1"}) EXPECT_FALSE(form->Item(item)->isChecked()) << item;
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    dialogs.asked.clear();
+    form->Button("bZoomWindow")->click();
+    EXPECT_FALSE(form->Button("bZoomWindow")->isChecked());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "\"Zoom Window\" is not available in this version.");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != form) {
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        }
+    }
 }
 
 // GIS formats with the demo map: a MapInfo file made by GDAL draws as track 1, the tracks

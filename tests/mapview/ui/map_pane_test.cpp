@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -247,7 +248,9 @@ TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
     EXPECT_DOUBLE_EQ(last->Lat, first->Lat);
     EXPECT_DOUBLE_EQ(last->Lon, first->Lon);
 
-    // The snapped point is ringed in the track's colour, 9 pixels out, until the next press.
+    // The snapped point is ringed in the track's colour, 9 pixels out, until the next press;
+    // with the tracks hidden the ring is all that is drawn in that colour.
+    form->Button("bShowTrack")->setChecked(false);
     data::TrackTable[1].TrackColor = 0x00FF00;  // lime, found nowhere on the demo map
     const QPoint c = PanePoint(*pane, QPointF(700, 400));
     auto ringPixels = [&] {
