@@ -8,6 +8,7 @@
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
+#include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void ResetAllState()
     ResetStartupState();
     images::ResetState();
     mapmaking::ResetState();
+    mapmaking::ResetCalibrationModeState();
     data::ResetMapFileState();
     mapview::ResetDistanceToolState();
     mapview::ResetMapClickState();

@@ -14,6 +14,7 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "mapmaking/ui/map_advanced_window.h"
 
 #include <QStatusBar>
 
@@ -34,7 +35,7 @@ void RegisterProgramForms()
     // Permanent windows of other subsystems, created at start-up.
     RegisterPlaceholderForm("fmMapView", "Overview");
     RegisterPlaceholderForm("fmZoom", "Zoom");
-    RegisterPlaceholderForm("fmMapAdv", "Advanced Map Settings");
+    RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
     RegisterFormClass("fmNMEAout", [] {

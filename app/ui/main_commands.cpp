@@ -14,6 +14,7 @@
 #include "app/map_commands.h"
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
+#include "app/ui/calibration_strip.h"
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
@@ -29,6 +30,7 @@
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -538,6 +540,7 @@ void TfmMainForm::RegisterCommands()
     RegisterWindowCommands();
     RegisterDataFileCommands();
     mapmaking::ui::RegisterMapImportCommands();
+    mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };
@@ -744,6 +747,7 @@ void TfmMainForm::InstallHooks()
     s.ShowUserToolbar = [this] { ShowUserToolbar(); };
     s.HideUserToolbar = [this] { HideUserToolbar(); };
     s.MarkKeyCommandsAvailable = [](const std::vector<int>& codes) { MarkKeyCommandsAvailable(codes); };
+    InstallCalibrationStrip(*this);
 }
 
 void TfmMainForm::UninstallHooks()
@@ -752,6 +756,7 @@ void TfmMainForm::UninstallHooks()
     InstallObjectStoreHooks(nullptr);
     InstallDesktopHooks(nullptr);
     UninstallMapFileHooks();
+    UninstallCalibrationStrip();
     SetNavigationStateHook(nullptr);
     Indicators() = {};
     StartupServices& s = Services();

@@ -1,0 +1,61 @@
+// TfmCalpanel: the data-entry window of calibration mode. Its content panel lives in the
+// main window's calibration strip while the mode lasts; its controls edit the mode's
+// CalPanelModel (by control name, case-insensitive: "x3", "latdeg3", "xMapDatumCombo").
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace app {
+class TDpnComboBox;
+class TdpnLEdit;
+}
+
+namespace mapmaking::ui {
+
+class TfmCalpanel : public QWidget {
+public:
+    explicit TfmCalpanel(QWidget* parent = nullptr);  // FormCreate
+    ~TfmCalpanel() override;                           // FormDestroy
+
+    QWidget* CalibratePanel1 = nullptr;  // the content moved into the strip
+    QTabWidget* caltabs1 = nullptr;
+    app::TdpnLEdit* xMapName = nullptr;
+    app::TDpnComboBox* xMapDatumCombo = nullptr;
+    app::TDpnComboBox* xcbMapProjection = nullptr;
+    QPushButton* bProjOptions = nullptr;
+    QPushButton* bShift = nullptr;
+    QPushButton* bCalibrateOK = nullptr;
+    QPushButton* bCalibrateCancel = nullptr;
+
+    // The control of that name (any letter case); nullptr when none.
+    QWidget* Control(const QString& name) const;
+    // Every control shows the model and the grid state again.
+    void ShowModel();
+    // The content goes back into this window (the strip is being closed).
+    void TakeBackContent();
+
+    void caltabs1Change(int index);
+    void xcbMapProjectionChange();
+    void bProjOptionsClick();
+    void xMapDatumComboChange();
+    void bCnrMarkersClick();
+    void bAdvancedClick();
+    void bShiftClick();
+    void bHelpClick();
+
+private:
+    QWidget* BuildSetupPage();
+    QWidget* BuildPointPage(int n);
+    void Bind();
+
+    bool moreThanNinePoints_ = false;
+    bool ninePointNoticePending_ = true;
+    bool showing_ = false;  // ShowModel is writing into the controls
+};
+
+}  // namespace mapmaking::ui
