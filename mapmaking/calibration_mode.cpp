@@ -423,6 +423,15 @@ void PlaceCalibrationPoint(int n, int x, int y)
     installedWindows->RefreshMap();
 }
 
+void NudgeCalibrationPoint(int n, int dx, int dy)
+{
+    if (n < 1 || n > CalPanelPointCount) return;
+    CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    int x = 0, y = 0;
+    if (!app::TryStrToInt(app::TrimBlanks(p.x), x) || !app::TryStrToInt(app::TrimBlanks(p.y), y)) return;
+    PlaceCalibrationPoint(n, x + dx, y + dy);
+}
+
 void SelectCalPanelPage(int n)
 {
     CalibrationModeState& mode = CalibrationMode();

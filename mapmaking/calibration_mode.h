@@ -89,6 +89,9 @@ void EndMapCalibration();
 
 // A click on the image while point n's page is shown: its pixel goes into the panel.
 void PlaceCalibrationPoint(int n, int x, int y);
+// Shift+arrow on the map: point n's pixel moves by (dx, dy); a pixel text that is no
+// whole number leaves the point where it is.
+void NudgeCalibrationPoint(int n, int dx, int dy);
 // The page shown: 0 "Setup", 1..9 a point (whose zone takes the previous point's when it
 // is still empty); the pick flag of that point alone is set.
 void SelectCalPanelPage(int n);

@@ -15,6 +15,7 @@
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
 #include "mapmaking/ui/map_advanced_window.h"
+#include "mapmaking/ui/move_calibration_window.h"
 
 #include <QStatusBar>
 
@@ -36,6 +37,7 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmMapView", "Overview");
     RegisterPlaceholderForm("fmZoom", "Zoom");
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
+    RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
     RegisterFormClass("fmNMEAout", [] {

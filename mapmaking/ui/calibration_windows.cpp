@@ -90,6 +90,7 @@ void RegisterCalibrationCommands()
         return n >= 1 && n <= CalPanelPointCount && CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(n)];
     };
     hooks.SetCalibrationPoint = [](int n, int x, int y) { PlaceCalibrationPoint(n, x, y); };
+    hooks.NudgeCalibrationPoint = [](int n, int dx, int dy) { NudgeCalibrationPoint(n, dx, dy); };
     app::RegisterCommand("LoadBitmap1Click", [] { StartMapCalibration(); });
     app::RegisterCommand("CheckCalibration1Click", [] { StartCalibrationCheck(); });
 }
@@ -115,10 +116,11 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
         const int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
         const QColor colour = included ? QColor(Qt::red) : QColor(0, 0, 128);
         painter.setPen(QPen(colour, 1));
-        painter.drawEllipse(QRect(QPoint(x - 5, y - 5), QPoint(x + 5, y + 5)));
-        painter.drawEllipse(QRect(QPoint(x - 12, y - 12), QPoint(x + 12, y + 12)));
+        // Three rings round the pixel, the outer one thicker.
+        painter.drawEllipse(QPoint(x, y), 5, 5);
+        painter.drawEllipse(QPoint(x, y), 12, 12);
         painter.setPen(QPen(colour, 2));
-        painter.drawEllipse(QRect(QPoint(x - 20, y - 20), QPoint(x + 20, y + 20)));
+        painter.drawEllipse(QPoint(x, y), 20, 20);
         // The number's top-left corner at (x + 25, y - 15).
         painter.drawText(QRect(x + 25, y - 15, 60, 40), Qt::AlignLeft | Qt::AlignTop, QString::number(n));
     }

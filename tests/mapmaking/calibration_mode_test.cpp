@@ -322,3 +322,22 @@ TEST_F(CalibrationModeTest, APointPageTakesThePreviousZoneAndArmsItsPick)
 
 }  // namespace
 }  // namespace mapmaking
+
+namespace mapmaking {
+namespace {
+
+TEST_F(CalibrationModeTest, NudgeMovesWholePixelsOnly)
+{
+    Point(1).x = "100", Point(1).y = "200";
+    Point(2).x = "12.5", Point(2).y = "7";
+    NudgeCalibrationPoint(1, -1, 0);
+    NudgeCalibrationPoint(1, 0, 1);
+    NudgeCalibrationPoint(2, 1, 1);
+    EXPECT_EQ(Point(1).x, "99");
+    EXPECT_EQ(Point(1).y, "201");
+    EXPECT_EQ(Point(2).x, "12.5");  // no whole number: left where it is
+    EXPECT_EQ(Point(2).y, "7");
+}
+
+}  // namespace
+}  // namespace mapmaking

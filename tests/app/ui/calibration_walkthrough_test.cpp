@@ -20,12 +20,16 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/projection_windows.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -244,5 +248,58 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
 
 INSTANTIATE_TEST_SUITE_P(Grids, CalibrationWalkthrough, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using CalibrationMarks = CalibrationWalkthrough;
+
+// The marks go through the map renderer: a placed point is ringed at its zoomed pixel and
+// numbered beside it; an excluded point is drawn in navy.
+TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
+{
+    REQUIRE_TOOLS("convert");
+    const std::string scan = dataDir.filePath("plain.png").toStdString();
+    ASSERT_TRUE(mapmakingtest::Run("convert -size 600x500 xc:white " + Quoted(scan)));
+    dialogs.AcceptFile(scan);
+    ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
+    ASSERT_TRUE(app::RunCommand("Zoom501Click"));
+    Type("x1", "100");
+    Type("y1", "200");
+    Type("x2", "400");
+    Type("y2", "300");
+    qobject_cast<QCheckBox*>(Panel().Control("include2"))->setChecked(false);
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+
+    QImage image(300, 250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    pane->Renderer().PaintOverlays(painter, pane->ViewState());
+    painter.end();
+    const auto red = [&](int x, int y) { return QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80; };
+    for (int r : {5, 12, 20}) {
+        EXPECT_TRUE(red(50 + r, 100)) << r;
+        EXPECT_TRUE(red(50 - r, 100)) << r;
+        EXPECT_TRUE(red(50, 100 - r)) << r;
+    }
+    EXPECT_EQ(image.pixel(50, 100), qRgb(255, 255, 255));  // the rings are not filled
+    bool numbered = false;
+    for (int x = 75; x < 100; ++x)
+        for (int y = 85; y < 125; ++y) numbered = numbered || red(x, y);
+    EXPECT_TRUE(numbered);
+    EXPECT_EQ(image.pixel(200 + 12, 150), qRgb(0, 0, 128));  // point 2 excluded: navy
+
+    // Cancel takes the marks away with the panel.
+    Panel().bCalibrateCancel->click();
+    EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    QImage after(300, 250, QImage::Format_RGB32);
+    after.fill(Qt::white);
+    QPainter again(&after);
+    pane->Renderer().PaintOverlays(again, pane->ViewState());
+    again.end();
+    EXPECT_EQ(after.pixel(55, 100), qRgb(255, 255, 255));
+}
 
 }  // namespace
