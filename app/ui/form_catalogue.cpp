@@ -9,6 +9,7 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -38,6 +39,7 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmZoom", "Zoom");
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
+    RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
     RegisterFormClass("fmNMEAout", [] {
