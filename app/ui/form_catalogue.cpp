@@ -9,7 +9,9 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "geodesy/ui/datum_dialog.h"
 #include "geodesy/ui/edit_position_window.h"
+#include "geodesy/ui/user_grid_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -40,6 +42,8 @@ void RegisterProgramForms()
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
     RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
+    RegisterFormClass<geodesy::ui::TfmPjUser>("fmPjUser");
+    RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");
     RegisterFormClass("fmNMEAout", [] {

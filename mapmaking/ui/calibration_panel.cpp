@@ -3,7 +3,6 @@
 #include "mapmaking/ui/calibration_panel.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +10,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/ui/help.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
@@ -74,27 +74,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
     return button;
 }
 
-// Hemisphere boxes take only the first letter of their two words, upper-cased
-// (LatNS1KeyPress, LongEW1KeyPress); any other typed character is dropped.
-class HemisphereKeys final : public QObject {
-public:
-    explicit HemisphereKeys(QComboBox* combo) : QObject(combo) { combo->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* combo = static_cast<QComboBox*>(watched);
-        const QString typed = static_cast<QKeyEvent*>(event)->text().toUpper();
-        if (typed.isEmpty() || typed[0] < QChar(' ')) return false;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemText(i).left(1).toUpper() == typed.left(1)) combo->setCurrentIndex(i);
-        return true;
-    }
-};
-
-void LimitToLetters(TDpnComboBox* combo) { new HemisphereKeys(combo); }
-
 void SetFieldEnabled(QWidget* w, bool on)
 {
     if (!w) return;
@@ -155,7 +134,7 @@ QWidget* TfmCalpanel::BuildSetupPage()
     label6->setGeometry(8, 88, 50, 20);
     Edit(page, "xMagVarDeg", "", "posint", {60, 88, 35, 20});
     Edit(page, "xMagVarMin", "", "posfloatspace", {100, 88, 50, 20});
-    LimitToLetters(Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
+    app::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
     xcbMapProjection = Combo(page, "xcbMapProjection", {}, {8, 130, 196, 20});
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
@@ -180,17 +159,17 @@ QWidget* TfmCalpanel::BuildPointPage(int n)
     Edit(page, "y" + k, "", "posint", {74, 20, 60, 20});
     Edit(page, (first ? "latDeg" : "latdeg") + k, Tr("Lat"), "posint", {8, 60, 40, 20});
     Edit(page, (first ? "LatMin" : "latmin") + k, Tr("Degrees & Mins"), "posfloatspace", {52, 60, 90, 20});
-    LimitToLetters(Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
+    app::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
     Edit(page, (first ? "LongDeg" : "longdeg") + k, Tr("Long"), "posint", {8, 100, 40, 20});
     Edit(page, (first ? "LongMin" : "longmin") + k, "", "posfloatspace", {52, 100, 90, 20});
-    LimitToLetters(Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
+    app::LimitToHemisphereKeys(*Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
     auto* caption = new QLabel(Tr("UTM Coordinates"), page);
     caption->setObjectName("utmlabel" + k);
     caption->setGeometry(8, 125, 190, 16);
     Edit(page, "zone" + k, "", "posint", {8, 143, 40, 20});
     Edit(page, "easting" + k, "", "numeric", {52, 143, 70, 20});
     Edit(page, "northing" + k, "", "numeric", {126, 143, 78, 20});
-    LimitToLetters(Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
+    app::LimitToHemisphereKeys(*Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
     auto* include = new QCheckBox(Tr("Include in Calibration"), page);
     include->setObjectName((first ? "Include" : "Include") + k);
     include->setToolTip(Tr("Include in Calibration"));

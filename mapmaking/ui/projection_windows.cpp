@@ -10,6 +10,7 @@
 #include "core/ui/labelled_controls.h"
 #include "data/calibration_points.h"
 #include "geodesy/position_text.h"
+#include "geodesy/tm_grid_presets.h"
 #include "mapmaking/calibration_mode.h"
 #include "platform/ui/qt_text.h"
 
@@ -46,41 +47,6 @@ const ProjectionWindowRow* RowOfKey(const std::string& key)
 {
     for (const ProjectionWindowRow& row : kWindows)
         if (key == row.key) return &row;
-    return nullptr;
-}
-
-// The Transverse Mercator presets: origin latitude, central meridian (degrees), scale
-// factor, false easting and northing.
-struct TmPreset {
-    const char* item;
-    double originLat, centralMeridian, scale, easting, northing;
-};
-constexpr TmPreset kTmPresets[] = {
-    {"Belgian Grid (approx)", 0, 4.3641666666, 1, 149596, -5464543},
-    {"Dutch Grid (approx)", 0, 5.387633333, 0.9999079, 155000, -5316592},
-    {"Finnish Grid", 0, 27, 1, 3500000, 0},
-    {"German Grid Zone 2", 0, 6, 1, 2500000, 0},
-    {"German Grid Zone 3", 0, 9, 1, 3500000, 0},
-    {"German Grid Zone 4", 0, 12, 1, 4500000, 0},
-    {"German Grid Zone 5", 0, 15, 1, 5500000, 0},
-    {"Israeli Grid", 31.73409, 35.21206, 1, 170251, 1126868},
-    {"Israeli Grid (New)", 31.73409, 35.21206, 1, 220251, 626868},
-};
-
-// The preset an upper-cased item text selects, by the tests of its row.
-const TmPreset* PresetOf(const std::string& up)
-{
-    auto has = [&](const char* s) { return up.find(s) != std::string::npos; };
-    auto begins = [&](const char* s) { return up.rfind(s, 0) == 0; };
-    if (begins("BEL")) return &kTmPresets[0];
-    if (begins("DUT")) return &kTmPresets[1];
-    if (begins("FIN")) return &kTmPresets[2];
-    if (begins("GER")) {
-        for (int zone = 2; zone <= 5; ++zone)
-            if (has(std::to_string(zone).c_str())) return &kTmPresets[1 + zone];
-        return nullptr;
-    }
-    if (begins("ISR")) return has("NEW") ? &kTmPresets[8] : &kTmPresets[7];
     return nullptr;
 }
 
@@ -193,7 +159,7 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         cSelectGrid = new QComboBox(this);
         cSelectGrid->setObjectName("cSelectGrid");
         cSelectGrid->addItem("------------------------------");
-        for (const TmPreset& preset : kTmPresets) cSelectGrid->addItem(Tr(preset.item));
+        for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets()) cSelectGrid->addItem(Tr(preset.item));
         cSelectGrid->setGeometry(130, next(), 160, 22);
         connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     }
@@ -240,14 +206,14 @@ void TfmProjectionSetup::ShowParams()
 
 void TfmProjectionSetup::cSelectGridChange()
 {
-    const TmPreset* preset = PresetOf(app::UpperCaseText(S(cSelectGrid->currentText())));
+    const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(S(cSelectGrid->currentText()));
     if (!preset) return;
     CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     SetAngle(p.OriginLat, "lat", preset->originLat);
     SetAngle(p.CentralMeridian, "lon", preset->centralMeridian);
-    p.ScaleFactor = app::TrimBlanks(app::FormatFixed(preset->scale, 16, 9));
-    p.FalseEasting = app::TrimBlanks(app::FormatFixed(preset->easting, 16, 2));
-    p.FalseNorthing = app::TrimBlanks(app::FormatFixed(preset->northing, 16, 2));
+    p.ScaleFactor = app::TrimBlanks(app::FormatFixed(preset->scaleFactor, 16, 9));
+    p.FalseEasting = app::TrimBlanks(app::FormatFixed(preset->falseEasting, 16, 2));
+    p.FalseNorthing = app::TrimBlanks(app::FormatFixed(preset->falseNorthing, 16, 2));
     ShowParams();
 }
 
