@@ -19,7 +19,10 @@
 #include "data/point_sets.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
+#include "data/object_tables.h"
 #include "mapmaking/image_import.h"
 #include "mapmaking/import_support.h"
 #include "platform/dialogs.h"
@@ -286,6 +289,7 @@ void StartMapCalibration()
     app::ZoomPercent = 100;
     hooks.SelectAndApplyZoom("100");
     hooks.BeginMapOpen();
+    LoadWaypointPicker();  // before the waypoints go with the old map
     ClearForNewImage();
 
     mode.PreCalibrationMapFile = app::CurrentMapFile;
@@ -337,6 +341,7 @@ void StartCalibrationCheck()
     mode.CalPanelActive = true;
     mode.Grid = CalPanelGridState{};
     installedWindows->EnterCalibrationLayout();
+    LoadWaypointPicker();
     app::SaveCalibrationState();
     LoadCalPanelFromMap(mode.CalPanel);
     mode.NewMapCalibration = false;
@@ -411,6 +416,22 @@ void EndMapCalibration()
     if (blank) data::NewBlankMap(true);
     mode.MapResizeSuspended = false;
     installedWindows->RefreshMap();
+}
+
+void LoadWaypointPicker()
+{
+    if (!app::AnyWaypoints()) return;
+    std::map<int, TSelwaypoints>& list = CalibrationMode().SelWaypointList;
+    for (int i = 1; i <= data::WaypointSlots; ++i) {
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
+        if (app::IsBlank(w.Name) || (w.Lat == 0 && w.Lon == 0)) {
+            list.erase(i);
+            continue;
+        }
+        TSelwaypoints entry{w.Name, w.Lat, w.Lon, w.Description};
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
+        list[i] = entry;
+    }
 }
 
 void PlaceCalibrationPoint(int n, int x, int y)

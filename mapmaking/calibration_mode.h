@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "data/calibration_points.h"
@@ -22,6 +23,13 @@ struct CalPanelGridState {
     bool DatumPreset = false;                      // the datum was preset (yellow background)
 };
 
+// One waypoint as the waypoint picker offers it: its position on WGS 84.
+struct TSelwaypoints {
+    std::string Name;
+    double Lat = 0, Lon = 0;
+    std::string Description;
+};
+
 struct CalibrationModeState {
     bool NewMapCalibration = false;  // a fresh image, not a check of the loaded map
     // Flag n: the next click on the image places point n (its page is shown).
@@ -32,6 +40,9 @@ struct CalibrationModeState {
     bool CornerMarkersShown = false;
     CalPanelModel CalPanel;  // every field of the panel
     CalPanelGridState Grid;
+    // The waypoint picker's copy of the waypoints, by slot; refreshed when a calibration
+    // starts (LoadWaypointPicker), kept when there are no waypoints then.
+    std::map<int, TSelwaypoints> SelWaypointList;
 };
 
 namespace detail {
@@ -86,6 +97,10 @@ void StartCalibrationCheck();
 void SaveCalibratedMap();
 // The panel's "Cancel" (and closing the main window during the mode).
 void EndMapCalibration();
+
+// The picker's copy of the waypoint table: named waypoints not at 0, 0, on WGS 84. With
+// no waypoint at all the copy is kept as it is.
+void LoadWaypointPicker();
 
 // A click on the image while point n's page is shown: its pixel goes into the panel.
 void PlaceCalibrationPoint(int n, int x, int y);

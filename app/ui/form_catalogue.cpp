@@ -19,6 +19,7 @@
 #include "mapmaking/ui/map_image_window.h"
 #include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/move_calibration_window.h"
+#include "mapmaking/ui/waypoint_shift_window.h"
 
 #include <QStatusBar>
 
@@ -41,6 +42,7 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmZoom", "Zoom");
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
+    RegisterFormClass<mapmaking::ui::TfmDshift>("fmDshift");
     RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
     RegisterFormClass<geodesy::ui::TfmPjUser>("fmPjUser");
     RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");

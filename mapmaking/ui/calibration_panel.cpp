@@ -19,7 +19,10 @@
 #include "geodesy/grid_dispatch.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/ui/map_frame.h"
+#include "mapmaking/ui/datum_shift_window.h"
 #include "mapmaking/ui/map_advanced_window.h"
+#include "mapmaking/ui/waypoint_picker.h"
+#include "geodesy/position_text.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -176,6 +179,7 @@ QWidget* TfmCalpanel::BuildPointPage(int n)
     include->setGeometry(8, 198, 150, 20);
     auto* wp = Button(page, "bWp", "Wp", "Get the Calibration coordinates from a Waypoint", {160, 195, 44, 25});
     wp->setObjectName("bWp" + k);
+    connect(wp, &QPushButton::clicked, this, [this] { bWp1Click(); });
     return page;
 }
 
@@ -312,7 +316,30 @@ void TfmCalpanel::bAdvancedClick()
 
 void TfmCalpanel::bShiftClick()
 {
-    app::ShowNotAvailable("Datum Shift");
+    TfmDatumShift window(this);
+    window.exec();
+    window.ApplyDatumShiftFields();
+}
+
+void TfmCalpanel::bWp1Click()
+{
+    const int n = caltabs1->currentIndex();
+    if (n < 1 || n > CalPanelPointCount) return;
+    CalPanelModel& model = CalibrationMode().CalPanel;
+    if (!picker_) picker_ = new TfmWpSelect(this);
+    picker_->TargetDatum = geodesy::FindDatumIndex(model.Datum);
+    picker_->exec();
+    if (picker_->PickedLatitude == -777) return;
+    CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
+    app::TLatLonEdits edits;
+    edits.MinutesLabel = p.latmin.Label;
+    app::ShowLatLonInEdits("lat", edits, picker_->PickedLatitude);
+    p.latdeg = edits.Degrees, p.latmin = {edits.Minutes, edits.MinutesLabel}, p.latns = edits.Hemisphere;
+    edits = {};
+    edits.MinutesLabel = p.longmin.Label;
+    app::ShowLatLonInEdits("lon", edits, picker_->PickedLongitude);
+    p.longdeg = edits.Degrees, p.longmin = {edits.Minutes, edits.MinutesLabel}, p.longew = edits.Hemisphere;
+    ShowModel();
 }
 
 void TfmCalpanel::bHelpClick() { app::ShowHelpTopic("h", "creating_maps.html", "", false); }

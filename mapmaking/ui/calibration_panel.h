@@ -17,6 +17,8 @@ class TdpnLEdit;
 
 namespace mapmaking::ui {
 
+class TfmWpSelect;
+
 class TfmCalpanel : public QWidget {
 public:
     explicit TfmCalpanel(QWidget* parent = nullptr);  // FormCreate
@@ -47,6 +49,7 @@ public:
     void bAdvancedClick();
     void bShiftClick();
     void bHelpClick();
+    void bWp1Click();  // every point's "Wp" button
 
 private:
     QWidget* BuildSetupPage();
@@ -55,7 +58,8 @@ private:
 
     bool moreThanNinePoints_ = false;
     bool ninePointNoticePending_ = true;
-    bool showing_ = false;  // ShowModel is writing into the controls
+    bool showing_ = false;
+    TfmWpSelect* picker_ = nullptr;  // kept while the panel lives, with its list  // ShowModel is writing into the controls
 };
 
 }  // namespace mapmaking::ui
