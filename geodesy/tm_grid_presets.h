@@ -8,9 +8,9 @@
 namespace geodesy {
 
 struct TmGridPreset {
-    const char* item;  // the list's text
+    const char* item;                                                             // the list's text
     double originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing;  // degrees, metres
-    bool inUserGridList;  // the user grid window lists it too
+    bool inUserGridList;                                                          // the user grid window lists it too
 };
 
 // In list order (after the "------------------------------" item).

@@ -53,18 +53,30 @@ struct ProjectionSetupRow {
     const char* datumPreset;
 };
 constexpr ProjectionSetupRow kProjectionSetups[] = {
-    {"Latit", "utm", false, ""},   {"Merca", "utm", false, ""},   {"(UTM)", "utm", false, ""},
-    {"Trans", "user", true, ""},   {"Verti", "utm", true, ""},    {"Space", "utm", true, ""},
-    {"(A)La", "utm", true, ""},    {"Bonne", "utm", true, ""},    {"Van D", "utm", true, ""},
-    {"(WIV)", "utm", true, ""},    {"Lambe", "utm", true, ""},    {"(EQC)", "utm", true, ""},
-    {"Alber", "utm", true, ""},    {"Polyc", "utm", true, ""},    {"Sinus", "utm", true, ""},
+    {"Latit", "utm", false, ""},
+    {"Merca", "utm", false, ""},
+    {"(UTM)", "utm", false, ""},
+    {"Trans", "user", true, ""},
+    {"Verti", "utm", true, ""},
+    {"Space", "utm", true, ""},
+    {"(A)La", "utm", true, ""},
+    {"Bonne", "utm", true, ""},
+    {"Van D", "utm", true, ""},
+    {"(WIV)", "utm", true, ""},
+    {"Lambe", "utm", true, ""},
+    {"(EQC)", "utm", true, ""},
+    {"Alber", "utm", true, ""},
+    {"Polyc", "utm", true, ""},
+    {"Sinus", "utm", true, ""},
     {"Robin", "utm", true, ""},
     {"(BNG)", "bng", false, "Ord Srvy Grt Britn"},
     {"(IG)", "ig", false, "Ireland 1965"},
     {"(NZG)", "nzg", false, "Geodetic Datum 1949"},
     {"(SG)", "sg", false, "RT 90"},
     {"(SUI)", "sw", false, "CH-1903"},
-    {"(I) F", "fr", false, ""},    {"(II)", "fr", false, ""},     {"(III)", "fr", false, ""},
+    {"(I) F", "fr", false, ""},
+    {"(II)", "fr", false, ""},
+    {"(III)", "fr", false, ""},
     {"(IV)", "fr", false, ""},
     {"(MT0)", "mt0", false, "NAD83"},
     {"(ITA1", "italy1", false, "Rome 1940"},
@@ -357,7 +369,8 @@ void SaveCalibratedMap()
 
     platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
     if (dialog.FileName.empty() || mode.NewMapCalibration)
-        dialog.FileName = app::MapFileFolder + "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
+        dialog.FileName =
+            app::MapFileFolder + "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
     if (!dialog.Execute()) return;
     const std::string mapFile = dialog.FileName;
 

@@ -16,11 +16,11 @@ namespace mapmaking {
 struct CalPanelGridState {
     std::string GridCode = "utm";
     std::string GridCaption = "UTM Coordinates";  // utmlabel1..9
-    bool ZoneFieldsEnabled = true;                 // zone, utmns
-    bool LatLonFieldsEnabled = true;               // latdeg ... longew
-    std::string ZonePicture = "posint";            // input picture of the zone edits
-    bool ProjectionSetupEnabled = false;           // bProjOptions
-    bool DatumPreset = false;                      // the datum was preset (yellow background)
+    bool ZoneFieldsEnabled = true;                // zone, utmns
+    bool LatLonFieldsEnabled = true;              // latdeg ... longew
+    std::string ZonePicture = "posint";           // input picture of the zone edits
+    bool ProjectionSetupEnabled = false;          // bProjOptions
+    bool DatumPreset = false;                     // the datum was preset (yellow background)
 };
 
 // One waypoint as the waypoint picker offers it: its position on WGS 84.

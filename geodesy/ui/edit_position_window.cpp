@@ -43,14 +43,22 @@ struct GridLayout {
     bool zoneUsed;
 };
 constexpr GridLayout kGridLayouts[] = {
-    {"utm", "UTM", " UTM ", true},          {"bng", "BNG", " BNG ", true},
-    {"ig", "Irish", " Irish ", true},       {"mgrs", "MGRS", " MGRS ", true},
-    {"mh", "MH", " Maidenhead ", true},     {"nzg", "NZG", " NZG ", false},
-    {"sg", "Swedish", " Swedish ", false},  {"sw", "Swiss", " Swiss ", false},
-    {"user", "User Grid", " User Grid ", false}, {"f1", "France I", " France I ", false},
-    {"f2", "France II", " France II ", false},   {"f3", "France III", " France III ", false},
-    {"f4", "France IV", " France IV ", false},   {"italy1", "Italy 1", " Italy 1 ", false},
-    {"italy2", "Italy 2", " Italy 2 ", false},   {"vicmap", "VICMAP-TM", " VICMAP-TM ", false},
+    {"utm", "UTM", " UTM ", true},
+    {"bng", "BNG", " BNG ", true},
+    {"ig", "Irish", " Irish ", true},
+    {"mgrs", "MGRS", " MGRS ", true},
+    {"mh", "MH", " Maidenhead ", true},
+    {"nzg", "NZG", " NZG ", false},
+    {"sg", "Swedish", " Swedish ", false},
+    {"sw", "Swiss", " Swiss ", false},
+    {"user", "User Grid", " User Grid ", false},
+    {"f1", "France I", " France I ", false},
+    {"f2", "France II", " France II ", false},
+    {"f3", "France III", " France III ", false},
+    {"f4", "France IV", " France IV ", false},
+    {"italy1", "Italy 1", " Italy 1 ", false},
+    {"italy2", "Italy 2", " Italy 2 ", false},
+    {"vicmap", "VICMAP-TM", " VICMAP-TM ", false},
     {"vicgrid", "VICGRID", " VICGRID ", false},
 };
 const GridLayout* LayoutOf(const std::string& code)
@@ -60,8 +68,7 @@ const GridLayout* LayoutOf(const std::string& code)
     return nullptr;
 }
 
-app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length,
-                     QRect at)
+app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, QRect at)
 {
     auto* e = new app::TdpnLEdit(parent);
     e->setObjectName(name);
@@ -270,8 +277,7 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
         if (gridMode()) {
             const std::string& code = app::PositionFormat;
             double e = 0, n = 0;
-            if (code != "mh" && (!ReadNumber(easting->text(), e) || !ReadNumber(northing->text(), n)))
-                return false;
+            if (code != "mh" && (!ReadNumber(easting->text(), e) || !ReadNumber(northing->text(), n))) return false;
             if (!LayoutOf(code)) {
                 // No grid in the display format: the position passed in, carried through the datum.
                 la = SavedLatitude, lo = SavedLongitude;

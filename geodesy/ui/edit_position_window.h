@@ -16,14 +16,14 @@ class QRadioButton;
 namespace app {
 class TDpnComboBox;
 class TdpnLEdit;
-}
+}  // namespace app
 
 namespace geodesy::ui {
 
 class TfmEditPosition : public QDialog {
 public:
     explicit TfmEditPosition(QWidget* parent = nullptr);  // FormCreate
-    ~TfmEditPosition() override;                           // FormDestroy: the place is kept
+    ~TfmEditPosition() override;                          // FormDestroy: the place is kept
 
     // Modal edit of a position in SourceDatumIndex; lat -777 is "no position yet". On
     // Save lat and lon hold the typed position in SourceDatumIndex; on Cancel they keep

@@ -78,7 +78,8 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     SetText("k", app::UserGridK0 == kUnset ? Q(app::PointToDecimalSeparator("0.9996"))
                                            : Q(app::TrimBlanks(app::FormatFixed(app::UserGridK0, 16, 9))));
     SetText("easting1", app::UserGridX0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridX0, 16, 2))));
-    SetText("northing1", app::UserGridY0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
+    SetText("northing1",
+            app::UserGridY0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
 
     connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,7 +124,9 @@ void TfmPjUser::done(int result)
             return kUnset;  // a text that is no number leaves the grid unusable, not wrong
         }
     };
-    const auto number = [&](const char* name) { return app::IsBlank(text(name)) ? kUnset : app::TextToFloat(text(name)); };
+    const auto number = [&](const char* name) {
+        return app::IsBlank(text(name)) ? kUnset : app::TextToFloat(text(name));
+    };
     app::UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
     app::UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
     app::UserGridK0 = number("k");

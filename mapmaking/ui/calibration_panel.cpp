@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
+
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/ui/help.h"
@@ -23,6 +25,7 @@
 #include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/waypoint_picker.h"
 #include "geodesy/position_text.h"
+#include "images/bsb.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -38,13 +41,34 @@ std::string S(const QString& s) { return platform::FromQString(s); }
 QString Tr(const char* text) { return Q(app::ResourceString(text)); }
 
 const char* const kProjections[] = {
-    "Latitude/Longitude", "Mercator", "Transverse Mercator", "(UTM) Universal Transverse Mercator",
-    "(BNG) British National Grid", "(IG) Irish Grid", "(NZG) New Zealand Grid", "(SG) Swedish Grid",
-    "(SUI) Swiss Grid", "(I) France Zone I", "(II) France Zone II", "(III) France Zone III", "(IV) France Zone IV",
-    "Lambert Conformal Conic", "(A)Lambert Azimuthual Equal Area", "(EQC) Equidistant Conic", "Sinusoidal",
-    "Polyconic (American)", "Albers Equal Area", "Van Der Grinten", "Vertical Near-Sided Perspective",
-    "(WIV) Wagner IV", "Bonne", "(MT0) Montana State Plane Zone 2500", "(ITA1) Italy Grid Zone 1",
-    "(ITA2) Italy Grid Zone 2", "(VICMAP-TM) Victoria Aust.(pseudo AMG)", "(VICGRID) Victoria Australia",
+    "Latitude/Longitude",
+    "Mercator",
+    "Transverse Mercator",
+    "(UTM) Universal Transverse Mercator",
+    "(BNG) British National Grid",
+    "(IG) Irish Grid",
+    "(NZG) New Zealand Grid",
+    "(SG) Swedish Grid",
+    "(SUI) Swiss Grid",
+    "(I) France Zone I",
+    "(II) France Zone II",
+    "(III) France Zone III",
+    "(IV) France Zone IV",
+    "Lambert Conformal Conic",
+    "(A)Lambert Azimuthual Equal Area",
+    "(EQC) Equidistant Conic",
+    "Sinusoidal",
+    "Polyconic (American)",
+    "Albers Equal Area",
+    "Van Der Grinten",
+    "Vertical Near-Sided Perspective",
+    "(WIV) Wagner IV",
+    "Bonne",
+    "(MT0) Montana State Plane Zone 2500",
+    "(ITA1) Italy Grid Zone 1",
+    "(ITA2) Italy Grid Zone 2",
+    "(VICMAP-TM) Victoria Aust.(pseudo AMG)",
+    "(VICGRID) Victoria Australia",
 };
 
 TdpnLEdit* Edit(QWidget* page, const QString& name, const QString& caption, const QString& picture, QRect at)
@@ -113,14 +137,13 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     if (moreThanNinePoints_)
         for (int n = 1; n <= CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
     mode.CalPanelActive = true;
+    // A marker file asks for the corner markers whenever the panel opens.
+    if (std::filesystem::exists(app::ProgramFolder + "/showcalcornermarkers.dat")) mode.CornerMarkersShown = true;
     Bind();
     ShowModel();
 }
 
-TfmCalpanel::~TfmCalpanel()
-{
-    CalibrationMode().CalPanelActive = false;
-}
+TfmCalpanel::~TfmCalpanel() { CalibrationMode().CalPanelActive = false; }
 
 QWidget* TfmCalpanel::BuildSetupPage()
 {
@@ -143,7 +166,8 @@ QWidget* TfmCalpanel::BuildSetupPage()
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
     for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p));
     Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
-    bProjOptions = Button(page, "bProjOptions", "Projection Setup", "Show Map Projection Setup options", {102, 160, 102, 25});
+    bProjOptions =
+        Button(page, "bProjOptions", "Projection Setup", "Show Map Projection Setup options", {102, 160, 102, 25});
     Button(page, "bMapView", "View", "Show Map View Window", {8, 192, 45, 25});
     bShift = Button(page, "bShift", "Shift", "Enter Datum Shift Values", {57, 192, 45, 25});
     Button(page, "bZoomWindow1", "Zoom", "Show Cursor Zoom Window", {106, 192, 45, 25});
@@ -255,10 +279,7 @@ void TfmCalpanel::ShowModel()
     showing_ = false;
 }
 
-void TfmCalpanel::TakeBackContent()
-{
-    CalibratePanel1->setParent(this);
-}
+void TfmCalpanel::TakeBackContent() { CalibratePanel1->setParent(this); }
 
 void TfmCalpanel::caltabs1Change(int index)
 {
@@ -267,6 +288,16 @@ void TfmCalpanel::caltabs1Change(int index)
                                                  "calibration cannot be changed manually."),
                              platform::MsgDlgType::Information, platform::mbOK);
         ninePointNoticePending_ = false;
+    }
+    const bool fixedChart = MapAutoCalOnly && moreThanNinePoints_;
+    if (!fixedChart && index > 0 && chartCalNoticePending_ && app::MapImageKind == "bsb" && app::UseChartPolynomial &&
+        images::BsbHasPolynomial()) {
+        platform::MessageDlg(
+            app::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
+                app::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +
+                app::ResourceString("This setting can be changed on the Calibration Options window."),
+            platform::MsgDlgType::Information, platform::mbOK);
+        chartCalNoticePending_ = false;
     }
     SelectCalPanelPage(index);
     ShowModel();  // the zone taken over from the previous point

@@ -13,7 +13,7 @@ class QTabWidget;
 namespace app {
 class TDpnComboBox;
 class TdpnLEdit;
-}
+}  // namespace app
 
 namespace mapmaking::ui {
 
@@ -22,7 +22,7 @@ class TfmWpSelect;
 class TfmCalpanel : public QWidget {
 public:
     explicit TfmCalpanel(QWidget* parent = nullptr);  // FormCreate
-    ~TfmCalpanel() override;                           // FormDestroy
+    ~TfmCalpanel() override;                          // FormDestroy
 
     QWidget* CalibratePanel1 = nullptr;  // the content moved into the strip
     QTabWidget* caltabs1 = nullptr;
@@ -58,8 +58,10 @@ private:
 
     bool moreThanNinePoints_ = false;
     bool ninePointNoticePending_ = true;
+    bool chartCalNoticePending_ = true;
     bool showing_ = false;
-    TfmWpSelect* picker_ = nullptr;  // kept while the panel lives, with its list  // ShowModel is writing into the controls
+    TfmWpSelect* picker_ =
+        nullptr;  // kept while the panel lives, with its list  // ShowModel is writing into the controls
 };
 
 }  // namespace mapmaking::ui

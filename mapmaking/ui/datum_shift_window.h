@@ -8,7 +8,7 @@
 namespace app {
 class TDpnComboBox;
 class TdpnLEdit;
-}
+}  // namespace app
 
 namespace mapmaking::ui {
 

@@ -129,10 +129,11 @@ void TfmMapAdv::cbPolyMapCalibrationClick()
 {
     MapPolyCal = cbPolyMapCalibration->isChecked();
     if (MapPolyCal)
-        platform::MessageDlg(app::ResourceString("Note - Specifying a polynomial calibration for a linear map can cause "
-                                                 "the calibration to be unpredictable.") +
-                                 "\r\n\r\n" + app::ResourceString("Use with Caution"),
-                             platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(
+            app::ResourceString("Note - Specifying a polynomial calibration for a linear map can cause "
+                                "the calibration to be unpredictable.") +
+                "\r\n\r\n" + app::ResourceString("Use with Caution"),
+            platform::MsgDlgType::Warning, platform::mbOK);
 }
 
 void TfmMapAdv::cUseWpxClick() { app::UseChartPolynomial = UseManufacturers->isChecked(); }

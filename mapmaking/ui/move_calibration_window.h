@@ -16,7 +16,7 @@ class TfmMoveCal : public QWidget {
 public:
     explicit TfmMoveCal(QWidget* parent = nullptr);  // FormCreate
 
-    QSpinBox* spDpixel = nullptr;  // "Move Units"
+    QSpinBox* spDpixel = nullptr;         // "Move Units"
     QToolButton* SpeedButton1 = nullptr;  // up
     QToolButton* SpeedButton2 = nullptr;  // down
     QToolButton* SpeedButton8 = nullptr;  // left

@@ -75,9 +75,9 @@ void TfmWpSelect::FillList()
     for (const auto& [slot, w] : list) {
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, TargetDatum, lat, lon);
-        cWpName->addTopLevelItem(new QTreeWidgetItem(
-            {Q(w.Name), Q(app::TrimBlanks(app::FormatPosition(false, false, lat, lon))), Q(w.Description),
-             QString::number(slot)}));
+        cWpName->addTopLevelItem(
+            new QTreeWidgetItem({Q(w.Name), Q(app::TrimBlanks(app::FormatPosition(false, false, lat, lon))),
+                                 Q(w.Description), QString::number(slot)}));
     }
     if (list.empty()) cWpName->addTopLevelItem(new QTreeWidgetItem({"", "", Tr("No Waypoints Loaded"), ""}));
     ListDatum = TargetDatum;

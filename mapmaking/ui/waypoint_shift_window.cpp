@@ -56,8 +56,10 @@ void TfmDshift::bWpShiftClick()
     for (int i = 1; i <= data::WaypointSlots; ++i) {
         data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
         if (!w.Control) continue;  // only the waypoints shown on the map
-        if (forward) geodesy::ConvertDatum(app::SourceDatumIndex, chosen, w.Lat, w.Lon);
-        else geodesy::ConvertDatum(chosen, app::SourceDatumIndex, w.Lat, w.Lon);
+        if (forward)
+            geodesy::ConvertDatum(app::SourceDatumIndex, chosen, w.Lat, w.Lon);
+        else
+            geodesy::ConvertDatum(chosen, app::SourceDatumIndex, w.Lat, w.Lon);
         app::BuildMapObjectHint(*w.Control);
     }
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();

@@ -86,8 +86,8 @@ TEST(GridDigitCount, CountsTheWholePartTrimmed)
         int count;
         bool wrong;
     } cases[] = {
-        {"512345", 6, false}, {" 512345.75", 6, false}, {"51234", 6, true},
-        {"5301234.5", 7, false}, {"", 5, true},          {"12345 ", 5, false},
+        {"512345", 6, false}, {" 512345.75", 6, false}, {"51234", 6, true}, {"5301234.5", 7, false},
+        {"", 5, true},        {"12345 ", 5, false},
     };
     for (const Case& c : cases) EXPECT_EQ(GridDigitCountWrong(c.text, c.count), c.wrong) << c.text;
 }
@@ -96,13 +96,16 @@ TEST(GridDigitCount, CountsTheWholePartTrimmed)
 TEST_F(CalibrationModeTest, SaveChecksReportInOrderAndKeepTheMode)
 {
     const std::string setupTm = "Setup Error for Transverse Mercator Projection\r\n\r\nKfactor cannot be zero";
-    const std::string setupLambert = "Setup Error for Lambert Conformal Conic Projection\r\n\r\n"
-                                     "Latitude 1 must be entered\r\nLatitude 2 must be entered\r\n"
-                                     "Latitude 2 cannot be the same value as Latitude 1";
-    const std::string both = "1 or more of the Calibration Points has both a Lat/Lon and Grid entered\r\n\r\n"
-                             "By Default the Lat/Lon will be used for Calibration\r\n\r\nDo you want to proceed ?";
-    const std::string digits = "1 or more of the specified Eastings or Northings may not have the correct number "
-                               "of Digits\r\n\r\n";
+    const std::string setupLambert =
+        "Setup Error for Lambert Conformal Conic Projection\r\n\r\n"
+        "Latitude 1 must be entered\r\nLatitude 2 must be entered\r\n"
+        "Latitude 2 cannot be the same value as Latitude 1";
+    const std::string both =
+        "1 or more of the Calibration Points has both a Lat/Lon and Grid entered\r\n\r\n"
+        "By Default the Lat/Lon will be used for Calibration\r\n\r\nDo you want to proceed ?";
+    const std::string digits =
+        "1 or more of the specified Eastings or Northings may not have the correct number "
+        "of Digits\r\n\r\n";
     const std::string ask = "\r\n\r\nDo you want to proceed ?";
     struct Case {
         const char* name;

@@ -22,9 +22,9 @@ protected:
         };
         set(1, "0", "0", "48", "9");
         set(2, "1000", "1000", "47", "10");
-        set(3, "500", "", "47", "9");   // no row: its column moves, the blank stays
+        set(3, "500", "", "47", "9");  // no row: its column moves, the blank stays
         set(4, "300", "300", "47", "9");
-        CalPoints[4].include = false;   // excluded: never moves
+        CalPoints[4].include = false;  // excluded: never moves
     }
 };
 

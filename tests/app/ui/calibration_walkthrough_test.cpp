@@ -124,8 +124,8 @@ protected:
             std::snprintf(line, sizeof line, "%.4f %.4f\n", e, n);
             input += line;
         }
-        const std::string out = Capture("printf '" + input + "' | cs2cs -f %.10f " + std::string(g.proj) + " +to " +
-                                        g.geographic);
+        const std::string out =
+            Capture("printf '" + input + "' | cs2cs -f %.10f " + std::string(g.proj) + " +to " + g.geographic);
         std::vector<std::pair<double, double>> result;
         std::istringstream lines(out);
         double lon = 0, lat = 0, h = 0;
@@ -278,7 +278,9 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
     QPainter painter(&image);
     pane->Renderer().PaintOverlays(painter, pane->ViewState());
     painter.end();
-    const auto red = [&](int x, int y) { return QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80; };
+    const auto red = [&](int x, int y) {
+        return QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80;
+    };
     for (int r : {5, 12, 20}) {
         EXPECT_TRUE(red(50 + r, 100)) << r;
         EXPECT_TRUE(red(50 - r, 100)) << r;

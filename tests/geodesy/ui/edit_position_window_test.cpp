@@ -62,8 +62,10 @@ TEST_F(EditPositionTest, ADatumChangeKeepsThePointOnTheGround)
     const int osgb = FindDatumIndex("Ord Srvy Grt Britn");
     const TDatumRec& d = DatumTable[osgb];
     const std::string towgs = std::to_string(d.DX) + "," + std::to_string(d.DY) + "," + std::to_string(d.DZ);
-    const std::string out = Capture("echo -1.25 51.75 | cs2cs -f %.9f +proj=longlat +datum=WGS84 +to "
-                                    "+proj=longlat +ellps=airy +towgs84=" + towgs);
+    const std::string out = Capture(
+        "echo -1.25 51.75 | cs2cs -f %.9f +proj=longlat +datum=WGS84 +to "
+        "+proj=longlat +ellps=airy +towgs84=" +
+        towgs);
     double lon = 0, lat = 0;
     std::istringstream(out) >> lon >> lat;
     ASSERT_NE(lat, 0);

@@ -44,8 +44,10 @@ protected:
     {
         const W* w = window.findChild<const W*>(name);
         EXPECT_NE(w, nullptr) << name;
-        if constexpr (std::is_same_v<W, QLineEdit>) return w ? platform::FromQString(w->text()) : "";
-        else return w ? platform::FromQString(w->currentText()) : "";
+        if constexpr (std::is_same_v<W, QLineEdit>)
+            return w ? platform::FromQString(w->text()) : "";
+        else
+            return w ? platform::FromQString(w->currentText()) : "";
     }
     testing_support::TempFolder dir;
     platform::ScriptedDialogs dialogs;
@@ -149,8 +151,10 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
         for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
         EXPECT_EQ(CalPoints[1].x, "15");
         EXPECT_FALSE(app::MapFileSaved);
-        if (std::string(how) == "Cancel") w->findChild<QPushButton*>("bCancel")->click();
-        else w->close();
+        if (std::string(how) == "Cancel")
+            w->findChild<QPushButton*>("bCancel")->click();
+        else
+            w->close();
         EXPECT_EQ(CalPoints[1].x, "0");
         EXPECT_EQ(CalPoints[2].x, "1000");
         EXPECT_FALSE(app::MapFileSaved);  // as it was at opening
