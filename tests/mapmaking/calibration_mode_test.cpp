@@ -344,3 +344,40 @@ TEST_F(CalibrationModeTest, NudgeMovesWholePixelsOnly)
 
 }  // namespace
 }  // namespace mapmaking
+
+namespace mapmaking {
+namespace {
+
+// A checked map keeps the points the panel does not show (10..30) through a save.
+TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
+{
+    app::MapImageWidth = 4000, app::MapImageHeight = 3000;
+    app::MapImageFileName = dir.File("scan.png");
+    auto place = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
+        TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+        p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",
+        p.longew = "E";
+    };
+    place(1, "0", "0", "48", "9");
+    place(2, "4000", "3000", "47", "10");
+    place(12, "2000", "1500", "47", "9");
+    MapDatumName = "WGS 84";
+    StartCalibrationCheck();
+    EXPECT_EQ(Point(2).x, "4000");
+    EXPECT_FALSE(CalibrationMode().NewMapCalibration);
+    Point(2).x = "3990";
+    dialogs.AcceptFile(dir.File("checked.map"));
+    SaveCalibratedMap();
+    EXPECT_FALSE(CalibrationMode().CalPanelActive);
+    EXPECT_EQ(CalPoints[2].x, "3990");
+    EXPECT_EQ(CalPoints[12].x, "2000");
+    ResetState();
+    ASSERT_TRUE(data::ReadMapFile(dir.File("checked.map"), ""));
+    EXPECT_EQ(CalPoints[12].y, "1500");
+    EXPECT_EQ(CalPoints[2].x, "3990");
+    // A check does not change the remembered datum of new calibrations.
+    EXPECT_EQ(app::ReadIniString("Maps", "Last Map Datum", "none"), "none");
+}
+
+}  // namespace
+}  // namespace mapmaking
