@@ -67,23 +67,41 @@ public:
         SetFileButtons(true);
     }
 
+    void PressToolButton(const char* name) override
+    {
+        QAbstractButton* b = form_.Button(name);
+        if (b && !(b->isCheckable() && b->isChecked())) b->click();
+    }
+
 private:
     void SetFileButtons(bool on)
     {
         for (const char* name : kFileButtons)
             if (QAbstractButton* b = form_.Button(name)) b->setEnabled(on);
     }
-    // The first 16 menus of the menu bar, and the items the panel disables.
+    // The first 16 menus of the menu bar, and the items the panel disables; menus that
+    // were off before stay off.
     void SetMenus(bool on)
     {
         const QList<QAction*> menus = form_.menuBar()->actions();
-        for (int i = 0; i < menus.size() && i < kMenusGivenUp; ++i) menus[i]->setEnabled(on);
+        if (!on) {
+            givenUp_.clear();
+            for (int i = 0; i < menus.size() && i < kMenusGivenUp; ++i)
+                if (menus[i]->isEnabled()) {
+                    menus[i]->setEnabled(false);
+                    givenUp_.push_back(menus[i]);
+                }
+        } else {
+            for (QAction* menu : givenUp_) menu->setEnabled(true);
+            givenUp_.clear();
+        }
         form_.ApplyStates(CalibrationPanelStates(!on));
     }
 
     TfmMainForm& form_;
     QWidget* strip_ = nullptr;
     std::vector<QToolBar*> hiddenBars_;
+    std::vector<QAction*> givenUp_;
 };
 
 std::unique_ptr<MainFormCalibrationStrip> installed;

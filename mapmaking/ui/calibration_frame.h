@@ -16,6 +16,9 @@ public:
     virtual void ShowCalibrationStrip(QWidget& content, int width) = 0;
     // The reverse; content is handed back to its owner (not deleted).
     virtual void HideCalibrationStrip() = 0;
+    // Presses a tool button of the main window ("bMapView", "bZoomWindow") and runs its
+    // command, as a click on it would.
+    virtual void PressToolButton(const char* name) = 0;
 };
 
 CalibrationFrame* InstalledCalibrationFrame();

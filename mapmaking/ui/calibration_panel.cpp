@@ -21,6 +21,7 @@
 #include "geodesy/grid_dispatch.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/ui/map_frame.h"
+#include "mapmaking/ui/calibration_frame.h"
 #include "mapmaking/ui/datum_shift_window.h"
 #include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/waypoint_picker.h"
@@ -243,6 +244,12 @@ void TfmCalpanel::Bind()
         connect(b, &QPushButton::clicked, this, [this] { bCnrMarkersClick(); });
     if (auto* b = qobject_cast<QPushButton*>(Control("bAdvanced")))
         connect(b, &QPushButton::clicked, this, [this] { bAdvancedClick(); });
+    for (auto [name, tool] : {std::pair{"bMapView", "bMapView"}, std::pair{"bZoomWindow1", "bZoomWindow"}})
+        if (auto* b = qobject_cast<QPushButton*>(Control(name)))
+            connect(b, &QPushButton::clicked, this, [tool] {
+                // bMapView1Click, bZoomWindow1Click: the main window's own buttons.
+                if (CalibrationFrame* frame = InstalledCalibrationFrame()) frame->PressToolButton(tool);
+            });
     if (auto* b = qobject_cast<QPushButton*>(Control("bHelp")))
         connect(b, &QPushButton::clicked, this, [this] { bHelpClick(); });
 }

@@ -175,6 +175,11 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
     EXPECT_EQ(app::MapImageWidth, kWidth);
     EXPECT_EQ(Panel().xMapName->text(), "Scan.png");
+    // The main window gave the panel its strip and its file buttons up.
+    QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(form->Button("MapFileButton")->isEnabled());
     ASSERT_TRUE(app::RunCommand("Zoom501Click"));
     ASSERT_EQ(app::ZoomPercent, 50);
 
@@ -225,6 +230,8 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     ASSERT_TRUE(std::filesystem::exists(mapFile)) << testing::PrintToString(dialogs.Texts());
     EXPECT_FALSE(mapmaking::CalibrationMode().CalPanelActive);
     EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(form->Button("MapFileButton")->isEnabled());
 
     ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
     ASSERT_TRUE(app::RunCommand("Zoom1001Click"));  // map pixels at full size
