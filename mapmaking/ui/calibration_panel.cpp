@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
@@ -21,6 +23,7 @@
 #include "geodesy/grid_dispatch.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_pane.h"
 #include "mapmaking/ui/calibration_frame.h"
 #include "mapmaking/ui/datum_shift_window.h"
 #include "mapmaking/ui/map_advanced_window.h"
@@ -307,6 +310,7 @@ void TfmCalpanel::caltabs1Change(int index)
         chartCalNoticePending_ = false;
     }
     SelectCalPanelPage(index);
+    if (index > 0) CentreMapOnCalPoint(index);
     ShowModel();  // the zone taken over from the previous point
     if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) {
         // POSITION_1 .. POSITION_9 of the cursor table.
@@ -314,6 +318,26 @@ void TfmCalpanel::caltabs1Change(int index)
         const bool picking = index > 0 && CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(index)];
         frame->SetMap3Cursor(picking ? kPositionCursors[index] : 0);
     }
+}
+
+void TfmCalpanel::CentreMapOnCalPoint(int n)
+{
+    const CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (!pane || app::IsBlank(p.x) || app::IsBlank(p.y)) return;
+    int x = 0, y = 0;
+    try {
+        x = app::StrToInt(app::TrimBlanks(p.x));
+        y = app::StrToInt(app::TrimBlanks(p.y));
+    } catch (const app::ConversionError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
+    const mapview::PaneView view = pane->View();
+    const double zoom = app::ZoomPercent / 100;
+    const int h = std::max(0, static_cast<int>(std::trunc(std::lround(x * zoom) - view.clientWidth / 2.0)));
+    const int v = std::max(0, static_cast<int>(std::trunc(std::lround(y * zoom) - view.clientHeight / 2.0)));
+    pane->ScrollMapTo(h, v);
 }
 
 void TfmCalpanel::xcbMapProjectionChange()

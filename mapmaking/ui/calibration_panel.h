@@ -41,6 +41,8 @@ public:
     // The content goes back into this window (the strip is being closed).
     void TakeBackContent();
 
+    // Scrolls the map so that point n's pixel is in the middle of the map area.
+    void CentreMapOnCalPoint(int n);
     void caltabs1Change(int index);
     void xcbMapProjectionChange();
     void bProjOptionsClick();

@@ -224,6 +224,13 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
         }
     }
 
+    // Going back to a placed point's page brings the point into view.
+    form->ScrollBox1->setHPosition(0);
+    Panel().caltabs1->setCurrentIndex(2);
+    const mapview::PaneView view = pane->View();
+    EXPECT_GT(view.h, 0);
+    EXPECT_LT(900 - view.h, view.clientWidth);
+
     const std::string mapFile = dataDir.filePath("scan.map").toStdString();
     dialogs.AcceptFile(mapFile);
     Panel().bCalibrateOK->click();
