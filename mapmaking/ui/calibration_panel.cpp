@@ -147,8 +147,6 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     ShowModel();
 }
 
-TfmCalpanel::~TfmCalpanel() { CalibrationMode().CalPanelActive = false; }
-
 QWidget* TfmCalpanel::BuildSetupPage()
 {
     auto* page = new QWidget;

@@ -21,8 +21,9 @@ class TfmWpSelect;
 
 class TfmCalpanel : public QWidget {
 public:
-    explicit TfmCalpanel(QWidget* parent = nullptr);  // FormCreate
-    ~TfmCalpanel() override;                          // FormDestroy
+    // FormCreate. The mode, not the window, ends CalPanelActive: a released panel may be
+    // deleted after the next calibration began.
+    explicit TfmCalpanel(QWidget* parent = nullptr);
 
     QWidget* CalibratePanel1 = nullptr;  // the content moved into the strip
     QTabWidget* caltabs1 = nullptr;
