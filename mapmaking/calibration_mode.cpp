@@ -466,16 +466,20 @@ void NudgeCalibrationPoint(int n, int dx, int dy)
     PlaceCalibrationPoint(n, x + dx, y + dy);
 }
 
+bool CalibrationFixedByChart()
+{
+    if (!MapAutoCalOnly) return false;
+    for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
+        if (!app::IsBlank(CalPoints[static_cast<std::size_t>(k)].x)) return true;
+    return false;
+}
+
 void SelectCalPanelPage(int n)
 {
     CalibrationModeState& mode = CalibrationMode();
     ClearPickFlags();
     if (n < 1 || n > CalPanelPointCount) return;
-    if (MapAutoCalOnly) {
-        // A chart calibrated from more than nine points keeps its own calibration.
-        for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
-            if (!app::IsBlank(CalPoints[static_cast<std::size_t>(k)].x)) return;
-    }
+    if (CalibrationFixedByChart()) return;
     CalPanelPoint& p = mode.CalPanel.Points[static_cast<std::size_t>(n)];
     if (n > 1 && app::IsBlank(p.zone) && app::IsBlank(p.x) && app::IsBlank(p.y))
         p.zone = mode.CalPanel.Points[static_cast<std::size_t>(n - 1)].zone;

@@ -107,6 +107,9 @@ void PlaceCalibrationPoint(int n, int x, int y);
 // Shift+arrow on the map: point n's pixel moves by (dx, dy); a pixel text that is no
 // whole number leaves the point where it is.
 void NudgeCalibrationPoint(int n, int dx, int dy);
+// The map's calibration came from a chart with more than nine points (its "AutoCalOnly"
+// option and a point beyond the ninth): the panel's points cannot change it.
+bool CalibrationFixedByChart();
 // The page shown: 0 "Setup", 1..9 a point (whose zone takes the previous point's when it
 // is still empty); the pick flag of that point alone is set.
 void SelectCalPanelPage(int n);

@@ -136,8 +136,7 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     resize(220, 300);
 
     CalibrationModeState& mode = CalibrationMode();
-    for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
-        if (MapAutoCalOnly && !CalPoints[static_cast<std::size_t>(k)].x.empty()) moreThanNinePoints_ = true;
+    moreThanNinePoints_ = CalibrationFixedByChart();
     if (moreThanNinePoints_)
         for (int n = 1; n <= CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
     mode.CalPanelActive = true;
@@ -291,15 +290,14 @@ void TfmCalpanel::TakeBackContent() { CalibratePanel1->setParent(this); }
 
 void TfmCalpanel::caltabs1Change(int index)
 {
-    if (MapAutoCalOnly && moreThanNinePoints_ && index > 0 && ninePointNoticePending_) {
+    if (moreThanNinePoints_ && index > 0 && ninePointNoticePending_) {
         platform::MessageDlg(app::ResourceString("This chart has more than 9 calibration points and therefore the "
                                                  "calibration cannot be changed manually."),
                              platform::MsgDlgType::Information, platform::mbOK);
         ninePointNoticePending_ = false;
     }
-    const bool fixedChart = MapAutoCalOnly && moreThanNinePoints_;
-    if (!fixedChart && index > 0 && chartCalNoticePending_ && app::MapImageKind == "bsb" && app::UseChartPolynomial &&
-        images::BsbHasPolynomial()) {
+    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && app::MapImageKind == "bsb" &&
+        app::UseChartPolynomial && images::BsbHasPolynomial()) {
         platform::MessageDlg(
             app::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
                 app::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +

@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "data/calibration_engine.h"
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
@@ -34,6 +36,7 @@ protected:
         ResetState();
         data::ResetMapFileState();
         ResetCalibrationModeState();
+        MapAutoCalOnly = MapPolyCal = false;
         app::ProgramFolder = dir.Path();
         app::RegionHemisphereNS = "N";
         app::RegionHemisphereEW = "E";
@@ -176,6 +179,26 @@ TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
     EXPECT_EQ(CalPoints[1].y, "4");
     EXPECT_EQ(CalPoints[2].y, "1004");
     EXPECT_EQ(CalPoints[2].x, "1000");
+}
+
+}  // namespace
+}  // namespace mapmaking::ui
+
+namespace mapmaking::ui {
+namespace {
+
+TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePanel)
+{
+    MapAutoCalOnly = true;
+    CalPoints[12].x = "10";
+    ResetCalPanel(CalibrationMode().CalPanel);
+    TfmCalpanel panel;
+    EXPECT_FALSE(panel.caltabs1->widget(1)->isEnabled());
+    panel.caltabs1Change(1);
+    panel.caltabs1Change(2);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This chart has more than 9 calibration points and therefore "
+                                                        "the calibration cannot be changed manually."});
+    EXPECT_FALSE(CalibrationMode().CalPointPickFlags[2]);  // no point is placed by a click
 }
 
 }  // namespace
