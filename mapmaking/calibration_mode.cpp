@@ -297,7 +297,6 @@ void StartMapCalibration()
     CalibrationModeState& mode = CalibrationMode();
     CalibrationWindows& windows = *installedWindows;
     data::MapOpenHooks& hooks = data::MapHooks();
-    mode.MapResizeSuspended = true;
     app::ZoomPercent = 100;
     hooks.SelectAndApplyZoom("100");
     hooks.BeginMapOpen();
@@ -343,7 +342,6 @@ void StartMapCalibration()
     SelectCalPanelPage(0);
     hooks.HideZoomWindowUnlessShown();
     hooks.EndMapOpen();
-    mode.MapResizeSuspended = false;
     windows.RefreshMap();
 }
 
@@ -384,7 +382,6 @@ void SaveCalibratedMap()
     // A calibration that cannot be computed is reported by the engine; no map is written
     // from the fallback fit, and the user can correct the points.
     if (!CalculateMapCalibration()) return;
-    mode.MapResizeSuspended = true;
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();
     app::UpdateMapFileButton(false);
@@ -412,7 +409,6 @@ void SaveCalibratedMap()
         app::WriteIniString("Maps", "Last Map Datum", MapDatumName);
         app::WriteIniString("Maps", "Last Map Projection", MapProjectionName);
     }
-    mode.MapResizeSuspended = false;
     installedWindows->RefreshMap();
     data::MakeProgramFolderCurrent();
 }
@@ -420,14 +416,12 @@ void SaveCalibratedMap()
 void EndMapCalibration()
 {
     CalibrationModeState& mode = CalibrationMode();
-    mode.MapResizeSuspended = true;
     app::RestoreCalibrationState();
     const bool blank = !mode.PreCalibrationMapFile.empty();
     // Without a map before the image there is no map again (the image stays in view).
     if (mode.NewMapCalibration && !blank) app::MapLoaded = false;
     LeaveMode();
     if (blank) data::NewBlankMap(true);
-    mode.MapResizeSuspended = false;
     installedWindows->RefreshMap();
 }
 

@@ -35,7 +35,6 @@ struct CalibrationModeState {
     // Flag n: the next click on the image places point n (its page is shown).
     std::array<bool, CalPanelPointCount + 1> CalPointPickFlags{};
     std::string PreCalibrationMapFile;  // the map file loaded when the image was chosen
-    bool MapResizeSuspended = false;    // the map area ignores resizes while set
     bool CalPanelActive = false;        // the panel exists
     bool CornerMarkersShown = false;
     CalPanelModel CalPanel;  // every field of the panel
