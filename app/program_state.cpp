@@ -11,6 +11,7 @@
 #include "mapmaking/chart_import.h"
 #include "mapmaking/import_defaults.h"
 #include "mapview/distance_tool.h"
+#include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
@@ -24,6 +25,7 @@ void ResetAllState()
     ResetStartupState();
     images::ResetState();
     mapmaking::ResetState();
+    mapmaking::ResetCalibrationModeState();
     data::ResetMapFileState();
     data::ResetTextFileState();
     mapview::ResetDistanceToolState();

@@ -120,8 +120,7 @@ const KeyEntry& EntryOf(const std::string& key)
 
 bool CompleteByLatLon(const TCalPoint& p)
 {
-    return !app::IsBlank(p.latdeg) && !app::IsBlank(p.latmin) && !app::IsBlank(p.longdeg) &&
-           !app::IsBlank(p.longmin);
+    return CalPointCompleteByLatLon(p.latdeg, p.latmin, p.longdeg, p.longmin);
 }
 
 bool CompleteByGrid(const TCalPoint& p, GridGroup group)
@@ -252,7 +251,23 @@ bool FitPolynomial(const UsablePoints& p, bool secondOrder)
 
 }  // namespace
 
-void CalculateMapCalibration()
+bool CalPointCompleteByLatLon(const std::string& latdeg, const std::string& latmin, const std::string& longdeg,
+                              const std::string& longmin)
+{
+    return !app::IsBlank(latdeg) && !app::IsBlank(latmin) && !app::IsBlank(longdeg) && !app::IsBlank(longmin);
+}
+
+bool CalPointCompleteByGrid(const std::string& key, const std::string& zone, const std::string& easting,
+                            const std::string& northing)
+{
+    TCalPoint p;
+    p.zone = zone;
+    p.easting = easting;
+    p.northing = northing;
+    return CompleteByGrid(p, EntryOf(key).group);
+}
+
+bool CalculateMapCalibration()
 {
     app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     const std::string key = geodesy::ProjectionKey(MapProjectionName);
@@ -267,7 +282,7 @@ void CalculateMapCalibration()
         CalibrationFitType = '2';
         ZeroTwoPointFit();
         ShowCalibrationError();
-        return;
+        return false;
     }
 
     if (key == "Trans") CopyMapUserGrid();
@@ -288,6 +303,7 @@ void CalculateMapCalibration()
         default: break;
     }
     if (!ok) ShowCalibrationError();
+    return ok && CalibrationFitType != '0';
 }
 
 }  // namespace mapmaking

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -50,15 +51,11 @@ std::string NumberEdit(double value)
     return value == ProjParamUnset ? std::string() : app::FormatGeneral(value, 15, 4);
 }
 
-// The parameters a projection's set-up window holds, by projection key.
-struct ParamSet {
-    bool originLat = false, centralMeridian = false, scaleFactor = false, falseEasting = false,
-         falseNorthing = false, stdParallels = false, height = false, satellitePath = false;
-};
+}  // namespace
 
-std::optional<ParamSet> ParamsOfKey(const std::string& key)
+std::optional<CalPanelParamSet> CalPanelParamsOfKey(const std::string& key)
 {
-    ParamSet p;
+    CalPanelParamSet p;
     if (key == "Verti") p.originLat = p.centralMeridian = p.height = true;
     else if (key == "Space") p.satellitePath = true;
     else if (key == "(A)La" || key == "Bonne") p.originLat = p.centralMeridian = true;
@@ -71,6 +68,8 @@ std::optional<ParamSet> ParamsOfKey(const std::string& key)
     else return std::nullopt;
     return p;
 }
+
+namespace {
 
 // T, const when the panel model is.
 template <class T, class Model>
@@ -242,7 +241,7 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
 {
     // Convert everything first, so that a bad value leaves the calibration as it was.
     const std::string key = geodesy::ProjectionKey(panel.Projection);
-    const std::optional<ParamSet> params = ParamsOfKey(key);
+    const std::optional<CalPanelParamSet> params = CalPanelParamsOfKey(key);
     double originLat = ProjOriginLat, centralMeridian = ProjCentralMeridian;
     double scaleFactor = ProjScaleFactor, falseEasting = ProjFalseEasting;
     double falseNorthing = ProjFalseNorthing, std1 = ProjStdParallel1, std2 = ProjStdParallel2;
@@ -308,6 +307,40 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
         CalPoints[static_cast<std::size_t>(n)] = points[static_cast<std::size_t>(n)];
     error.clear();
     return true;
+}
+
+std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel)
+{
+    const std::optional<CalPanelParamSet> params = CalPanelParamsOfKey(geodesy::ProjectionKey(panel.Projection));
+    if (!params) return {};
+    // A value the key does not read is never "not entered"; the two parallels differ.
+    constexpr double NotRead = -999, NotRead2 = -998;
+    const CalPanelProjection& w = panel.Params;
+    std::vector<std::string> errors;
+    try {
+        const double std1 = params->stdParallels ? AngleOf(w.StdParallel1) : NotRead;
+        const double std2 = params->stdParallels ? AngleOf(w.StdParallel2) : NotRead2;
+        const double meridian = params->centralMeridian ? AngleOf(w.CentralMeridian) : NotRead;
+        const double origin = params->originLat ? AngleOf(w.OriginLat) : NotRead;
+        const double scale = params->scaleFactor ? NumberOf(w.ScaleFactor) : NotRead;
+        const double easting = params->falseEasting ? NumberOf(w.FalseEasting) : NotRead;
+        const double northing = params->falseNorthing ? NumberOf(w.FalseNorthing) : NotRead;
+        const auto add = [&](bool fault, const char* text) {
+            if (fault) errors.push_back(app::ResourceString(text));
+        };
+        add(std1 == ProjParamUnset, "Latitude 1 must be entered");
+        add(std2 == ProjParamUnset, "Latitude 2 must be entered");
+        add(std2 == std1, "Latitude 2 cannot be the same value as Latitude 1");
+        add(meridian == ProjParamUnset, "Central Meridian must be entered");
+        add(origin == ProjParamUnset, "Latitude Origin must be entered");
+        add(scale == ProjParamUnset, "Kfactor must be entered");
+        add(scale == 0, "Kfactor cannot be zero");
+        add(easting == ProjParamUnset, "False Easting must be entered");
+        add(northing == ProjParamUnset, "False Northing must be entered");
+    } catch (const std::exception& e) {
+        errors.push_back(e.what());
+    }
+    return errors;
 }
 
 long double Det3(const std::array<std::array<long double, 3>, 3>& m)

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace mapmaking {
 
@@ -55,6 +57,14 @@ struct CalPanelModel {
     CalPanelProjection Params;
 };
 
+// Which parameters a projection's set-up window holds, by projection key ("Trans",
+// "Lambe" ...); none for a projection without one.
+struct CalPanelParamSet {
+    bool originLat = false, centralMeridian = false, scaleFactor = false, falseEasting = false,
+         falseNorthing = false, stdParallels = false, height = false, satellitePath = false;
+};
+std::optional<CalPanelParamSet> CalPanelParamsOfKey(const std::string& key);
+
 // The panel's controls by name, compared without regard to case: "x"+n, "y"+n, "latdeg"+n,
 // "latmin"+n, "latns"+n, "longdeg"+n, "longmin"+n, "longew"+n, "zone"+n, "easting"+n,
 // "northing"+n, "utmns"+n and the check box "include"+n for n = 1..9; xMapName,
@@ -81,6 +91,12 @@ void LoadCalPanelFromMap(CalPanelModel& panel);
 // when one cannot be (a satellite or path number or an angle that is no number) nothing
 // is changed, the conversion error's text is put into error and the result is false.
 bool ApplyCalPanel(const CalPanelModel& panel, std::string& error);
+
+// What the projection's set-up fields lack for a save, in the order the save reports it
+// ("Latitude 1 must be entered", "Kfactor cannot be zero" ...); empty when complete or
+// when the projection has no set-up window. A value that is no number gives its
+// conversion error.
+std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel);
 
 // Determinant of the 3 x 3 matrix with rows (a0 a1 a2), (b0 b1 b2), (c0 c1 c2).
 long double Det3(const std::array<std::array<long double, 3>, 3>& m);

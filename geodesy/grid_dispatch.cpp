@@ -2,6 +2,8 @@
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/map_projection.h"
 
+#include <cctype>
+
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "geodesy/maidenhead.h"
@@ -314,6 +316,73 @@ const ProjectionEntry ProjectionTable[] = {
     {"(VICG", GridForwardOf<LatLonToVicgrid>, GridInverseOf<VicgridToLatLon>},
 };
 
+// Grid position -> latitude/longitude, by grid code: zone (or square) and hemisphere
+// texts, easting and northing; false when the grid refuses the position.
+struct GridInverseEntry {
+    const char* code;
+    bool (*inverse)(const std::string& zone, const std::string& hemisphere, double e, double n, int datum,
+                    double& lat, double& lon);
+};
+
+template <bool (*Grid)(double&, double&, int, double, double)>
+bool PlainInverse(const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+    return Grid(lat, lon, datum, e, n);
+}
+
+const GridInverseEntry GridInverseTable[] = {
+    {"utm",
+     [](const std::string& z, const std::string& h, double e, double n, int datum, double& lat, double& lon) {
+         // The zone number leads the zone text; a band letter may follow.
+         std::size_t digits = 0;
+         const std::string zone = app::TrimBlanks(z);
+         while (digits < zone.size() && std::isdigit(static_cast<unsigned char>(zone[digits]))) ++digits;
+         int number = 0;
+         if (digits == 0 || !app::TryStrToInt(zone.substr(0, digits), number) || number < 1 || number > 60)
+             return false;
+         UtmToLatLon(zone, h, lat, e, n, lon, datum);
+         return true;
+     }},
+    {"bng",
+     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         return BngToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
+     }},
+    {"ig",
+     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         return IrishGridToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
+     }},
+    {"nzg",
+     [](const std::string&, const std::string&, double e, double n, int, double& lat, double& lon) {
+         return NzmgToLatLon(lat, lon, e, n);
+     }},
+    {"sg",
+     [](const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         SwedishGridToLatLon(lat, lon, datum, e, n);
+         return true;
+     }},
+    {"sw", PlainInverse<SwissGridToLatLon>},
+    {"user",
+     [](const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         return UserTmToLatLon(lat, lon, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
+                               app::UserGridX0, app::UserGridY0, e, n);
+     }},
+    {"f1", PlainInverse<FrenchLambertIToLatLon>},
+    {"f2", PlainInverse<FrenchLambertIIToLatLon>},
+    {"f3", PlainInverse<FrenchLambertIIIToLatLon>},
+    {"f4", PlainInverse<FrenchLambertIVToLatLon>},
+    {"mgrs",
+     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         return MgrsToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
+     }},
+    {"mh",
+     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
+         return MaidenheadToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
+     }},
+    {"italy1", PlainInverse<Italy1ToLatLon>},
+    {"italy2", PlainInverse<Italy2ToLatLon>},
+    {"vicmap", PlainInverse<VicmapToLatLon>},
+    {"vicgrid", PlainInverse<VicgridToLatLon>},
+};
+
 const ProjectionEntry* FindProjection(const std::string& key) {
     for (const ProjectionEntry& entry : ProjectionTable)
         if (key == entry.key) return &entry;
@@ -327,6 +396,13 @@ bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, d
     const GridParams p{datum,          app::UserGridLat0, app::UserGridLon0, 777.0, 777.0,
                        app::UserGridK0, app::UserGridX0,  app::UserGridY0};
     return RunGrid(code, false, p, zone, easting, lat, lon, northing);
+}
+
+bool GridToLatLon(const std::string& code, const std::string& zone, const std::string& hemisphere,
+                  double easting, double northing, int datum, double& lat, double& lon) {
+    for (const GridInverseEntry& entry : GridInverseTable)
+        if (code == entry.code) return entry.inverse(zone, hemisphere, easting, northing, datum, lat, lon);
+    return false;
 }
 
 bool LatLonToGridWithParams(const std::string& code, std::string& zone, double& easting,

@@ -12,6 +12,12 @@ namespace geodesy {
 // when the code is known and its grid placed the position.
 bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, double lat,
                   double lon, double& northing, int datum);
+// The reverse of LatLonToGrid for the grids a position can be typed in ("utm" with the
+// zone number and hemisphere letter, "bng"/"ig"/"mgrs"/"mh" with their square or
+// locator in zone, the user grid with the settings' parameters ...). False, outputs
+// untouched or undefined, for an unknown code or a position the grid refuses.
+bool GridToLatLon(const std::string& code, const std::string& zone, const std::string& hemisphere,
+                  double easting, double northing, int datum, double& lat, double& lon);
 // As LatLonToGrid, but "user" takes the parameters given, and "laee" (Lambert azimuthal,
 // centre originLat/centralMeridian) and "lamcc" (Lambert conformal conic with the two
 // standard parallels, origin latitude 0) are added; both add the false origin.

@@ -25,6 +25,8 @@ struct ClickActionHooks {
     // Calibration point n (1..9) waits for its pixel; SetCalibrationPoint fills its edits.
     std::function<bool(int n)> CalibrationPointArmed;
     std::function<void(int n, int x, int y)> SetCalibrationPoint;
+    // Shift+arrow moves the armed point n by (dx, dy) image pixels.
+    std::function<void(int n, int dx, int dy)> NudgeCalibrationPoint;
     // The map click notification of the program interface is on; the line goes to the
     // client window or, without one, to the clipboard.
     std::function<bool()> MapClickNotify;

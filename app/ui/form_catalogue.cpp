@@ -12,6 +12,9 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "geodesy/ui/datum_dialog.h"
+#include "geodesy/ui/edit_position_window.h"
+#include "geodesy/ui/user_grid_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -26,8 +29,10 @@
 #include "navigation/ui/nmea_simulator_window.h"
 #include "navigation/ui/track_replay_window.h"
 #include "navigation/ui/track_tool_windows.h"
-
 #include <QAction>
+#include "mapmaking/ui/map_advanced_window.h"
+#include "mapmaking/ui/move_calibration_window.h"
+#include "mapmaking/ui/waypoint_shift_window.h"
 
 #include <QStatusBar>
 
@@ -48,7 +53,12 @@ void RegisterProgramForms()
     // Permanent windows of other subsystems, created at start-up.
     RegisterPlaceholderForm("fmMapView", "Overview");
     RegisterPlaceholderForm("fmZoom", "Zoom");
-    RegisterPlaceholderForm("fmMapAdv", "Advanced Map Settings");
+    RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
+    RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
+    RegisterFormClass<mapmaking::ui::TfmDshift>("fmDshift");
+    RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
+    RegisterFormClass<geodesy::ui::TfmPjUser>("fmPjUser");
+    RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
     RegisterFormClass("fmNMEAout", [] {

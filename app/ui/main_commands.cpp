@@ -14,6 +14,7 @@
 #include "app/map_commands.h"
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
+#include "app/ui/calibration_strip.h"
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/garmin_command_handlers.h"
 #include "app/ui/form_registry.h"
@@ -32,6 +33,7 @@
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "navigation/moving_map.h"
 #include "navigation/ui/track_tool_windows.h"
@@ -548,6 +550,7 @@ void TfmMainForm::RegisterCommands()
     RegisterDataFileCommands();
     mapmaking::ui::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
+    mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };
@@ -763,6 +766,7 @@ void TfmMainForm::InstallHooks()
         ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
         StoreMapView().RepaintMap();
     };
+    InstallCalibrationStrip(*this);
 }
 
 void TfmMainForm::UninstallHooks()
@@ -771,6 +775,7 @@ void TfmMainForm::UninstallHooks()
     InstallStoreStatusHooks(nullptr);
     InstallDesktopHooks(nullptr);
     UninstallMapFileHooks();
+    UninstallCalibrationStrip();
     SetNavigationStateHook(nullptr);
     Indicators() = {};
     StartupServices& s = Services();

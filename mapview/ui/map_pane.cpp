@@ -590,10 +590,19 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         return true;
     }
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (arrow && shift && !calibrating) {
+    if (arrow && shift) {
         const QPoint step = key == Qt::Key_Left ? QPoint(-1, 0) : key == Qt::Key_Right ? QPoint(1, 0)
                           : key == Qt::Key_Up   ? QPoint(0, -1) : QPoint(0, 1);
-        QCursor::setPos(QCursor::pos() + step);
+        if (!calibrating) {
+            QCursor::setPos(QCursor::pos() + step);
+            return true;
+        }
+        // The armed calibration point moves by one image pixel.
+        const ClickActionHooks& hooks = ClickHooks();
+        for (int n = 1; n <= 9; ++n)
+            if (hooks.CalibrationPointArmed && hooks.CalibrationPointArmed(n) && hooks.NudgeCalibrationPoint)
+                hooks.NudgeCalibrationPoint(n, step.x(), step.y());
+        mapFrame_.map2a->update();
         return true;
     }
     if (arrow && !shift && !calibrating) {

@@ -130,6 +130,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
+    run(OverlaySlot::CalibrationMarks);
     objects_.PaintControls(painter);
     if (state.snapMark) {
         int x = 0, y = 0;

@@ -1,0 +1,32 @@
+// The key filter of the hemisphere boxes.
+#include "core/ui/hemisphere_keys.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace app {
+
+namespace {
+
+class HemisphereKeys final : public QObject {
+public:
+    explicit HemisphereKeys(QComboBox& box) : QObject(&box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* box = static_cast<QComboBox*>(watched);
+        const QString typed = static_cast<QKeyEvent*>(event)->text().toUpper();
+        if (typed.isEmpty() || typed[0] < QChar(' ')) return false;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).left(1).toUpper() == typed.left(1)) box->setCurrentIndex(i);
+        return true;
+    }
+};
+
+}  // namespace
+
+void LimitToHemisphereKeys(QComboBox& box) { new HemisphereKeys(box); }
+
+}  // namespace app

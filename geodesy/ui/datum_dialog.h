@@ -1,0 +1,36 @@
+// TfmDatumDialog ("Select Datum"): asks which datum the positions of a file being read are
+// in, showing what the file itself says. The caller sets FileDatumText (and may preset
+// SelectedDatum and the caption), runs it modally and reads DialogResult and SelectedDatum.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+
+namespace app {
+class TDpnComboBox;
+}
+
+namespace geodesy::ui {
+
+class TfmDatumDialog : public QDialog {
+public:
+    explicit TfmDatumDialog(QWidget* parent = nullptr);  // FormCreate
+
+    std::string SelectedDatum = "WGS 84";
+    std::string FileDatumText;
+    int DialogResult = -1;  // 0 after Continue
+
+    QLabel* Label1 = nullptr;
+    app::TDpnComboBox* cDatum = nullptr;
+
+    void bContinueClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+    void done(int result) override;              // FormClose: the box's text is kept
+};
+
+}  // namespace geodesy::ui

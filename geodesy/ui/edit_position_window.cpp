@@ -1,0 +1,413 @@
+// The Edit Position window.
+#include "geodesy/ui/edit_position_window.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/position_text.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace geodesy::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+std::string R(const char* text) { return app::ResourceString(text); }
+QString Tr(const char* text) { return Q(R(text)); }
+
+constexpr const char* kSection = "Edit Position";
+constexpr const char* kPlaceSection = "Find Map for Position";
+constexpr double kNoPosition = -777;
+
+// The grid item's caption, the group's caption and whether the zone field is used.
+struct GridLayout {
+    const char* code;
+    const char* item;
+    const char* caption;
+    bool zoneUsed;
+};
+constexpr GridLayout kGridLayouts[] = {
+    {"utm", "UTM", " UTM ", true},
+    {"bng", "BNG", " BNG ", true},
+    {"ig", "Irish", " Irish ", true},
+    {"mgrs", "MGRS", " MGRS ", true},
+    {"mh", "MH", " Maidenhead ", true},
+    {"nzg", "NZG", " NZG ", false},
+    {"sg", "Swedish", " Swedish ", false},
+    {"sw", "Swiss", " Swiss ", false},
+    {"user", "User Grid", " User Grid ", false},
+    {"f1", "France I", " France I ", false},
+    {"f2", "France II", " France II ", false},
+    {"f3", "France III", " France III ", false},
+    {"f4", "France IV", " France IV ", false},
+    {"italy1", "Italy 1", " Italy 1 ", false},
+    {"italy2", "Italy 2", " Italy 2 ", false},
+    {"vicmap", "VICMAP-TM", " VICMAP-TM ", false},
+    {"vicgrid", "VICGRID", " VICGRID ", false},
+};
+const GridLayout* LayoutOf(const std::string& code)
+{
+    for (const GridLayout& g : kGridLayouts)
+        if (code == g.code) return &g;
+    return nullptr;
+}
+
+app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, QRect at)
+{
+    auto* e = new app::TdpnLEdit(parent);
+    e->setObjectName(name);
+    e->SetPicture(picture);
+    e->setMaxLength(length);
+    e->setGeometry(at);
+    e->SetLabelAlignment(1);
+    e->SetLabelCaption(Tr(caption));
+    return e;
+}
+
+app::TDpnComboBox* Combo(QWidget* parent, const char* name, const char* caption, const QStringList& items, QRect at)
+{
+    auto* c = new app::TDpnComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    c->setGeometry(at);
+    c->SetLabelAlignment(1);
+    c->SetLabelCaption(Tr(caption));
+    return c;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect at)
+{
+    auto* b = new QPushButton(Tr(caption), parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    return b;
+}
+
+// The whole text is one number (the run-time's strict conversion, not the lenient reader).
+bool ReadNumber(const QString& text, double& value)
+{
+    std::string t = app::TrimBlanks(S(text));
+    for (char& c : t)
+        if (c == app::DecimalSeparatorChar) c = '.';
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+void SetEnabledWhite(QWidget* w, bool on)
+{
+    w->setEnabled(on);
+    w->setStyleSheet(on ? "background: white" : "background: silver");
+}
+
+}  // namespace
+
+TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmEditPosition");
+    setWindowTitle(Tr("Edit Position"));
+    resize(330, 330);
+    auto* group1 = new QGroupBox(Tr(" Degrees & Minutes "), this);
+    group1->setObjectName("GroupBox1");
+    group1->setGeometry(8, 8, 314, 110);
+    LatDeg = Edit(group1, "LatDeg", "Deg", "posint", 3, {10, 36, 40, 20});
+    LatMin = Edit(group1, "LatMin", "Minutes", "posfloatspace", 12, {56, 36, 100, 20});
+    LatNS = Combo(group1, "LatNS", "N/S", {Tr("N"), Tr("S")}, {162, 36, 45, 20});
+    LongDeg = Edit(group1, "LongDeg", "", "posint", 3, {10, 76, 40, 20});
+    LongMin = Edit(group1, "LongMin", "", "posfloatspace", 12, {56, 76, 100, 20});
+    LongEW = Combo(group1, "LongEW", "E/W", {Tr("E"), Tr("W")}, {162, 76, 45, 20});
+    GroupBox2 = new QGroupBox(Tr(" UTM "), this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(8, 124, 314, 70);
+    zone = Edit(GroupBox2, "zone", "Zone", "posint", 2, {10, 36, 50, 20});
+    easting = Edit(GroupBox2, "easting", "Easting", "numeric", 15, {66, 36, 90, 20});
+    northing = Edit(GroupBox2, "northing", "Northing", "numeric", 15, {162, 36, 95, 20});
+    utmns = Combo(GroupBox2, "utmns", "N/S", {Tr("N"), Tr("S")}, {263, 36, 45, 20});
+    auto* rgFormat = new QGroupBox(Tr(" Position  Format "), this);
+    rgFormat->setObjectName("rgFormat");
+    rgFormat->setGeometry(8, 200, 150, 70);
+    DegreesItem = new QRadioButton(Tr("Degrees & Minutes"), rgFormat);
+    DegreesItem->setGeometry(8, 20, 140, 20);
+    GridItem = new QRadioButton(Tr("UTM"), rgFormat);
+    GridItem->setGeometry(8, 42, 140, 20);
+    cDatum = Combo(this, "cDatum", "Datum", {}, {166, 220, 156, 20});
+    cDatum->setMaxVisibleItems(16);
+    bMapDatum = Button(this, "bMapDatum", "Map", {166, 244, 60, 24});
+    bMapDatum->setToolTip(Tr("Set to the Datum of the currently Loaded Map"));
+    bSave = Button(this, "bSave", "Save", {8, 290, 90, 28});
+    bCancel = Button(this, "bCancel", "Cancel", {118, 290, 90, 28});
+    bHelp = Button(this, "bHelp", "Help", {228, 290, 90, 28});
+    bFindMap = Button(this, "bFindMap", "Find Map", {8, 290, 90, 28});
+    bFindMap->setToolTip(Tr("Find Maps that contain the location of the selected position"));
+    bPlotPosition = Button(this, "bPlotPosition", "Plot", {118, 290, 90, 28});
+    bPlotPosition->setToolTip(Tr("Plot the location of the specified position on the Map"));
+    bFindMap->hide();
+    bPlotPosition->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{zone, easting, northing, utmns}) w->setEnabled(false);
+
+    // FormCreate steps 1 to 3.
+    cDatum->addItem(Tr("Datum of Loaded Map"));
+    for (int i = 1; i <= DatumCount; ++i) cDatum->addItem(Q(DatumTable[i].Name));
+    cDatum->setEditable(true);
+    const std::string datum = app::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
+    cDatum->setEditText(Q(datum));
+    SetWindowDatumFromText(datum);
+    if (const GridLayout* g = LayoutOf(app::PositionFormat)) {
+        GridItem->setText(Tr(g->item));
+        GroupBox2->setTitle(Tr(g->caption));
+        zone->SetPicture(app::PositionFormat == "utm" ? "posint" : "uppercase");
+    }
+
+    connect(DegreesItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
+    connect(GridItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
+    connect(cDatum, &QComboBox::activated, this, [this] { cDatumChange(); });
+    connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
+    connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "editpos.html", "", false); });
+    // The map list of "Map search index..." is not part of this version yet.
+    for (QPushButton* b : {bFindMap, bPlotPosition})
+        connect(b, &QPushButton::clicked, this, [b] { app::ShowNotAvailable(S(b->text())); });
+}
+
+TfmEditPosition::~TfmEditPosition() { app::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }
+
+void TfmEditPosition::showEvent(QShowEvent* event)
+{
+    Cancelled = true;
+    const bool grid = app::ReadIniInteger(kSection, "Coordinate System", 0) == 1;
+    (grid ? GridItem : DegreesItem)->setChecked(true);
+    rgFormatClick();
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    move(place.Left, place.Top);
+    QDialog::showEvent(event);
+}
+
+bool TfmEditPosition::gridMode() const { return GridItem->isChecked(); }
+
+void TfmEditPosition::SetWindowDatumFromText(const std::string& text)
+{
+    WindowDatum = app::SourceDatumIndex;
+    if (IsKnownDatum(text)) WindowDatum = FindDatumIndex(text);
+    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[app::SourceDatumIndex].Name) : QString());
+}
+
+void TfmEditPosition::rgFormatClick()
+{
+    const bool grid = gridMode();
+    app::WriteIniInteger(kSection, "Coordinate System", grid ? 1 : 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{LatDeg, LatMin, LatNS, LongDeg, LongMin, LongEW})
+        w->setEnabled(!grid);
+    for (QWidget* w : std::initializer_list<QWidget*>{zone, easting, northing, utmns}) w->setEnabled(grid);
+    if (!grid) {
+        LatDeg->setFocus();
+        return;
+    }
+    SetupGridFields();
+    (zone->isEnabled() ? static_cast<QWidget*>(zone) : easting)->setFocus();
+}
+
+void TfmEditPosition::SetupGridFields()
+{
+    const std::string& code = app::PositionFormat;
+    if (code == "mh") {
+        SetEnabledWhite(zone, true);
+        zone->setMaxLength(30);
+        zone->SetPicture("uppercase");
+        zone->resize(145, zone->height());
+        for (QWidget* w : std::initializer_list<QWidget*>{utmns, easting, northing}) w->hide();
+        for (app::TdpnLEdit* e : {zone, easting, northing}) e->SetLabelCaption("");
+        utmns->SetLabelCaption("");
+        return;
+    }
+    const GridLayout* g = LayoutOf(code);
+    const bool zoneUsed = !g || g->zoneUsed;
+    SetEnabledWhite(zone, zoneUsed);
+    SetEnabledWhite(utmns, zoneUsed && code != "mgrs");
+    if (code == "mgrs") {
+        // Placed once from the form's layout, so repeated set-ups do not move them on.
+        zone->setGeometry(10, 36, 55, 20);
+        zone->setMaxLength(10);
+        easting->setGeometry(76, 36, 80, 20);
+        northing->setGeometry(172, 36, 85, 20);
+    }
+}
+
+bool TfmEditPosition::EditPositionFieldsComplete() const
+{
+    const auto filled = [](const QWidget* w) {
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) return !app::IsBlank(S(e->text()));
+        return !app::IsBlank(S(static_cast<const QComboBox*>(w)->currentText()));
+    };
+    if (!gridMode()) {
+        for (const QWidget* w : std::initializer_list<const QWidget*>{LatDeg, LatMin, LatNS, LongDeg, LongMin, LongEW})
+            if (!filled(w)) return false;
+        return true;
+    }
+    const std::string& code = app::PositionFormat;
+    if (code != "mh" && (!filled(easting) || !filled(northing))) return false;
+    if ((code == "mh" || code == "mgrs") && !filled(zone)) return false;
+    if ((code == "utm" || code == "bng" || code == "ig") && (!filled(zone) || !filled(utmns))) return false;
+    return true;
+}
+
+bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
+{
+    double la = 0, lo = 0;
+    try {
+        if (gridMode()) {
+            const std::string& code = app::PositionFormat;
+            double e = 0, n = 0;
+            if (code != "mh" && (!ReadNumber(easting->text(), e) || !ReadNumber(northing->text(), n))) return false;
+            if (!LayoutOf(code)) {
+                // No grid in the display format: the position passed in, carried through the datum.
+                la = SavedLatitude, lo = SavedLongitude;
+                if (la == kNoPosition) return false;
+                ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
+            } else if (!GridToLatLon(code, S(zone->text()), S(utmns->currentText()), e, n, WindowDatum, la, lo)) {
+                return false;
+            }
+        } else {
+            la = app::DegMinTextToDegrees(S(LatDeg->text()), app::NormalizeMinutesText(S(LatMin->text())),
+                                          S(LatNS->currentText()));
+            lo = app::DegMinTextToDegrees(S(LongDeg->text()), app::NormalizeMinutesText(S(LongMin->text())),
+                                          S(LongEW->currentText()));
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    ConvertDatum(WindowDatum, app::SourceDatumIndex, la, lo);
+    lat = la, lon = lo;
+    return true;
+}
+
+void TfmEditPosition::ShowPositionFields(double lat, double lon)
+{
+    if (lat == kNoPosition) {
+        LatNS->SetText(Q(app::RegionHemisphereNS));
+        LongEW->SetText(Q(app::RegionHemisphereEW));
+        return;
+    }
+    const std::string& code = app::PositionFormat;
+    std::string z;
+    double e = 0, n = 0;
+    LatLonToGrid(code, z, e, lat, lon, n, WindowDatum);
+    app::TLatLonEdits edits;
+    edits.MinutesLabel = S(LatMin->GetLabelCaption());
+    app::ShowLatLonInEdits("lat", edits, lat);
+    LatDeg->setText(Q(edits.Degrees));
+    LatMin->setText(Q(edits.Minutes));
+    LatMin->SetLabelCaption(Q(edits.MinutesLabel));
+    LatNS->SetText(Q(edits.Hemisphere));
+    edits = {};
+    app::ShowLatLonInEdits("lon", edits, lon);
+    LongDeg->setText(Q(edits.Degrees));
+    LongMin->setText(Q(edits.Minutes));
+    LongEW->SetText(Q(edits.Hemisphere));
+    if (code == "utm") {
+        std::size_t digits = 0;
+        while (digits < z.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(z[digits]))) ++digits;
+        zone->setText(Q(z.substr(0, digits)));
+    } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
+        zone->setText(Q(app::TrimBlanks(z)));
+    }
+    utmns->SetText(Tr(lat >= 0 ? "N" : "S"));
+    easting->setText(Q(app::TrimBlanks(app::FormatFixed(e, 10, 1))));
+    northing->setText(Q(app::TrimBlanks(app::FormatFixed(n, 10, 1))));
+}
+
+void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)
+{
+    SavedLatitude = lat, SavedLongitude = lon;
+    double la = lat, lo = lon;
+    if (la != kNoPosition) ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
+    ShowPositionFields(la, lo);
+    SetupGridFields();
+    exec();
+    if (Cancelled) {
+        lat = SavedLatitude, lon = SavedLongitude;
+        wasCancelled = true;
+        return;
+    }
+    lat = resultLat_, lon = resultLon_;
+}
+
+void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowTitle(Tr("Find Maps at Position"));
+    bFindMap->show();
+    bPlotPosition->show();
+    bSave->setText(Tr("Find"));
+    bCancel->setText(Tr("Close"));
+    bSave->hide();
+    bHelp->hide();
+    bCancel->move(bHelp->pos());
+    LatNS->SetText(Q(app::RegionHemisphereNS));
+    LongEW->SetText(Q(app::RegionHemisphereEW));
+    SavedLatitude = lat, SavedLongitude = lon;
+    SetupGridFields();
+    setModal(false);
+    show();
+}
+
+void TfmEditPosition::cDatumChange()
+{
+    const std::string text = S(cDatum->currentText());
+    app::WriteIniString(kSection, "Datum", text);
+    double lat = 0, lon = 0;
+    const bool read = EditPositionFieldsComplete() && ReadPositionFields(lat, lon);
+    SetWindowDatumFromText(text);
+    if (!read) return;
+    ConvertDatum(app::SourceDatumIndex, WindowDatum, lat, lon);
+    ShowPositionFields(lat, lon);
+}
+
+void TfmEditPosition::bMapDatumClick()
+{
+    cDatum->setCurrentIndex(0);
+    cDatum->setEditText(cDatum->itemText(0));
+    cDatumChange();
+}
+
+void TfmEditPosition::bSaveClick()
+{
+    // A reference the grid refuses or a number that is none is as incomplete as an
+    // empty field: the object keeps its place.
+    double lat = 0, lon = 0;
+    if (!EditPositionFieldsComplete() || !ReadPositionFields(lat, lon)) {
+        platform::MessageDlg(R("All the Position Fields are not entered correctly"), platform::MsgDlgType::Error,
+                             platform::mbOK);
+        return;
+    }
+    Cancelled = false;
+    resultLat_ = lat, resultLon_ = lon;
+    accept();
+}
+
+void TfmEditPosition::bCancelClick()
+{
+    Cancelled = true;
+    reject();
+}
+
+}  // namespace geodesy::ui

@@ -1,0 +1,71 @@
+// TfmEditPosition ("Edit Position"): the one window in which a position is typed, in
+// degrees and minutes or as a reference of the display grid (PositionFormat), on a datum
+// of the user's choice. The property windows edit their object's position with it
+// (EditPosition, modal); the main window uses it as the "Find Maps at Position" tool.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace app {
+class TDpnComboBox;
+class TdpnLEdit;
+}  // namespace app
+
+namespace geodesy::ui {
+
+class TfmEditPosition : public QDialog {
+public:
+    explicit TfmEditPosition(QWidget* parent = nullptr);  // FormCreate
+    ~TfmEditPosition() override;                          // FormDestroy: the place is kept
+
+    // Modal edit of a position in SourceDatumIndex; lat -777 is "no position yet". On
+    // Save lat and lon hold the typed position in SourceDatumIndex; on Cancel they keep
+    // exactly what was passed in and wasCancelled is set (never cleared).
+    void EditPosition(double& lat, double& lon, bool& wasCancelled);
+    // Shows the window as the stay-on-top "Find Maps at Position" tool.
+    void ShowFindMapsAtPosition(double lat, double lon);
+
+    int WindowDatum = 118;
+    bool Cancelled = true;
+    double SavedLatitude = -777, SavedLongitude = -777;
+
+    app::TdpnLEdit *LatDeg = nullptr, *LatMin = nullptr, *LongDeg = nullptr, *LongMin = nullptr;
+    app::TDpnComboBox *LatNS = nullptr, *LongEW = nullptr, *utmns = nullptr, *cDatum = nullptr;
+    app::TdpnLEdit *zone = nullptr, *easting = nullptr, *northing = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QRadioButton *DegreesItem = nullptr, *GridItem = nullptr;  // rgFormat items 0 and 1
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bHelp = nullptr, *bMapDatum = nullptr;
+    QPushButton *bFindMap = nullptr, *bPlotPosition = nullptr;
+
+    void rgFormatClick();
+    void cDatumChange();
+    void bMapDatumClick();
+    void bSaveClick();
+    void bCancelClick();
+
+    // All the fields of the chosen format are filled.
+    bool EditPositionFieldsComplete() const;
+    // The typed position in SourceDatumIndex; false when a number or grid reference cannot
+    // be read (outputs untouched).
+    bool ReadPositionFields(double& lat, double& lon) const;
+    // A position in WindowDatum into the fields.
+    void ShowPositionFields(double lat, double lon);
+    void SetupGridFields();
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+
+private:
+    bool gridMode() const;
+    void SetWindowDatumFromText(const std::string& text);
+    double resultLat_ = -777, resultLon_ = -777;  // what Save read
+};
+
+}  // namespace geodesy::ui

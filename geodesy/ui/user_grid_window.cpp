@@ -1,0 +1,138 @@
+// The user grid window.
+#include "geodesy/ui/user_grid_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/hemisphere_keys.h"
+#include "core/ui/labelled_controls.h"
+#include "geodesy/position_text.h"
+#include "geodesy/tm_grid_presets.h"
+#include "platform/ui/qt_text.h"
+
+namespace geodesy::ui {
+
+namespace {
+
+constexpr double kUnset = 777.0;
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+
+}  // namespace
+
+TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmPjUser");
+    setWindowTitle(Tr("User Grid Setup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(320, 250);
+    auto edit = [this](const char* name, const char* picture, int length, QRect at) {
+        auto* e = new app::TdpnLEdit(this);
+        e->setObjectName(name);
+        e->SetPicture(picture);
+        e->setMaxLength(length);
+        e->setGeometry(at);
+        return e;
+    };
+    auto hemisphere = [this](const char* name, const QStringList& items, const std::string& text, QRect at) {
+        auto* c = new app::TDpnComboBox(this);
+        c->setObjectName(name);
+        c->addItems(items);
+        c->SetText(Q(text));
+        c->setGeometry(at);
+        app::LimitToHemisphereKeys(*c);
+    };
+    (new QLabel(Tr("Latitude Origin"), this))->setGeometry(8, 20, 110, 20);
+    edit("latDeg1", "posint", 3, {120, 20, 40, 20});
+    edit("LatMin1", "posfloatspace", 9, {165, 20, 80, 20});
+    hemisphere("LatNS1", {Tr("N"), Tr("S")}, app::RegionHemisphereNS, {250, 20, 45, 20});
+    (new QLabel(Tr("Central Meridian"), this))->setGeometry(8, 50, 110, 20);
+    edit("LongDeg1", "posint", 3, {120, 50, 40, 20});
+    edit("LongMin1", "posfloatspace", 9, {165, 50, 80, 20});
+    hemisphere("LongEW1", {Tr("E"), Tr("W")}, app::RegionHemisphereEW, {250, 50, 45, 20});
+    (new QLabel(Tr("Scale Factor"), this))->setGeometry(8, 80, 110, 20);
+    edit("k", "posfloat", 15, {120, 80, 125, 20});
+    (new QLabel(Tr("False Easting"), this))->setGeometry(8, 110, 110, 20);
+    edit("easting1", "numeric", 15, {120, 110, 125, 20});
+    (new QLabel(Tr("False Northing"), this))->setGeometry(8, 140, 110, 20);
+    edit("northing1", "numeric", 15, {120, 140, 125, 20});
+    (new QLabel(Tr("Std Grids"), this))->setGeometry(8, 170, 110, 20);
+    cSelectGrid = new QComboBox(this);
+    cSelectGrid->setObjectName("cSelectGrid");
+    cSelectGrid->setToolTip(Tr("Select a Standard Grid from this List") + "\n" + Tr("or Enter Grid Parameters"));
+    cSelectGrid->addItem("------------------------------");
+    for (const TmGridPreset& preset : TmGridPresets())
+        if (preset.inUserGridList) cSelectGrid->addItem(Tr(preset.item));
+    cSelectGrid->setGeometry(120, 170, 175, 22);
+    auto* bClose = new QPushButton(Tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setGeometry(215, 210, 80, 28);
+
+    ShowAngle("1", "lat", 0);
+    if (app::UserGridLat0 != kUnset) ShowAngle("1", "lat", app::UserGridLat0);
+    if (app::UserGridLon0 != kUnset) ShowAngle("1", "lon", app::UserGridLon0);
+    SetText("k", app::UserGridK0 == kUnset ? Q(app::PointToDecimalSeparator("0.9996"))
+                                           : Q(app::TrimBlanks(app::FormatFixed(app::UserGridK0, 16, 9))));
+    SetText("easting1", app::UserGridX0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridX0, 16, 2))));
+    SetText("northing1",
+            app::UserGridY0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
+
+    connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfmPjUser::SetText(const char* name, const QString& text)
+{
+    if (auto* e = findChild<QLineEdit*>(name)) e->setText(text);
+}
+
+void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
+{
+    const bool lat = std::string(kind) == "lat";
+    app::TLatLonEdits edits;
+    app::ShowLatLonInEdits(kind, edits, value);
+    SetText((std::string(lat ? "latDeg" : "LongDeg") + stem).c_str(), Q(edits.Degrees));
+    SetText((std::string(lat ? "LatMin" : "LongMin") + stem).c_str(), Q(edits.Minutes));
+    if (auto* box = findChild<app::TDpnComboBox*>(QString(lat ? "LatNS" : "LongEW") + stem))
+        box->SetText(Q(edits.Hemisphere));
+}
+
+void TfmPjUser::cSelectGridChange()
+{
+    const TmGridPreset* preset = FindTmGridPreset(S(cSelectGrid->currentText()));
+    if (!preset) return;
+    ShowAngle("1", "lat", preset->originLat);
+    ShowAngle("1", "lon", preset->centralMeridian);
+    SetText("k", Q(app::TrimBlanks(app::FormatFixed(preset->scaleFactor, 16, 9))));
+    SetText("easting1", Q(app::TrimBlanks(app::FormatFixed(preset->falseEasting, 16, 2))));
+    SetText("northing1", Q(app::TrimBlanks(app::FormatFixed(preset->falseNorthing, 16, 2))));
+}
+
+void TfmPjUser::done(int result)
+{
+    const auto text = [this](const char* name) { return S(findChild<QLineEdit*>(name)->text()); };
+    const auto box = [this](const char* name) { return S(findChild<QComboBox*>(name)->currentText()); };
+    const auto angle = [&](const char* deg, const char* min, const char* hemisphere) {
+        if (app::IsBlank(text(deg)) && app::IsBlank(text(min))) return kUnset;
+        try {
+            return app::DegMinTextToDegrees(text(deg), app::NormalizeMinutesText(text(min)), box(hemisphere));
+        } catch (const std::exception&) {
+            return kUnset;  // a text that is no number leaves the grid unusable, not wrong
+        }
+    };
+    const auto number = [&](const char* name) {
+        return app::IsBlank(text(name)) ? kUnset : app::TextToFloat(text(name));
+    };
+    app::UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
+    app::UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
+    app::UserGridK0 = number("k");
+    app::UserGridX0 = number("easting1");
+    app::UserGridY0 = number("northing1");
+    QDialog::done(result);
+}
+
+}  // namespace geodesy::ui

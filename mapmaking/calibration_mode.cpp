@@ -1,0 +1,481 @@
+// Calibration mode commands and the panel's grid set-up.
+#include "mapmaking/calibration_mode.h"
+
+#include <vector>
+
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "data/calibration_engine.h"
+#include "data/data_file_fields.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "data/map_open_hooks.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "data/object_tables.h"
+#include "mapmaking/image_import.h"
+#include "mapmaking/import_support.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+namespace detail {
+CalibrationModeState calibrationModeState;
+}
+
+void ResetCalibrationModeState() { detail::calibrationModeState = CalibrationModeState{}; }
+
+namespace {
+
+CalibrationWindows defaultWindows;
+CalibrationWindows* installedWindows = &defaultWindows;
+
+using platform::MsgDlgType;
+
+std::string R(const char* text) { return app::ResourceString(text); }
+
+// The grid set-up by projection key: the grid its points are entered in, whether it has a
+// set-up window, and the datum that grid is drawn on (for a new calibration).
+struct ProjectionSetupRow {
+    const char* key;
+    const char* grid;
+    bool setupWindow;
+    const char* datumPreset;
+};
+constexpr ProjectionSetupRow kProjectionSetups[] = {
+    {"Latit", "utm", false, ""},
+    {"Merca", "utm", false, ""},
+    {"(UTM)", "utm", false, ""},
+    {"Trans", "user", true, ""},
+    {"Verti", "utm", true, ""},
+    {"Space", "utm", true, ""},
+    {"(A)La", "utm", true, ""},
+    {"Bonne", "utm", true, ""},
+    {"Van D", "utm", true, ""},
+    {"(WIV)", "utm", true, ""},
+    {"Lambe", "utm", true, ""},
+    {"(EQC)", "utm", true, ""},
+    {"Alber", "utm", true, ""},
+    {"Polyc", "utm", true, ""},
+    {"Sinus", "utm", true, ""},
+    {"Robin", "utm", true, ""},
+    {"(BNG)", "bng", false, "Ord Srvy Grt Britn"},
+    {"(IG)", "ig", false, "Ireland 1965"},
+    {"(NZG)", "nzg", false, "Geodetic Datum 1949"},
+    {"(SG)", "sg", false, "RT 90"},
+    {"(SUI)", "sw", false, "CH-1903"},
+    {"(I) F", "fr", false, ""},
+    {"(II)", "fr", false, ""},
+    {"(III)", "fr", false, ""},
+    {"(IV)", "fr", false, ""},
+    {"(MT0)", "mt0", false, "NAD83"},
+    {"(ITA1", "italy1", false, "Rome 1940"},
+    {"(ITA2", "italy2", false, "Rome 1940"},
+    {"(VICM", "vicmap", false, "Australian Geodetic 1966"},
+    {"(VICG", "vicgrid", false, "Australian Geodetic 1966"},
+};
+
+const ProjectionSetupRow* SetupOfKey(const std::string& key)
+{
+    for (const ProjectionSetupRow& row : kProjectionSetups)
+        if (key == row.key) return &row;
+    return nullptr;
+}
+
+// What a grid code makes of the point fields.
+struct GridFieldsRow {
+    const char* code;
+    bool zone, latLon;
+    const char* caption;
+    const char* zonePicture;  // "" keeps the picture
+};
+constexpr GridFieldsRow kGridFields[] = {
+    {"utm", true, true, "UTM Coordinates", "posint"},
+    {"bng", true, true, "BNG Coordinates", "uppercase"},
+    {"ig", true, true, "Irish Coordinates", "uppercase"},
+    {"nzg", false, true, "NZG Coordinates", ""},
+    {"sg", false, true, "Swedish Coordinates", ""},
+    {"sw", false, true, "Swiss Coordinates", ""},
+    {"user", false, true, "User Grid", ""},
+    {"fr", false, false, "French Coordinates", ""},
+    {"mt0", false, true, "Montana SP Zone 2500", ""},
+    {"italy1", false, true, "Italy Zone 1", ""},
+    {"italy2", false, true, "Italy Zone 2", ""},
+    {"vicmap", false, true, "VICMAP-TM", ""},
+    {"vicgrid", false, true, "VICGRID", ""},
+};
+
+bool IsFrenchZone(const std::string& key) { return key == "(I) F" || key == "(II)" || key == "(III)" || key == "(IV)"; }
+
+// Characters an easting and a northing of the key's grid have (0: not checked).
+struct GridDigits {
+    int easting = 0, northing = 0;
+};
+GridDigits DigitsOfKey(const std::string& key)
+{
+    for (const char* k : {"(UTM)", "Alber", "Polyc", "Lambe", "Latit", "Sinus", "Robin", "Merca", "(EQC)"})
+        if (key == k) return {6, 7};
+    if (key == "(BNG)" || key == "(IG)") return {5, 5};
+    if (key == "(NZG)" || key == "(SG)" || IsFrenchZone(key)) return {7, 7};
+    return {};
+}
+
+// The rule line of the digit question.
+std::string DigitRuleOfKey(const std::string& key)
+{
+    if (key == "(BNG)" || key == "(IG)") return R("5 Characters for Easting and Northing");
+    if (key == "(NZG)" || key == "(SG)" || IsFrenchZone(key)) return R("7 Characters for Easting and Northing");
+    return R("6 Characters for Easting   7 Characters for Northing");
+}
+
+void ShowError(const std::string& text) { platform::MessageDlg(text, MsgDlgType::Error, platform::mbOK); }
+
+bool AskProceed(const std::string& text)
+{
+    return platform::Dialogs().MessageDlg(text, MsgDlgType::Confirmation, platform::mbYes | platform::mbAbort) !=
+           platform::ModalResult::Abort;
+}
+
+// The image file name without folder, lower case with its first letter upper case.
+std::string CapitalisedImageName(const std::string& path)
+{
+    std::string name = app::ExtractFileName(path);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+void ClearPickFlags() { CalibrationMode().CalPointPickFlags.fill(false); }
+
+// The stores of the old map and the user's data are emptied for the new image.
+void ClearForNewImage()
+{
+    ClearObjectsForImportedMap();
+    data::AttachedFileList.clear();
+    data::MapViewHooks().ResetScrollPositions();
+}
+
+// The map's attached tracks and point sets are read again from its attached-file list.
+void ReloadAttachedFiles(const std::string& mapFile)
+{
+    data::ClearAllMapTracks();
+    data::ClearAllMapPointSets();
+    int track = 1, pointSet = 1;
+    for (const std::string& entry : data::AttachedFileList) {
+        const std::string name = app::UnquoteText(entry);
+        if (name.find(".plt") != std::string::npos && track < data::MaxMapTracksFromFile + 1) {
+            if (data::ReadMapTrackFile(track, app::LocateFile(name, mapFile))) ++track;
+        } else if (name.find(".pnt") != std::string::npos) {
+            if (data::ReadMapPointFile(pointSet, app::LocateFile(name, mapFile))) ++pointSet;
+        }
+    }
+}
+
+void LeaveMode()
+{
+    CalibrationModeState& mode = CalibrationMode();
+    ClearPickFlags();
+    mode.CornerMarkersShown = false;
+    installedWindows->LeaveCalibrationLayout();
+    mode.CalPanelActive = false;
+    mode.NewMapCalibration = false;
+    mode.PreCalibrationMapFile.clear();
+}
+
+}  // namespace
+
+CalibrationWindows& CalibrationWindowHost() { return *installedWindows; }
+void InstallCalibrationWindows(CalibrationWindows* windows) { installedWindows = windows ? windows : &defaultWindows; }
+
+bool GridDigitCountWrong(const std::string& text, int count)
+{
+    const std::size_t separator = text.find(app::DecimalSeparatorChar);
+    const std::string whole = app::TrimBlanks(text.substr(0, separator));
+    return static_cast<int>(whole.size()) != count;
+}
+
+bool ProjectionHasSetupWindow(const std::string& key)
+{
+    const ProjectionSetupRow* row = SetupOfKey(key);
+    return row && row->setupWindow;
+}
+
+void SetupCalPanelGrid(const std::string& gridCode)
+{
+    CalPanelGridState& grid = CalibrationMode().Grid;
+    for (const GridFieldsRow& row : kGridFields) {
+        if (gridCode != row.code) continue;
+        grid.GridCode = row.code;
+        grid.ZoneFieldsEnabled = row.zone;
+        grid.LatLonFieldsEnabled = row.latLon;
+        grid.GridCaption = R(row.caption);
+        if (*row.zonePicture) grid.ZonePicture = row.zonePicture;
+        return;
+    }
+}
+
+void SetupCalPanelForProjection(const std::string& request)
+{
+    CalibrationModeState& mode = CalibrationMode();
+    mode.Grid.ProjectionSetupEnabled = false;
+    const std::string key = geodesy::ProjectionKey(mode.CalPanel.Projection);
+    const ProjectionSetupRow* row = SetupOfKey(key);
+    if (row) {
+        SetupCalPanelGrid(row->grid);
+        mode.Grid.ProjectionSetupEnabled = row->setupWindow;
+        if (*row->datumPreset && mode.NewMapCalibration) {
+            mode.CalPanel.Datum = row->datumPreset;
+            mode.CalPanel.ShiftEnabled = false;
+            mode.Grid.DatumPreset = true;
+        }
+    }
+    installedWindows->ShowCalPanel();
+    if (row && row->setupWindow && request == "Setup") installedWindows->ShowProjectionSetup(key);
+}
+
+bool CheckCalPanelForSave(const CalPanelModel& panel)
+{
+    const std::string key = geodesy::ProjectionKey(panel.Projection);
+    const GridDigits digits = DigitsOfKey(key);
+    int counted = 0;
+    bool both = false, digitsWrong = false;
+    for (int n = 1; n <= CalPanelPointCount; ++n) {
+        const CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
+        if (app::IsBlank(p.x) || app::IsBlank(p.y) || !p.include) continue;
+        const bool byGrid = CalPointCompleteByGrid(key, p.zone, p.easting, p.northing);
+        const bool byLatLon = CalPointCompleteByLatLon(p.latdeg, p.latmin.Text, p.longdeg, p.longmin.Text);
+        if (!byGrid && !byLatLon) {
+            ShowError(R("Point ") + std::to_string(n) + " " + R("has not been completed or entered correctly"));
+            return false;
+        }
+        both = both || (byGrid && byLatLon);
+        ++counted;
+        if (byGrid && !byLatLon && digits.easting > 0)
+            digitsWrong = digitsWrong || GridDigitCountWrong(p.easting, digits.easting) ||
+                          GridDigitCountWrong(p.northing, digits.northing);
+    }
+    if (counted < 2) {
+        ShowError(R("There must be at least 2 valid Calibration Points"));
+        return false;
+    }
+    const std::vector<std::string> setupErrors = CalPanelSetupErrors(panel);
+    if (!setupErrors.empty()) {
+        std::string text = R("Setup Error for") + " " + panel.Projection + " " + R("Projection") + "\r\n";
+        for (const std::string& error : setupErrors) text += "\r\n" + error;
+        ShowError(text);
+        return false;
+    }
+    if (both && !AskProceed(R("1 or more of the Calibration Points has both a Lat/Lon and Grid entered") + "\r\n\r\n" +
+                            R("By Default the Lat/Lon will be used for Calibration") + "\r\n\r\n" +
+                            R("Do you want to proceed ?")))
+        return false;
+    if (digitsWrong &&
+        !AskProceed(R("1 or more of the specified Eastings or Northings may not have the correct number of Digits") +
+                    "\r\n\r\n" + DigitRuleOfKey(key) + "\r\n\r\n" + R("Do you want to proceed ?")))
+        return false;
+    return true;
+}
+
+void StartMapCalibration()
+{
+    platform::FileDialog& dialog = app::CreateDm1().OpenBitmap;
+    AddPluginExtensionsToFilter(dialog.Filter);
+    const bool chosen = dialog.Execute();
+    data::MakeProgramFolderCurrent();
+    if (!chosen) return;
+
+    CalibrationModeState& mode = CalibrationMode();
+    CalibrationWindows& windows = *installedWindows;
+    app::ZoomPercent = 100;
+    data::MapViewHooks().SelectAndApplyZoom("100");
+    data::MapViewHooks().BeginMapOpen();
+    LoadWaypointPicker();  // before the waypoints go with the old map
+    ClearForNewImage();
+
+    mode.PreCalibrationMapFile = app::CurrentMapFile;
+    app::MapImageFileName = dialog.FileName;
+    dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+    data::MapOpenX = data::MapOpenY = 0;
+    app::MapMovingMapFlag = "Yes";
+    data::MapCode.clear();
+    app::SaveCalibrationState();
+    MapAutoCalOnly = false;
+    MapPolyCal = false;
+
+    const std::string imageName = CapitalisedImageName(dialog.FileName);
+    data::MapShellHooks().SetMainCaption(" Trovimapper [" + imageName + "] " + R("Calibration"));
+    if (!data::MapViewHooks().LoadMapImage(dialog.FileName, false)) {
+        data::MapViewHooks().EndMapOpen();
+        ShowError(R("Cannot Load Image File, a Blank image will be loaded instead") + "\r\n\r\n" +
+                  R("Press OK and then select Cancel on the Calibration") + "\r\n\r\n" + R("Window to abort"));
+        data::MapViewHooks().LoadMapImage("", false);
+        data::MapViewHooks().BeginMapOpen();
+    }
+    // The image is the map being calibrated: it zooms and scrolls as a map does.
+    app::MapLoaded = true;
+    app::BlankMapShown = false;
+
+    ClearCalibrationPoints(MaxCalPoints);
+    ResetCalPanel(mode.CalPanel);
+    mode.CalPanel.Params = CalPanelProjection{};
+    mode.Grid = CalPanelGridState{};
+    mode.NewMapCalibration = true;
+    mode.CalPanel.Datum = app::ReadIniString("Maps", "Last Map Datum", "WGS 84");
+    mode.CalPanel.ShiftEnabled = mode.CalPanel.Datum.rfind("Auto", 0) == 0;
+    const std::string lastProjection = app::ReadIniString("Maps", "Last Map Projection", "");
+    if (!lastProjection.empty()) mode.CalPanel.Projection = lastProjection;
+    mode.CalPanel.MapName = imageName;
+    mode.CalPanelActive = true;
+    windows.EnterCalibrationLayout();
+    SetupCalPanelForProjection("");
+    SelectCalPanelPage(0);
+    data::MapShellHooks().HideZoomWindowUnlessShown();
+    data::MapViewHooks().EndMapOpen();
+    windows.RefreshMap();
+}
+
+void StartCalibrationCheck()
+{
+    CalibrationModeState& mode = CalibrationMode();
+    mode.CalPanelActive = true;
+    mode.Grid = CalPanelGridState{};
+    installedWindows->EnterCalibrationLayout();
+    LoadWaypointPicker();
+    app::SaveCalibrationState();
+    LoadCalPanelFromMap(mode.CalPanel);
+    mode.NewMapCalibration = false;
+    SetupCalPanelForProjection("");
+    SelectCalPanelPage(0);
+    installedWindows->RefreshMap();
+}
+
+void SaveCalibratedMap()
+{
+    CalibrationModeState& mode = CalibrationMode();
+    if (!CheckCalPanelForSave(mode.CalPanel)) return;
+
+    platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
+    if (dialog.FileName.empty() || mode.NewMapCalibration)
+        dialog.FileName =
+            app::MapFileFolder + "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
+    if (!dialog.Execute()) return;
+    const std::string mapFile = dialog.FileName;
+
+    ClearPickFlags();
+    ClearCalibrationPoints(CalPanelPointCount);
+    std::string error;
+    if (!ApplyCalPanel(mode.CalPanel, error)) {
+        ShowError(error);
+        return;
+    }
+    // A calibration that cannot be computed is reported by the engine; no map is written
+    // from the fallback fit, and the user can correct the points.
+    if (!CalculateMapCalibration()) return;
+    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::ComputeMapOutline();
+    app::UpdateMapFileButton(false);
+
+    const bool newCalibration = mode.NewMapCalibration;
+    LeaveMode();
+    app::CurrentMapFile = app::MapFileName = mapFile;
+    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    try {
+        data::WriteMapFile(mapFile);
+        data::MapShellHooks().AddRecentMapFile(mapFile);
+    } catch (const data::FileWriteError& e) {
+        ShowError(e.what());
+    }
+    ReloadAttachedFiles(mapFile);
+
+    data::MapShellHooks().SetMainCaption(" Trovimapper - " + app::MapName);
+    app::MapLoaded = true;
+    app::BlankMapShown = false;
+    data::MapViewHooks().RepositionKeptObjectControls();
+    data::ResetTrackPixelCache();
+    data::MapShellHooks().AfterMapOpened();
+    if (newCalibration) {
+        app::WriteIniString("Maps", "Last Map Datum", MapDatumName);
+        app::WriteIniString("Maps", "Last Map Projection", MapProjectionName);
+    }
+    installedWindows->RefreshMap();
+    data::MakeProgramFolderCurrent();
+}
+
+void EndMapCalibration()
+{
+    CalibrationModeState& mode = CalibrationMode();
+    app::RestoreCalibrationState();
+    const bool blank = !mode.PreCalibrationMapFile.empty();
+    // Without a map before the image there is no map again (the image stays in view).
+    if (mode.NewMapCalibration && !blank) app::MapLoaded = false;
+    LeaveMode();
+    if (blank) data::NewBlankMap(true);
+    installedWindows->RefreshMap();
+}
+
+void LoadWaypointPicker()
+{
+    if (!app::AnyWaypoints()) return;
+    std::map<int, TSelwaypoints>& list = CalibrationMode().SelWaypointList;
+    for (int i = 1; i <= data::WaypointSlots; ++i) {
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
+        if (app::IsBlank(w.Name) || (w.Lat == 0 && w.Lon == 0)) {
+            list.erase(i);
+            continue;
+        }
+        TSelwaypoints entry{w.Name, w.Lat, w.Lon, w.Description};
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
+        list[i] = entry;
+    }
+}
+
+void PlaceCalibrationPoint(int n, int x, int y)
+{
+    if (n < 1 || n > CalPanelPointCount) return;
+    CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    p.x = std::to_string(x);
+    p.y = std::to_string(y);
+    installedWindows->ShowCalPanel();
+    installedWindows->RefreshMap();
+}
+
+void NudgeCalibrationPoint(int n, int dx, int dy)
+{
+    if (n < 1 || n > CalPanelPointCount) return;
+    CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    int x = 0, y = 0;
+    if (!app::TryStrToInt(app::TrimBlanks(p.x), x) || !app::TryStrToInt(app::TrimBlanks(p.y), y)) return;
+    PlaceCalibrationPoint(n, x + dx, y + dy);
+}
+
+bool CalibrationFixedByChart()
+{
+    if (!MapAutoCalOnly) return false;
+    for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
+        if (!app::IsBlank(CalPoints[static_cast<std::size_t>(k)].x)) return true;
+    return false;
+}
+
+void SelectCalPanelPage(int n)
+{
+    CalibrationModeState& mode = CalibrationMode();
+    ClearPickFlags();
+    if (n < 1 || n > CalPanelPointCount) return;
+    if (CalibrationFixedByChart()) return;
+    CalPanelPoint& p = mode.CalPanel.Points[static_cast<std::size_t>(n)];
+    if (n > 1 && app::IsBlank(p.zone) && app::IsBlank(p.x) && app::IsBlank(p.y))
+        p.zone = mode.CalPanel.Points[static_cast<std::size_t>(n - 1)].zone;
+    mode.CalPointPickFlags[static_cast<std::size_t>(n)] = true;
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,405 @@
+// The calibration panel: a setup page and nine point pages whose controls write into the
+// calibration mode's panel model as they are edited, and show it again on request.
+#include "mapmaking/ui/calibration_panel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/hemisphere_keys.h"
+#include "core/ui/labelled_controls.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_pane.h"
+#include "mapmaking/ui/calibration_frame.h"
+#include "mapmaking/ui/datum_shift_window.h"
+#include "mapmaking/ui/map_advanced_window.h"
+#include "mapmaking/ui/waypoint_picker.h"
+#include "geodesy/position_text.h"
+#include "images/bsb.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+
+using app::TDpnComboBox;
+using app::TdpnLEdit;
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+
+const char* const kProjections[] = {
+    "Latitude/Longitude",
+    "Mercator",
+    "Transverse Mercator",
+    "(UTM) Universal Transverse Mercator",
+    "(BNG) British National Grid",
+    "(IG) Irish Grid",
+    "(NZG) New Zealand Grid",
+    "(SG) Swedish Grid",
+    "(SUI) Swiss Grid",
+    "(I) France Zone I",
+    "(II) France Zone II",
+    "(III) France Zone III",
+    "(IV) France Zone IV",
+    "Lambert Conformal Conic",
+    "(A)Lambert Azimuthual Equal Area",
+    "(EQC) Equidistant Conic",
+    "Sinusoidal",
+    "Polyconic (American)",
+    "Albers Equal Area",
+    "Van Der Grinten",
+    "Vertical Near-Sided Perspective",
+    "(WIV) Wagner IV",
+    "Bonne",
+    "(MT0) Montana State Plane Zone 2500",
+    "(ITA1) Italy Grid Zone 1",
+    "(ITA2) Italy Grid Zone 2",
+    "(VICMAP-TM) Victoria Aust.(pseudo AMG)",
+    "(VICGRID) Victoria Australia",
+};
+
+TdpnLEdit* Edit(QWidget* page, const QString& name, const QString& caption, const QString& picture, QRect at)
+{
+    auto* edit = new TdpnLEdit(page);
+    edit->setObjectName(name);
+    edit->SetPicture(picture);
+    edit->setMaxLength(CalPointTextLength);
+    edit->setGeometry(at);
+    edit->SetLabelAlignment(1);
+    edit->SetLabelCaption(caption);
+    return edit;
+}
+
+TDpnComboBox* Combo(QWidget* page, const QString& name, const QStringList& items, QRect at)
+{
+    auto* combo = new TDpnComboBox(page);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setGeometry(at);
+    return combo;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint, QRect at)
+{
+    auto* button = new QPushButton(Tr(caption), parent);
+    button->setObjectName(name);
+    button->setToolTip(Tr(hint));
+    button->setGeometry(at);
+    return button;
+}
+
+void SetFieldEnabled(QWidget* w, bool on)
+{
+    if (!w) return;
+    w->setEnabled(on);
+    w->setStyleSheet(on ? "background: white" : "background: silver");
+}
+
+}  // namespace
+
+TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("fmCalpanel");
+    setWindowTitle(Tr("Calibration Panel"));
+    CalibratePanel1 = new QWidget(this);
+    CalibratePanel1->setObjectName("CalibratePanel1");
+    CalibratePanel1->setMinimumSize(220, 300);
+    caltabs1 = new QTabWidget(CalibratePanel1);
+    caltabs1->setObjectName("caltabs1");
+    caltabs1->setGeometry(0, 0, 220, 260);
+    caltabs1->addTab(BuildSetupPage(), Tr("  Setup  "));
+    for (int n = 1; n <= CalPanelPointCount; ++n)
+        caltabs1->addTab(BuildPointPage(n), Tr("Point ") + QString::number(n));
+    auto* panel2 = new QWidget(CalibratePanel1);
+    panel2->setObjectName("Panel2");
+    panel2->setGeometry(0, 262, 220, 36);
+    bCalibrateCancel = Button(panel2, "bCalibrateCancel", "Cancel", "Cancel Calibration", {5, 5, 65, 25});
+    bCalibrateOK = Button(panel2, "bCalibrateOK", "Save", "Process Calibration and Save as a Map", {75, 5, 65, 25});
+    Button(panel2, "bHelp", "Help", "Help", {145, 5, 65, 25});
+    resize(220, 300);
+
+    CalibrationModeState& mode = CalibrationMode();
+    moreThanNinePoints_ = CalibrationFixedByChart();
+    if (moreThanNinePoints_)
+        for (int n = 1; n <= CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
+    mode.CalPanelActive = true;
+    // A marker file asks for the corner markers whenever the panel opens.
+    if (std::filesystem::exists(app::ProgramFolder + "/showcalcornermarkers.dat")) mode.CornerMarkersShown = true;
+    Bind();
+    ShowModel();
+}
+
+QWidget* TfmCalpanel::BuildSetupPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName("TabSheet1");
+    xMapName = Edit(page, "xMapName", Tr("Map Name"), "", {8, 20, 196, 20});
+    xMapName->setMaxLength(50);
+    xMapDatumCombo = Combo(page, "xMapDatumCombo", {}, {8, 58, 196, 20});
+    xMapDatumCombo->SetLabelAlignment(1);
+    xMapDatumCombo->SetLabelCaption(Tr("Map Datum"));
+    for (int i = 0; i <= geodesy::DatumCount; ++i) xMapDatumCombo->addItem(Q(geodesy::DatumTable[i].Name));
+    auto* label6 = new QLabel(Tr("Mag Var"), page);
+    label6->setObjectName("Label6");
+    label6->setGeometry(8, 88, 50, 20);
+    Edit(page, "xMagVarDeg", "", "posint", {60, 88, 35, 20});
+    Edit(page, "xMagVarMin", "", "posfloatspace", {100, 88, 50, 20});
+    app::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
+    xcbMapProjection = Combo(page, "xcbMapProjection", {}, {8, 130, 196, 20});
+    xcbMapProjection->SetLabelAlignment(1);
+    xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
+    for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p));
+    Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
+    bProjOptions =
+        Button(page, "bProjOptions", "Projection Setup", "Show Map Projection Setup options", {102, 160, 102, 25});
+    Button(page, "bMapView", "View", "Show Map View Window", {8, 192, 45, 25});
+    bShift = Button(page, "bShift", "Shift", "Enter Datum Shift Values", {57, 192, 45, 25});
+    Button(page, "bZoomWindow1", "Zoom", "Show Cursor Zoom Window", {106, 192, 45, 25});
+    Button(page, "bCnrMarkers", "Corners", "Show/Hide Corner Markers", {155, 192, 49, 25});
+    return page;
+}
+
+QWidget* TfmCalpanel::BuildPointPage(int n)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString("TabSheet%1").arg(n + 1));
+    const QString k = QString::number(n);
+    // Point 1's controls carry their designer spelling; the lookups ignore case.
+    const bool first = n == 1;
+    Edit(page, "x" + k, Tr("Image Coordinates"), "posint", {8, 20, 60, 20});
+    Edit(page, "y" + k, "", "posint", {74, 20, 60, 20});
+    Edit(page, (first ? "latDeg" : "latdeg") + k, Tr("Lat"), "posint", {8, 60, 40, 20});
+    Edit(page, (first ? "LatMin" : "latmin") + k, Tr("Degrees & Mins"), "posfloatspace", {52, 60, 90, 20});
+    app::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
+    Edit(page, (first ? "LongDeg" : "longdeg") + k, Tr("Long"), "posint", {8, 100, 40, 20});
+    Edit(page, (first ? "LongMin" : "longmin") + k, "", "posfloatspace", {52, 100, 90, 20});
+    app::LimitToHemisphereKeys(*Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
+    auto* caption = new QLabel(Tr("UTM Coordinates"), page);
+    caption->setObjectName("utmlabel" + k);
+    caption->setGeometry(8, 125, 190, 16);
+    Edit(page, "zone" + k, "", "posint", {8, 143, 40, 20});
+    Edit(page, "easting" + k, "", "numeric", {52, 143, 70, 20});
+    Edit(page, "northing" + k, "", "numeric", {126, 143, 78, 20});
+    app::LimitToHemisphereKeys(*Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
+    auto* include = new QCheckBox(Tr("Include in Calibration"), page);
+    include->setObjectName((first ? "Include" : "Include") + k);
+    include->setToolTip(Tr("Include in Calibration"));
+    include->setGeometry(8, 198, 150, 20);
+    auto* wp = Button(page, "bWp", "Wp", "Get the Calibration coordinates from a Waypoint", {160, 195, 44, 25});
+    wp->setObjectName("bWp" + k);
+    connect(wp, &QPushButton::clicked, this, [this] { bWp1Click(); });
+    return page;
+}
+
+QWidget* TfmCalpanel::Control(const QString& name) const
+{
+    for (QWidget* w : CalibratePanel1->findChildren<QWidget*>())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+    return nullptr;
+}
+
+void TfmCalpanel::Bind()
+{
+    CalPanelModel& model = CalibrationMode().CalPanel;
+    for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, &model](const QString& text) {
+            if (!showing_) SetCalPanelText(model, S(edit->objectName()), S(text));
+        });
+    for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>())
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo, &model](const QString& text) {
+            if (showing_) return;
+            SetCalPanelText(model, S(combo->objectName()), S(text));
+            if (combo == xMapDatumCombo) xMapDatumComboChange();
+        });
+    connect(xcbMapProjection, &QComboBox::activated, this, [this] { xcbMapProjectionChange(); });
+    for (QCheckBox* box : CalibratePanel1->findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, this, [this, box, &model](bool on) {
+            if (showing_) return;
+            SetCalPanelCheckBox(model, S(box->objectName()), on);
+            CalibrationWindowHost().RefreshMap();  // Include1Click: the marks change colour
+        });
+    connect(caltabs1, &QTabWidget::currentChanged, this, [this](int index) { caltabs1Change(index); });
+    connect(bProjOptions, &QPushButton::clicked, this, [this] { bProjOptionsClick(); });
+    connect(bShift, &QPushButton::clicked, this, [this] { bShiftClick(); });
+    connect(bCalibrateOK, &QPushButton::clicked, this, [] { SaveCalibratedMap(); });
+    connect(bCalibrateCancel, &QPushButton::clicked, this, [] { EndMapCalibration(); });
+    if (auto* b = qobject_cast<QPushButton*>(Control("bCnrMarkers")))
+        connect(b, &QPushButton::clicked, this, [this] { bCnrMarkersClick(); });
+    if (auto* b = qobject_cast<QPushButton*>(Control("bAdvanced")))
+        connect(b, &QPushButton::clicked, this, [this] { bAdvancedClick(); });
+    for (auto [name, tool] : {std::pair{"bMapView", "bMapView"}, std::pair{"bZoomWindow1", "bZoomWindow"}})
+        if (auto* b = qobject_cast<QPushButton*>(Control(name)))
+            connect(b, &QPushButton::clicked, this, [tool] {
+                // bMapView1Click, bZoomWindow1Click: the main window's own buttons.
+                if (CalibrationFrame* frame = InstalledCalibrationFrame()) frame->PressToolButton(tool);
+            });
+    if (auto* b = qobject_cast<QPushButton*>(Control("bHelp")))
+        connect(b, &QPushButton::clicked, this, [this] { bHelpClick(); });
+}
+
+void TfmCalpanel::ShowModel()
+{
+    const CalibrationModeState& mode = CalibrationMode();
+    const CalPanelModel& model = mode.CalPanel;
+    showing_ = true;
+    for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>()) {
+        const QString text = Q(GetCalPanelText(model, S(edit->objectName())));
+        if (edit->text() != text) edit->setText(text);
+    }
+    for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>()) {
+        const QString text = Q(GetCalPanelText(model, S(combo->objectName())));
+        if (combo->currentText() != text) combo->SetText(text);
+    }
+    for (QCheckBox* box : CalibratePanel1->findChildren<QCheckBox*>())
+        box->setChecked(IsCalPanelBoxChecked(model, S(box->objectName())));
+    const CalPanelGridState& grid = mode.Grid;
+    for (int n = 1; n <= CalPanelPointCount; ++n) {
+        const QString k = QString::number(n);
+        const CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
+        if (auto* label = qobject_cast<QLabel*>(Control("utmlabel" + k))) label->setText(Q(grid.GridCaption));
+        if (auto* zone = qobject_cast<TdpnLEdit*>(Control("zone" + k))) zone->SetPicture(Q(grid.ZonePicture));
+        for (const char* stem : {"zone", "utmns"}) SetFieldEnabled(Control(stem + k), grid.ZoneFieldsEnabled);
+        for (const char* stem : {"latdeg", "latmin", "latns", "longdeg", "longmin", "longew"})
+            SetFieldEnabled(Control(stem + k), grid.LatLonFieldsEnabled);
+        if (auto* m = qobject_cast<TdpnLEdit*>(Control("latmin" + k))) m->SetLabelCaption(Q(p.latmin.Label));
+    }
+    bProjOptions->setEnabled(grid.ProjectionSetupEnabled);
+    bShift->setEnabled(model.ShiftEnabled);
+    xMapDatumCombo->setStyleSheet(grid.DatumPreset ? "background: yellow" : "");
+    showing_ = false;
+}
+
+void TfmCalpanel::TakeBackContent() { CalibratePanel1->setParent(this); }
+
+void TfmCalpanel::caltabs1Change(int index)
+{
+    if (moreThanNinePoints_ && index > 0 && ninePointNoticePending_) {
+        platform::MessageDlg(app::ResourceString("This chart has more than 9 calibration points and therefore the "
+                                                 "calibration cannot be changed manually."),
+                             platform::MsgDlgType::Information, platform::mbOK);
+        ninePointNoticePending_ = false;
+    }
+    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && app::MapImageKind == "bsb" &&
+        app::UseChartPolynomial && images::BsbHasPolynomial()) {
+        platform::MessageDlg(
+            app::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
+                app::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +
+                app::ResourceString("This setting can be changed on the Calibration Options window."),
+            platform::MsgDlgType::Information, platform::mbOK);
+        chartCalNoticePending_ = false;
+    }
+    SelectCalPanelPage(index);
+    if (index > 0) CentreMapOnCalPoint(index);
+    ShowModel();  // the zone taken over from the previous point
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) {
+        // POSITION_1 .. POSITION_9 of the cursor table.
+        static const int kPositionCursors[] = {0, 73, 74, 76, 79, 84, 85, 86, 87, 88};
+        const bool picking = index > 0 && CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(index)];
+        frame->SetMap3Cursor(picking ? kPositionCursors[index] : 0);
+    }
+}
+
+void TfmCalpanel::CentreMapOnCalPoint(int n)
+{
+    const CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (!pane || app::IsBlank(p.x) || app::IsBlank(p.y)) return;
+    int x = 0, y = 0;
+    try {
+        x = app::StrToInt(app::TrimBlanks(p.x));
+        y = app::StrToInt(app::TrimBlanks(p.y));
+    } catch (const app::ConversionError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
+    const mapview::PaneView view = pane->View();
+    const double zoom = app::ZoomPercent / 100;
+    const int h = std::max(0, static_cast<int>(std::trunc(std::lround(x * zoom) - view.clientWidth / 2.0)));
+    const int v = std::max(0, static_cast<int>(std::trunc(std::lround(y * zoom) - view.clientHeight / 2.0)));
+    pane->ScrollMapTo(h, v);
+}
+
+void TfmCalpanel::xcbMapProjectionChange()
+{
+    CalibrationMode().CalPanel.Projection = S(xcbMapProjection->currentText());
+    SetupCalPanelForProjection("Setup");
+}
+
+void TfmCalpanel::bProjOptionsClick()
+{
+    CalibrationWindowHost().ShowProjectionSetup(geodesy::ProjectionKey(CalibrationMode().CalPanel.Projection));
+}
+
+void TfmCalpanel::xMapDatumComboChange()
+{
+    CalPanelModel& model = CalibrationMode().CalPanel;
+    model.ShiftEnabled = model.Datum.rfind("Auto", 0) == 0;
+    bShift->setEnabled(model.ShiftEnabled);
+}
+
+void TfmCalpanel::bCnrMarkersClick()
+{
+    if (data::MapBorderPointCount >= 5) {
+        platform::ShowMessage(app::ResourceString(
+            "This Chart has more than 4 corner markers so it is not possible to set them manually"));
+        return;
+    }
+    bool& shown = CalibrationMode().CornerMarkersShown;
+    shown = !shown;
+    CalibrationWindowHost().RefreshMap();
+}
+
+void TfmCalpanel::bAdvancedClick()
+{
+    TfmMapAdv window(this);
+    window.exec();
+}
+
+void TfmCalpanel::bShiftClick()
+{
+    TfmDatumShift window(this);
+    window.exec();
+    window.ApplyDatumShiftFields();
+}
+
+void TfmCalpanel::bWp1Click()
+{
+    const int n = caltabs1->currentIndex();
+    if (n < 1 || n > CalPanelPointCount) return;
+    CalPanelModel& model = CalibrationMode().CalPanel;
+    if (!picker_) picker_ = new TfmWpSelect(this);
+    picker_->TargetDatum = geodesy::FindDatumIndex(model.Datum);
+    picker_->exec();
+    if (picker_->PickedLatitude == -777) return;
+    CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
+    app::TLatLonEdits edits;
+    edits.MinutesLabel = p.latmin.Label;
+    app::ShowLatLonInEdits("lat", edits, picker_->PickedLatitude);
+    p.latdeg = edits.Degrees, p.latmin = {edits.Minutes, edits.MinutesLabel}, p.latns = edits.Hemisphere;
+    edits = {};
+    edits.MinutesLabel = p.longmin.Label;
+    app::ShowLatLonInEdits("lon", edits, picker_->PickedLongitude);
+    p.longdeg = edits.Degrees, p.longmin = {edits.Minutes, edits.MinutesLabel}, p.longew = edits.Hemisphere;
+    ShowModel();
+}
+
+void TfmCalpanel::bHelpClick() { app::ShowHelpTopic("h", "creating_maps.html", "", false); }
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,26 @@
+// The window side of calibration mode: the panel in the main window's strip, the marks
+// of the calibration points on the map, the pick of a point by a click on the image, and
+// the two menu commands that start the mode.
+#pragma once
+
+class QPainter;
+
+namespace mapview {
+struct OverlayContext;
+}
+
+namespace mapmaking::ui {
+
+class TfmCalpanel;
+
+// Installs the windows for the mode and the map click pick, and registers
+// "LoadBitmap1Click" and "CheckCalibration1Click".
+void RegisterCalibrationCommands();
+// The panel while the mode lasts, else nullptr.
+TfmCalpanel* CalibrationPanel();
+
+// Rings and numbers of the calibration points with both pixel texts (points 1..9 from the
+// panel, 10..30 from the map), and the corner markers when shown.
+void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context);
+
+}  // namespace mapmaking::ui

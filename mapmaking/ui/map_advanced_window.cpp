@@ -1,0 +1,141 @@
+// The advanced map settings window, edited straight into the loaded map's options.
+#include "mapmaking/ui/map_advanced_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/calibration_engine.h"
+#include "data/map_file.h"
+#include "images/bsb.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+
+bool ChartWithOwnPolynomial() { return app::MapImageKind == "bsb" && images::BsbHasPolynomial(); }
+}  // namespace
+
+TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmMapAdv");
+    setWindowTitle(Tr("Map Advanced Options"));
+    resize(420, 330);
+    auto* group1 = new QGroupBox(Tr(" Attach Files to Map "), this);
+    group1->setObjectName("GroupBox1");
+    group1->setGeometry(8, 8, 404, 170);
+    FilenameEdit1 = new app::TFilenameEditLabel(group1);
+    FilenameEdit1->setObjectName("FilenameEdit1");
+    FilenameEdit1->DialogTitle = Tr("Select File");
+    FilenameEdit1->setGeometry(8, 24, 300, 20);
+    ListBox1 = new QListWidget(group1);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setGeometry(8, 52, 300, 110);
+    auto* bAdd = new QPushButton(Tr("Add"), group1);
+    bAdd->setObjectName("bAdd");
+    bAdd->setToolTip(Tr("Add the File name to the list"));
+    bAdd->setGeometry(316, 24, 80, 25);
+    auto* bRemove = new QPushButton(Tr("Remove"), group1);
+    bRemove->setObjectName("bRemove");
+    bRemove->setToolTip(Tr("Remove the File name from the list"));
+    bRemove->setGeometry(316, 56, 80, 25);
+    auto* group2 = new QGroupBox(Tr(" Moving Map "), this);
+    group2->setObjectName("GroupBox2");
+    group2->setGeometry(8, 184, 200, 50);
+    cbmmIncludeMap = new QCheckBox(Tr("Include in"), group2);
+    cbmmIncludeMap->setObjectName("cbmmIncludeMap");
+    cbmmIncludeMap->setGeometry(8, 22, 90, 20);
+    (new QLabel(Tr("Moving Map"), group2))->setGeometry(100, 22, 90, 20);
+    cbPolyMapCalibration = new QCheckBox(Tr("Use Polynomial Calibration for Map"), this);
+    cbPolyMapCalibration->setObjectName("cbPolyMapCalibration");
+    cbPolyMapCalibration->setToolTip(Tr("Use a non-linear Polynomial Calibration for Map") + "\n" +
+                                     Tr("if number of Calibration points is 7 or more"));
+    cbPolyMapCalibration->setGeometry(8, 240, 300, 20);
+    auto* cUseWpx = new QGroupBox(Tr(" BSB Calibration "), this);
+    cUseWpx->setObjectName("cUseWpx");
+    cUseWpx->setGeometry(216, 184, 196, 70);
+    UseManufacturers = new QRadioButton(Tr("Use Manufacturers"), cUseWpx);
+    UseManufacturers->setGeometry(8, 20, 180, 20);
+    UseTrovimappers = new QRadioButton(Tr("Use Trovimappers"), cUseWpx);
+    UseTrovimappers->setGeometry(8, 42, 180, 20);
+    auto* bClose = new QPushButton(Tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setToolTip(Tr("Close the Dialog"));
+    bClose->setGeometry(240, 290, 80, 28);
+    auto* bmmHelp = new QPushButton(Tr("Help"), this);
+    bmmHelp->setObjectName("bmmHelp");
+    bmmHelp->setGeometry(330, 290, 80, 28);
+
+    connect(bAdd, &QPushButton::clicked, this, [this] { bAddClick(); });
+    connect(bRemove, &QPushButton::clicked, this, [this] { bRemoveClick(); });
+    connect(cbmmIncludeMap, &QCheckBox::clicked, this, [this] { cbmmIncludeMapClick(); });
+    connect(cbPolyMapCalibration, &QCheckBox::clicked, this, [this] { cbPolyMapCalibrationClick(); });
+    connect(UseManufacturers, &QRadioButton::clicked, this, [this] { cUseWpxClick(); });
+    connect(UseTrovimappers, &QRadioButton::clicked, this, [this] { cUseWpxClick(); });
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bmmHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "creating_maps.html", "#advanced_settings", false); });
+}
+
+void TfmMapAdv::FormShow()
+{
+    ListBox1->clear();
+    for (const std::string& file : data::AttachedFileList) ListBox1->addItem(platform::ToQString(file));
+    cbmmIncludeMap->setChecked(app::UpperCaseText(app::MapMovingMapFlag) == "YES");
+    cbPolyMapCalibration->setChecked(MapPolyCal);
+    const bool chart = ChartWithOwnPolynomial();
+    (chart && app::UseChartPolynomial ? UseManufacturers : UseTrovimappers)->setChecked(true);
+    UseManufacturers->parentWidget()->setEnabled(chart);
+}
+
+void TfmMapAdv::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfmMapAdv::bAddClick()
+{
+    if (app::IsBlank(platform::FromQString(FilenameEdit1->text()))) return;
+    ListBox1->addItem(FilenameEdit1->text());
+    data::AttachedFileList.push_back(platform::FromQString(FilenameEdit1->text()));
+}
+
+void TfmMapAdv::bRemoveClick()
+{
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (!ListBox1->item(row)->isSelected()) continue;
+        delete ListBox1->takeItem(row);
+        data::AttachedFileList.erase(data::AttachedFileList.begin() + row);
+        return;
+    }
+}
+
+void TfmMapAdv::cbmmIncludeMapClick() { app::MapMovingMapFlag = cbmmIncludeMap->isChecked() ? "Yes" : "No"; }
+
+void TfmMapAdv::cbPolyMapCalibrationClick()
+{
+    MapPolyCal = cbPolyMapCalibration->isChecked();
+    if (MapPolyCal)
+        platform::MessageDlg(
+            app::ResourceString("Note - Specifying a polynomial calibration for a linear map can cause "
+                                "the calibration to be unpredictable.") +
+                "\r\n\r\n" + app::ResourceString("Use with Caution"),
+            platform::MsgDlgType::Warning, platform::mbOK);
+}
+
+void TfmMapAdv::cUseWpxClick() { app::UseChartPolynomial = UseManufacturers->isChecked(); }
+
+}  // namespace mapmaking::ui

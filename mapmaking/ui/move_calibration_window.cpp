@@ -1,0 +1,134 @@
+// The Move Map Calibration window.
+#include "mapmaking/ui/move_calibration_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "data/atomic_file.h"
+#include "data/map_file.h"
+#include "data/object_stores.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+
+QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+constexpr const char* kSection = "Move Map Calibration";
+
+// The map's objects and drawings follow the new calibration.
+void RepositionObjects()
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (!pane) return;
+    mapview::MapObjectsLayer& objects = pane->Objects();
+    objects.RepositionWaypointControls();
+    objects.RepositionEventControls();
+    objects.RepositionMapCommentControls();
+    objects.RepositionMapFeatureControls();
+    if (pane->Frame().Map3) pane->Frame().Map3->update();
+}
+
+QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, QRect at)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(arrow);
+    b->setAutoRaise(true);
+    b->setGeometry(at);
+    return b;
+}
+
+}  // namespace
+
+TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("fmMoveCal");
+    setWindowTitle(Tr("Move Map Calibration"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(200, 210);
+    auto* label = new QLabel(Tr("Move Units"), this);
+    label->setGeometry(10, 10, 80, 20);
+    spDpixel = new QSpinBox(this);
+    spDpixel->setObjectName("spDpixel");
+    spDpixel->setRange(1, 1000);
+    spDpixel->setValue(1);
+    spDpixel->setGeometry(95, 10, 80, 22);
+    auto* group = new QGroupBox(this);
+    group->setObjectName("GroupBox1");
+    group->setGeometry(10, 40, 180, 110);
+    SpeedButton1 = Arrow(group, "SpeedButton1", Qt::UpArrow, {75, 8, 30, 30});
+    SpeedButton2 = Arrow(group, "SpeedButton2", Qt::DownArrow, {75, 72, 30, 30});
+    SpeedButton8 = Arrow(group, "SpeedButton8", Qt::LeftArrow, {40, 40, 30, 30});
+    SpeedButton5 = Arrow(group, "SpeedButton5", Qt::RightArrow, {110, 40, 30, 30});
+    auto* bSave1 = new QPushButton(Tr("Save"), this);
+    bSave1->setObjectName("bSave1");
+    bSave1->setToolTip(Tr("Save The Map with the New Calibration and Exit"));
+    bSave1->setGeometry(10, 165, 85, 28);
+    auto* bCancel = new QPushButton(Tr("Cancel"), this);
+    bCancel->setObjectName("bCancel");
+    bCancel->setToolTip(Tr("Revert Calibration to state of last Save Map operation and Exit"));
+    bCancel->setGeometry(105, 165, 85, 28);
+
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    backup_ = TakeCalPixelBackup();
+    savedAtOpening_ = app::MapFileSaved;
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Move(0, spDpixel->value()); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Move(0, -spDpixel->value()); });
+    connect(SpeedButton8, &QToolButton::clicked, this, [this] { Move(spDpixel->value(), 0); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { Move(-spDpixel->value(), 0); });
+    connect(bSave1, &QPushButton::clicked, this, [this] { bSave1Click(); });
+    connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfmMoveCal::Move(int dx, int dy)
+{
+    MoveCalibrationPixels(dx, dy);
+    app::UpdateMapFileButton(false);
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) {
+        app::TScrollBox1& box = *pane->Frame().ScrollBox1;
+        box.setHPosition(box.hPosition() + dx);
+        box.setVPosition(box.vPosition() + dy);
+        const mapview::PaneView v = pane->View();
+        pane->PaintMapImageRect(v.v, std::min(v.clientHeight, v.vRange), v.h, std::min(v.clientWidth, v.hRange));
+    }
+    RepositionObjects();
+}
+
+void TfmMoveCal::bSave1Click()
+{
+    backup_ = TakeCalPixelBackup();
+    try {
+        data::WriteMapFile(app::CurrentMapFile);
+        savedAtOpening_ = true;
+        platform::ShowMessage(app::ResourceString("Map File Saved with new Calibration"));
+    } catch (const data::FileWriteError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+    }
+    close();
+}
+
+void TfmMoveCal::closeEvent(QCloseEvent* event)
+{
+    app::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    // The map file button shows what it showed at opening, or saved after a Save.
+    app::UpdateMapFileButton(savedAtOpening_);
+    RestoreCalPixelBackup(backup_);
+    RepositionObjects();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,227 @@
+// Projection set-up windows bound to the calibration panel model's projection fields.
+#include "mapmaking/ui/projection_windows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/labelled_controls.h"
+#include "data/calibration_points.h"
+#include "geodesy/position_text.h"
+#include "geodesy/tm_grid_presets.h"
+#include "mapmaking/calibration_mode.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+
+struct ProjectionWindowRow {
+    const char* key;
+    const char* form;
+    const char* caption;
+};
+constexpr ProjectionWindowRow kWindows[] = {
+    {"Lambe", "fmPjLambert", "Lambert Projection CC Setup"},
+    {"(EQC)", "fmPjEquConic", "Equidistant Conic Setup"},
+    {"Alber", "fmPjAlbers", "Albers Equal Area Projection Setup"},
+    {"Trans", "fmPjTmercator", "Transverse Mercator Setup"},
+    {"(A)La", "fmPjLambertAee", "Lambert AEE Projection"},
+    {"Bonne", "fmPjBonne", "Bonne Projection"},
+    {"Verti", "fmPjVNSP", "Vertical Near Sided Projection"},
+    {"Sinus", "fmPjSinusoidal", "Sinusoidal Setup"},
+    {"Polyc", "fmPjPolyconic", "Polyconic Setup"},
+    {"Robin", "fmPjRobinson", "Robinson Setup"},
+    {"Van D", "fmPjVanDG", "Van Der Grinten Projection"},
+    {"(WIV)", "fmPjWagner4", "Wagner IV Projection"},
+    {"Space", "fmPjSom", "Space Oblique M. (LANDSAT)"},
+};
+
+const ProjectionWindowRow* RowOfKey(const std::string& key)
+{
+    for (const ProjectionWindowRow& row : kWindows)
+        if (key == row.key) return &row;
+    return nullptr;
+}
+
+void SetAngle(CalPanelAngle& angle, const char* kind, double value)
+{
+    app::TLatLonEdits edits;
+    app::ShowLatLonInEdits(kind, edits, value);
+    angle = {edits.Degrees, edits.Minutes, edits.Hemisphere};
+}
+
+// One angle row: degrees, minutes and hemisphere edits bound to the model's angle.
+void AddAngle(QWidget* w, CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y)
+{
+    auto* label = new QLabel(caption, w);
+    label->setGeometry(8, y, 120, 20);
+    auto* deg = new app::TdpnLEdit(w);
+    deg->setObjectName((latitude ? "LatDeg" : "LongDeg") + stem);
+    deg->SetPicture("posint");
+    deg->setMaxLength(3);
+    deg->setGeometry(130, y, 40, 20);
+    auto* min = new app::TdpnLEdit(w);
+    min->setObjectName((latitude ? "LatMin" : "LongMin") + stem);
+    min->SetPicture("posfloatspace");
+    min->setMaxLength(9);
+    min->setGeometry(175, y, 80, 20);
+    auto* hemi = new app::TdpnLEdit(w);
+    hemi->setObjectName((latitude ? "LatNS" : "LongEW") + stem);
+    hemi->SetPicture("uppercase");
+    hemi->setMaxLength(1);
+    hemi->setGeometry(260, y, 30, 20);
+    const QString a = Tr(latitude ? "N" : "E").left(1), b = Tr(latitude ? "S" : "W").left(1);
+    QObject::connect(deg, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Degrees = S(t); });
+    QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = S(t); });
+    QObject::connect(hemi, &QLineEdit::textChanged, w, [&angle, hemi, a, b](const QString& t) {
+        // Only the language's two hemisphere letters are kept.
+        if (!t.isEmpty() && t != a && t != b) {
+            hemi->setText(Q(angle.Hemisphere));
+            return;
+        }
+        angle.Hemisphere = S(t);
+    });
+}
+
+void AddNumber(QWidget* w, std::string& value, const char* name, const QString& caption, const char* picture, int y)
+{
+    auto* label = new QLabel(caption, w);
+    label->setGeometry(8, y, 120, 20);
+    auto* edit = new app::TdpnLEdit(w);
+    edit->setObjectName(name);
+    edit->SetPicture(picture);
+    edit->setMaxLength(15);
+    edit->setGeometry(130, y, 125, 20);
+    QObject::connect(edit, &QLineEdit::textChanged, w, [&value](const QString& t) { value = S(t); });
+}
+
+}  // namespace
+
+std::string ProjectionSetupFormName(const std::string& key)
+{
+    const ProjectionWindowRow* row = RowOfKey(key);
+    return row ? row->form : "";
+}
+
+TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) : QDialog(parent)
+{
+    const ProjectionWindowRow* row = RowOfKey(key);
+    const std::optional<CalPanelParamSet> set = CalPanelParamsOfKey(key);
+    setObjectName(row ? row->form : "fmPj");
+    setWindowTitle(row ? Tr(row->caption) : QString());
+    CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    const bool tm = key == "Trans";
+
+    // Blank fields take the window's defaults.
+    auto defaultAngle = [](CalPanelAngle& a, const char* kind) {
+        if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) SetAngle(a, kind, 0);
+    };
+    if (tm) {
+        defaultAngle(p.OriginLat, "lat");
+        if (app::IsBlank(p.ScaleFactor)) p.ScaleFactor = app::PointToDecimalSeparator("0.9996");
+        if (app::IsBlank(p.FalseEasting)) p.FalseEasting = "0";
+        if (app::IsBlank(p.FalseNorthing)) p.FalseNorthing = "0";
+    }
+    if (key == "Sinus" || key == "Polyc" || key == "Robin") defaultAngle(p.CentralMeridian, "lon");
+    if (key == "Alber") defaultAngle(p.OriginLat, "lat");
+    if (key == "Verti" && app::IsBlank(p.Height)) p.Height = "0";
+    for (CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
+        if (a->Hemisphere.empty()) a->Hemisphere = app::RegionHemisphereNS;
+    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = app::RegionHemisphereEW;
+
+    int y = 10;
+    auto next = [&y] { return (y += 28) - 28; };
+    if (set && set->stdParallels) {
+        AddAngle(this, p.StdParallel1, "1", Tr("Latitude 1"), true, next());
+        AddAngle(this, p.StdParallel2, "2", Tr("Latitude 2"), true, next());
+    }
+    if (set && set->originLat)
+        AddAngle(this, p.OriginLat, set->stdParallels ? "0" : "1",
+                 Tr(set->stdParallels ? "Origin Latitude" : "Latitude Origin"), true, next());
+    if (set && set->centralMeridian) AddAngle(this, p.CentralMeridian, "1", Tr("Central Meridian"), false, next());
+    if (set && set->falseEasting) AddNumber(this, p.FalseEasting, "easting1", Tr("False Easting"), "numeric", next());
+    if (set && set->falseNorthing)
+        AddNumber(this, p.FalseNorthing, "northing1", Tr("False Northing"), "numeric", next());
+    if (set && set->scaleFactor) AddNumber(this, p.ScaleFactor, "k", Tr("Scale Factor"), "posfloat", next());
+    if (set && set->height) AddNumber(this, p.Height, "cHeight1", Tr("Height of View Point"), "numeric", next());
+    if (set && set->satellitePath) {
+        AddNumber(this, p.Satellite, "cSat1", Tr("Satellite Number"), "posint", next());
+        AddNumber(this, p.Path, "cPath1", Tr("Path Number"), "posint", next());
+    }
+    if (tm) {
+        cSelectGrid = new QComboBox(this);
+        cSelectGrid->setObjectName("cSelectGrid");
+        cSelectGrid->addItem("------------------------------");
+        for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets()) cSelectGrid->addItem(Tr(preset.item));
+        cSelectGrid->setGeometry(130, next(), 160, 22);
+        connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
+    }
+    auto* bClose = new QPushButton(Tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setGeometry(210, next() + 6, 80, 26);
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+    resize(300, y + 20);
+    ShowParams();
+}
+
+void TfmProjectionSetup::ShowParams()
+{
+    const CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    auto set = [this](const char* name, const std::string& text) {
+        if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(Q(text));
+    };
+    const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
+    auto angle = [&](const QString& stem, bool latitude, const CalPanelAngle& a) {
+        set(((latitude ? "LatDeg" : "LongDeg") + stem).toLatin1(), a.Degrees);
+        set(((latitude ? "LatMin" : "LongMin") + stem).toLatin1(), a.Minutes);
+        set(((latitude ? "LatNS" : "LongEW") + stem).toLatin1(), a.Hemisphere);
+    };
+    if (parallels) {
+        // Copies: the edits write into the model as they are set.
+        const CalPanelAngle one = p.StdParallel1, two = p.StdParallel2, origin = p.OriginLat;
+        angle("1", true, one);
+        angle("2", true, two);
+        angle("0", true, origin);
+    } else {
+        const CalPanelAngle origin = p.OriginLat;
+        angle("1", true, origin);
+    }
+    const CalPanelAngle meridian = p.CentralMeridian;
+    angle("1", false, meridian);
+    const CalPanelProjection copy = p;
+    set("easting1", copy.FalseEasting);
+    set("northing1", copy.FalseNorthing);
+    set("k", copy.ScaleFactor);
+    set("cHeight1", copy.Height);
+    set("cSat1", copy.Satellite);
+    set("cPath1", copy.Path);
+}
+
+void TfmProjectionSetup::cSelectGridChange()
+{
+    const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(S(cSelectGrid->currentText()));
+    if (!preset) return;
+    CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    SetAngle(p.OriginLat, "lat", preset->originLat);
+    SetAngle(p.CentralMeridian, "lon", preset->centralMeridian);
+    p.ScaleFactor = app::TrimBlanks(app::FormatFixed(preset->scaleFactor, 16, 9));
+    p.FalseEasting = app::TrimBlanks(app::FormatFixed(preset->falseEasting, 16, 2));
+    p.FalseNorthing = app::TrimBlanks(app::FormatFixed(preset->falseNorthing, 16, 2));
+    ShowParams();
+}
+
+void ShowProjectionSetupWindow(const std::string& key, QWidget* parent)
+{
+    if (!RowOfKey(key)) return;
+    TfmProjectionSetup window(key, parent);
+    window.exec();
+}
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,321 @@
+// A scanned map calibrated as a user does it, through the main window built as start-up
+// builds it: "Load and Calibrate Map Image", the projection chosen on the panel, four
+// points placed by clicks at 50 % on a scrolled map, two typed in degrees and two as grid
+// references, Save, and the written map reopened. The scan's pixels follow a known,
+// slightly rotated affine of a grid at 5 m per pixel; PROJ's cs2cs gives the positions.
+#include "app/program_state.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/ui/labelled_controls.h"
+#include "data/map_opening.h"
+#include "data/map_pixel.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
+#include "mapmaking/ui/projection_windows.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/mapmaking/reference_tools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using mapmakingtest::Capture;
+using mapmakingtest::Quoted;
+
+constexpr int kWidth = 2000, kHeight = 1500;
+constexpr double kMetresPerPixel = 5.0, kRotationDegrees = 1.0;
+
+// One grid of the walkthrough: how it is chosen on the panel and what PROJ calls it.
+struct GridCase {
+    const char* name;
+    const char* projection;   // panel projection text
+    const char* datum;        // the panel's datum after the choice
+    const char* proj;         // the grid for cs2cs
+    const char* geographic;   // latitude/longitude on the map datum for cs2cs
+    double e0, n0;            // the grid position of pixel (0, 0)
+    const char* zone;         // grid reference: zone or square letters
+    double squareE, squareN;  // subtracted from a grid reference (the British 100 km square)
+    const char* preset;       // transverse Mercator preset, or nullptr
+};
+
+const GridCase kCases[] = {
+    {"UTM", "(UTM) Universal Transverse Mercator", "WGS 84", "+proj=utm +zone=32 +datum=WGS84",
+     "+proj=longlat +datum=WGS84", 500000, 5300000, "32", 0, 0, nullptr},
+    {"TransverseMercator", "Transverse Mercator", "WGS 84",
+     "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=WGS84 +units=m", "+proj=longlat +ellps=WGS84",
+     3510000, 5300000, "", 0, 0, "German Grid Zone 3"},
+    {"BritishNationalGrid", "(BNG) British National Grid", "Ord Srvy Grt Britn",
+     "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy +units=m",
+     "+proj=longlat +ellps=airy", 410000, 190000, "SU", 400000, 100000, nullptr},
+};
+
+class CalibrationWalkthrough : public ::testing::TestWithParam<GridCase> {
+protected:
+    QTemporaryDir programDir, dataDir;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* form = nullptr;
+    mapview::MapPane* pane = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
+        app::ResetAllState();
+        app::ResetServices();
+        platform::SetExecutableFolder(programDir.path().toStdString());
+        app::ProgramFolder = programDir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::RegisterProgramForms();
+        form = app::CreatePermanentWindows();
+        pane = &mapview::InstallMapWindow(*form);
+        form->resize(900, 700);
+        form->show();
+        app::InitialiseObjectStores();
+    }
+    void TearDown() override
+    {
+        // The commands made the program folder current; it goes with the test.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        app::FreeAllForms();
+        app::FreeDm1();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+
+    // The scan's grid position of an image pixel: x runs east and y south, turned by the
+    // rotation.
+    static void GridOf(const GridCase& g, double x, double y, double& e, double& n)
+    {
+        const double t = kRotationDegrees * M_PI / 180;
+        e = g.e0 + kMetresPerPixel * (x * std::cos(t) + y * std::sin(t));
+        n = g.n0 - kMetresPerPixel * (-x * std::sin(t) + y * std::cos(t));
+    }
+    // cs2cs of the pixels' grid positions: latitude and longitude on the map datum.
+    static std::vector<std::pair<double, double>> LatLonOf(const GridCase& g, const std::vector<QPoint>& pixels)
+    {
+        std::string input;
+        for (const QPoint& p : pixels) {
+            double e = 0, n = 0;
+            GridOf(g, p.x(), p.y(), e, n);
+            char line[80];
+            std::snprintf(line, sizeof line, "%.4f %.4f\n", e, n);
+            input += line;
+        }
+        const std::string out =
+            Capture("printf '" + input + "' | cs2cs -f %.10f " + std::string(g.proj) + " +to " + g.geographic);
+        std::vector<std::pair<double, double>> result;
+        std::istringstream lines(out);
+        double lon = 0, lat = 0, h = 0;
+        while (lines >> lon >> lat >> h) result.emplace_back(lat, lon);
+        return result;
+    }
+
+    mapmaking::ui::TfmCalpanel& Panel() { return *mapmaking::ui::CalibrationPanel(); }
+    void Type(const QString& control, const std::string& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Panel().Control(control));
+        ASSERT_NE(edit, nullptr) << control.toStdString();
+        edit->setText(QString::fromStdString(text));
+    }
+    void Choose(const QString& control, const QString& text)
+    {
+        auto* combo = qobject_cast<QComboBox*>(Panel().Control(control));
+        ASSERT_NE(combo, nullptr) << control.toStdString();
+        combo->setCurrentText(text);
+    }
+    // Point n's page, then a click on its pixel with the map scrolled to show it.
+    void PlaceByClick(int n, QPoint pixel)
+    {
+        Panel().caltabs1->setCurrentIndex(n);
+        const QPoint zoomed(int(std::lround(pixel.x() * app::ZoomPercent / 100)),
+                            int(std::lround(pixel.y() * app::ZoomPercent / 100)));
+        form->ScrollBox1->setHPosition(std::max(0, zoomed.x() - 100));
+        form->ScrollBox1->setVPosition(std::max(0, zoomed.y() - 100));
+        const mapview::PaneView v = pane->View();
+        const QPoint at = zoomed - QPoint(v.h, v.v);
+        ASSERT_TRUE(form->Map3->rect().contains(at));
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
+{
+    REQUIRE_TOOLS("convert", "cs2cs");
+    const GridCase& g = GetParam();
+    const std::string scan = dataDir.filePath("scan.png").toStdString();
+    ASSERT_TRUE(mapmakingtest::Run("convert -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                   " xc:white -stroke black -draw 'line 0,0 1999,1499' " + Quoted(scan)));
+
+    dialogs.AcceptFile(scan);
+    ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
+    ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_EQ(app::MapImageWidth, kWidth);
+    EXPECT_EQ(Panel().xMapName->text(), "Scan.png");
+    // The main window gave the panel its strip and its file buttons up.
+    QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(form->Button("MapFileButton")->isEnabled());
+    ASSERT_TRUE(app::RunCommand("Zoom501Click"));
+    ASSERT_EQ(app::ZoomPercent, 50);
+
+    Choose("xcbMapProjection", g.projection);
+    mapmaking::SetupCalPanelForProjection("");
+    if (g.preset) {
+        mapmaking::ui::TfmProjectionSetup setup("Trans");
+        setup.cSelectGrid->setCurrentText(g.preset);
+        setup.cSelectGridChange();
+    }
+    EXPECT_EQ(Panel().xMapDatumCombo->currentText().toStdString(), g.datum);
+
+    const std::vector<QPoint> placed = {{200, 200}, {1800, 240}, {1760, 1300}, {240, 1260}};
+    const auto typed = LatLonOf(g, placed);
+    ASSERT_EQ(typed.size(), placed.size());
+    for (int n = 1; n <= 4; ++n) {
+        const QPoint pixel = placed[std::size_t(n - 1)];
+        PlaceByClick(n, pixel);
+        const QString k = QString::number(n);
+        EXPECT_EQ(Panel().Control("x" + k)->property("text").toInt(), pixel.x());
+        EXPECT_EQ(Panel().Control("y" + k)->property("text").toInt(), pixel.y());
+        if (n <= 2) {
+            const auto [lat, lon] = typed[std::size_t(n - 1)];
+            char minutes[32];
+            Type("latdeg" + k, std::to_string(int(std::fabs(lat))));
+            std::snprintf(minutes, sizeof minutes, "%.6f", (std::fabs(lat) - int(std::fabs(lat))) * 60);
+            Type("latmin" + k, minutes);
+            Choose("latns" + k, lat < 0 ? "S" : "N");
+            Type("longdeg" + k, std::to_string(int(std::fabs(lon))));
+            std::snprintf(minutes, sizeof minutes, "%.6f", (std::fabs(lon) - int(std::fabs(lon))) * 60);
+            Type("longmin" + k, minutes);
+            Choose("longew" + k, lon < 0 ? "W" : "E");
+        } else {
+            double e = 0, north = 0;
+            GridOf(g, pixel.x(), pixel.y(), e, north);
+            char text[32];
+            if (*g.zone) Type("zone" + k, g.zone);
+            std::snprintf(text, sizeof text, "%.2f", e - g.squareE);
+            Type("easting" + k, text);
+            std::snprintf(text, sizeof text, "%.2f", north - g.squareN);
+            Type("northing" + k, text);
+        }
+    }
+
+    // Going back to a placed point's page brings the point into view.
+    form->ScrollBox1->setHPosition(0);
+    Panel().caltabs1->setCurrentIndex(2);
+    const mapview::PaneView view = pane->View();
+    EXPECT_GT(view.h, 0);
+    EXPECT_LT(900 - view.h, view.clientWidth);
+
+    const std::string mapFile = dataDir.filePath("scan.map").toStdString();
+    dialogs.AcceptFile(mapFile);
+    Panel().bCalibrateOK->click();
+    ASSERT_TRUE(std::filesystem::exists(mapFile)) << testing::PrintToString(dialogs.Texts());
+    EXPECT_FALSE(mapmaking::CalibrationMode().CalPanelActive);
+    EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(form->Button("MapFileButton")->isEnabled());
+
+    ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
+    ASSERT_TRUE(app::RunCommand("Zoom1001Click"));  // map pixels at full size
+    ASSERT_EQ(app::ZoomPercent, 100);
+    std::vector<QPoint> probes;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) probes.emplace_back(37 + i * 211, 23 + j * 157);
+    const auto expected = LatLonOf(g, probes);
+    ASSERT_EQ(expected.size(), probes.size());
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const QPoint p = probes[i];
+        const auto [lat, lon] = expected[i];
+        const double metresLat = (app::MapPixelToLat(p.x(), p.y()) - lat) * 111200;
+        const double metresLon = (app::MapPixelToLon(p.x(), p.y()) - lon) * 111200 * std::cos(lat * M_PI / 180);
+        EXPECT_LT(std::hypot(metresLat, metresLon), 0.5 * kMetresPerPixel) << p.x() << "," << p.y();
+        int x = 0, y = 0;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        EXPECT_LE(std::hypot(x - p.x(), y - p.y()), 0.5) << p.x() << "," << p.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, CalibrationWalkthrough, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using CalibrationMarks = CalibrationWalkthrough;
+
+// The marks go through the map renderer: a placed point is ringed at its zoomed pixel and
+// numbered beside it; an excluded point is drawn in navy.
+TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
+{
+    REQUIRE_TOOLS("convert");
+    const std::string scan = dataDir.filePath("plain.png").toStdString();
+    ASSERT_TRUE(mapmakingtest::Run("convert -size 600x500 xc:white " + Quoted(scan)));
+    dialogs.AcceptFile(scan);
+    ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
+    ASSERT_TRUE(app::RunCommand("Zoom501Click"));
+    Type("x1", "100");
+    Type("y1", "200");
+    Type("x2", "400");
+    Type("y2", "300");
+    qobject_cast<QCheckBox*>(Panel().Control("include2"))->setChecked(false);
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+
+    QImage image(300, 250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    pane->Renderer().PaintOverlays(painter, pane->ViewState());
+    painter.end();
+    const auto red = [&](int x, int y) {
+        return QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80;
+    };
+    for (int r : {5, 12, 20}) {
+        EXPECT_TRUE(red(50 + r, 100)) << r;
+        EXPECT_TRUE(red(50 - r, 100)) << r;
+        EXPECT_TRUE(red(50, 100 - r)) << r;
+    }
+    EXPECT_EQ(image.pixel(50, 100), qRgb(255, 255, 255));  // the rings are not filled
+    bool numbered = false;
+    for (int x = 75; x < 100; ++x)
+        for (int y = 85; y < 125; ++y) numbered = numbered || red(x, y);
+    EXPECT_TRUE(numbered);
+    EXPECT_EQ(image.pixel(200 + 12, 150), qRgb(0, 0, 128));  // point 2 excluded: navy
+
+    // Cancel takes the marks away with the panel.
+    Panel().bCalibrateCancel->click();
+    EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    QImage after(300, 250, QImage::Format_RGB32);
+    after.fill(Qt::white);
+    QPainter again(&after);
+    pane->Renderer().PaintOverlays(again, pane->ViewState());
+    again.end();
+    EXPECT_EQ(after.pixel(55, 100), qRgb(255, 255, 255));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The user grid window and the Select Datum window offscreen.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/ui/labelled_controls.h"
+#include "geodesy/ui/datum_dialog.h"
+#include "geodesy/ui/user_grid_window.h"
+#include "platform/ui/qt_text.h"
+
+namespace geodesy::ui {
+namespace {
+
+std::string Text(const QWidget& w, const char* name)
+{
+    return platform::FromQString(w.findChild<QLineEdit*>(name)->text());
+}
+
+class GridWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::InitGlobals();
+        app::RegionHemisphereNS = "N";
+        app::RegionHemisphereEW = "E";
+        app::LatLonFormat = "dm";
+        app::UserGridLat0 = app::UserGridLon0 = app::UserGridK0 = app::UserGridX0 = app::UserGridY0 = 777.0;
+    }
+};
+
+TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
+{
+    auto* window = new TfmPjUser;
+    EXPECT_EQ(Text(*window, "k"), "0.9996");
+    EXPECT_EQ(Text(*window, "easting1"), "0");
+    EXPECT_EQ(Text(*window, "latDeg1"), "0");
+    EXPECT_EQ(Text(*window, "LongDeg1"), "");
+    window->findChild<QPushButton*>("bClose")->click();
+    EXPECT_EQ(app::UserGridLat0, 0.0);
+    EXPECT_EQ(app::UserGridLon0, 777.0);
+    EXPECT_DOUBLE_EQ(app::UserGridK0, 0.9996);
+    EXPECT_EQ(app::UserGridX0, 0.0);
+    EXPECT_EQ(app::UserGridY0, 0.0);
+}
+
+TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
+{
+    auto* window = new TfmPjUser;
+    window->cSelectGrid->setCurrentText("German Grid Zone 3");
+    window->cSelectGridChange();
+    auto* ns = window->findChild<QComboBox*>("LatNS1");
+    for (const char* key : {"s", "x"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(ns, &press);
+    }
+    EXPECT_EQ(platform::FromQString(ns->currentText()), "S");
+    window->findChild<QLineEdit*>("northing1")->clear();
+    window->findChild<QPushButton*>("bClose")->click();
+    EXPECT_DOUBLE_EQ(app::UserGridLon0, 9.0);
+    EXPECT_DOUBLE_EQ(app::UserGridK0, 1.0);
+    EXPECT_DOUBLE_EQ(app::UserGridX0, 3500000.0);
+    EXPECT_EQ(app::UserGridY0, 777.0);  // blanked: the grid gives nothing
+}
+
+TEST_F(GridWindowsTest, SelectDatumClosedByItsCloseBoxKeepsTheBoxText)
+{
+    TfmDatumDialog dialog;
+    dialog.FileDatumText = "NAD27";
+    dialog.SelectedDatum = "NAD83";
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(platform::FromQString(dialog.Label1->text()), "Datum from the File : NAD27");
+        dialog.cDatum->setEditText("Ord Srvy Grt Britn");
+        dialog.close();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.DialogResult, -1);
+    EXPECT_EQ(dialog.SelectedDatum, "Ord Srvy Grt Britn");
+
+    QTimer::singleShot(0, &dialog, [&] { dialog.bContinueClick(); });
+    dialog.exec();
+    EXPECT_EQ(dialog.DialogResult, 0);
+}
+
+}  // namespace
+}  // namespace geodesy::ui

@@ -1,0 +1,205 @@
+// The calibration windows offscreen: the projection set-up windows (blank parameters,
+// the transverse Mercator defaults and presets), the panel's hemisphere boxes, and the
+// Move Map Calibration window's Cancel, Save and close box.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "data/calibration_engine.h"
+#include "data/calibration_points.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/move_calibration_window.h"
+#include "mapmaking/ui/projection_windows.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "tests/support/map_open_recorder.h"
+
+namespace mapmaking::ui {
+namespace {
+
+class CalibrationWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::InitGlobals();
+        ResetState();
+        data::ResetMapFileState();
+        ResetCalibrationModeState();
+        MapAutoCalOnly = MapPolyCal = false;
+        app::ProgramFolder = dir.Path();
+        app::RegionHemisphereNS = "N";
+        app::RegionHemisphereEW = "E";
+    }
+    void TearDown() override { ResetCalibrationModeState(); }
+    template <class W>
+    static std::string Text(const QWidget& window, const char* name)
+    {
+        const W* w = window.findChild<const W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        if constexpr (std::is_same_v<W, QLineEdit>)
+            return w ? platform::FromQString(w->text()) : "";
+        else
+            return w ? platform::FromQString(w->currentText()) : "";
+    }
+    testing_support::TempFolder dir;
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorDefaults)
+{
+    ResetProjectionParams();
+    LoadCalPanelFromMap(CalibrationMode().CalPanel);
+    {
+        TfmProjectionSetup som("Space");
+        EXPECT_EQ(som.objectName(), "fmPjSom");
+        EXPECT_EQ(Text<QLineEdit>(som, "cSat1"), "");
+        EXPECT_EQ(Text<QLineEdit>(som, "cPath1"), "");
+    }
+    TfmProjectionSetup tm("Trans");
+    EXPECT_EQ(tm.windowTitle(), "Transverse Mercator Setup");
+    EXPECT_EQ(Text<QLineEdit>(tm, "LatDeg1"), "0");
+    EXPECT_EQ(Text<QLineEdit>(tm, "LatNS1"), "N");
+    EXPECT_EQ(Text<QLineEdit>(tm, "k"), "0.9996");
+    EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "0");
+    EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0");
+
+    tm.cSelectGrid->setCurrentText("German Grid Zone 3");
+    tm.cSelectGridChange();
+    EXPECT_EQ(Text<QLineEdit>(tm, "LongDeg1"), "9");
+    EXPECT_EQ(Text<QLineEdit>(tm, "LongEW1"), "E");
+    EXPECT_EQ(Text<QLineEdit>(tm, "k"), "1.000000000");
+    EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "3500000.00");
+    EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0.00");
+    // What the window shows is what the save reads.
+    CalibrationMode().CalPanel.Projection = "Transverse Mercator";
+    std::string error;
+    ASSERT_TRUE(ApplyCalPanel(CalibrationMode().CalPanel, error)) << error;
+    EXPECT_DOUBLE_EQ(ProjCentralMeridian, 9.0);
+    EXPECT_DOUBLE_EQ(ProjFalseEasting, 3500000.0);
+    EXPECT_DOUBLE_EQ(ProjScaleFactor, 1.0);
+    EXPECT_DOUBLE_EQ(ProjOriginLat, 0.0);
+
+    // A typed hemisphere letter other than the two is not taken.
+    auto* hemisphere = tm.findChild<QLineEdit*>("LongEW1");
+    hemisphere->setText("X");
+    EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "E");
+    hemisphere->setText("W");
+    EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "W");
+}
+
+TEST_F(CalibrationWindowsTest, PanelControlsEditTheModelByName)
+{
+    ResetCalPanel(CalibrationMode().CalPanel);
+    TfmCalpanel panel;
+    auto* x3 = qobject_cast<QLineEdit*>(panel.Control("X3"));
+    ASSERT_NE(x3, nullptr);
+    x3->setText("123");
+    EXPECT_EQ(GetCalPanelText(CalibrationMode().CalPanel, "x3"), "123");
+    auto* ns = qobject_cast<QComboBox*>(panel.Control("latns2"));
+    ASSERT_NE(ns, nullptr);
+    const auto type = [ns](int key, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(ns, &press);
+    };
+    type(Qt::Key_S, "s");
+    EXPECT_EQ(platform::FromQString(ns->currentText()), "S");
+    type(Qt::Key_X, "x");
+    EXPECT_EQ(platform::FromQString(ns->currentText()), "S");
+    EXPECT_EQ(GetCalPanelText(CalibrationMode().CalPanel, "LATNS2"), "S");
+
+    CalibrationMode().CalPanel.Datum = "Auto Shift .....";
+    CalibrationMode().CalPanel.ShiftEnabled = true;
+    CalibrationMode().CalPanel.Points[4].northing = "5300000";
+    panel.ShowModel();
+    EXPECT_TRUE(panel.bShift->isEnabled());
+    EXPECT_EQ(platform::FromQString(qobject_cast<QLineEdit*>(panel.Control("northing4"))->text()), "5300000");
+    EXPECT_TRUE(CalibrationMode().CalPanelActive);
+}
+
+class MoveCalibrationWindowTest : public CalibrationWindowsTest {
+protected:
+    void SetUp() override
+    {
+        CalibrationWindowsTest::SetUp();
+        window.imageWidth = 1000, window.imageHeight = 1000;
+        for (int n : {1, 2}) {
+            TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+            p.x = p.y = n == 1 ? "0" : "1000";
+            p.latdeg = n == 1 ? "48" : "47", p.latmin = "0", p.latns = "N";
+            p.longdeg = n == 1 ? "9" : "10", p.longmin = "0", p.longew = "E";
+        }
+        app::CurrentMapFile = app::MapFileName = dir.File("moved.map");
+        app::MapFileSaved = false;  // unsaved changes from before the window
+    }
+    testing_support::MapOpenRecorder window;
+};
+
+TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
+{
+    for (const char* how : {"Cancel", "close box"}) {
+        SCOPED_TRACE(how);
+        auto* w = new TfmMoveCal;
+        w->spDpixel->setValue(5);
+        for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
+        EXPECT_EQ(CalPoints[1].x, "15");
+        EXPECT_FALSE(app::MapFileSaved);
+        if (std::string(how) == "Cancel")
+            w->findChild<QPushButton*>("bCancel")->click();
+        else
+            w->close();
+        EXPECT_EQ(CalPoints[1].x, "0");
+        EXPECT_EQ(CalPoints[2].x, "1000");
+        EXPECT_FALSE(app::MapFileSaved);  // as it was at opening
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
+{
+    auto* w = new TfmMoveCal;
+    w->spDpixel->setValue(4);
+    w->SpeedButton1->click();  // up: y + 4
+    w->findChild<QPushButton*>("bSave1")->click();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Map File Saved with new Calibration"});
+    EXPECT_EQ(CalPoints[1].y, "4");
+    EXPECT_TRUE(app::MapFileSaved);
+    ResetState();
+    ASSERT_TRUE(data::ReadMapFile(dir.File("moved.map"), ""));
+    EXPECT_EQ(CalPoints[1].y, "4");
+    EXPECT_EQ(CalPoints[2].y, "1004");
+    EXPECT_EQ(CalPoints[2].x, "1000");
+}
+
+}  // namespace
+}  // namespace mapmaking::ui
+
+namespace mapmaking::ui {
+namespace {
+
+TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePanel)
+{
+    MapAutoCalOnly = true;
+    CalPoints[12].x = "10";
+    ResetCalPanel(CalibrationMode().CalPanel);
+    TfmCalpanel panel;
+    EXPECT_FALSE(panel.caltabs1->widget(1)->isEnabled());
+    panel.caltabs1Change(1);
+    panel.caltabs1Change(2);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This chart has more than 9 calibration points and therefore "
+                                                        "the calibration cannot be changed manually."});
+    EXPECT_FALSE(CalibrationMode().CalPointPickFlags[2]);  // no point is placed by a click
+}
+
+}  // namespace
+}  // namespace mapmaking::ui
