@@ -2,6 +2,8 @@
 // map window installs an implementation; without one every call does nothing.
 #pragma once
 
+#include "data/map_object_control.h"
+
 namespace objectlists {
 
 class ListHooks {
@@ -18,6 +20,25 @@ public:
     virtual void PlaceEventControl(int /*event*/) {}
     // Tells a waypoint's control its new number after the table was reordered.
     virtual void RenumberWaypointControl(int /*waypoint*/) {}
+
+    // Services of other windows; false when the program has none (the caller then says
+    // that the command is not available).
+    // The property window of one object, as the map's popup "Properties" opens it.
+    virtual bool ShowObjectProperties(data::MapObjectKind /*kind*/, int /*slot*/) { return false; }
+    // The Find Map window listing the maps that cover the position (key "wplist", "ev").
+    virtual bool FindMapFor(const char* /*key*/, double /*lat*/, double /*lon*/) { return false; }
+    // Centres the main map on a stored position and repaints the overlay.
+    virtual bool CentreMapOn(double /*lat*/, double /*lon*/) { return false; }
+    // Sends every waypoint of the table to the receiver of GpsMake (source "wplist").
+    virtual bool SendWaypointsToGps() { return false; }
+    // The position editor (fmEditPosition) on a position of the working datum.
+    virtual bool EditPosition(double& /*lat*/, double& /*lon*/) { return false; }
+    // Check mark of a main-menu item (the selection modes).
+    virtual bool MenuItemChecked(const char* /*item*/) { return false; }
+    // A key pressed in a tool window acts as in the main window (zoom presets).
+    virtual void FunctionKey(int /*key*/) {}
+    // Ground elevation in feet at a stored position (-777 when none is known).
+    virtual bool ElevationFeet(double /*lat*/, double /*lon*/, double& /*feet*/) { return false; }
 };
 
 ListHooks& TheListHooks();

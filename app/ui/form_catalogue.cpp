@@ -14,6 +14,12 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "windows/ui/add_edit_waypoint_dialog.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/event_windows.h"
+#include "windows/ui/mark_control_window.h"
+#include "windows/ui/object_list_windows.h"
+#include "windows/ui/waypoint_list_window.h"
 
 #include <QStatusBar>
 
@@ -74,6 +80,16 @@ void RegisterProgramForms()
     RegisterFormClass<TfmGetString>("fmGetString");
     RegisterFormClass<TfmChangePriority>("fmChangePriority");
     RegisterFormClass<TfmPoiSymbol>("fmPoiSymbol");
+
+    // Waypoint and event windows.
+    RegisterFormClass<objectlists::ui::TfmWpView>("fmWpView");
+    RegisterFormClass<objectlists::ui::TfmAddEditWp>("fmAddEditWp");
+    RegisterFormClass<objectlists::ui::TfmEvView>("fmEvView");
+    RegisterFormClass<objectlists::ui::TfmEvProperties>("fmEvProperties");
+    RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    for (const std::string& name : objectlists::ui::BulkValueFormNames())
+        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });
+    objectlists::ui::InstallObjectPropertyWindows();
 }
 
 }  // namespace app

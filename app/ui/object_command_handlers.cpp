@@ -12,9 +12,13 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_items.h"
+#include "mapview/ui/object_properties.h"
+#include "windows/list_hooks.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include <memory>
 
 namespace mapview {
 
@@ -59,6 +63,39 @@ int SelectModeOn(app::ToolHost& host)
     }
     return 0;
 }
+
+// What the list windows ask of the map window.
+class ListWindowHooks final : public objectlists::ListHooks {
+public:
+    ListWindowHooks(MapPane& pane, app::ToolHost& host) : pane_(pane), host_(host) {}
+    void PositionWaypointControl(int n) override { Placed([&] { pane_.Objects().PositionWaypointControl(n); }); }
+    void SetWaypointCaptionVisible(int n) override
+    {
+        if (data::MapObjectControl* c = data::WaypointTable[std::size_t(n)].Control) c->RefreshCaption();
+    }
+    void RedrawWaypointSymbol(int n) override { PositionWaypointControl(n); }
+    void RedrawEventSymbol(int) override { Placed([&] { pane_.Objects().RepositionEventControls(); }); }
+    void PlaceEventControl(int n) override { RedrawEventSymbol(n); }
+    void RenumberWaypointControl(int n) override
+    {
+        if (auto* item = dynamic_cast<ObjectItem*>(data::WaypointTable[std::size_t(n)].Control)) item->SetTag(n);
+    }
+    bool ShowObjectProperties(data::MapObjectKind kind, int slot) override
+    {
+        return mapview::ShowObjectProperties(kind, slot);
+    }
+    bool MenuItemChecked(const char* item) override { return host_.Down(item); }
+    void FunctionKey(int key) override { app::MainFormOf(pane_).HandleFunctionKeyEvent(key); }
+
+private:
+    template <class Fn> void Placed(Fn fn)
+    {
+        fn();
+        app::MainFormOf(pane_).Map3->update();
+    }
+    MapPane& pane_;
+    app::ToolHost& host_;
+};
 
 }  // namespace
 
@@ -120,7 +157,26 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         const auto area = app::BoxOutlineToArea(outline);
         app::MarkObjectsInArea(area, SelectModeOn(host));
     };
-    QObject::connect(&pane, &QObject::destroyed, [] { app::ObjectMarkHooks() = {}; });
+    auto listHooks = std::make_shared<ListWindowHooks>(pane, host);
+    objectlists::InstallListHooks(listHooks.get());
+
+    app::RegisterCommand("Properties1Click", [popup] {
+        const HitResult& hit = popup();
+        if (hit.Control && !mapview::ShowObjectProperties(hit.Kind, hit.Slot)) app::ShowNotAvailable("Properties");
+    });
+    app::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
+        app::DeleteMarkedObjects();
+        form.Map3->update();
+    });
+    app::RegisterCommand("SaveMarkedObjects1Click", [] { app::SaveMarkedObjects(); });
+    app::RegisterCommand("InvertMarking1Click", [&form] {
+        app::InvertMarking();
+        form.Map3->update();
+    });
+    QObject::connect(&pane, &QObject::destroyed, [listHooks] {
+        app::ObjectMarkHooks() = {};
+        objectlists::InstallListHooks(nullptr);
+    });
 }
 
 }  // namespace mapview

@@ -1,0 +1,16 @@
+#include "windows/ui/object_list_windows.h"
+
+#include "mapview/ui/object_properties.h"
+#include "windows/ui/event_windows.h"
+
+#include <QApplication>
+
+namespace objectlists::ui {
+
+void InstallObjectPropertyWindows()
+{
+    mapview::SetPropertiesHandler(data::MapObjectKind::Event,
+                                  [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); });
+}
+
+}  // namespace objectlists::ui
