@@ -17,6 +17,8 @@
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/position_markers.h"
+#include "mapview/ui/position_marker_painter.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
@@ -76,6 +78,7 @@ public:
     }
     void CreateBlankMapImage() override { images::LoadMapImage("", false, 0); }
     void BeginMapOpen() override { app::SetBusyCursor(); }
+    void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
     void EndMapOpen() override { app::RestoreMapCursor(); }
     std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
     void SetZoomText(const std::string& text) override
@@ -257,6 +260,9 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         return false;
     };
     MapObjectsLayer& objects = pane->Objects();
+    pane->SetOverlay(OverlaySlot::PositionMarkers, [](QPainter& p, const OverlayContext& c) {
+        DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);
+    });
     pane->SetOverlay(OverlaySlot::DistanceBearingLine, [&objects](QPainter& p, const OverlayContext&) {
         objects.PaintDistanceTool(p);
     });

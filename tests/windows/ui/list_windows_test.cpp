@@ -1,0 +1,251 @@
+// The waypoint and event windows offscreen with the dialog service scripted: adding,
+// editing, deleting and sorting in the waypoint list, the edit dialog's blank minutes and
+// 0,0 refusal, bulk changes through their dialogs, the event property defaults and the
+// Selection Control window.
+#include "windows/ui/add_edit_waypoint_dialog.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/event_windows.h"
+#include "windows/ui/mark_control_window.h"
+#include "windows/ui/waypoint_list_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_tables.h"
+#include "tests/support/object_store_fixture.h"
+#include "windows/bulk_changes.h"
+#include "windows/list_hooks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "ui_fmAddEditWp.h"
+#include "ui_fmEvView.h"
+#include "ui_fmWpView.h"
+
+namespace objectlists::ui {
+namespace {
+
+class ListWindows : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::ProgramFolder = folder.string();
+        app::SymbolSetName = "lei15";
+        app::WaypointCapacity = 1000;
+        app::PositionFormat = "utm";
+        app::AltitudeUnit = "Feet";
+    }
+    void TearDown() override
+    {
+        SetBulkValueRunner({});
+        for (auto& w : data::WaypointTable) w.Control = nullptr;
+        ObjectStoreTest::TearDown();
+    }
+    // Runs fill on the next modal dialog, as the user would while it is shown.
+    static void OnNextDialog(std::function<void(QDialog&)> fill)
+    {
+        QTimer::singleShot(0, [fill] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fill(*dialog);
+        });
+    }
+    static void Put(int n, const std::string& name, double lat, double lon)
+    {
+        data::WaypointTable[n].Name = name;
+        data::WaypointTable[n].Lat = lat;
+        data::WaypointTable[n].Lon = lon;
+    }
+    static QStringList Column(const QTreeWidget& list, int column)
+    {
+        QStringList texts;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) texts << list.topLevelItem(i)->text(column);
+        return texts;
+    }
+};
+
+TEST_F(ListWindows, AddEditDeleteAndSortInTheWaypointList)
+{
+    Put(3, "Zulu", 50, 10);
+    Put(8, "Alpha", 51, 11);
+    data::RouteTable[1].Wprr[1].WaypointNumber = 3;  // the route leads to Zulu
+    TfmWpView view;
+    view.show();
+    EXPECT_EQ(Column(*view.ui->WpView, 2), (QStringList{"Zulu", "Alpha"}));
+
+    // Add in degrees: blank minutes beside a degrees value count as 0.
+    view.DisplayMode = "DEG";
+    OnNextDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfmAddEditWp&>(d);
+        dialog.ui->Name->setText("Camp");
+        dialog.ui->LatDeg->setText("45");
+        dialog.ui->LongDeg->setText("7");
+        dialog.ui->LongMin->setText("30");
+        dialog.ui->LongEW->SetText("E");
+        dialog.ui->bSave->click();
+    });
+    view.bAddClick();
+    EXPECT_EQ(data::WaypointTable[1].Name, "Camp");
+    EXPECT_DOUBLE_EQ(data::WaypointTable[1].Lat, 45.0);
+    EXPECT_DOUBLE_EQ(data::WaypointTable[1].Lon, 7.5);
+    ASSERT_EQ(view.ui->WpView->topLevelItemCount(), 3);
+    EXPECT_TRUE(view.ui->WpView->topLevelItem(2)->isSelected());
+
+    // A new waypoint at 0,0 is refused and its slot stays free.
+    OnNextDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfmAddEditWp&>(d);
+        dialog.ui->LatDeg->setText("0");
+        dialog.ui->LongDeg->setText("0");
+        dialog.ui->bSave->click();
+    });
+    view.bAddClick();
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[2]));
+    EXPECT_EQ(dialogs.Texts().back(), "A Waypoint cannot be placed at Latitude 0, Longitude 0");
+    EXPECT_EQ(view.ui->WpView->topLevelItemCount(), 3);
+
+    // Edit in UTM: the zone shows its number, a new easting moves the waypoint.
+    view.DisplayMode = "Alt";
+    view.ui->WpView->clearSelection();
+    view.ui->WpView->topLevelItem(0)->setSelected(true);  // Zulu, number 3
+    OnNextDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfmAddEditWp&>(d);
+        EXPECT_EQ(dialog.ui->zone->text(), "32");
+        dialog.ui->Description->setText("moved");
+        dialog.ui->easting->setText(QString::number(dialog.ui->easting->text().toInt() + 1000));
+        dialog.ui->bSave->click();
+    });
+    view.bEditClick();
+    EXPECT_EQ(data::WaypointTable[3].Description, "moved");
+    EXPECT_GT(data::WaypointTable[3].Lon, 10.01);
+    EXPECT_EQ(view.ui->WpView->topLevelItem(0)->text(6), "moved");
+
+    // Sort: Alpha, Camp, Zulu; the route still leads to Zulu.
+    view.ui->bSortbyName->click();
+    EXPECT_EQ(Column(*view.ui->WpView, 2), (QStringList{"Alpha", "Camp", "Zulu"}));
+    EXPECT_EQ(data::WaypointTable[data::RouteTable[1].Wprr[1].WaypointNumber].Name, "Zulu");
+
+    // Delete asks first; closing the question deletes nothing.
+    view.ui->WpView->clearSelection();
+    view.ui->WpView->topLevelItem(0)->setSelected(true);
+    view.bDeleteClick();
+    EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[1]));
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    view.bDeleteClick();
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[1]));
+    EXPECT_EQ(view.ui->WpView->topLevelItem(0)->text(1), "Deleted");
+    EXPECT_TRUE(view.ListChanged);
+}
+
+TEST_F(ListWindows, BulkChangesGoThroughTheirDialogsAndCancelChangesNothing)
+{
+    Put(4, "A", 50, 10);
+    Put(5, "B", 50, 11);
+    data::WaypointTable[4].FontStyle = 1;
+    TfmWpView view;
+    view.show();
+    view.BulkChange("fmChangeFBold", static_cast<int>(WaypointValue::FontStyle));
+    EXPECT_EQ(dialogs.Texts().back(), "There are no Waypoints Selected");
+
+    view.ui->WpView->selectAll();
+    SetBulkValueRunner([](TfmChangeValue& dialog) { dialog.bCancel->click(); });
+    view.BulkChange("fmChangeFBold", static_cast<int>(WaypointValue::FontStyle));
+    EXPECT_EQ(data::WaypointTable[4].FontStyle, 1);
+    EXPECT_FALSE(view.ListChanged);
+
+    SetBulkValueRunner([](TfmChangeValue& dialog) {
+        ASSERT_NE(dialog.wpBold, nullptr);
+        dialog.wpBold->setChecked(false);
+        dialog.bChange->click();
+    });
+    view.BulkChange("fmChangeFBold", static_cast<int>(WaypointValue::FontStyle));
+    EXPECT_EQ(data::WaypointTable[4].FontStyle, 0);
+    EXPECT_TRUE(view.ListChanged);
+
+    SetBulkValueRunner([](TfmChangeValue& dialog) {
+        dialog.cProximity->clear();
+        dialog.bChange->click();
+    });
+    data::WaypointTable[5].ProximityDistance = 300;
+    view.BulkChange("fmChangeProximity", static_cast<int>(WaypointValue::ProximityDistance));
+    EXPECT_EQ(data::WaypointTable[5].ProximityDistance, 0);
+
+    // A combo dialog closed with Change but nothing chosen gives no change.
+    SetBulkValueRunner([](TfmChangeValue& dialog) { dialog.bChange->click(); });
+    data::WaypointTable[5].DisplayFormat = 2;
+    view.BulkChange("fmChangeDformat", static_cast<int>(WaypointValue::DisplayFormat));
+    EXPECT_EQ(data::WaypointTable[5].DisplayFormat, 2);
+}
+
+TEST_F(ListWindows, EventPropertiesSaveAndDefault)
+{
+    data::EventTable[6].Lat = 48;
+    data::EventTable[6].Lon = 9;
+    data::EventTable[6].SymbolSize = 20;
+    TfmEvProperties dialog;
+    dialog.Fill(6);
+    dialog.evSymbolSize->setDecimals(1);
+    dialog.evSymbolSize->setValue(17.6);  // the fraction is dropped on save
+    dialog.EvIcon->setCurrentIndex(5);
+    dialog.bSaveClick();
+    EXPECT_EQ(data::EventTable[6].SymbolSize, 17);
+    EXPECT_EQ(data::EventTable[6].Symbol, 5);
+    EXPECT_EQ(data::EventTable[6].Lat, 48);
+    EXPECT_FALSE(app::EventsSaved);
+
+    dialog.bDefaultClick();
+    EXPECT_EQ(app::DefaultEventSymbol, 5);
+    EXPECT_EQ(app::ReadIniInteger("Events", "Default Event Icon", -1), 5);
+    EXPECT_EQ(app::ReadIniInteger("Events", "Default Symbol Size", -1), 17);
+    EXPECT_EQ(app::ReadIniInteger("Events", "Event Fore Color", -1), app::EventForeColor);
+    EXPECT_EQ(dialogs.Texts().back(), "Current Settings Saved as the Default");
+}
+
+TEST_F(ListWindows, EventListDeletesOnlyOnYesAndShowsTheEvents)
+{
+    data::EventTable[2].Lat = 47;
+    data::EventTable[2].Lon = 8;
+    data::EventTable[9].Lat = 46;
+    data::EventTable[9].Lon = 7;
+    TfmEvView view;
+    EXPECT_EQ(Column(*view.ui->EvView, 0), (QStringList{"2", "9"}));
+    view.ui->EvView->topLevelItem(1)->setSelected(true);
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    view.bDeleteClick();
+    EXPECT_TRUE(data::IsUsedSlot(data::EventTable[9]));
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    view.bDeleteClick();
+    EXPECT_FALSE(data::IsUsedSlot(data::EventTable[9]));
+    EXPECT_EQ(view.ui->EvView->topLevelItem(1)->text(1), "Deleted");
+}
+
+TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
+{
+    std::vector<std::string> ran;
+    for (const char* command : {"MarkWaypoints1Click", "DeleteMarkedObjects1Click", "SaveMarkedObjects1Click",
+                                "InvertMarking1Click"})
+        app::RegisterCommand(command, [&ran, command] { ran.push_back(command); });
+    TfmMarkControl window;
+    window.show();
+    EXPECT_FALSE(window.bDeleteObjects->isEnabled());
+    window.bCutWp->click();  // the mode goes on
+    EXPECT_TRUE(window.bDeleteObjects->isEnabled());
+    window.bDeleteObjects->click();
+    window.bSaveObjects->click();
+    window.bInvert->click();
+    EXPECT_EQ(ran, (std::vector<std::string>{"MarkWaypoints1Click", "DeleteMarkedObjects1Click",
+                                             "SaveMarkedObjects1Click", "InvertMarking1Click"}));
+    window.close();
+    EXPECT_EQ(app::ReadIniString("MarkControl", "Left", ""), std::to_string(window.x()));
+    app::ClearCommands();
+}
+
+}  // namespace
+}  // namespace objectlists::ui
