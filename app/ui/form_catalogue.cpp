@@ -19,6 +19,8 @@
 #include "windows/ui/event_windows.h"
 #include "windows/ui/mark_control_window.h"
 #include "windows/ui/object_list_windows.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
 #include <QStatusBar>
@@ -87,6 +89,8 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmEvView>("fmEvView");
     RegisterFormClass<objectlists::ui::TfmEvProperties>("fmEvProperties");
     RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    RegisterFormClass<objectlists::ui::TfmWpDistance>("fmWpDistance");
+    RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
     for (const std::string& name : objectlists::ui::BulkValueFormNames())
         RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });
     objectlists::ui::InstallObjectPropertyWindows();

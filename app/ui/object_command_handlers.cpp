@@ -14,6 +14,8 @@
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/object_properties.h"
 #include "windows/list_hooks.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "app/ui/form_registry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -164,6 +166,18 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         const HitResult& hit = popup();
         if (hit.Control && !mapview::ShowObjectProperties(hit.Kind, hit.Slot)) app::ShowNotAvailable("Properties");
     });
+    // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
+    auto project = [](int waypoint) {
+        auto* window = app::GetForm<objectlists::ui::TfmProjectWp>("fmProjectWp");
+        if (!window) return;
+        window->SetWaypoint(waypoint);
+        window->show();
+        window->raise();
+    };
+    app::RegisterCommand("ProjectNewWaypoint1Click", [popup, project] {
+        if (popup().Kind == MapObjectKind::Waypoint) project(popup().Slot);
+    });
+    app::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
     app::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
         app::DeleteMarkedObjects();
         form.Map3->update();

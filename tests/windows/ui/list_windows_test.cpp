@@ -6,6 +6,8 @@
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/mark_control_window.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
 #include "core/command_registry.h"
@@ -19,6 +21,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -245,6 +250,43 @@ TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
     window.close();
     EXPECT_EQ(app::ReadIniString("MarkControl", "Left", ""), std::to_string(window.x()));
     app::ClearCommands();
+}
+
+
+TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
+{
+    app::DistanceUnit = "Nautical Miles";
+    app::SphericalDistances = true;
+    Put(2, "South", 10, 20);
+    Put(7, "North", 11, 20);
+    TfmWpDistance window;
+    window.show();
+    ASSERT_EQ(window.FromWp->rowCount(), 2);
+    EXPECT_EQ(window.Label1->text(), "0");
+    EXPECT_EQ(window.Label2->text(), "---");
+    window.ToWp->selectRow(1);
+    EXPECT_EQ(window.Label1->text(), "60.0000 nm");
+    EXPECT_EQ(window.Label2->text(), "0.0 Deg");
+    window.FromWp->selectRow(1);
+    window.ToWp->selectRow(0);
+    EXPECT_EQ(window.Label12->text(), "180.0 Deg");
+}
+
+TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
+{
+    app::SphericalDistances = true;
+    Put(5, "Base", 0.5, 3);
+    TfmProjectWp window;
+    window.SetWaypoint(5);
+    window.cDistance->setText("60");
+    window.cUnit->setCurrentText("Nautical Miles");
+    window.cBearing->setText("90");
+    window.bProjectClick();
+    const int made = hooks.waypointControlsCreated.back();
+    EXPECT_NEAR(data::WaypointTable[made].Lon, 3 + 1 / std::cos(0.5 * M_PI / 180), 1e-3);
+    EXPECT_GE(window.cWpName->findText(QString::fromStdString(data::WaypointTable[made].Name)), 0);
+    window.close();
+    EXPECT_EQ(app::ReadIniString("Project Wp", "Units", ""), "Nautical Miles");
 }
 
 }  // namespace
