@@ -33,6 +33,8 @@ public:
     virtual bool SendWaypointsToGps() { return false; }
     // The position editor (fmEditPosition) on a position of the working datum.
     virtual bool EditPosition(double& /*lat*/, double& /*lon*/) { return false; }
+    // The date editor (fmEditdate) on a local date-time.
+    virtual bool EditDateTime(double& /*date*/) { return false; }
     // Check mark of a main-menu item (the selection modes).
     virtual bool MenuItemChecked(const char* /*item*/) { return false; }
     // A key pressed in a tool window acts as in the main window (zoom presets).

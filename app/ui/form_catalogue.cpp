@@ -21,6 +21,7 @@
 #include "windows/ui/object_list_windows.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
+#include "windows/ui/waypoint_properties_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
 #include <QStatusBar>
@@ -90,6 +91,8 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmEvProperties>("fmEvProperties");
     RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
     RegisterFormClass<objectlists::ui::TfmWpDistance>("fmWpDistance");
+    RegisterFormClass<objectlists::ui::TfmWpProperties>("fmWpProperties");
+    RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
     RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
     for (const std::string& name : objectlists::ui::BulkValueFormNames())
         RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });

@@ -2,6 +2,7 @@
 
 #include "mapview/ui/object_properties.h"
 #include "windows/ui/event_windows.h"
+#include "windows/ui/waypoint_properties_window.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ void InstallObjectPropertyWindows()
 {
     mapview::SetPropertiesHandler(data::MapObjectKind::Event,
                                   [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); });
+    mapview::SetPropertiesHandler(data::MapObjectKind::Waypoint, [](int slot) {
+        ShowWaypointPropertiesDialog(slot, QApplication::activeWindow());
+    });
 }
 
 }  // namespace objectlists::ui

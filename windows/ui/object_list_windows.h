@@ -4,7 +4,7 @@
 
 namespace objectlists::ui {
 
-// Events open "Event Properties".
+// Waypoints open "Waypoint Properties", events "Event Properties".
 void InstallObjectPropertyWindows();
 
 }  // namespace objectlists::ui

@@ -8,6 +8,7 @@
 #include "windows/ui/mark_control_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
+#include "windows/ui/waypoint_properties_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
 #include "core/command_registry.h"
@@ -32,6 +33,7 @@
 
 #include "ui_fmAddEditWp.h"
 #include "ui_fmEvView.h"
+#include "ui_fmWpProperties.h"
 #include "ui_fmWpView.h"
 
 namespace objectlists::ui {
@@ -287,6 +289,55 @@ TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
     EXPECT_GE(window.cWpName->findText(QString::fromStdString(data::WaypointTable[made].Name)), 0);
     window.close();
     EXPECT_EQ(app::ReadIniString("Project Wp", "Units", ""), "Nautical Miles");
+}
+
+
+TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
+{
+    app::AltitudeUnit = "Meters";
+    Put(4, "Hut", 46, 8);
+    data::WaypointTable[4].AttachmentFile = "old.txt";
+    TfmWpProperties window;
+    window.Fill(4);
+    window.ui->Name->setText("Hut  ");
+    window.ui->cAltitude->setText("100");
+    window.ui->ProximityDistanceTxt->clear();
+    window.ui->wpBold->setChecked(true);
+
+    // Cancelling the attachments keeps the held values.
+    OnNextDialog([](QDialog& d) {
+        auto& attachments = static_cast<TfmWpAttachments&>(d);
+        attachments.cAttachment->setText("new.txt");
+        attachments.bCancel->click();
+    });
+    window.ui->bAttachedFiles->click();
+    EXPECT_EQ(window.AttachmentFile, "old.txt");
+    OnNextDialog([](QDialog& d) {
+        auto& attachments = static_cast<TfmWpAttachments&>(d);
+        attachments.cAttachment->setText(" \"guide.html\" ");
+        attachments.bSave->click();
+    });
+    window.ui->bAttachedFiles->click();
+    EXPECT_EQ(window.AttachmentFile, "guide.html");
+
+    window.bSaveClick();
+    const data::WayPoints& w = data::WaypointTable[4];
+    EXPECT_EQ(w.Name, "Hut");
+    EXPECT_NEAR(w.Altitude, 328.084, 1e-3);
+    EXPECT_EQ(window.ui->ProximityDistanceTxt->text(), "0");
+    EXPECT_EQ(w.ProximityDistance, 0);
+    EXPECT_EQ(w.FontStyle, 1);
+    EXPECT_EQ(w.AttachmentFile, "guide.html");
+    window.ui->cAltitude->clear();
+    window.bSaveClick();
+    EXPECT_EQ(w.Altitude, data::NoAltitude);
+
+    window.ui->wpFontSize->setValue(12);
+    window.bDefaultClick();
+    EXPECT_EQ(app::DefaultWaypointFontSize, 12);
+    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Size", -1), 12);
+    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Style", -1), 1);
+    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::WaypointBackColor);
 }
 
 }  // namespace
