@@ -18,6 +18,8 @@
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/mark_control_window.h"
+#include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/object_list_windows.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
@@ -92,6 +94,8 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
     RegisterFormClass<objectlists::ui::TfmWpDistance>("fmWpDistance");
     RegisterFormClass<objectlists::ui::TfmWpProperties>("fmWpProperties");
+    RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
+    RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
     RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
     RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
     for (const std::string& name : objectlists::ui::BulkValueFormNames())

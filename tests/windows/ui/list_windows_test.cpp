@@ -6,6 +6,8 @@
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/mark_control_window.h"
+#include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_properties_window.h"
@@ -22,6 +24,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -338,6 +344,50 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Size", -1), 12);
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Style", -1), 1);
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::WaypointBackColor);
+}
+
+
+TEST_F(ListWindows, MergeEventsPassesTheChosenKeyAndDiscardOption)
+{
+    std::vector<std::string> merged;
+    InstallEventMerger([&merged](const std::string& key, const std::string& discard) {
+        merged = {key, discard};
+    });
+    OnNextDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfmMergeEv&>(d);
+        EXPECT_EQ(dialog.windowTitle(), "Merge Events from GPS");
+        dialog.ByPosition->setChecked(true);
+        dialog.NotonMap->setChecked(false);
+        dialog.bOK->click();
+    });
+    MergeEventsFromGpsCommand(nullptr);
+    EXPECT_EQ(merged, (std::vector<std::string>{"position", ""}));
+    merged.clear();
+    OnNextDialog([](QDialog& d) { static_cast<TfmMergeEv&>(d).bCancel->click(); });
+    MergeEventsFromGpsCommand(nullptr);
+    EXPECT_TRUE(merged.empty());
+    InstallEventMerger({});
+}
+
+TEST_F(ListWindows, SymbolPickerListsTheFolderSortedAndKeepsItsResultOnCancel)
+{
+    QDir(QString::fromStdString(folder.string())).mkdir("symbols");
+    for (const char* name : {"b.bmp", "a.bmp"}) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(QString::fromStdString((folder / "symbols" / name).string()), "BMP");
+    }
+    TfmSelectSymbol picker;
+    ASSERT_EQ(picker.ListView1->count(), 2);
+    EXPECT_EQ(picker.ListView1->item(0)->text(), "a.bmp");
+    picker.ListView1->setCurrentRow(1);
+    OnNextDialog([](QDialog& d) { static_cast<TfmSelectSymbol&>(d).bSelect->click(); });
+    picker.Execute();
+    EXPECT_EQ(picker.Result, "b.bmp");
+    picker.ListView1->setCurrentRow(0);
+    OnNextDialog([](QDialog& d) { static_cast<TfmSelectSymbol&>(d).bCancel->click(); });
+    picker.Execute();
+    EXPECT_EQ(picker.Result, "b.bmp");
 }
 
 }  // namespace
