@@ -1,7 +1,7 @@
 // Entries of the symbol lists by symbol set.
 #include "windows/symbol_lists.h"
 
-#include <map>
+#include "data/symbols.h"
 
 namespace objectlists {
 namespace {
@@ -10,16 +10,6 @@ SymbolNameSource& NameSource()
 {
     static SymbolNameSource source;
     return source;
-}
-
-const std::map<std::string, int>& EntryCounts()
-{
-    static const std::map<std::string, int> counts = {
-        {"garmin", 119},   {"garmin3", 47},   {"garmin16", 16}, {"garmin3+", 71}, {"magellan", 20},
-        {"magellan42", 42}, {"nav6000", 19},  {"meridianxl", 10}, {"trailxl", 19}, {"lei15", 22},
-        {"lei28", 28},     {"lei42", 42},     {"mlr10", 10},    {"mlr20", 20},
-    };
-    return counts;
 }
 
 bool NamedSet(const std::string& set) { return set == "garmin" || set == "garmin3"; }
@@ -31,8 +21,7 @@ void InstallSymbolNameSource(SymbolNameSource source) { NameSource() = std::move
 int SymbolEntryCount(const std::string& symbolSet)
 {
     if (NamedSet(symbolSet) && NameSource()) return static_cast<int>(NameSource()(symbolSet).size());
-    const auto found = EntryCounts().find(symbolSet);
-    return found == EntryCounts().end() ? 28 : found->second;
+    return app::SymbolSetEntryCount(symbolSet);
 }
 
 std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet)
