@@ -17,6 +17,7 @@
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
+#include "windows/ui/icons_window.h"
 #include "windows/ui/mark_control_window.h"
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
@@ -58,7 +59,11 @@ void RegisterProgramForms()
     });
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterPlaceholderForm("fmTrackControl", "Track Control");
-    RegisterPlaceholderForm("fmIcons", "Symbols");
+    RegisterFormClass("fmIcons", [] {
+        auto* icons = new objectlists::ui::TfmIcons;
+        icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
+        return static_cast<QWidget*>(icons);
+    });
     RegisterPlaceholderForm("fmRoutes", "Routes");
     RegisterFormClass("fmGPSstop", [] {
         auto* form = new gps::ui::TfmGPSstop;

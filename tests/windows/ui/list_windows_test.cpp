@@ -5,6 +5,7 @@
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
+#include "windows/ui/icons_window.h"
 #include "windows/ui/mark_control_window.h"
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
@@ -388,6 +389,21 @@ TEST_F(ListWindows, SymbolPickerListsTheFolderSortedAndKeepsItsResultOnCancel)
     OnNextDialog([](QDialog& d) { static_cast<TfmSelectSymbol&>(d).bCancel->click(); });
     picker.Execute();
     EXPECT_EQ(picker.Result, "b.bmp");
+}
+
+
+TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
+{
+    TfmEvProperties properties;
+    EXPECT_EQ(properties.EvIcon->count(), 22);  // lei15
+    TfmIcons icons;
+    icons.FindForm = [&properties](const std::string& form) -> QWidget* {
+        return form == "fmEvProperties" ? &properties : nullptr;
+    };
+    app::SymbolSetName = "mlr20";
+    icons.FillSymbolLists();
+    EXPECT_EQ(properties.EvIcon->count(), 20);
+    EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
 }
 
 }  // namespace
