@@ -7,10 +7,12 @@
 #include "app/object_commands.h"
 #include "app/tool_modes.h"
 #include "app/ui/main_form.h"
+#include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/object_properties.h"
 #include "windows/list_hooks.h"
@@ -85,6 +87,16 @@ public:
     bool ShowObjectProperties(data::MapObjectKind kind, int slot) override
     {
         return mapview::ShowObjectProperties(kind, slot);
+    }
+    bool CentreMapOn(double lat, double lon) override
+    {
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+        const app::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
+        pane_.ScrollMapTo(x - box.ClientWidth() / 2, y - box.ClientHeight() / 2);
+        app::MainFormOf(pane_).Map3->update();
+        return true;
     }
     bool MenuItemChecked(const char* item) override { return host_.Down(item); }
     void FunctionKey(int key) override { app::MainFormOf(pane_).HandleFunctionKeyEvent(key); }
