@@ -37,6 +37,7 @@ public:
     virtual bool EditDateTime(double& /*date*/) { return false; }
     // Check mark of a main-menu item (the selection modes).
     virtual bool MenuItemChecked(const char* /*item*/) { return false; }
+    virtual void SetMenuItemChecked(const char* /*item*/, bool /*checked*/) {}
     // A key pressed in a tool window acts as in the main window (zoom presets).
     virtual void FunctionKey(int /*key*/) {}
     // Ground elevation in feet at a stored position (-777 when none is known).

@@ -99,6 +99,7 @@ public:
         return true;
     }
     bool MenuItemChecked(const char* item) override { return host_.Down(item); }
+    void SetMenuItemChecked(const char* item, bool checked) override { host_.SetDown(item, checked); }
     void FunctionKey(int key) override { app::MainFormOf(pane_).HandleFunctionKeyEvent(key); }
 
 private:

@@ -47,8 +47,13 @@ TfmMarkControl::TfmMarkControl(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
         QToolButton* b = make(m.name, tr(m.text), tr(m.hint));
         b->setCheckable(true);
         this->*m.button = b;
-        const char* command = m.command;
-        connect(b, &QToolButton::clicked, this, [this, command] {
+        const char *command = m.command, *item = m.item;
+        // The mode commands read the state of their menu item, which the button sets.
+        connect(b, &QToolButton::clicked, this, [this, b, command, item] {
+            if (b->isChecked())
+                for (const ModeButton& other : kModes)
+                    if (this->*other.button != b) (this->*other.button)->setChecked(false);
+            TheListHooks().SetMenuItemChecked(item, b->isChecked());
             app::RunCommand(command);
             UpdateButtons();
         });

@@ -18,12 +18,15 @@
 #include "platform/scripted_dialogs.h"
 #include "windows/bulk_changes.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
+#include "windows/ui/mark_control_window.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,6 +150,14 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     for (int p = 1; p <= data::RoutePointSlots && data::RouteTable[1].Wprr[p].WaypointNumber > 0; ++p)
         after.push_back(data::WaypointTable[data::RouteTable[1].Wprr[p].WaypointNumber].Name);
     EXPECT_EQ(after, routeNames);  // the route still joins the same places
+
+    // The Selection Control window puts the waypoint selection mode on.
+    ASSERT_TRUE(app::RunCommand("MarkingControl1Click"));
+    auto* control = app::GetForm<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    ASSERT_NE(control, nullptr);
+    control->bCutWp->click();
+    EXPECT_TRUE(form->Item("MarkWaypoints1")->isChecked());
+    EXPECT_TRUE(control->bDeleteObjects->isEnabled());
 
     // Box marking on the map: everything on the demo map, then inverted twice.
     const std::array<double, 10> outline = {45.0, -30.0, 45.6, -30.0, 45.6, -29.0, 45.0, -29.0, 45.0, -30.0};
