@@ -99,20 +99,6 @@ QImage DrawnSymbol(int index)
     return image;
 }
 
-QImage PointerPicture(int style)
-{
-    QImage image(SymbolCells, SymbolCells, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setPen(QColor(kBlack));
-    p.setBrush(QColor(kRed));
-    if (style % 2 == 0)
-        p.drawPolygon(QPolygon({QPoint(8, 0), QPoint(15, 16), QPoint(8, 12), QPoint(1, 16)}));
-    else
-        p.drawPolygon(QPolygon({QPoint(8, 0), QPoint(13, 16), QPoint(3, 16)}));
-    return image;
-}
-
 const SymbolPictures& CurrentSymbolPictures()
 {
     static SymbolPictures store;

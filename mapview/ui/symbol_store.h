@@ -26,7 +26,4 @@ const SymbolPictures& CurrentSymbolPictures();
 // across it for each further eight, and corner dots for each further sixty-four.
 QImage DrawnSymbol(int index);
 
-// The moving-map position pointers (ImageList2): a red arrow, pointing up, per style.
-QImage PointerPicture(int style);
-
 }  // namespace mapview

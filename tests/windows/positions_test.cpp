@@ -152,6 +152,15 @@ TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
     EXPECT_EQ(StoreWaypointEntry(true, 5, grid, "Alt"), EntryOutcome::Cancelled);
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[5]));
 
+    // A Maidenhead locator alone places the waypoint at its square's south-west corner.
+    app::PositionFormat = "mh";
+    WaypointEntry locator = NewWaypointEntry(app::SourceDatumIndex);
+    locator.Zone = "JN45";
+    ASSERT_EQ(StoreWaypointEntry(true, 6, locator, "Alt"), EntryOutcome::Stored);
+    // Field JN starts at 0 E, 40 N; square 45 adds 4 x 2 degrees east and 5 x 1 degree north.
+    EXPECT_NEAR(data::WaypointTable[6].Lat, 45, 1e-9);
+    EXPECT_NEAR(data::WaypointTable[6].Lon, 8, 1e-9);
+
     // An edited waypoint that fails keeps every value.
     const data::WayPoints before = data::WaypointTable[3];
     EXPECT_EQ(StoreWaypointEntry(false, 3, text, "DEG"), EntryOutcome::Invalid);
