@@ -7,8 +7,6 @@
 #include "windows/ui/list_controls.h"
 #include "windows/waypoint_entry.h"
 
-#include <QKeyEvent>
-
 #include "ui_fmAddEditWp.h"
 
 namespace objectlists::ui {
@@ -51,7 +49,9 @@ TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     for (QComboBox* box : {static_cast<QComboBox*>(ui->LatNS), static_cast<QComboBox*>(ui->utmns)})
         box->addItems({"N", "S"});
     ui->LongEW->addItems({"E", "W"});
-    ui->Name->installEventFilter(this);
+    FilterWaypointNameKeys(*ui->Name);
+    connect(ui->Name, &QLineEdit::textChanged, this,
+            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmAddEditWp::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &TfmAddEditWp::bCancelClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
@@ -173,26 +173,6 @@ void TfmAddEditWp::showEvent(QShowEvent* event)
     ui->Name->setMaxLength(200);
     ui->Name->setFocus();
     Cancelled = true;
-}
-
-bool TfmAddEditWp::eventFilter(QObject* watched, QEvent* event)
-{
-    // NameKeyPress: the receiver's name characters only, in upper case when it has no
-    // lower case; blanks and control keys pass.
-    if (watched == ui->Name && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const std::string text = S(key->text());
-        if (text.size() == 1 && static_cast<unsigned char>(text[0]) > ' ' && app::WaypointNameChars.any()) {
-            char ch = text[0];
-            if (!app::WaypointNameChars.test('a') && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-            if (!app::WaypointNameChars.test(static_cast<unsigned char>(ch))) return true;
-            if (ch != text[0]) {
-                ui->Name->insert(QString(QChar(ch)));
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfmAddEditWp::bSaveClick()

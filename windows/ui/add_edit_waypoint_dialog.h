@@ -35,7 +35,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;  // FormShow
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut(const std::string& format);

@@ -116,6 +116,9 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     app::FillColorCombo(*ui->wpBackColor, false);
     FillSymbolCombo(*ui->WpSymbol);
     Attachments = new TfmWpAttachments(this);
+    FilterWaypointNameKeys(*ui->Name);
+    connect(ui->Name, &QLineEdit::textChanged, this,
+            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmWpProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
@@ -404,6 +405,19 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
     icons.FillSymbolLists();
     EXPECT_EQ(properties.EvIcon->count(), 20);
     EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
+}
+
+
+TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
+{
+    for (char c = 'A'; c <= 'Z'; ++c) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+    for (char c = '0'; c <= '9'; ++c) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+    TfmAddEditWp dialog;
+    for (const char* key : {"a", "7", "#", " ", "b"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QCoreApplication::sendEvent(dialog.ui->Name, &press);
+    }
+    EXPECT_EQ(dialog.ui->Name->text(), "A7 B");
 }
 
 }  // namespace
