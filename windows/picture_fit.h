@@ -5,7 +5,7 @@
 namespace objectlists {
 
 struct PictureFit {
-    bool scaled = false;  // false: cut or padded from the top left
+    bool scaled = false;        // false: cut or padded from the top left
     int width = 0, height = 0;  // the picture's size in the cell
     int left = 0, top = 0;      // its offset in the cell
 };

@@ -31,8 +31,8 @@ struct UnitFactor {
     double metres;
 };
 constexpr UnitFactor UnitFactors[] = {
-    {"Meters", 0.0005399568035, 1},      {"Kilometers", 0.5399568035, 1000}, {"Miles", 0.8689762419, 1609.344},
-    {"Feet", 0.0001645788337, 0.3048},   {"Yards", 0.0004937365011, 0.9144}, {"Nautical Miles", 1, 1852},
+    {"Meters", 0.0005399568035, 1},    {"Kilometers", 0.5399568035, 1000}, {"Miles", 0.8689762419, 1609.344},
+    {"Feet", 0.0001645788337, 0.3048}, {"Yards", 0.0004937365011, 0.9144}, {"Nautical Miles", 1, 1852},
 };
 
 const UnitFactor* FindUnit(const std::string& unit)

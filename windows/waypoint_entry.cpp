@@ -88,10 +88,8 @@ const std::map<std::string, GridInverse>& GridInverses()
          [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
              return geodesy::IrishGridToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
          }},
-        {"nzg",
-         [](const WaypointEntry&, double e, double n, int, double& lat, double& lon) {
-             return geodesy::NzmgToLatLon(lat, lon, e, n);
-         }},
+        {"nzg", [](const WaypointEntry&, double e, double n, int, double& lat,
+                   double& lon) { return geodesy::NzmgToLatLon(lat, lon, e, n); }},
         {"sg", SwedishInverse},
         {"sw", PlainInverse<geodesy::SwissGridToLatLon>},
         {"user",
@@ -107,10 +105,8 @@ const std::map<std::string, GridInverse>& GridInverses()
          [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
              return geodesy::MgrsToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
          }},
-        {"mh",
-         [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::MaidenheadToLatLon(f.Zone, lat, lon, e, n, d);
-         }},
+        {"mh", [](const WaypointEntry& f, double e, double n, int d, double& lat,
+                  double& lon) { return geodesy::MaidenheadToLatLon(f.Zone, lat, lon, e, n, d); }},
         {"italy1", PlainInverse<geodesy::Italy1ToLatLon>},
         {"italy2", PlainInverse<geodesy::Italy2ToLatLon>},
         {"vicmap", PlainInverse<geodesy::VicmapToLatLon>},

@@ -22,27 +22,35 @@ constexpr QRgb kFuchsia = 0xFFFF00FF;
 void DrawShape(QPainter& p, int shape)
 {
     switch (shape % 8) {
-    case 0: p.drawEllipse(2, 2, 12, 12); break;
-    case 1: p.drawRect(3, 3, 10, 10); break;
-    case 2: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)})); break;
-    case 3: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)})); break;
-    case 4:  // flag
-        p.drawLine(3, 1, 3, 15);
-        p.drawRect(4, 2, 9, 6);
-        break;
-    case 5:  // cross
-        p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(10, 1), QPoint(10, 6), QPoint(15, 6), QPoint(15, 10),
-                                QPoint(10, 10), QPoint(10, 15), QPoint(6, 15), QPoint(6, 10), QPoint(1, 10),
-                                QPoint(1, 6), QPoint(6, 6)}));
-        break;
-    case 6:  // house
-        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 7), QPoint(13, 7), QPoint(13, 15), QPoint(3, 15),
-                                QPoint(3, 7), QPoint(1, 7)}));
-        break;
-    default:  // ring with a dot
-        p.drawEllipse(1, 1, 14, 14);
-        p.drawEllipse(6, 6, 4, 4);
-        break;
+        case 0:
+            p.drawEllipse(2, 2, 12, 12);
+            break;
+        case 1:
+            p.drawRect(3, 3, 10, 10);
+            break;
+        case 2:
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)}));
+            break;
+        case 3:
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)}));
+            break;
+        case 4:  // flag
+            p.drawLine(3, 1, 3, 15);
+            p.drawRect(4, 2, 9, 6);
+            break;
+        case 5:  // cross
+            p.drawPolygon(
+                QPolygon({QPoint(6, 1), QPoint(10, 1), QPoint(10, 6), QPoint(15, 6), QPoint(15, 10), QPoint(10, 10),
+                          QPoint(10, 15), QPoint(6, 15), QPoint(6, 10), QPoint(1, 10), QPoint(1, 6), QPoint(6, 6)}));
+            break;
+        case 6:  // house
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 7), QPoint(13, 7), QPoint(13, 15), QPoint(3, 15),
+                                    QPoint(3, 7), QPoint(1, 7)}));
+            break;
+        default:  // ring with a dot
+            p.drawEllipse(1, 1, 14, 14);
+            p.drawEllipse(6, 6, 4, 4);
+            break;
     }
 }
 
@@ -102,8 +110,7 @@ QImage DrawnSymbol(int index)
 const SymbolPictures& CurrentSymbolPictures()
 {
     static SymbolPictures store;
-    if (store.set == app::SymbolSetName && store.folder == app::ProgramFolder && !store.pictures.empty())
-        return store;
+    if (store.set == app::SymbolSetName && store.folder == app::ProgramFolder && !store.pictures.empty()) return store;
     store = {};
     store.set = app::SymbolSetName;
     store.folder = app::ProgramFolder;

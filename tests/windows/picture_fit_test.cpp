@@ -12,10 +12,10 @@ TEST(PictureFit, LargePicturesAreScaledAndCentredSmallOnesKeepTheirPixels)
         int w, h, cell, limit;
         PictureFit expected;
     } cases[] = {
-        {40, 20, 17, 18, {true, 17, 8, 0, 4}},    // 17 / 2 = 8.5: halves go to the even neighbour
-        {20, 60, 17, 18, {true, 6, 17, 5, 0}},    // 17 / 3 = 5.67
-        {18, 18, 17, 18, {false, 17, 17, 0, 0}},  // cut, not scaled
-        {10, 5, 17, 18, {false, 10, 5, 0, 0}},    // padded
+        {40, 20, 17, 18, {true, 17, 8, 0, 4}},     // 17 / 2 = 8.5: halves go to the even neighbour
+        {20, 60, 17, 18, {true, 6, 17, 5, 0}},     // 17 / 3 = 5.67
+        {18, 18, 17, 18, {false, 17, 17, 0, 0}},   // cut, not scaled
+        {10, 5, 17, 18, {false, 10, 5, 0, 0}},     // padded
         {30, 100, 50, 50, {true, 15, 50, 17, 0}},  // a tall vehicle symbol
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ std::string DatumTerms(int datum)
     const geodesy::TDatumRec& d = geodesy::DatumTable[datum];
     const geodesy::TEllipsoidRec& e = geodesy::EllipsoidTable[d.EllipsoidIndex];
     char text[200];
-    std::snprintf(text, sizeof text, "+a=%.4f +rf=%.9f +towgs84=%d,%d,%d", e.SemiMajorAxis, e.InverseFlattening, d.DX, d.DY, d.DZ);
+    std::snprintf(text, sizeof text, "+a=%.4f +rf=%.9f +towgs84=%d,%d,%d", e.SemiMajorAxis, e.InverseFlattening, d.DX,
+                  d.DY, d.DZ);
     return text;
 }
 
@@ -108,8 +109,8 @@ TEST_F(PositionEntry, DegreesAndGridsOnAnotherDatumAgreeWithCs2cs)
         const std::string from = std::string(*c.projTerms ? c.projTerms : "+proj=longlat") + " " + DatumTerms(datum);
         char input[100];
         std::snprintf(input, sizeof input, "%.9f %.9f", c.x, c.y);
-        const auto [lon, lat] = TwoNumbers(Capture("echo '" + std::string(input) + "' | cs2cs -f %.9f " + from +
-                                                   " +to +proj=longlat +datum=WGS84"));
+        const auto [lon, lat] = TwoNumbers(
+            Capture("echo '" + std::string(input) + "' | cs2cs -f %.9f " + from + " +to +proj=longlat +datum=WGS84"));
         EXPECT_NEAR(data::WaypointTable[7].Lat, lat, Tolerance);
         EXPECT_NEAR(data::WaypointTable[7].Lon, lon, Tolerance);
         EXPECT_EQ(hooks.waypointControlsCreated.back(), 7);
@@ -231,11 +232,13 @@ TEST_F(PositionEntry, UtmProjectionAgreesWithCs2csThereAndBack)
     char input[100];
     std::snprintf(input, sizeof input, "%.10f %.10f", lon0, lat0);
     const auto [e, n] =
-        TwoNumbers(Capture("echo '" + std::string(input) + "' | cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84"));
+        TwoNumbers(Capture("echo '" + std::string(input) +
+                           "' | cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84"));
     const double b = bearing * M_PI / 180;
     std::snprintf(input, sizeof input, "%.6f %.6f", e + metres * std::sin(b), n + metres * std::cos(b));
     const auto [refLon, refLat] =
-        TwoNumbers(Capture("echo '" + std::string(input) + "' | cs2cs -f %.10f +proj=utm +zone=32 +datum=WGS84 +to +proj=longlat +datum=WGS84"));
+        TwoNumbers(Capture("echo '" + std::string(input) +
+                           "' | cs2cs -f %.10f +proj=utm +zone=32 +datum=WGS84 +to +proj=longlat +datum=WGS84"));
     EXPECT_NEAR(lat, refLat, 1e-7);  // about a centimetre
     EXPECT_NEAR(lon, refLon, 1e-7);
 }
@@ -290,16 +293,16 @@ TEST_F(PositionEntry, DistanceTableAgreesWithGeodAndRhumbSolveOnTheSphere)
 
     char input[100];
     std::snprintf(input, sizeof input, "%.6f %.6f %.6f %.6f", a[0], a[1], b[0], b[1]);
-    std::istringstream geod(Capture("echo '" + std::string(input) + "' | geod -I -f %.8f +a=" +
-                                    std::to_string(SphereRadius) + " +es=0"));
+    std::istringstream geod(
+        Capture("echo '" + std::string(input) + "' | geod -I -f %.8f +a=" + std::to_string(SphereRadius) + " +es=0"));
     double az1 = 0, az2 = 0, metres = 0;
     geod >> az1 >> az2 >> metres;
     EXPECT_NEAR(std::stod(t.GreatCircleDistance), metres / 1852, 1e-3);
     EXPECT_EQ(t.GreatCircleDistance.substr(t.GreatCircleDistance.size() - 3), " nm");
     EXPECT_NEAR(std::stod(t.GreatCircleTrue), std::fmod(az1 + 360, 360), 0.051);
 
-    const auto [rhumbAzimuth, rhumbMetres] = TwoNumbers(Capture(
-        "echo '" + std::string(input) + "' | RhumbSolve -i -p 6 -e " + std::to_string(SphereRadius) + " 0"));
+    const auto [rhumbAzimuth, rhumbMetres] = TwoNumbers(
+        Capture("echo '" + std::string(input) + "' | RhumbSolve -i -p 6 -e " + std::to_string(SphereRadius) + " 0"));
     EXPECT_NEAR(std::stod(t.RhumbLineDistance), rhumbMetres / 1852, 1e-3);
     EXPECT_NEAR(std::stod(t.RhumbLineTrue), std::fmod(rhumbAzimuth + 360, 360), 0.051);
 

@@ -9,9 +9,9 @@ namespace {
 TEST(SymbolLists, EachSetOffersItsCountOfEntries)
 {
     const std::pair<const char*, int> sets[] = {
-        {"garmin", 119}, {"garmin3", 47}, {"garmin16", 16}, {"garmin3+", 71}, {"magellan", 20}, {"magellan42", 42},
-        {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19}, {"lei15", 22}, {"lei28", 28}, {"lei42", 42},
-        {"mlr10", 10}, {"mlr20", 20}, {"unknown", 28},
+        {"garmin", 119},    {"garmin3", 47}, {"garmin16", 16},   {"garmin3+", 71}, {"magellan", 20},
+        {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19},  {"lei15", 22},
+        {"lei28", 28},      {"lei42", 42},   {"mlr10", 10},      {"mlr20", 20},    {"unknown", 28},
     };
     for (const auto& [set, count] : sets) {
         EXPECT_EQ(SymbolEntryCount(set), count) << set;

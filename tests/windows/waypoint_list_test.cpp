@@ -67,14 +67,17 @@ protected:
 struct SortCase {
     const char* title;
     app::TReservedWaypointRange reserved;
-    std::map<int, std::string> names;           // number -> name before
+    std::map<int, std::string> names;            // number -> name before
     std::map<std::string, int> expectedNumbers;  // name -> number after
 };
 
 TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoints)
 {
     const SortCase cases[] = {
-        {"byte order, no reserved range", {0, 0}, {{1, "abc"}, {2, "ABC"}, {3, "Abc"}}, {{"ABC", 1}, {"Abc", 2}, {"abc", 3}}},
+        {"byte order, no reserved range",
+         {0, 0},
+         {{1, "abc"}, {2, "ABC"}, {3, "Abc"}},
+         {{"ABC", 1}, {"Abc", 2}, {"abc", 3}}},
         {"smallest name moves to 1", {0, 0}, {{4, "Zulu"}, {7, "Alpha"}}, {{"Alpha", 1}, {"Zulu", 2}}},
         {"reserved range keeps its numbers",
          {10, 12},
@@ -140,7 +143,8 @@ TEST_F(WaypointListEngine, SelectionCommandsSeeOnlyTheSelectionAndRestoreTableAn
     std::vector<std::string> seen;
     auto failing = [&] {
         for (int n = 1; n <= data::WaypointSlots; ++n)
-            if (data::IsUsedSlot(data::WaypointTable[n])) seen.push_back(std::to_string(n) + data::WaypointTable[n].Name);
+            if (data::IsUsedSlot(data::WaypointTable[n]))
+                seen.push_back(std::to_string(n) + data::WaypointTable[n].Name);
         throw std::runtime_error("receiver gone");
     };
     EXPECT_THROW(RunOnWaypointSelection({40, 5, 9}, failing), std::runtime_error);

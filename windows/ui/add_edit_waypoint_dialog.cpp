@@ -20,12 +20,15 @@ struct GridLayout {
 };
 // Captions of the grids and whether their zone and hemisphere fields take input.
 constexpr GridLayout kGridLayouts[] = {
-    {"utm", "UTM Coordinates", true},     {"bng", "BNG Coordinates", true},    {"ig", "Irish Coordinates", true},
-    {"nzg", "NZG Coordinates", false},    {"sg", "Swedish Coordinates", false}, {"sw", "Swiss Coordinates", false},
-    {"user", "User Grid", false},         {"f1", "France I", false},           {"f2", "France II", false},
-    {"f3", "France III", false},          {"f4", "France IV", false},          {"mgrs", "MGRS", true},
-    {"mh", "Maidenhead", true},           {"italy1", "Italy 1", false},        {"italy2", "Italy 2", false},
-    {"vicmap", "VICMAP-TM", false},       {"vicgrid", "VICGRID", false},
+    {"utm", "UTM Coordinates", true},     {"bng", "BNG Coordinates", true},
+    {"ig", "Irish Coordinates", true},    {"nzg", "NZG Coordinates", false},
+    {"sg", "Swedish Coordinates", false}, {"sw", "Swiss Coordinates", false},
+    {"user", "User Grid", false},         {"f1", "France I", false},
+    {"f2", "France II", false},           {"f3", "France III", false},
+    {"f4", "France IV", false},           {"mgrs", "MGRS", true},
+    {"mh", "Maidenhead", true},           {"italy1", "Italy 1", false},
+    {"italy2", "Italy 2", false},         {"vicmap", "VICMAP-TM", false},
+    {"vicgrid", "VICGRID", false},
 };
 
 void SetEnabledWhite(QWidget& w, bool enabled)
@@ -67,8 +70,8 @@ void TfmAddEditWp::LayOut(const std::string& format)
         w->setVisible(degrees);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->zone, ui->utmns, ui->easting, ui->northing})
         w->setVisible(!degrees);
-    for (app::LabelledControl* c : std::initializer_list<app::LabelledControl*>{
-             ui->LatDeg, ui->LatMin, ui->LatNS, ui->LongEW})
+    for (app::LabelledControl* c :
+         std::initializer_list<app::LabelledControl*>{ui->LatDeg, ui->LatMin, ui->LatNS, ui->LongEW})
         c->SetLabelVisible(degrees);
     for (app::LabelledControl* c :
          std::initializer_list<app::LabelledControl*>{ui->zone, ui->utmns, ui->easting, ui->northing})

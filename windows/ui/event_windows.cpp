@@ -36,8 +36,8 @@ enum Column { cNumber, cOnMap, cFirst, cSecond };
 
 bool Ask(const std::string& question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation,
-                                platform::mbYesNo) == platform::ModalResult::Yes;
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
 }
 
 void Warn(const std::string& text)

@@ -68,8 +68,7 @@ public:
     app::TFnpComboColorLabel* evForeColor = nullptr;
     app::TFnpComboColorLabel* evBackColor = nullptr;
     app::TRxSpinEditLabel* evSymbolSize = nullptr;
-    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bDefault = nullptr,
-                *bHelp = nullptr;
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bDefault = nullptr, *bHelp = nullptr;
     double Lat = 0, Lon = 0;  // the dialog's copy of the position
 
     void bSaveClick();

@@ -14,9 +14,10 @@ TfmIcons::TfmIcons(QWidget* parent) : QWidget(parent)
 void TfmIcons::FillSymbolLists()
 {
     if (!FindForm) return;
-    const std::pair<const char*, const char*> combos[] = {
-        {"fmEvProperties", "EvIcon"}, {"fmWpProperties", "WpSymbol"}, {"fmAddEditWp", "Wpticon"},
-        {"fmChangeSymbol", "Symbol"}};
+    const std::pair<const char*, const char*> combos[] = {{"fmEvProperties", "EvIcon"},
+                                                          {"fmWpProperties", "WpSymbol"},
+                                                          {"fmAddEditWp", "Wpticon"},
+                                                          {"fmChangeSymbol", "Symbol"}};
     for (const auto& [form, combo] : combos)
         if (QWidget* window = FindForm(form))
             if (auto* box = window->findChild<app::TImageComboBox*>(combo)) FillSymbolCombo(*box);

@@ -32,8 +32,7 @@ void FillSymbolCombo(app::TImageComboBox& combo)
     QList<QPixmap> pictures;
     const auto texts = SymbolEntryTexts(app::SymbolSetName);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        pictures.push_back(
-            QPixmap::fromImage(mapview::SymbolBitmap(app::SymbolListIndexToCode(static_cast<int>(i)))));
+        pictures.push_back(QPixmap::fromImage(mapview::SymbolBitmap(app::SymbolListIndexToCode(static_cast<int>(i)))));
         combo.addItem(Q(texts[i]));
     }
     combo.SetImageList(pictures);

@@ -24,8 +24,8 @@ struct ModeButton {
 constexpr ModeButton kModes[] = {
     {&TfmMarkControl::bCutWp, "bCutWp", "Wp", "Draw Box to Select Waypoints", "MarkWaypoints1", "MarkWaypoints1Click"},
     {&TfmMarkControl::bCutEvent, "bCutEvent", "Ev", "Draw Box to Select Events", "MarkEvents1", "MarkEvents1Click"},
-    {&TfmMarkControl::bCutTrackPoint, "bCutTrackPoint", "Tp", "Draw Box to Select Track Points",
-     "SelectTrackPoints1", "SelectTrackPoints1Click"},
+    {&TfmMarkControl::bCutTrackPoint, "bCutTrackPoint", "Tp", "Draw Box to Select Track Points", "SelectTrackPoints1",
+     "SelectTrackPoints1Click"},
 };
 
 }  // namespace
@@ -76,8 +76,7 @@ void TfmMarkControl::UpdateButtons()
 
 void TfmMarkControl::showEvent(QShowEvent* event)
 {
-    const app::FormBounds place =
-        app::RestoreFormPosition({x(), y(), width(), height()}, "MarkControl", 100, 100);
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, "MarkControl", 100, 100);
     move(place.Left, place.Top);
     for (const ModeButton& m : kModes) (this->*m.button)->setChecked(TheListHooks().MenuItemChecked(m.item));
     UpdateButtons();

@@ -12,9 +12,8 @@ void InstallObjectPropertyWindows()
 {
     mapview::SetPropertiesHandler(data::MapObjectKind::Event,
                                   [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); });
-    mapview::SetPropertiesHandler(data::MapObjectKind::Waypoint, [](int slot) {
-        ShowWaypointPropertiesDialog(slot, QApplication::activeWindow());
-    });
+    mapview::SetPropertiesHandler(data::MapObjectKind::Waypoint,
+                                  [](int slot) { ShowWaypointPropertiesDialog(slot, QApplication::activeWindow()); });
 }
 
 }  // namespace objectlists::ui

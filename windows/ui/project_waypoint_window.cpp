@@ -47,8 +47,8 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     form->addRow(tr("Waypoint"), start);
     cDistance = new QLineEdit("0", this);
     cDistance->setObjectName("cDistance");
-    cUnit = Choice(this, "cUnit", {tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"),
-                                   tr("Nautical Miles")});
+    cUnit = Choice(this, "cUnit",
+                   {tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"), tr("Nautical Miles")});
     form->addRow(tr("Distance"), cDistance);
     form->addRow(tr("Units"), cUnit);
     cBearing = new QLineEdit("0", this);
@@ -95,9 +95,9 @@ void TfmProjectWp::SetWaypoint(int n)
 
 void TfmProjectWp::bProjectClick()
 {
-    const std::string made = ProjectNewPoint({S(cWpName->currentText()), S(cDistance->text()), S(cUnit->currentText()),
-                                              S(cBearing->text()), S(cMT->currentText()),
-                                              S(cProjection->currentText())});
+    const std::string made =
+        ProjectNewPoint({S(cWpName->currentText()), S(cDistance->text()), S(cUnit->currentText()), S(cBearing->text()),
+                         S(cMT->currentText()), S(cProjection->currentText())});
     if (!made.empty() && made != "*") cWpName->addItem(Q(made));
 }
 

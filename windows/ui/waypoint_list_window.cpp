@@ -34,8 +34,8 @@ enum Column { cNumber, cOnMap, cName, cFirst, cSecond, cAlt, cDescription };
 
 bool Ask(const std::string& question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation,
-                                platform::mbYesNo) == platform::ModalResult::Yes;
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
 }
 
 void Warn(const std::string& text)
@@ -108,8 +108,7 @@ TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->bSelections->setMenu(PopupMenu1);
     ui->bChangeSymbol->setMenu(PopupMenu2);
     ui->bSave->setMenu(PopupMenu3);
-    for (QToolButton* b : {ui->bSelections, ui->bChangeSymbol, ui->bSave})
-        b->setPopupMode(QToolButton::InstantPopup);
+    for (QToolButton* b : {ui->bSelections, ui->bChangeSymbol, ui->bSave}) b->setPopupMode(QToolButton::InstantPopup);
 
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
@@ -400,13 +399,12 @@ void TfmWpView::SaveSelectedClick(bool append)
     // its unsaved state.
     const std::string fileName = app::WaypointFileName;
     const bool saved = app::WaypointsSaved;
-    RunOnSelection(append ? "Append the Selected Waypoints to File" : "Save the Selected Waypoints to File",
-                   [append] {
-                       if (append)
-                           data::AppendWaypointsToFile();
-                       else
-                           data::WriteWaypointFile(false, false);
-                   });
+    RunOnSelection(append ? "Append the Selected Waypoints to File" : "Save the Selected Waypoints to File", [append] {
+        if (append)
+            data::AppendWaypointsToFile();
+        else
+            data::WriteWaypointFile(false, false);
+    });
     app::WaypointFileName = fileName;
     app::UpdateWaypointFileButton(saved);
 }
@@ -414,7 +412,8 @@ void TfmWpView::SaveSelectedClick(bool append)
 void TfmWpView::AddAltitudeClick()
 {
     if (!app::TheSettings().ElevationSettings.UseElevation) {
-        platform::ShowMessage(app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
+        platform::ShowMessage(
+            app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
         return;
     }
     if (SelectedNumbers().empty()) {

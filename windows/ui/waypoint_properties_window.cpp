@@ -81,9 +81,8 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wpAttachments.html", "", false); });
 }
 
-void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile,
-                                               int& proximityUse, int& symbolPosition, float& proximityTime,
-                                               std::string& symbolFile)
+void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile, int& proximityUse,
+                                               int& symbolPosition, float& proximityTime, std::string& symbolFile)
 {
     cAttachment->setText(Q(attachedFile));
     cProximity->setText(Q(proximityFile));

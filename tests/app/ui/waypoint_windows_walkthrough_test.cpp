@@ -75,7 +75,8 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
         app::ResetAllState();
     }
     // Runs act on the next modal dialog of the given class.
-    template <class Dialog> static void OnNext(std::function<void(Dialog&)> act)
+    template <class Dialog>
+    static void OnNext(std::function<void(Dialog&)> act)
     {
         QTimer::singleShot(0, [act] {
             auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());

@@ -244,8 +244,8 @@ TEST_F(ListWindows, EventListDeletesOnlyOnYesAndShowsTheEvents)
 TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
 {
     std::vector<std::string> ran;
-    for (const char* command : {"MarkWaypoints1Click", "DeleteMarkedObjects1Click", "SaveMarkedObjects1Click",
-                                "InvertMarking1Click"})
+    for (const char* command :
+         {"MarkWaypoints1Click", "DeleteMarkedObjects1Click", "SaveMarkedObjects1Click", "InvertMarking1Click"})
         app::RegisterCommand(command, [&ran, command] { ran.push_back(command); });
     TfmMarkControl window;
     window.show();
@@ -261,7 +261,6 @@ TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
     EXPECT_EQ(app::ReadIniString("MarkControl", "Left", ""), std::to_string(window.x()));
     app::ClearCommands();
 }
-
 
 TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
 {
@@ -298,7 +297,6 @@ TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
     window.close();
     EXPECT_EQ(app::ReadIniString("Project Wp", "Units", ""), "Nautical Miles");
 }
-
 
 TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
 {
@@ -348,13 +346,10 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::WaypointBackColor);
 }
 
-
 TEST_F(ListWindows, MergeEventsPassesTheChosenKeyAndDiscardOption)
 {
     std::vector<std::string> merged;
-    InstallEventMerger([&merged](const std::string& key, const std::string& discard) {
-        merged = {key, discard};
-    });
+    InstallEventMerger([&merged](const std::string& key, const std::string& discard) { merged = {key, discard}; });
     OnNextDialog([](QDialog& d) {
         auto& dialog = static_cast<TfmMergeEv&>(d);
         EXPECT_EQ(dialog.windowTitle(), "Merge Events from GPS");
@@ -392,7 +387,6 @@ TEST_F(ListWindows, SymbolPickerListsTheFolderSortedAndKeepsItsResultOnCancel)
     EXPECT_EQ(picker.Result, "b.bmp");
 }
 
-
 TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
 {
     TfmEvProperties properties;
@@ -406,7 +400,6 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
     EXPECT_EQ(properties.EvIcon->count(), 20);
     EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
 }
-
 
 TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
 {
