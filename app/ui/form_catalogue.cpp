@@ -14,6 +14,7 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "navigation/ui/vehicle_target_dialogs.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
@@ -101,6 +102,8 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmWpProperties>("fmWpProperties");
     RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
     RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
+    RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
+    RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
     RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
     RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
     for (const std::string& name : objectlists::ui::BulkValueFormNames())

@@ -1,9 +1,9 @@
 // Pictures fitted into the cells of the symbol pickers.
-#include "windows/picture_fit.h"
+#include "core/picture_fit.h"
 
 #include <gtest/gtest.h>
 
-namespace objectlists {
+namespace app {
 namespace {
 
 TEST(PictureFit, LargePicturesAreScaledAndCentredSmallOnesKeepTheirPixels)
@@ -29,4 +29,4 @@ TEST(PictureFit, LargePicturesAreScaledAndCentredSmallOnesKeepTheirPixels)
 }
 
 }  // namespace
-}  // namespace objectlists
+}  // namespace app

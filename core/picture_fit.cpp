@@ -1,10 +1,10 @@
-#include "windows/picture_fit.h"
+#include "core/picture_fit.h"
 
 #include "core/units.h"
 
 #include <algorithm>
 
-namespace objectlists {
+namespace app {
 
 PictureFit FitPicture(int width, int height, int cell, int limit)
 {
@@ -18,9 +18,9 @@ PictureFit FitPicture(int width, int height, int cell, int limit)
     const double r = static_cast<double>(width) / height;
     if (r > 1) {
         fit.width = cell;
-        fit.height = app::RoundHalfEven(cell / r);
+        fit.height = RoundHalfEven(cell / r);
     } else {
-        fit.width = app::RoundHalfEven(cell * r);
+        fit.width = RoundHalfEven(cell * r);
         fit.height = cell;
     }
     fit.left = (cell - fit.width) / 2;
@@ -28,4 +28,4 @@ PictureFit FitPicture(int width, int height, int cell, int limit)
     return fit;
 }
 
-}  // namespace objectlists
+}  // namespace app
