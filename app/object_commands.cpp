@@ -7,7 +7,12 @@
 #include "data/map_object_control.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
+#include "data/event_file.h"
+#include "data/symbols.h"
+#include "data/track_file.h"
 #include "data/track_store.h"
+#include "data/waypoint_file.h"
+#include "geodesy/distance_bearing.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -125,6 +130,108 @@ void UnmarkAllTrackPoints()
 {
     MarkedObjectKind = 0;
     ForEachTrack1Point([](data::TTrackPointRec& p) { p.Marked = 0; });
+}
+
+void MarkWaypointsWithinDistance(double lat, double lon, double metres)
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!wp.Control || DistanceInUnit("meters", lat, lon, wp.Lat, wp.Lon) > metres) continue;
+        MarkedObjectKind = 1;
+        wp.Selected = 1;
+        ShowMarked(*wp.Control, true);
+    }
+}
+
+// ---------------------------------------------------------------- marked objects
+
+void DeleteMarkedObjects()
+{
+    const auto answer = platform::MessageDlg(
+        ResourceString("All Selected Objects will be Deleted") + "\r\n" + ResourceString("Continue"),
+        platform::MsgDlgType::Warning, platform::mbYesNo);
+    if (answer != platform::ModalResult::Yes) return;
+    if (MarkedObjectKind == 1)
+        DeleteMarkedWaypoints();
+    else if (MarkedObjectKind == 2)
+        DeleteMarkedEvents();
+    else if (MarkedObjectKind == 3)
+        DeleteMarkedTrackPoints();
+}
+
+void DeleteMarkedWaypoints()
+{
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!wp.Control || wp.Selected != 1) continue;
+        wp.Name.clear();
+        wp.Lat = wp.Lon = 0;
+        data::FreeControl(wp.Control);
+        InitWaypointDisplay(n);
+        wp.Selected = 0;
+    }
+    ShowWaypointCount();
+    StoreOverview().RefreshOverview();
+    StoreSimulator().SimGpsRefresh();
+    UpdateWaypointFileButton(false);
+}
+
+void DeleteMarkedEvents()
+{
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        data::TEventRec& ev = data::EventTable[std::size_t(n)];
+        if (!ev.Control || ev.Marked != 1) continue;
+        ev.Lat = ev.Lon = 0;
+        ev.Marked = 0;
+        data::FreeControl(ev.Control);
+    }
+    ShowEventCount();
+    StoreOverview().RefreshOverview();
+    StoreSimulator().SimGpsRefresh();
+    UpdateEventFileButton(false);
+}
+
+void DeleteMarkedTrackPoints()
+{
+    for (data::TTrackPointRec* p = data::TrackTable[1].Head; p;) {
+        data::TTrackPointRec* next = p->Next;
+        if (p->Marked == 1) data::DeleteTrackPoint(1, p, true);
+        p = next;
+    }
+    data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    StoreMapView().RepaintMap();
+}
+
+void SaveMarkedObjects()
+{
+    if (MarkedObjectKind == 1)
+        data::WriteWaypointFile(false, true);
+    else if (MarkedObjectKind == 2)
+        data::WriteEventFile(false, true);
+    else if (MarkedObjectKind == 3)
+        data::WriteMarkedTrackPointsFile();
+}
+
+void InvertMarking()
+{
+    if (MarkedObjectKind == 1) {
+        for (int n = 1; n <= data::WaypointSlots; ++n) {
+            data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+            if (!wp.Control) continue;
+            wp.Selected = wp.Selected == 1 ? 0 : 1;
+            ShowMarked(*wp.Control, wp.Selected == 1);
+        }
+    } else if (MarkedObjectKind == 2) {
+        for (int n = 1; n <= data::EventSlots; ++n) {
+            data::TEventRec& ev = data::EventTable[std::size_t(n)];
+            if (!ev.Control) continue;
+            ev.Marked = ev.Marked == 1 ? 0 : 1;
+            ShowMarked(*ev.Control, ev.Marked == 1);
+        }
+    } else if (MarkedObjectKind == 3) {
+        ForEachTrack1Point([](data::TTrackPointRec& p) { p.Marked = p.Marked == 1 ? 0 : 1; });
+    }
 }
 
 // ---------------------------------------------------------------- popup commands

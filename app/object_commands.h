@@ -39,6 +39,19 @@ std::array<data::PolyPoint, 4> BoxOutlineToArea(std::span<const double, 10> outl
 void UnmarkAllWaypoints();
 void UnmarkAllEvents();
 void UnmarkAllTrackPoints();
+// Marks the waypoints within the distance (metres) of the position; others stay as they are.
+void MarkWaypointsWithinDistance(double lat, double lon, double metres);
+
+// ---- the marked objects of MarkedObjectKind
+// Asks "All Selected Objects will be Deleted" / "Continue" and deletes only on Yes.
+void DeleteMarkedObjects();
+void DeleteMarkedWaypoints();
+void DeleteMarkedEvents();
+// The marked points of track 1; the point after each gap starts a new segment.
+void DeleteMarkedTrackPoints();
+// Writes the marked objects to a new file (the file dialog asks for its name).
+void SaveMarkedObjects();
+void InvertMarking();
 
 // ---- object popup commands
 // "Create a Map Feature at Wp": the feature's slot, or 0 after the beep and the message

@@ -16,6 +16,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
+#include "mapview/position_markers.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ void ResetAllState()
     navigation::ResetReplayState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
+    mapview::ResetPositionMarkers();
 }
 
 }  // namespace app

@@ -26,6 +26,22 @@ int ShownPosition(int symbol) {
 
 }  // namespace
 
+int SymbolSetEntryCount(const std::string& symbolSet)
+{
+    struct Count {
+        const char* set;
+        int entries;
+    };
+    static constexpr Count counts[] = {
+        {"garmin", 119},  {"garmin3", 47}, {"garmin16", 16}, {"garmin3+", 71}, {"magellan", 20},
+        {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19}, {"lei15", 22},
+        {"lei28", 28},    {"lei42", 42},   {"mlr10", 10},    {"mlr20", 20},
+    };
+    for (const Count& c : counts)
+        if (symbolSet == c.set) return c.entries;
+    return 28;
+}
+
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
 void SetSymbolIconCount(int count) { iconCount = count; }
 

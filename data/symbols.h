@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace app {
 
@@ -16,6 +17,10 @@ struct TGarminSymbolShown {
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
 // Number of icons in the symbol icon list; negative = not known (no check is made).
 void SetSymbolIconCount(int count);
+
+// Entries of the symbol lists of a set ("garmin16" 16, "magellan" 20 ..., an unknown set 28);
+// "garmin" counts all 119 entries of its table, offered or not.
+int SymbolSetEntryCount(const std::string& symbolSet);
 
 // "garmin16": numbers above 15 become 0; "garmin": position among the shown records
 // (the number itself when absent); any other set: the number itself.

@@ -33,6 +33,19 @@
 #include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/move_calibration_window.h"
 #include "mapmaking/ui/waypoint_shift_window.h"
+#include "navigation/ui/vehicle_target_dialogs.h"
+#include "windows/ui/add_edit_waypoint_dialog.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/event_windows.h"
+#include "windows/ui/icons_window.h"
+#include "windows/ui/mark_control_window.h"
+#include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/symbol_picker_window.h"
+#include "windows/ui/object_list_windows.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "windows/ui/waypoint_distance_window.h"
+#include "windows/ui/waypoint_properties_window.h"
+#include "windows/ui/waypoint_list_window.h"
 
 #include <QStatusBar>
 
@@ -71,7 +84,11 @@ void RegisterProgramForms()
     });
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterPlaceholderForm("fmTrackControl", "Track Control");
-    RegisterPlaceholderForm("fmIcons", "Symbols");
+    RegisterFormClass("fmIcons", [] {
+        auto* icons = new objectlists::ui::TfmIcons;
+        icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
+        return static_cast<QWidget*>(icons);
+    });
     RegisterPlaceholderForm("fmRoutes", "Routes");
     RegisterFormClass("fmGPSstop", [] {
         auto* form = new gps::ui::TfmGPSstop;
@@ -126,6 +143,24 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
     RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
     RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
+
+    // Waypoint and event windows.
+    RegisterFormClass<objectlists::ui::TfmWpView>("fmWpView");
+    RegisterFormClass<objectlists::ui::TfmAddEditWp>("fmAddEditWp");
+    RegisterFormClass<objectlists::ui::TfmEvView>("fmEvView");
+    RegisterFormClass<objectlists::ui::TfmEvProperties>("fmEvProperties");
+    RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    RegisterFormClass<objectlists::ui::TfmWpDistance>("fmWpDistance");
+    RegisterFormClass<objectlists::ui::TfmWpProperties>("fmWpProperties");
+    RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
+    RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
+    RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
+    RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
+    RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
+    RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
+    for (const std::string& name : objectlists::ui::BulkValueFormNames())
+        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });
+    objectlists::ui::InstallObjectPropertyWindows();
 }
 
 }  // namespace app

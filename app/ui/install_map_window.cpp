@@ -18,6 +18,8 @@
 #include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/position_markers.h"
+#include "mapview/ui/position_marker_painter.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
@@ -117,6 +119,7 @@ public:
     explicit FormMapShellHooks(app::TfmMainForm& form) : form_(form) {}
     void SetMainCaption(const std::string& caption) override { form_.setWindowTitle(platform::ToQString(caption)); }
     void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
+    void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
 
 private:
     app::TfmMainForm& form_;
@@ -246,6 +249,9 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         return false;
     };
     MapObjectsLayer& objects = pane->Objects();
+    pane->SetOverlay(OverlaySlot::PositionMarkers, [](QPainter& p, const OverlayContext& c) {
+        DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);
+    });
     pane->SetOverlay(OverlaySlot::DistanceBearingLine, [&objects](QPainter& p, const OverlayContext&) {
         objects.PaintDistanceTool(p);
     });

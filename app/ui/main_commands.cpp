@@ -40,6 +40,7 @@
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/merge_events_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -532,6 +533,7 @@ void TfmMainForm::RegisterWindowCommands()
         OpenFormCommand("fmEvView", true, "Event List");
         if (FormClassRegistered("fmEvView")) ShowEventCount();
     });
+    RegisterCommand("MergeEventsfromGPS1Click", [this] { objectlists::ui::MergeEventsFromGpsCommand(this); });
     RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         dialog.exec();

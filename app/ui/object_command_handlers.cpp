@@ -7,14 +7,22 @@
 #include "app/object_commands.h"
 #include "app/tool_modes.h"
 #include "app/ui/main_form.h"
+#include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/object_items.h"
+#include "mapview/ui/object_properties.h"
+#include "windows/list_hooks.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "app/ui/form_registry.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include <memory>
 
 namespace mapview {
 
@@ -59,6 +67,50 @@ int SelectModeOn(app::ToolHost& host)
     }
     return 0;
 }
+
+// What the list windows ask of the map window.
+class ListWindowHooks final : public objectlists::ListHooks {
+public:
+    ListWindowHooks(MapPane& pane, app::ToolHost& host) : pane_(pane), host_(host) {}
+    void PositionWaypointControl(int n) override { Placed([&] { pane_.Objects().PositionWaypointControl(n); }); }
+    void SetWaypointCaptionVisible(int n) override
+    {
+        if (data::MapObjectControl* c = data::WaypointTable[std::size_t(n)].Control) c->RefreshCaption();
+    }
+    void RedrawWaypointSymbol(int n) override { PositionWaypointControl(n); }
+    void RedrawEventSymbol(int) override { Placed([&] { pane_.Objects().RepositionEventControls(); }); }
+    void PlaceEventControl(int n) override { RedrawEventSymbol(n); }
+    void RenumberWaypointControl(int n) override
+    {
+        if (auto* item = dynamic_cast<ObjectItem*>(data::WaypointTable[std::size_t(n)].Control)) item->SetTag(n);
+    }
+    bool ShowObjectProperties(data::MapObjectKind kind, int slot) override
+    {
+        return mapview::ShowObjectProperties(kind, slot);
+    }
+    bool CentreMapOn(double lat, double lon) override
+    {
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+        const app::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
+        pane_.ScrollMapTo(x - box.ClientWidth() / 2, y - box.ClientHeight() / 2);
+        app::MainFormOf(pane_).Map3->update();
+        return true;
+    }
+    bool MenuItemChecked(const char* item) override { return host_.Down(item); }
+    void SetMenuItemChecked(const char* item, bool checked) override { host_.SetDown(item, checked); }
+    void FunctionKey(int key) override { app::MainFormOf(pane_).HandleFunctionKeyEvent(key); }
+
+private:
+    template <class Fn> void Placed(Fn fn)
+    {
+        fn();
+        app::MainFormOf(pane_).Map3->update();
+    }
+    MapPane& pane_;
+    app::ToolHost& host_;
+};
 
 }  // namespace
 
@@ -120,7 +172,38 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         const auto area = app::BoxOutlineToArea(outline);
         app::MarkObjectsInArea(area, SelectModeOn(host));
     };
-    QObject::connect(&pane, &QObject::destroyed, [] { app::ObjectMarkHooks() = {}; });
+    auto listHooks = std::make_shared<ListWindowHooks>(pane, host);
+    objectlists::InstallListHooks(listHooks.get());
+
+    app::RegisterCommand("Properties1Click", [popup] {
+        const HitResult& hit = popup();
+        if (hit.Control && !mapview::ShowObjectProperties(hit.Kind, hit.Slot)) app::ShowNotAvailable("Properties");
+    });
+    // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
+    auto project = [](int waypoint) {
+        auto* window = app::GetForm<objectlists::ui::TfmProjectWp>("fmProjectWp");
+        if (!window) return;
+        window->SetWaypoint(waypoint);
+        window->show();
+        window->raise();
+    };
+    app::RegisterCommand("ProjectNewWaypoint1Click", [popup, project] {
+        if (popup().Kind == MapObjectKind::Waypoint) project(popup().Slot);
+    });
+    app::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
+    app::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
+        app::DeleteMarkedObjects();
+        form.Map3->update();
+    });
+    app::RegisterCommand("SaveMarkedObjects1Click", [] { app::SaveMarkedObjects(); });
+    app::RegisterCommand("InvertMarking1Click", [&form] {
+        app::InvertMarking();
+        form.Map3->update();
+    });
+    QObject::connect(&pane, &QObject::destroyed, [listHooks] {
+        app::ObjectMarkHooks() = {};
+        objectlists::InstallListHooks(nullptr);
+    });
 }
 
 }  // namespace mapview

@@ -1,6 +1,7 @@
 // The map pane: painting, scrolling, zoom, mouse and keys.
 #include "mapview/ui/map_pane.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/units.h"
@@ -171,6 +172,17 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched != mapFrame_.Map3) return false;
+    if (type == QEvent::MouseButtonDblClick) {
+        // GpsObjectDblClick: a double click on an object opens its property window.
+        auto* m = static_cast<QMouseEvent*>(event);
+        SyncObjectsViewport();
+        if (m->button() == Qt::LeftButton)
+            if (const HitResult hit = objects_->HitTest(m->position().toPoint()); hit && hit.Control) {
+                objects_->SetPopupObject(hit);
+                app::RunCommand("Properties1Click", "Properties");
+                return true;
+            }
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* m = static_cast<QMouseEvent*>(event);
         MouseDown(m->button(), m->modifiers(), m->position().toPoint());

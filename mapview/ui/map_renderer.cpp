@@ -127,6 +127,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::PointSets);
     if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
     run(OverlaySlot::NavigationMarks);
+    run(OverlaySlot::PositionMarkers);
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);

@@ -25,7 +25,7 @@ class MapObjectsLayer;
 // The overlays in the order they are drawn (grids last, objects above all).
 enum class OverlaySlot {
     MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
-    PointSets, Routes, NavigationMarks, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
+    PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
 };
 
 struct OverlayContext {

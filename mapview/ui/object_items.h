@@ -26,6 +26,8 @@ public:
     // ---- MapObjectControl
     data::MapObjectKind Kind() const override { return kind_; }
     int Tag() const override { return tag_; }
+    // The object's new slot after its table was reordered.
+    void SetTag(int tag) { tag_ = tag; }
     void SetHint(const std::string& hint) override { hint_ = hint; }
     void SetVisible(bool visible) override;
     int Width() const override { return bounds_.width(); }

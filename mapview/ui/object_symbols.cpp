@@ -1,5 +1,5 @@
-// Symbol images of waypoints and events (see object_symbols.h). The list is drawn here
-// by number, so the program carries no symbol bitmaps of its own for it.
+// Symbol images of waypoints and events (see object_symbols.h), taken from the symbol
+// picture store.
 #include "mapview/ui/object_symbols.h"
 
 #include <QPainter>
@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "data/symbols.h"
 #include "mapview/object_placement.h"
+#include "mapview/ui/symbol_store.h"
 
 namespace mapview {
 namespace {
@@ -22,34 +23,6 @@ QImage BlankSymbol(QRgb ground)
     QImage image(SymbolCells, SymbolCells, QImage::Format_RGB32);
     image.fill(ground);
     return image;
-}
-
-// Eight outlines; numbers above 7 add a bar across the lower part, one per eight.
-void DrawShape(QPainter& p, int shape)
-{
-    switch (shape % 8) {
-    case 0: p.drawEllipse(2, 2, 12, 12); break;
-    case 1: p.drawRect(3, 3, 10, 10); break;
-    case 2: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)})); break;
-    case 3: p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)})); break;
-    case 4:  // flag
-        p.drawLine(3, 1, 3, 15);
-        p.drawRect(4, 2, 9, 6);
-        break;
-    case 5:  // cross
-        p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(10, 1), QPoint(10, 6), QPoint(15, 6), QPoint(15, 10),
-                                QPoint(10, 10), QPoint(10, 15), QPoint(6, 15), QPoint(6, 10), QPoint(1, 10),
-                                QPoint(1, 6), QPoint(6, 6)}));
-        break;
-    case 6:  // house
-        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 7), QPoint(13, 7), QPoint(13, 15), QPoint(3, 15),
-                                QPoint(3, 7), QPoint(1, 7)}));
-        break;
-    default:  // ring with a dot
-        p.drawEllipse(1, 1, 14, 14);
-        p.drawEllipse(6, 6, 4, 4);
-        break;
-    }
 }
 
 QImage FixedImage(bool manOverboard)
@@ -79,15 +52,10 @@ int TColorFromColor(const QColor& color)
 
 QImage SymbolBitmap(int symbol)
 {
+    const SymbolPictures& store = CurrentSymbolPictures();
     int index = app::SymbolCodeToListIndex(symbol);
-    if (index < 0 || index >= SymbolListSize) index = 0;
-    QImage image = BlankSymbol(kWhite);
-    QPainter p(&image);
-    p.setPen(QColor(kBlack));
-    p.setBrush(QColor(kAqua));
-    DrawShape(p, index);
-    for (int bar = 0; bar < index / 8; ++bar) p.drawLine(5, 11 - bar, 11, 11 - bar);
-    return image;
+    if (index < 0 || index >= static_cast<int>(store.pictures.size())) index = 0;
+    return store.pictures.empty() ? BlankSymbol(kWhite) : store.pictures[std::size_t(index)];
 }
 
 void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbol, int foreColor,
@@ -95,6 +63,7 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
 {
     const bool fixed = kind == "wpmob" || kind == "wpmarker";
     const QImage image = fixed ? FixedImage(kind == "wpmob") : SymbolBitmap(symbol);
+    const SymbolPictures& store = CurrentSymbolPictures();
     const bool garmin = app::SymbolSetName == "garmin";
     for (auto& column : cells) column.fill(TransparentCell);
     for (int x = 0; x < SymbolCells; ++x) {
@@ -103,6 +72,8 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
             int& cell = cells[x][y];
             if (fixed) {
                 if (pixel != kFuchsia) cell = TColorFromColor(QColor(pixel));
+            } else if (store.fromFiles) {
+                if (pixel != (store.transparent | 0xFF000000)) cell = TColorFromColor(QColor(pixel));
             } else if (garmin) {
                 if (pixel != kWhite) cell = TColorFromColor(QColor(pixel));
             } else if (pixel == kAqua) {

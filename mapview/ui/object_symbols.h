@@ -21,11 +21,11 @@ int TColorFromColor(const QColor& color);
 // 18 x 18 cells stored column by column; columns and rows 0..16 are drawn.
 using SymbolCellArray = std::array<std::array<int, 18>, 18>;  // [column][row]
 
-// Symbol number n of the list (17 x 17): a white ground, the shape filled in aqua
-// ($FFFF00) and outlined in black, so that two-colour sets recolour it. The number goes
-// through the symbol set's list order first; numbers beyond the list give symbol 0.
+// Symbol number n (17 x 17) from the symbol picture store: the program's drawings have a
+// white ground, the shape filled in aqua ($FFFF00) and outlined in black, so that
+// two-colour sets recolour it. The number goes through the symbol set's list order first;
+// numbers beyond the list give symbol 0.
 QImage SymbolBitmap(int symbol);
-inline constexpr int SymbolListSize = 64;
 
 // Kinds of DrawObjectSymbolBitmap: "event", "waypoint", "wpmob", "wpmarker".
 // Fills every cell: two-colour sets give aqua the back colour and black the fore colour,

@@ -215,5 +215,108 @@ TEST_F(ObjectCommands, NewTrackSectionSplitsTheLengthOfTrack1)
     EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, whole, whole * 1e-12);
 }
 
+
+TEST_F(ObjectCommands, DeleteMarkedObjectsRunsOnlyOnAnExplicitYes)
+{
+    int releases = 0;
+    testsupport::FakeControl c1(data::MapObjectKind::Waypoint, 1, &releases);
+    data::WayPoints& wp = data::WaypointTable[1];
+    wp.Name = "Gone";
+    wp.Lat = 49.5;
+    wp.Lon = 10.5;
+    wp.ForeColor = 0x123456;
+    wp.Control = &c1;
+    wp.Selected = 1;
+    MarkedObjectKind = 1;
+
+    // Closing the box (no answer) and No both keep the waypoint.
+    for (auto answer : {platform::ModalResult::Cancel, platform::ModalResult::No}) {
+        dialogs.messageAnswers.push_back(answer);
+        DeleteMarkedObjects();
+        EXPECT_TRUE(data::IsUsedSlot(wp));
+    }
+    EXPECT_EQ(dialogs.Texts().back(), "All Selected Objects will be Deleted\r\nContinue");
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    DeleteMarkedObjects();
+    EXPECT_FALSE(data::IsUsedSlot(wp));
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(wp.Name, "");
+    EXPECT_EQ(wp.ForeColor, WaypointForeColor);  // the defaults of a new waypoint
+    EXPECT_FALSE(WaypointsSaved);
+
+    // Events and track points by the marked kind.
+    testsupport::FakeControl ev(data::MapObjectKind::Event, 2);
+    data::EventTable[2].Lat = 1;
+    data::EventTable[2].Control = &ev;
+    data::EventTable[2].Marked = 1;
+    data::TTrackPointRec* keep = AddPoint(1, 1);
+    AddPoint(2, 2)->Marked = 1;
+    AddPoint(3, 3);
+    MarkedObjectKind = 3;
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    DeleteMarkedObjects();
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(keep->Next->Lat, 3);
+    EXPECT_EQ(keep->Next->NewSegment, 1);
+    EXPECT_TRUE(data::IsUsedSlot(data::EventTable[2]));
+    MarkedObjectKind = 2;
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    DeleteMarkedObjects();
+    EXPECT_FALSE(data::IsUsedSlot(data::EventTable[2]));
+}
+
+TEST_F(ObjectCommands, InvertAndDistanceMarkingAndNothingMarked)
+{
+    testsupport::FakeControl c1(data::MapObjectKind::Waypoint, 1), c2(data::MapObjectKind::Waypoint, 2);
+    data::WaypointTable[1].Lat = 50;
+    data::WaypointTable[1].Lon = 10;
+    data::WaypointTable[1].Control = &c1;
+    data::WaypointTable[2].Lat = 50.01;
+    data::WaypointTable[2].Lon = 10;
+    data::WaypointTable[2].Control = &c2;
+
+    MarkWaypointsWithinDistance(50, 10, 0);  // only the waypoint exactly there
+    EXPECT_EQ(MarkedObjectKind, 1);
+    EXPECT_EQ(data::WaypointTable[1].Selected, 1);
+    EXPECT_EQ(data::WaypointTable[2].Selected, 0);
+
+    shown.clear();
+    InvertMarking();
+    EXPECT_EQ(data::WaypointTable[1].Selected, 0);
+    EXPECT_EQ(data::WaypointTable[2].Selected, 1);
+    EXPECT_EQ(shown, (std::vector<Shown>{{1, false}, {2, true}}));
+
+    // With nothing marked Invert and Save do nothing, Delete still asks.
+    UnmarkAllWaypoints();
+    shown.clear();
+    InvertMarking();
+    SaveMarkedObjects();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(dialogs.asked.empty());
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    DeleteMarkedObjects();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[1]));
+}
+
+TEST_F(ObjectCommands, SaveMarkedWaypointsWritesOnlyTheMarkedOnes)
+{
+    testsupport::FakeControl c1(data::MapObjectKind::Waypoint, 1);
+    data::WaypointTable[1] = {};
+    data::WaypointTable[1].Name = "In";
+    data::WaypointTable[1].Lat = 50;
+    data::WaypointTable[1].Lon = 10;
+    data::WaypointTable[1].Selected = 1;
+    data::WaypointTable[2].Name = "Out";
+    data::WaypointTable[2].Lat = 51;
+    data::WaypointTable[2].Lon = 10;
+    MarkedObjectKind = 1;
+    dialogs.AcceptFile(TempPath("marked.wpt"));
+    SaveMarkedObjects();
+    const std::string text = ReadFile(TempPath("marked.wpt"));
+    EXPECT_NE(text.find(",In,"), std::string::npos);
+    EXPECT_EQ(text.find(",Out,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace app

@@ -2,6 +2,8 @@
 // objects placed where the map's calibration corners put them, the overlay order, a
 // rendered view, zoom keeping the centre, and clicks that make objects by tool mode.
 #include "mapview/ui/map_pane.h"
+#include "mapview/position_markers.h"
+#include "mapview/ui/position_marker_painter.h"
 
 #include "core/globals.h"
 #include "core/startup_services.h"
@@ -172,6 +174,37 @@ TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
     std::vector<int> expected;
     for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
     EXPECT_EQ(order, expected);
+}
+
+TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
+{
+    // 1000 m on a map of 10 m per pixel at 50 %: a radius of 50 map pixels.
+    EXPECT_EQ(SearchRadiusPixels(1000, 10, 50), 50);
+    const double zoom = app::ZoomPercent, metres = data::MapMetresPerPixelX;
+    app::ZoomPercent = 50;
+    data::MapMetresPerPixelX = 10;
+    PositionMarkers& m = ThePositionMarkers();
+    m.SearchCentreLat = 45.3;
+    m.SearchCentreLon = -29.5;
+    m.SearchRadius = 1000;
+    m.SearchRadiusDraw = true;
+    m.SearchCentreColor = app::clBlue;
+    const QPointF centre = ExpectedImagePixel(45.3, -29.5) * 0.5;  // (300, 225)
+    QImage image(700, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawPlottedPositionMarkers(painter, 0, 0);
+    painter.end();
+    const int x = int(centre.x()), y = int(centre.y());
+    EXPECT_EQ(image.pixel(x + 49, y), qRgb(255, 0, 0));   // the circle's edge, 3 pixels wide
+    EXPECT_EQ(image.pixel(x - 49, y), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(x + 54, y), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(x + 44, y), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(x + 17, y), qRgb(0, 0, 255));   // the crosshair's end
+    EXPECT_EQ(image.pixel(x + 19, y), qRgb(255, 255, 255));
+    ResetPositionMarkers();
+    app::ZoomPercent = zoom;
+    data::MapMetresPerPixelX = metres;
 }
 
 TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)

@@ -1,0 +1,94 @@
+// The picture folder picker.
+#include "core/ui/picture_picker.h"
+
+#include "core/globals.h"
+#include "core/picture_fit.h"
+#include "core/settings_store.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace app {
+namespace {
+
+QPixmap CellPicture(const QImage& image, int cell, int limit)
+{
+    const PictureFit fit = FitPicture(image.width(), image.height(), cell, limit);
+    QImage out(cell, cell, QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    if (fit.scaled)
+        painter.drawImage(QRect(fit.left, fit.top, fit.width, fit.height), image);
+    else
+        painter.drawImage(QPoint(0, 0), image, QRect(0, 0, fit.width, fit.height));
+    painter.end();
+    return QPixmap::fromImage(out);
+}
+
+}  // namespace
+
+TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int cell, int limit,
+                               const std::string& placeSection, int defaultLeft, int defaultTop)
+    : QDialog(parent), placeSection_(placeSection)
+{
+    auto* layout = new QVBoxLayout(this);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setIconSize(QSize(cell, cell));
+    ListView1->setSortingEnabled(true);
+    layout->addWidget(ListView1);
+    auto* buttons = new QHBoxLayout;
+    bSelect = new QPushButton(tr("Select"), this);
+    bSelect->setObjectName("bSelect");
+    bCancel = new QPushButton(tr("Cancel"), this);
+    bCancel->setObjectName("bCancel");
+    buttons->addWidget(bSelect);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+
+    if (!placeSection_.empty()) {
+        const FormBounds place =
+            RestoreFormPosition({x(), y(), width(), height()}, placeSection_, defaultLeft, defaultTop);
+        move(place.Left, place.Top);
+    }
+    const QDir dir(platform::ToQString(ProgramFolder + "/" + folder));
+    for (const QString& name : dir.entryList({"*.bmp", "*.BMP"}, QDir::Files)) {
+        const QImage image(dir.filePath(name));
+        if (image.isNull()) continue;
+        new QListWidgetItem(QIcon(CellPicture(image, cell, limit)), name, ListView1);
+    }
+    connect(bSelect, &QPushButton::clicked, this, [this] {
+        TakeSelected();
+        accept();
+    });
+    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] {
+        TakeSelected();
+        accept();
+    });
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPicturePicker::TakeSelected()
+{
+    if (QListWidgetItem* item = ListView1->currentItem(); item && item->isSelected())
+        Result = platform::FromQString(item->text());
+}
+
+void TPicturePicker::closeEvent(QCloseEvent* event)
+{
+    if (!placeSection_.empty()) try {
+            SaveFormPosition({x(), y(), width(), height()}, placeSection_);
+        } catch (const std::exception&) {
+            // The place is not kept when the settings file cannot be written.
+        }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "mapview/position_markers.h"
+
+#include "data/map_pixel.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+
+#include <cmath>
+
+namespace mapview {
+
+PositionMarkers& ThePositionMarkers()
+{
+    static PositionMarkers markers;
+    return markers;
+}
+
+void ResetPositionMarkers() { ThePositionMarkers() = {}; }
+
+void SetPlottedPosition(double lat, double lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    ThePositionMarkers().PlottedLat = lat;
+    ThePositionMarkers().PlottedLon = lon;
+}
+
+void ForgetPlottedPosition() { ThePositionMarkers().PlottedLat = ThePositionMarkers().PlottedLon = -1; }
+
+bool MarkerPixel(double wgsLat, double wgsLon, int& x, int& y)
+{
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, wgsLat, wgsLon);
+    x = y = app::kPixelFailed;
+    app::LatLonToMapPixel(x, y, wgsLat, wgsLon);
+    return x != app::kPixelFailed && y != app::kPixelFailed;
+}
+
+int SearchRadiusPixels(double radiusMetres, double metresPerPixel, double zoomPercent)
+{
+    if (metresPerPixel <= 0) return 0;
+    return static_cast<int>(std::trunc(radiusMetres / metresPerPixel * zoomPercent * 0.01));
+}
+
+}  // namespace mapview

@@ -1,0 +1,32 @@
+// The two position markers that list windows and searches place on the map: the plotted
+// position (a crosshair in rings) and the search centre with its radius circle, both held
+// in WGS 84, and where they fall on the map.
+#pragma once
+
+#include "core/globals.h"
+
+namespace mapview {
+
+struct PositionMarkers {
+    double PlottedLat = -1, PlottedLon = -1;  // -1: none
+    app::TColor PlottedPositionColor = app::clRed;
+    double SearchCentreLat = -1, SearchCentreLon = -1;
+    double SearchRadius = 0;  // metres
+    bool SearchRadiusDraw = false;
+    bool SearchRadiusHatch = false;
+    app::TColor SearchCentreColor = app::clBlue;
+};
+PositionMarkers& ThePositionMarkers();
+void ResetPositionMarkers();
+
+// Sets the plotted position from a stored position (working datum).
+void SetPlottedPosition(double lat, double lon);
+void ForgetPlottedPosition();
+
+// Map pixel (current zoom) of a marker held in WGS 84; false when it cannot be placed.
+bool MarkerPixel(double wgsLat, double wgsLon, int& x, int& y);
+// Radius of the search circle in map pixels: metres / metres per pixel x zoom / 100, the
+// fraction dropped.
+int SearchRadiusPixels(double radiusMetres, double metresPerPixel, double zoomPercent);
+
+}  // namespace mapview

@@ -1,0 +1,122 @@
+// The symbol picture store.
+#include "mapview/ui/symbol_store.h"
+
+#include "core/globals.h"
+#include "data/symbols.h"
+#include "mapview/object_placement.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPolygon>
+
+namespace mapview {
+namespace {
+
+constexpr QRgb kAqua = 0xFF00FFFF;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kFuchsia = 0xFFFF00FF;
+
+// Eight outlines.
+void DrawShape(QPainter& p, int shape)
+{
+    switch (shape % 8) {
+        case 0:
+            p.drawEllipse(2, 2, 12, 12);
+            break;
+        case 1:
+            p.drawRect(3, 3, 10, 10);
+            break;
+        case 2:
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)}));
+            break;
+        case 3:
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)}));
+            break;
+        case 4:  // flag
+            p.drawLine(3, 1, 3, 15);
+            p.drawRect(4, 2, 9, 6);
+            break;
+        case 5:  // cross
+            p.drawPolygon(
+                QPolygon({QPoint(6, 1), QPoint(10, 1), QPoint(10, 6), QPoint(15, 6), QPoint(15, 10), QPoint(10, 10),
+                          QPoint(10, 15), QPoint(6, 15), QPoint(6, 10), QPoint(1, 10), QPoint(1, 6), QPoint(6, 6)}));
+            break;
+        case 6:  // house
+            p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 7), QPoint(13, 7), QPoint(13, 15), QPoint(3, 15),
+                                    QPoint(3, 7), QPoint(1, 7)}));
+            break;
+        default:  // ring with a dot
+            p.drawEllipse(1, 1, 14, 14);
+            p.drawEllipse(6, 6, 4, 4);
+            break;
+    }
+}
+
+// The 17 x 17 pictures of a strip file, left to right; empty when the file is missing.
+std::vector<QImage> StripPictures(const std::string& path)
+{
+    std::vector<QImage> pictures;
+    const QString name = QString::fromStdString(path);
+    if (!QFile::exists(name)) return pictures;
+    const QImage strip = QImage(name).convertToFormat(QImage::Format_RGB32);
+    for (int x = 0; x + SymbolCells <= strip.width() && strip.height() >= SymbolCells; x += SymbolCells)
+        pictures.push_back(strip.copy(x, 0, SymbolCells, SymbolCells));
+    return pictures;
+}
+
+// Files of the sets that have them, with their transparent colour.
+bool LoadFiles(SymbolPictures& store)
+{
+    std::vector<std::string> files;
+    QRgb transparent = kRed;
+    if (store.set == "garmin") {
+        files = {"garmin1.bmp", "garmin2.bmp", "garmin3.bmp"};
+        transparent = kFuchsia;
+    } else if (store.set == "garmin16") {
+        files = {"garmin16.bmp"};
+    } else if (store.set == "garmin3") {
+        files = {"garicons3.bmp"};
+    }
+    std::vector<QImage> pictures;
+    for (const std::string& file : files) {
+        std::vector<QImage> strip = StripPictures(store.folder + "/" + file);
+        if (strip.empty()) return false;
+        pictures.insert(pictures.end(), strip.begin(), strip.end());
+    }
+    if (pictures.empty()) return false;
+    store.pictures = std::move(pictures);
+    store.fromFiles = true;
+    store.transparent = transparent;
+    return true;
+}
+
+}  // namespace
+
+QImage DrawnSymbol(int index)
+{
+    QImage image(SymbolCells, SymbolCells, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter p(&image);
+    p.setPen(QColor(kBlack));
+    p.setBrush(QColor(kAqua));
+    DrawShape(p, index);
+    for (int bar = 0; bar < (index / 8) % 8; ++bar) p.drawLine(5, 11 - bar, 11, 11 - bar);
+    for (int dot = 0; dot < index / 64; ++dot) p.drawPoint(15 - 2 * dot, 16);
+    return image;
+}
+
+const SymbolPictures& CurrentSymbolPictures()
+{
+    static SymbolPictures store;
+    if (store.set == app::SymbolSetName && store.folder == app::ProgramFolder && !store.pictures.empty()) return store;
+    store = {};
+    store.set = app::SymbolSetName;
+    store.folder = app::ProgramFolder;
+    if (!LoadFiles(store))
+        for (int n = 0; n < app::SymbolSetEntryCount(store.set); ++n) store.pictures.push_back(DrawnSymbol(n));
+    return store;
+}
+
+}  // namespace mapview

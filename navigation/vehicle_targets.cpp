@@ -1,0 +1,52 @@
+// The vehicle target dialogs' engine.
+#include "navigation/vehicle_targets.h"
+
+#include "core/globals.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+
+namespace navigation {
+namespace {
+VehicleTargets* installed = nullptr;
+
+std::string MultiTrackPath() { return app::ProgramFolder + "/MultiTrack.ini"; }
+}  // namespace
+
+VehicleTargets* TheVehicleTargets() { return installed; }
+void InstallVehicleTargets(VehicleTargets* targets) { installed = targets; }
+
+std::string VehicleSymbolFile(const VehicleTarget& vehicle)
+{
+    if (vehicle.TrackIt && vehicle.HasSymbol) return vehicle.SymbolFile;
+    return platform::ProfileFile(MultiTrackPath()).ReadString(vehicle.Id, "Symbol", "default.bmp");
+}
+
+bool SaveVehicleTarget(int slot, const std::string& name, bool trackIt, const std::string& symbolFile)
+{
+    VehicleTargets* targets = TheVehicleTargets();
+    VehicleTarget vehicle;
+    if (!targets || !targets->Get(slot, vehicle)) return false;
+    if (trackIt != vehicle.TrackIt) {
+        if (trackIt)
+            targets->StartTracking(slot);
+        else
+            targets->StopTracking(slot);
+        targets->Get(slot, vehicle);
+    }
+    if (vehicle.HasSymbol) targets->PlaceSymbol(slot, symbolFile);
+    const std::string kept = name.substr(0, 35);
+    targets->SetNameAndTracking(slot, kept, trackIt);
+    try {
+        platform::ProfileFile file(MultiTrackPath());
+        file.WriteString(vehicle.Id, "ID", vehicle.Id);
+        file.WriteString(vehicle.Id, "Name", kept);
+        file.WriteBool(vehicle.Id, "TrackIt", trackIt);
+        file.WriteString(vehicle.Id, "Symbol", symbolFile);
+    } catch (const platform::ProfileWriteError& error) {
+        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace navigation

@@ -1,0 +1,200 @@
+// A user with the demo map and the waypoint windows, through the main window as start-up
+// builds it: waypoints added in degrees and UTM in the Waypoint List, sorted with the demo
+// route still joining the same places and changed in bulk; waypoints box-marked on the
+// map, inverted, saved and deleted; a waypoint projected.
+#include "app/program_state.h"
+#include "app/object_commands.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/object_tables.h"
+#include "mapview/ui/map_pane.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+#include "windows/bulk_changes.h"
+#include "windows/ui/add_edit_waypoint_dialog.h"
+#include "windows/ui/mark_control_window.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/project_waypoint_window.h"
+#include "windows/ui/waypoint_list_window.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "ui_fmAddEditWp.h"
+#include "ui_fmWpView.h"
+
+namespace {
+
+using objectlists::ui::TfmAddEditWp;
+using objectlists::ui::TfmWpView;
+
+const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
+
+struct WaypointWindowsWalkthrough : ::testing::Test {
+    QTemporaryDir programDir, dataDir;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* form = nullptr;
+
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ResetServices();
+        platform::SetExecutableFolder(programDir.path().toStdString());
+        app::ProgramFolder = programDir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        app::RegisterProgramForms();
+        form = app::CreatePermanentWindows();
+        mapview::InstallMapWindow(*form);
+        form->resize(900, 700);
+        form->show();
+        app::InitialiseObjectStores();
+    }
+    void TearDown() override
+    {
+        objectlists::ui::SetBulkValueRunner({});
+        app::FreeAllForms();
+        app::FreeDm1();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+    // Runs act on the next modal dialog of the given class.
+    template <class Dialog>
+    static void OnNext(std::function<void(Dialog&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    }
+    static int NumberOf(const std::string& name)
+    {
+        for (int n = 1; n <= data::WaypointSlots; ++n)
+            if (data::IsUsedSlot(data::WaypointTable[n]) && data::WaypointTable[n].Name == name) return n;
+        return 0;
+    }
+};
+
+TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(app::MapLoaded);
+    std::vector<std::string> routeNames;
+    for (int p = 1; p <= data::RoutePointSlots && data::RouteTable[1].Wprr[p].WaypointNumber > 0; ++p)
+        routeNames.push_back(data::WaypointTable[data::RouteTable[1].Wprr[p].WaypointNumber].Name);
+    ASSERT_FALSE(routeNames.empty());
+
+    OnNext<TfmWpView>([](TfmWpView& view) {
+        // Added in degrees.
+        view.DisplayMode = "DEG";
+        OnNext<TfmAddEditWp>([](TfmAddEditWp& d) {
+            d.ui->Name->setText("AAA DEG");
+            d.ui->LatDeg->setText("45");
+            d.ui->LatMin->setText("18");
+            d.ui->LongDeg->setText("29");
+            d.ui->LongMin->setText("30");
+            d.ui->LongEW->SetText("W");
+            d.ui->bSave->click();
+        });
+        view.bAddClick();
+        // Added in UTM (zone 35 on the working datum).
+        app::PositionFormat = "utm";
+        view.DisplayMode = "Alt";
+        OnNext<TfmAddEditWp>([](TfmAddEditWp& d) {
+            d.ui->Name->setText("AAB UTM");
+            d.ui->zone->setText("35");
+            d.ui->utmns->SetText("N");
+            d.ui->easting->setText("300000");
+            d.ui->northing->setText("5020000");
+            d.ui->bSave->click();
+        });
+        view.bAddClick();
+        view.ui->bSortbyName->click();
+        // Changed in bulk: every waypoint gets the symbol size 25.
+        view.ui->WpView->selectAll();
+        objectlists::ui::SetBulkValueRunner([](objectlists::ui::TfmChangeValue& d) {
+            d.Spin->setValue(25);
+            d.bChange->click();
+        });
+        view.BulkChange("fmChangeSS", static_cast<int>(objectlists::WaypointValue::SymbolSize));
+        view.close();
+    });
+    ASSERT_TRUE(app::RunCommand("WaypointList1Click"));
+
+    const int deg = NumberOf("AAA DEG"), utm = NumberOf("AAB UTM");
+    ASSERT_EQ(deg, 1);  // sorted first
+    ASSERT_EQ(utm, 2);
+    EXPECT_NEAR(data::WaypointTable[deg].Lat, 45.3, 1e-9);
+    EXPECT_NEAR(data::WaypointTable[deg].Lon, -29.5, 1e-9);
+    EXPECT_NEAR(data::WaypointTable[utm].Lat, 45.3, 0.1);
+    EXPECT_EQ(data::WaypointTable[utm].SymbolSize, 25);
+    EXPECT_NE(data::WaypointTable[deg].Control, nullptr);
+    std::vector<std::string> after;
+    for (int p = 1; p <= data::RoutePointSlots && data::RouteTable[1].Wprr[p].WaypointNumber > 0; ++p)
+        after.push_back(data::WaypointTable[data::RouteTable[1].Wprr[p].WaypointNumber].Name);
+    EXPECT_EQ(after, routeNames);  // the route still joins the same places
+
+    // The Selection Control window puts the waypoint selection mode on.
+    ASSERT_TRUE(app::RunCommand("MarkingControl1Click"));
+    auto* control = app::GetForm<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    ASSERT_NE(control, nullptr);
+    control->bCutWp->click();
+    EXPECT_TRUE(form->Item("MarkWaypoints1")->isChecked());
+    EXPECT_TRUE(control->bDeleteObjects->isEnabled());
+
+    // Box marking on the map: everything on the demo map, then inverted twice.
+    const std::array<double, 10> outline = {45.0, -30.0, 45.6, -30.0, 45.6, -29.0, 45.0, -29.0, 45.0, -30.0};
+    app::MarkObjectsInArea(app::BoxOutlineToArea(outline), 1);
+    ASSERT_EQ(app::MarkedObjectKind, 1);
+    const int marked = data::WaypointTable[deg].Selected;
+    ASSERT_TRUE(app::RunCommand("InvertMarking1Click"));
+    EXPECT_NE(data::WaypointTable[deg].Selected, marked);
+    ASSERT_TRUE(app::RunCommand("InvertMarking1Click"));
+    EXPECT_EQ(data::WaypointTable[deg].Selected, 1);
+
+    const std::string saved = dataDir.filePath("marked.wpt").toStdString();
+    dialogs.AcceptFile(saved);
+    ASSERT_TRUE(app::RunCommand("SaveMarkedObjects1Click"));
+    std::ifstream in(saved);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("AAA DEG"), std::string::npos);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(app::RunCommand("DeleteMarkedObjects1Click"));
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[deg]));
+
+    // A waypoint projected from a new one, 10 km north.
+    data::WaypointTable[30].Name = "Start";
+    data::WaypointTable[30].Lat = 45.2;
+    data::WaypointTable[30].Lon = -29.6;
+    ASSERT_TRUE(app::RunCommand("projectNewWaypoint2Click"));
+    auto* project = app::GetForm<objectlists::ui::TfmProjectWp>("fmProjectWp");
+    ASSERT_NE(project, nullptr);
+    project->FillProjectWpList();
+    project->cWpName->setCurrentText("Start");
+    project->cDistance->setText("10");
+    project->cUnit->setCurrentText("Kilometers");
+    project->bProjectClick();
+    EXPECT_EQ(dialogs.Texts().back().rfind("Waypoint Projected successfully as", 0), 0u);
+}
+
+}  // namespace

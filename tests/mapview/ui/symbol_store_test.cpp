@@ -1,0 +1,68 @@
+// The symbol picture store: one picture per entry of the selected set, the set's picture
+// files winning over the program's drawings when they are there.
+#include "mapview/ui/symbol_store.h"
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "mapview/ui/object_symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace mapview {
+namespace {
+
+class SymbolStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        folder = std::filesystem::temp_directory_path() / ("symbols_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        app::ProgramFolder = folder.string();
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        app::ResetAllState();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SymbolStoreTest, EachSetHasOneDrawingPerEntry)
+{
+    for (const auto& [set, count] : {std::pair{"lei15", 22}, {"garmin", 119}, {"magellan42", 42}, {"mlr10", 10}}) {
+        app::SymbolSetName = set;
+        const SymbolPictures& store = CurrentSymbolPictures();
+        EXPECT_EQ(store.pictures.size(), std::size_t(count)) << set;
+        EXPECT_FALSE(store.fromFiles);
+    }
+    // The drawings differ from one another across the whole garmin list.
+    EXPECT_NE(DrawnSymbol(3), DrawnSymbol(67));
+    EXPECT_NE(DrawnSymbol(8), DrawnSymbol(0));
+}
+
+TEST_F(SymbolStoreTest, ThePictureFileOfASetWins)
+{
+    // A strip of sixteen 17 x 17 pictures, picture n filled with grey level 10 n.
+    QImage strip(16 * 17, 17, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (int n = 0; n < 16; ++n) painter.fillRect(n * 17, 0, 17, 17, QColor(10 * n, 10 * n, 10 * n));
+    painter.end();
+    ASSERT_TRUE(strip.save(QString::fromStdString((folder / "garmin16.bmp").string()), "BMP"));
+    app::SymbolSetName = "garmin16";
+    const SymbolPictures& store = CurrentSymbolPictures();
+    ASSERT_TRUE(store.fromFiles);
+    ASSERT_EQ(store.pictures.size(), 16u);
+    EXPECT_EQ(SymbolBitmap(5).pixel(8, 8), qRgb(50, 50, 50));
+    SymbolCellArray cells{};
+    BuildSymbolCells(cells, "waypoint", 3, 0, 0);
+    EXPECT_EQ(cells[4][4], TColorFromColor(QColor(30, 30, 30)));
+}
+
+}  // namespace
+}  // namespace mapview

@@ -1,0 +1,119 @@
+// The vehicle target dialogs against a recording vehicle table: tracking switched off and
+// on, the symbol picked or kept, and the vehicle's section of "MultiTrack.ini".
+#include "navigation/ui/vehicle_target_dialogs.h"
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "navigation/vehicle_targets.h"
+#include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace navigation::ui {
+namespace {
+
+class RecordingTargets final : public VehicleTargets {
+public:
+    VehicleTarget vehicle{"V7", "Truck", true, true, "truck.bmp", 45, 9};
+    std::vector<std::string> calls;
+    bool Get(int slot, VehicleTarget& out) const override
+    {
+        if (slot != 3) return false;
+        out = vehicle;
+        return true;
+    }
+    void StartTracking(int) override
+    {
+        calls.push_back("start");
+        vehicle.HasSymbol = true;
+    }
+    void StopTracking(int) override
+    {
+        calls.push_back("stop");
+        vehicle.HasSymbol = false;
+    }
+    void PlaceSymbol(int, const std::string& file) override { calls.push_back("place " + file); }
+    void SetNameAndTracking(int, const std::string& name, bool trackIt) override
+    {
+        vehicle.Name = name;
+        vehicle.TrackIt = trackIt;
+    }
+};
+
+class VehicleDialogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ProgramFolder = dir.path().toStdString();
+        InstallVehicleTargets(&targets);
+    }
+    void TearDown() override
+    {
+        InstallVehicleTargets(nullptr);
+        app::ResetAllState();
+    }
+    std::string Ini(const char* key) const
+    {
+        return platform::ProfileFile(app::ProgramFolder + "/MultiTrack.ini").ReadString("V7", key, "?");
+    }
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    RecordingTargets targets;
+};
+
+TEST_F(VehicleDialogs, TrackingOffRemovesTheSymbolAndOnPlacesItAgain)
+{
+    TfmMtProperties dialog;
+    dialog.Fill(3);
+    EXPECT_EQ(dialog.cmtId->text(), "V7");
+    EXPECT_EQ(dialog.SymbolFile, "truck.bmp");  // the control's file for a tracked vehicle
+    dialog.cmtTrackIt->setChecked(false);
+    dialog.cmtName->setText(QString(40, 'x'));
+    dialog.bSaveClick();
+    EXPECT_EQ(targets.calls, std::vector<std::string>{"stop"});
+    EXPECT_EQ(Ini("TrackIt"), "0");
+    EXPECT_EQ(Ini("Name"), std::string(35, 'x'));
+    EXPECT_EQ(Ini("Symbol"), "truck.bmp");
+
+    targets.calls.clear();
+    TfmMtProperties again;
+    again.Fill(3);
+    EXPECT_EQ(again.SymbolFile, "truck.bmp");  // now from "MultiTrack.ini"
+    again.cmtTrackIt->setChecked(true);
+    again.bSaveClick();
+    EXPECT_EQ(targets.calls, (std::vector<std::string>{"start", "place truck.bmp"}));
+    EXPECT_EQ(Ini("TrackIt"), "1");
+}
+
+TEST_F(VehicleDialogs, CancelInThePickerKeepsTheSymbol)
+{
+    QDir(dir.path()).mkdir("multitrack");
+    QImage tall(30, 100, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    tall.save(dir.filePath("multitrack/bus.bmp"), "BMP");
+    TfmMtProperties dialog;
+    dialog.Fill(3);
+    QTimer::singleShot(0, [&dialog] { dialog.Picker->bCancel->click(); });
+    dialog.bSymbolChangeClick();
+    EXPECT_EQ(dialog.SymbolFile, "truck.bmp");
+    ASSERT_EQ(dialog.Picker->ListView1->count(), 1);
+    dialog.Picker->ListView1->setCurrentRow(0);
+    QTimer::singleShot(0, [&dialog] { dialog.Picker->bSelect->click(); });
+    dialog.bSymbolChangeClick();
+    EXPECT_EQ(dialog.SymbolFile, "bus.bmp");
+}
+
+}  // namespace
+}  // namespace navigation::ui

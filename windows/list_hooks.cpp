@@ -1,0 +1,12 @@
+#include "windows/list_hooks.h"
+
+namespace objectlists {
+namespace {
+ListHooks noHooks;
+ListHooks* installed = &noHooks;
+}  // namespace
+
+ListHooks& TheListHooks() { return *installed; }
+void InstallListHooks(ListHooks* hooks) { installed = hooks ? hooks : &noHooks; }
+
+}  // namespace objectlists

@@ -1,0 +1,207 @@
+// Project a waypoint or track point.
+#include "windows/project_waypoint.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_calibration.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "geodesy/distance_bearing.h"
+#include "geodesy/national_grids.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace objectlists {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Rad = Pi / 180.0;
+
+struct UnitFactor {
+    const char* unit;
+    double nauticalMiles;
+    double metres;
+};
+constexpr UnitFactor UnitFactors[] = {
+    {"Meters", 0.0005399568035, 1},    {"Kilometers", 0.5399568035, 1000}, {"Miles", 0.8689762419, 1609.344},
+    {"Feet", 0.0001645788337, 0.3048}, {"Yards", 0.0004937365011, 0.9144}, {"Nautical Miles", 1, 1852},
+};
+
+const UnitFactor* FindUnit(const std::string& unit)
+{
+    std::string name = unit;
+    if (name == "Metres") name = app::ResourceString("Meters");
+    if (name == "Kilometres") name = app::ResourceString("Kilometers");
+    for (const UnitFactor& u : UnitFactors)
+        if (name == app::ResourceString(u.unit)) return &u;
+    return nullptr;
+}
+
+void Inform(const std::string& text)
+{
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Information, platform::mbOK);
+}
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+}  // namespace
+
+void ProjectGreatCircle(double lat, double lon, double distanceNm, double bearing, bool spherical, double f,
+                        double& lat2, double& lon2)
+{
+    const double d = distanceNm * Pi / 10800.0;
+    double lat1 = lat * Rad;
+    const double lon1 = -lon * Rad;
+    const double t = bearing * Rad;
+    if (!spherical) lat1 = std::atan((1 - f) * (1 - f) * std::tan(lat1));
+    double phi = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(t));
+    const double dlon =
+        std::atan2(std::sin(t) * std::sin(d) * std::cos(lat1), std::cos(d) - std::sin(lat1) * std::sin(phi));
+    const double lambda = app::FloatMod(lon1 - dlon + Pi, 2 * Pi) - Pi;
+    if (!spherical) phi = std::atan(std::tan(phi) / ((1 - f) * (1 - f)));
+    lat2 = phi / Rad;
+    lon2 = -lambda / Rad;
+}
+
+bool ProjectOnUtm(double lat, double lon, double metres, double bearing, double centralMeridian, int datum,
+                  double& lat2, double& lon2)
+{
+    double x = 0, y = 0;
+    if (!geodesy::LatLonToTmByCode("utm", x, y, centralMeridian, lat, lon, datum)) return false;
+    x += metres * std::sin(bearing * Rad);
+    y += metres * std::cos(bearing * Rad);
+    return geodesy::TmByCodeToLatLon("utm", lat2, lon2, centralMeridian, x, y, datum);
+}
+
+double UnitToNauticalMilesFactor(const std::string& unit)
+{
+    const UnitFactor* u = FindUnit(unit);
+    return u ? u->nauticalMiles : 1;
+}
+
+double UnitToMetresFactor(const std::string& unit)
+{
+    const UnitFactor* u = FindUnit(unit);
+    return u ? u->metres : 1;
+}
+
+std::vector<std::string> ProjectStartNames()
+{
+    std::vector<std::string> names{"*" + app::ResourceString("Last Trackpoint")};
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& w = data::WaypointTable[n];
+        if (!app::IsBlank(w.Name) && data::IsUsedSlot(w)) names.push_back(w.Name);
+    }
+    return names;
+}
+
+std::string ProjectNewPoint(const ProjectRequest& request)
+{
+    if (app::IsBlank(request.Start)) {
+        Inform("Waypoint Name or Object not Specified");
+        return {};
+    }
+    const bool fromTrack = request.Start[0] == '*';
+    int startWaypoint = 0;
+    double lat = 0, lon = 0;
+    if (fromTrack) {
+        const data::TTrackPointRec* last = data::GetLastTrackPoint(1);
+        if (!last) {
+            Inform("There is no Track available");
+            return {};
+        }
+        lat = last->Lat;
+        lon = last->Lon;
+    } else {
+        startWaypoint = app::FindWaypointByName(request.Start);
+        if (startWaypoint < 1) {
+            Inform("Start Waypoint not specified");
+            return {};
+        }
+        lat = data::WaypointTable[startWaypoint].Lat;
+        lon = data::WaypointTable[startWaypoint].Lon;
+    }
+    const double distance = app::TextToFloat(request.Distance);
+    if (distance == 0) {
+        Inform("Distance not specified");
+        return {};
+    }
+    double bearing = app::TextToFloat(request.Bearing);
+    if (StartsWith(request.TrueOrMag, app::ResourceString("Mag"))) {
+        bearing = app::MagneticToTrueBearing(bearing, lat, lon, mapmaking::ManualMagneticVariation());
+        if (bearing == -777) {
+            Inform("Magnetic Variation could not be calculated");
+            return {};
+        }
+    }
+
+    double lat2 = 0, lon2 = 0;
+    if (request.Projection == "UTM") {
+        const double centreLon = app::MapPixelToLon(app::MapImageWidth / 2, app::MapImageHeight / 2);
+        const double zone = std::floor((centreLon + 180.0) / 6.0) + 1;
+        if (!ProjectOnUtm(lat, lon, distance * UnitToMetresFactor(request.Unit), bearing, zone * 6 - 183,
+                          app::SourceDatumIndex, lat2, lon2))
+            return {};
+    } else {
+        ProjectGreatCircle(lat, lon, distance * UnitToNauticalMilesFactor(request.Unit), bearing,
+                           app::SphericalDistances, geodesy::EllipsoidFlattening(app::SourceDatumIndex), lat2, lon2);
+    }
+
+    if (fromTrack) {
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
+        if (data::AddTrackPoint(1, 0, utc, data::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
+        data::TTrackSlot& track = data::TrackTable[1];
+        track.TrackShown = true;
+        track.TrackLengthCache = data::TrackLength(1);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        data::MarkActiveTrackChanged();
+        app::StoreMapView().RepaintMap();
+        return "*";
+    }
+
+    const int slot = app::FindFreeWaypointSlot();
+    if (slot < 0) {
+        app::StoreStatus().Beep();
+        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return {};
+    }
+    const data::WayPoints& start = data::WaypointTable[startWaypoint];
+    data::WayPoints w;
+    w.Name = app::MakeUniqueWaypointName(std::to_string(slot));
+    w.State = start.State;
+    w.Symbol = start.Symbol;
+    w.Lon = lon2;
+    w.Lat = lat2;
+    w.Date = platform::GetClock().Now();
+    w.DisplayFormat = app::WaypointDisplayFormat;
+    w.PointerDirection = 0;
+    w.GarminDisplayFormat = start.GarminDisplayFormat;
+    w.ForeColor = start.ForeColor;
+    w.BackColor = start.BackColor;
+    w.ProximityDistance = 0;
+    w.FontSize = app::DefaultWaypointFontSize;
+    w.FontStyle = app::DefaultWaypointFontStyle;
+    w.SymbolSize = app::DefaultWaypointSymbolSize;
+    data::WaypointTable[slot] = w;
+    app::StoreMapView().CreateWaypointControl(slot);
+    app::RefreshMapFeatureControls();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    app::ShowWaypointCount();
+    app::UpdateWaypointFileButton(false);
+    platform::MessageDlg(app::ResourceString("Waypoint Projected successfully as") + " " + w.Name,
+                         platform::MsgDlgType::Information, platform::mbOK);
+    return w.Name;
+}
+
+}  // namespace objectlists

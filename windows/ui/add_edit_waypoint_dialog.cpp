@@ -1,0 +1,193 @@
+// The waypoint edit dialog.
+#include "windows/ui/add_edit_waypoint_dialog.h"
+
+#include "core/globals.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "windows/ui/list_controls.h"
+#include "windows/waypoint_entry.h"
+
+#include "ui_fmAddEditWp.h"
+
+namespace objectlists::ui {
+
+namespace {
+
+struct GridLayout {
+    const char* code;
+    const char* caption;
+    bool zoneEnabled;
+};
+// Captions of the grids and whether their zone and hemisphere fields take input.
+constexpr GridLayout kGridLayouts[] = {
+    {"utm", "UTM Coordinates", true},     {"bng", "BNG Coordinates", true},
+    {"ig", "Irish Coordinates", true},    {"nzg", "NZG Coordinates", false},
+    {"sg", "Swedish Coordinates", false}, {"sw", "Swiss Coordinates", false},
+    {"user", "User Grid", false},         {"f1", "France I", false},
+    {"f2", "France II", false},           {"f3", "France III", false},
+    {"f4", "France IV", false},           {"mgrs", "MGRS", true},
+    {"mh", "Maidenhead", true},           {"italy1", "Italy 1", false},
+    {"italy2", "Italy 2", false},         {"vicmap", "VICMAP-TM", false},
+    {"vicgrid", "VICGRID", false},
+};
+
+void SetEnabledWhite(QWidget& w, bool enabled)
+{
+    w.setEnabled(enabled);
+    w.setStyleSheet(enabled ? QString() : QStringLiteral("background-color: #C0C0C0;"));
+}
+
+}  // namespace
+
+TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmAddEditWp>())
+{
+    ui->setupUi(this);
+    if (app::LanguageCode == "FIN") ui->Label2->setFont(QFont("Arial Narrow"));
+    FillDatumCombo(*ui->cbPositionDatum, 0);
+    LastDatumIndex = app::SourceDatumIndex;
+    FillSymbolCombo(*ui->Wpticon);
+    ui->AltLabel->setText(Q(app::AltitudeUnit));
+    EastingLeft = ui->easting->x();
+    NorthingLeft = ui->northing->x();
+    for (QComboBox* box : {static_cast<QComboBox*>(ui->LatNS), static_cast<QComboBox*>(ui->utmns)})
+        box->addItems({"N", "S"});
+    ui->LongEW->addItems({"E", "W"});
+    FilterWaypointNameKeys(*ui->Name);
+    connect(ui->Name, &QLineEdit::textChanged, this,
+            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmAddEditWp::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &TfmAddEditWp::bCancelClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
+}
+
+TfmAddEditWp::~TfmAddEditWp() = default;
+
+void TfmAddEditWp::LayOut(const std::string& format)
+{
+    const bool degrees = format == "DEG";
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->Label3, ui->Label4, ui->LatDeg, ui->LatMin, ui->LatNS,
+                                                      ui->LongDeg, ui->LongMin, ui->LongEW})
+        w->setVisible(degrees);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->zone, ui->utmns, ui->easting, ui->northing})
+        w->setVisible(!degrees);
+    for (app::LabelledControl* c :
+         std::initializer_list<app::LabelledControl*>{ui->LatDeg, ui->LatMin, ui->LatNS, ui->LongEW})
+        c->SetLabelVisible(degrees);
+    for (app::LabelledControl* c :
+         std::initializer_list<app::LabelledControl*>{ui->zone, ui->utmns, ui->easting, ui->northing})
+        c->SetLabelVisible(!degrees);
+    if (degrees) {
+        ui->Label2->setText(tr("Lat/Long Coordinates"));
+        return;
+    }
+    const std::string& code = app::PositionFormat;
+    ui->easting->move(EastingLeft, ui->easting->y());
+    ui->northing->move(NorthingLeft, ui->northing->y());
+    ui->zone->setFixedWidth(40);
+    ui->zone->setMaxLength(2);
+    ui->zone->SetPicture("posint");
+    ui->zone->SetLabelCaption(tr("Zone"));
+    ui->utmns->SetLabelCaption(tr("N/S"));
+    ui->easting->SetLabelCaption(tr("Easting"));
+    ui->northing->SetLabelCaption(tr("Northing"));
+    for (const GridLayout& g : kGridLayouts) {
+        if (code != g.code) continue;
+        ui->Label2->setText(code == "mgrs" || code == "mh" ? QString(g.caption) : tr(g.caption));
+        SetEnabledWhite(*ui->zone, g.zoneEnabled);
+        SetEnabledWhite(*ui->utmns, g.zoneEnabled && code != "mgrs");
+    }
+    if (code == "bng" || code == "ig") ui->zone->SetPicture("uppercase");
+    if (code == "mgrs") {
+        ui->zone->SetPicture("uppercase");
+        ui->zone->setFixedWidth(55);
+        ui->zone->setMaxLength(10);
+        ui->easting->move(EastingLeft + 15, ui->easting->y());
+        ui->northing->move(NorthingLeft + 15, ui->northing->y());
+    } else if (code == "mh") {
+        ui->zone->SetPicture("uppercase");
+        ui->zone->setFixedWidth(145);
+        ui->zone->setMaxLength(30);
+        ui->zone->SetLabelCaption("Grid");
+        ui->utmns->setVisible(false);
+        ui->easting->setVisible(false);
+        ui->northing->setVisible(false);
+        for (app::LabelledControl* c :
+             std::initializer_list<app::LabelledControl*>{ui->utmns, ui->easting, ui->northing})
+            c->SetLabelCaption({});
+    }
+}
+
+void TfmAddEditWp::Fill(const WaypointEntry& entry)
+{
+    ui->cbPositionDatum->setCurrentIndex(entry.DatumIndex);
+    ui->Name->setText(Q(entry.Name));
+    ui->Description->setText(Q(entry.Description));
+    ui->cAltitude->setText(Q(entry.Altitude));
+    ui->Wpticon->setCurrentIndex(entry.SymbolIndex);
+    ui->LatMin->SetLabelCaption(Q(entry.MinutesCaption));
+    ui->LatDeg->setText(Q(entry.LatDeg));
+    ui->LatMin->setText(Q(entry.LatMin));
+    ui->LatNS->SetText(Q(entry.LatNS));
+    ui->LongDeg->setText(Q(entry.LongDeg));
+    ui->LongMin->setText(Q(entry.LongMin));
+    ui->LongEW->SetText(Q(entry.LongEW));
+    ui->zone->setText(Q(entry.Zone));
+    ui->utmns->SetText(Q(entry.Hemisphere));
+    ui->easting->setText(Q(entry.Easting));
+    ui->northing->setText(Q(entry.Northing));
+}
+
+WaypointEntry TfmAddEditWp::Read() const
+{
+    WaypointEntry entry;
+    entry.Name = S(ui->Name->text());
+    entry.Description = S(ui->Description->text());
+    entry.Altitude = S(ui->cAltitude->text());
+    entry.SymbolIndex = ui->Wpticon->currentIndex();
+    entry.LatDeg = S(ui->LatDeg->text());
+    entry.LatMin = S(ui->LatMin->text());
+    entry.LatNS = S(ui->LatNS->currentText());
+    entry.LongDeg = S(ui->LongDeg->text());
+    entry.LongMin = S(ui->LongMin->text());
+    entry.LongEW = S(ui->LongEW->currentText());
+    entry.Zone = S(ui->zone->text());
+    entry.Hemisphere = S(ui->utmns->currentText());
+    entry.Easting = S(ui->easting->text());
+    entry.Northing = S(ui->northing->text());
+    entry.DatumIndex = ui->cbPositionDatum->findText(ui->cbPositionDatum->currentText());
+    return entry;
+}
+
+void TfmAddEditWp::EditWaypoint(const std::string& mode, int index, const std::string& format)
+{
+    LayOut(format);
+    const bool isNew = mode == "new";
+    Fill(isNew ? NewWaypointEntry(LastDatumIndex) : WaypointEntryFromSlot(index));
+    exec();
+    if (Cancelled) return;
+    const WaypointEntry entry = Read();
+    LastDatumIndex = entry.DatumIndex;
+    StoreWaypointEntry(isNew, index, entry, format);
+}
+
+void TfmAddEditWp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui->Name->setMaxLength(200);
+    ui->Name->setFocus();
+    Cancelled = true;
+}
+
+void TfmAddEditWp::bSaveClick()
+{
+    Cancelled = false;
+    accept();
+}
+
+void TfmAddEditWp::bCancelClick()
+{
+    Cancelled = true;
+    reject();
+}
+
+}  // namespace objectlists::ui

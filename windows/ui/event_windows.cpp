@@ -1,0 +1,361 @@
+// The event list and the event property dialog.
+#include "windows/ui/event_windows.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/symbols.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "mapview/position_markers.h"
+#include "platform/dialogs.h"
+#include "windows/bulk_changes.h"
+#include "windows/list_hooks.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/list_controls.h"
+#include "windows/waypoint_list.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "ui_fmEvView.h"
+
+namespace objectlists::ui {
+namespace {
+
+enum Column { cNumber, cOnMap, cFirst, cSecond };
+
+bool Ask(const std::string& question)
+{
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
+}
+
+void Warn(const std::string& text)
+{
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+}
+
+int NumberOf(const QTreeWidgetItem& row) { return row.text(cNumber).toInt(); }
+
+struct BulkItem {
+    const char* caption;
+    const char* form;
+    EventValue what;
+};
+constexpr BulkItem kBulkItems[] = {
+    {"Change Fore Color", "fmChangeFC", EventValue::ForeColor},
+    {"Change Back Color", "fmChangeBC", EventValue::BackColor},
+    {"Change Symbol Size", "fmChangeSS", EventValue::SymbolSize},
+    {"Change Symbol", "fmChangeSymbol", EventValue::Symbol},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- event list
+
+TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEvView>())
+{
+    ui->setupUi(this);
+    if (app::LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
+    ui->cDatum->addItem(tr("Datum of Loaded Map"));
+    FillDatumCombo(*ui->cDatum, 1);
+    const std::string datum = app::ReadIniString("EV List", "Datum", app::ResourceString("Datum of Loaded Map"));
+    ui->cDatum->setCurrentText(Q(datum));
+    ListDatumIndex = ListDatumFromText(datum);
+    if (ui->cDatum->currentIndex() == 0) ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::SourceDatumIndex].Name));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::PositionFormat)));
+
+    PopupMenu2 = new QMenu(this);
+    for (const BulkItem& item : kBulkItems) {
+        const char* form = item.form;
+        const int what = static_cast<int>(item.what);
+        connect(PopupMenu2->addAction(tr(item.caption)), &QAction::triggered, this,
+                [this, form, what] { BulkChange(form, what); });
+    }
+    ui->bChange->setMenu(PopupMenu2);
+    ui->bChange->setPopupMode(QToolButton::InstantPopup);
+
+    connect(ui->bDeg, &QToolButton::clicked, this, [this] {
+        DisplayMode = "DEG";
+        RefreshList();
+    });
+    connect(ui->bAlternateGrid, &QToolButton::clicked, this, [this] {
+        DisplayMode = "Alt";
+        RefreshList();
+    });
+    connect(ui->cDatum, &QComboBox::activated, this, &TfmEvView::cDatumChange);
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] {
+        ui->cDatum->setCurrentIndex(0);
+        cDatumChange();
+    });
+    connect(ui->bDelete, &QPushButton::clicked, this, &TfmEvView::bDeleteClick);
+    connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmEvView::bDeleteMapClick);
+    connect(ui->bProperties, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* row = SelectedRow())
+            ShowEventProperties(*row);
+        else
+            Warn("There is no Event Selected");
+    });
+    connect(ui->EvView, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { ShowEventProperties(*row); });
+    connect(ui->bFindMap, &QToolButton::clicked, this, &TfmEvView::bFindMapClick);
+    connect(ui->bPlot, &QToolButton::clicked, this, &TfmEvView::bPlotClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_list.html", "", false); });
+    connect(ui->bClose, &QPushButton::clicked, this, &QDialog::close);
+    RefreshList();
+}
+
+TfmEvView::~TfmEvView() = default;
+
+void TfmEvView::closeEvent(QCloseEvent* event)
+{
+    if (ListChanged) app::UpdateEventFileButton(false);
+    QDialog::closeEvent(event);
+}
+
+void TfmEvView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && ui->EvView->currentItem()) {
+        DeleteRow(*ui->EvView->currentItem());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QTreeWidgetItem* TfmEvView::SelectedRow() const
+{
+    const auto rows = ui->EvView->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.front();
+}
+
+void TfmEvView::FillRow(QTreeWidgetItem& row, int number)
+{
+    const data::TEventRec& e = data::EventTable[number];
+    row.setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(e.Symbol)));
+    row.setText(cNumber, QString::number(number));
+    row.setText(cOnMap, Q(OnMapTextOf(e.Lat, e.Lon)));
+    row.setTextAlignment(cOnMap, Qt::AlignCenter);
+    const PositionColumns texts = PositionColumnTexts(DisplayMode, e.Lat, e.Lon, ListDatumIndex, true);
+    row.setText(cFirst, Q(texts.First));
+    row.setText(cSecond, Q(texts.Second));
+}
+
+void TfmEvView::RefreshList()
+{
+    ui->EvView->clear();
+    const PositionColumns captions = PositionColumnCaptions(DisplayMode, true);
+    ui->EvView->headerItem()->setText(cFirst, Q(captions.First));
+    ui->EvView->headerItem()->setText(cSecond, Q(captions.Second));
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        if (!data::IsUsedSlot(data::EventTable[n])) continue;
+        FillRow(*new QTreeWidgetItem(ui->EvView), n);
+    }
+}
+
+void TfmEvView::ShowEventProperties(QTreeWidgetItem& row)
+{
+    const int n = NumberOf(row);
+    if (!TheListHooks().ShowObjectProperties(data::MapObjectKind::Event, n)) ShowEventPropertiesDialog(n, this);
+    ListChanged = true;
+    FillRow(row, n);
+}
+
+void TfmEvView::cDatumChange()
+{
+    const std::string text = S(ui->cDatum->currentText());
+    try {
+        app::WriteIniString("EV List", "Datum", text);
+    } catch (const std::exception&) {
+        // The list works on with the datum chosen; only the setting is not kept.
+    }
+    ListDatumIndex = ListDatumFromText(text);
+    ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0 ? Q(geodesy::DatumTable[app::SourceDatumIndex].Name)
+                                                           : QString());
+    RefreshList();
+}
+
+void TfmEvView::DeleteRow(QTreeWidgetItem& row)
+{
+    DeleteListedEvent(NumberOf(row));
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    row.setText(cOnMap, Q(app::ResourceString("Deleted")));
+    ListChanged = true;
+}
+
+void TfmEvView::bDeleteClick()
+{
+    if (!Ask("Delete the Selected Events")) return;
+    for (QTreeWidgetItem* row : ui->EvView->selectedItems()) DeleteRow(*row);
+}
+
+void TfmEvView::bDeleteMapClick()
+{
+    if (!Ask("Select all Events which do not plot within the boundaries of the current Map")) return;
+    const QString no = Q(app::ResourceString("No"));
+    for (int i = 0; i < ui->EvView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->EvView->topLevelItem(i);
+        row->setSelected(row->text(cOnMap) == no);
+    }
+}
+
+void TfmEvView::bFindMapClick()
+{
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row) {
+        Warn("There is no Event Selected");
+        return;
+    }
+    const data::TEventRec& e = data::EventTable[NumberOf(*row)];
+    if (!TheListHooks().FindMapFor("ev", e.Lat, e.Lon)) app::ShowNotAvailable("Find Map");
+}
+
+void TfmEvView::bPlotClick()
+{
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row) {
+        Warn("There is no Event Selected");
+        return;
+    }
+    if (row->text(cOnMap) != Q(app::ResourceString("Yes"))) {
+        Warn("Event is not located on this Map");
+        return;
+    }
+    const data::TEventRec& e = data::EventTable[NumberOf(*row)];
+    mapview::SetPlottedPosition(e.Lat, e.Lon);
+    if (!TheListHooks().CentreMapOn(e.Lat, e.Lon)) app::StoreMapView().RepaintMap();
+}
+
+void TfmEvView::BulkChange(const char* form, int what)
+{
+    std::vector<int> numbers;
+    for (QTreeWidgetItem* row : ui->EvView->selectedItems()) numbers.push_back(NumberOf(*row));
+    if (numbers.empty()) {
+        Warn("There are no Events Selected");
+        return;
+    }
+    if (!ChangeEvents(numbers, static_cast<EventValue>(what), AskBulkValue(form, this))) return;
+    ListChanged = true;
+    for (QTreeWidgetItem* row : ui->EvView->selectedItems())
+        row->setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(data::EventTable[NumberOf(*row)].Symbol)));
+}
+
+// ---------------------------------------------------------------- event properties
+
+TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmEvProperties");
+    setWindowTitle(tr("Event Properties"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(100, 12, 12, 12);
+    grid->setVerticalSpacing(10);
+    EvIcon = new app::TImageComboBoxLabel(this);
+    EvIcon->setObjectName("EvIcon");
+    EvIcon->SetLabelCaption(tr("Event Symbol"));
+    FillSymbolCombo(*EvIcon);
+    evForeColor = new app::TFnpComboColorLabel(this);
+    evForeColor->setObjectName("evForeColor");
+    evForeColor->SetLabelCaption(tr("Fore Color"));
+    app::FillColorCombo(*evForeColor, false);
+    evBackColor = new app::TFnpComboColorLabel(this);
+    evBackColor->setObjectName("evBackColor");
+    evBackColor->SetLabelCaption(tr("Back Color"));
+    app::FillColorCombo(*evBackColor, false);
+    evSymbolSize = new app::TRxSpinEditLabel(this);
+    evSymbolSize->setObjectName("evSymbolSize");
+    evSymbolSize->SetLabelCaption(tr("Symbol Size"));
+    evSymbolSize->setRange(10, 51);
+    evSymbolSize->setValue(17);
+    grid->addWidget(EvIcon, 0, 0, 1, 2);
+    grid->addWidget(evForeColor, 1, 0, 1, 2);
+    grid->addWidget(evBackColor, 2, 0, 1, 2);
+    grid->addWidget(evSymbolSize, 3, 0);
+    auto button = [this](QPushButton*& b, const char* name, const QString& text, const QString& hint) {
+        b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+    };
+    button(bSave, "bSave", tr("Save"), tr("Save Changes into Memory"));
+    button(bCancel, "bCancel", tr("Cancel"), {});
+    button(bEditPosition, "bEditPosition", tr("Edit Position"), {});
+    button(bDefault, "bDefault", tr("Default"), tr("Make Current Settings the Default for All New Events"));
+    button(bHelp, "bHelp", tr("Help"), {});
+    grid->addWidget(bEditPosition, 3, 1);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {bSave, bCancel, bDefault, bHelp}) row->addWidget(b);
+    grid->addLayout(row, 4, 0, 1, 2);
+    connect(bSave, &QPushButton::clicked, this, &TfmEvProperties::bSaveClick);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bDefault, &QPushButton::clicked, this, &TfmEvProperties::bDefaultClick);
+    connect(bEditPosition, &QPushButton::clicked, this, [this] {
+        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
+    });
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_properties.html", "", false); });
+}
+
+void TfmEvProperties::Fill(int n)
+{
+    event_ = n;
+    const data::TEventRec& e = data::EventTable[n];
+    evSymbolSize->setValue(e.SymbolSize);
+    evForeColor->SetSelectedColor(e.ForeColor);
+    evBackColor->SetSelectedColor(e.BackColor);
+    EvIcon->setCurrentIndex(app::SymbolToIconIndex(e.Symbol));
+    Lat = e.Lat;
+    Lon = e.Lon;
+}
+
+void TfmEvProperties::bSaveClick()
+{
+    data::TEventRec& e = data::EventTable[event_];
+    e.SymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
+    if (evForeColor->GetSelectedColor() >= 0) e.ForeColor = evForeColor->GetSelectedColor();
+    if (evBackColor->GetSelectedColor() >= 0) e.BackColor = evBackColor->GetSelectedColor();
+    e.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex())));
+    e.Lat = Lat;
+    e.Lon = Lon;
+    TheListHooks().PlaceEventControl(event_);
+    TheListHooks().RedrawEventSymbol(event_);
+    app::UpdateEventFileButton(false);
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    accept();
+}
+
+void TfmEvProperties::bDefaultClick()
+{
+    app::DefaultEventSymbol = app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex()));
+    app::DefaultEventSymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
+    app::EventForeColor = evForeColor->GetSelectedColor();
+    app::EventBackColor = evBackColor->GetSelectedColor();
+    try {
+        app::WriteIniInteger("Events", "Default Event Icon", app::DefaultEventSymbol);
+        app::WriteIniInteger("Events", "Default Symbol Size", app::DefaultEventSymbolSize);
+        app::WriteIniInteger("Events", "Event Fore Color", app::EventForeColor);
+        app::WriteIniInteger("Events", "Event Back Color", app::EventBackColor);
+    } catch (const std::exception& error) {
+        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
+    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+}
+
+void ShowEventPropertiesDialog(int n, QWidget* parent)
+{
+    if (n < 1 || n > data::EventSlots) return;
+    TfmEvProperties dialog(parent);
+    dialog.Fill(n);
+    dialog.exec();
+}
+
+}  // namespace objectlists::ui

@@ -1,0 +1,84 @@
+// The "Event List" (fmEvView) and the "Event Properties" dialog (fmEvProperties): events
+// listed, deleted, changed in bulk, plotted and looked up on maps, and one event's symbol,
+// colours, size and position edited.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace Ui {
+class fmEvView;
+}
+namespace app {
+class TImageComboBoxLabel;
+class TFnpComboColorLabel;
+class TRxSpinEditLabel;
+}  // namespace app
+
+namespace objectlists::ui {
+
+class TfmEvView final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmEvView(QWidget* parent = nullptr);
+    ~TfmEvView() override;
+
+    void RefreshList();
+    void ShowEventProperties(QTreeWidgetItem& row);
+
+    std::unique_ptr<Ui::fmEvView> ui;
+    QMenu* PopupMenu2 = nullptr;
+    bool ListChanged = false;
+    int ListDatumIndex = 0;
+    std::string DisplayMode = "DEG";
+
+    void bDeleteClick();
+    void bDeleteMapClick();
+    void bPlotClick();
+    void bFindMapClick();
+    void BulkChange(const char* form, int what);
+    void cDatumChange();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTreeWidgetItem* SelectedRow() const;
+    void FillRow(QTreeWidgetItem& row, int number);
+    void DeleteRow(QTreeWidgetItem& row);
+};
+
+class TfmEvProperties final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmEvProperties(QWidget* parent = nullptr);
+
+    // Fills the dialog from event n; Save writes it back.
+    void Fill(int n);
+
+    app::TImageComboBoxLabel* EvIcon = nullptr;
+    app::TFnpComboColorLabel* evForeColor = nullptr;
+    app::TFnpComboColorLabel* evBackColor = nullptr;
+    app::TRxSpinEditLabel* evSymbolSize = nullptr;
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bDefault = nullptr, *bHelp = nullptr;
+    double Lat = 0, Lon = 0;  // the dialog's copy of the position
+
+    void bSaveClick();
+    void bDefaultClick();
+
+private:
+    int event_ = 0;
+};
+
+// The property command of an event on the map: the dialog shown modally for event n.
+void ShowEventPropertiesDialog(int n, QWidget* parent);
+
+}  // namespace objectlists::ui

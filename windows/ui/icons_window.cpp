@@ -1,0 +1,26 @@
+#include "windows/ui/icons_window.h"
+
+#include "core/ui/color_combo.h"
+#include "windows/ui/list_controls.h"
+
+namespace objectlists::ui {
+
+TfmIcons::TfmIcons(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("fmIcons");
+    setWindowTitle(tr("Icons"));
+}
+
+void TfmIcons::FillSymbolLists()
+{
+    if (!FindForm) return;
+    const std::pair<const char*, const char*> combos[] = {{"fmEvProperties", "EvIcon"},
+                                                          {"fmWpProperties", "WpSymbol"},
+                                                          {"fmAddEditWp", "Wpticon"},
+                                                          {"fmChangeSymbol", "Symbol"}};
+    for (const auto& [form, combo] : combos)
+        if (QWidget* window = FindForm(form))
+            if (auto* box = window->findChild<app::TImageComboBox*>(combo)) FillSymbolCombo(*box);
+}
+
+}  // namespace objectlists::ui

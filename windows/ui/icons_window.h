@@ -1,0 +1,25 @@
+// The hidden "Icons" window (fmIcons), alive for the whole run: it refills the symbol
+// combos of the property windows that exist for the selected symbol set.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace objectlists::ui {
+
+class TfmIcons final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmIcons(QWidget* parent = nullptr);
+
+    // The open window of a form name (installed by the program's window list).
+    std::function<QWidget*(const std::string& form)> FindForm;
+
+    // Refills EvIcon, WpSymbol, Wpticon and Symbol of the forms fmEvProperties,
+    // fmWpProperties, fmAddEditWp and fmChangeSymbol that exist.
+    void FillSymbolLists();
+};
+
+}  // namespace objectlists::ui

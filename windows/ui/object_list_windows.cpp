@@ -1,0 +1,19 @@
+#include "windows/ui/object_list_windows.h"
+
+#include "mapview/ui/object_properties.h"
+#include "windows/ui/event_windows.h"
+#include "windows/ui/waypoint_properties_window.h"
+
+#include <QApplication>
+
+namespace objectlists::ui {
+
+void InstallObjectPropertyWindows()
+{
+    mapview::SetPropertiesHandler(data::MapObjectKind::Event,
+                                  [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); });
+    mapview::SetPropertiesHandler(data::MapObjectKind::Waypoint,
+                                  [](int slot) { ShowWaypointPropertiesDialog(slot, QApplication::activeWindow()); });
+}
+
+}  // namespace objectlists::ui

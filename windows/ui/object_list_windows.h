@@ -1,0 +1,10 @@
+// The object list windows' part of the program: their property windows installed with the
+// map window, one per object kind they serve.
+#pragma once
+
+namespace objectlists::ui {
+
+// Waypoints open "Waypoint Properties", events "Event Properties".
+void InstallObjectPropertyWindows();
+
+}  // namespace objectlists::ui

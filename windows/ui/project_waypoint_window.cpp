@@ -1,0 +1,117 @@
+// The project waypoint window.
+#include "windows/ui/project_waypoint_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "data/object_tables.h"
+#include "windows/project_waypoint.h"
+#include "windows/ui/list_controls.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace objectlists::ui {
+namespace {
+
+constexpr const char* kSection = "Project Wp";
+
+QComboBox* Choice(QWidget* parent, const char* name, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+}  // namespace
+
+TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("fmProjectWp");
+    setWindowTitle(tr("Project New Waypoint or Trackpoint"));
+    auto* form = new QFormLayout(this);
+    cWpName = new QComboBox(this);
+    cWpName->setObjectName("cWpName");
+    cWpName->setEditable(true);
+    bRefreshWp = new QPushButton("...", this);
+    bRefreshWp->setObjectName("bRefreshWp");
+    bRefreshWp->setToolTip(tr("Refresh Waypoint List"));
+    auto* start = new QHBoxLayout;
+    start->addWidget(cWpName, 1);
+    start->addWidget(bRefreshWp);
+    form->addRow(tr("Waypoint"), start);
+    cDistance = new QLineEdit("0", this);
+    cDistance->setObjectName("cDistance");
+    cUnit = Choice(this, "cUnit",
+                   {tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"), tr("Nautical Miles")});
+    form->addRow(tr("Distance"), cDistance);
+    form->addRow(tr("Units"), cUnit);
+    cBearing = new QLineEdit("0", this);
+    cBearing->setObjectName("cBearing");
+    cMT = Choice(this, "cMT", {tr("True"), tr("Mag")});
+    form->addRow(tr("Bearing"), cBearing);
+    form->addRow(QString(), cMT);
+    cProjection = Choice(this, "cProjection", {"Lat/Lon", "UTM"});
+    form->addRow(tr("Projection"), cProjection);
+    auto* buttons = new QHBoxLayout;
+    bProject = new QPushButton(tr("Project"), this);
+    bCancel = new QPushButton(tr("Close"), this);
+    bHelp = new QPushButton(tr("Help"), this);
+    for (auto [b, name] : {std::pair{bProject, "bProject"}, {bCancel, "bCancel"}, {bHelp, "bHelp"}}) {
+        b->setObjectName(name);
+        buttons->addWidget(b);
+    }
+    form->addRow(buttons);
+
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    cProjection->setCurrentText(Q(app::ReadIniString(kSection, "Projection", "Lat/Lon")));
+    cUnit->setCurrentText(Q(app::ReadIniString(kSection, "Units", app::ResourceString("Kilometers"))));
+    cMT->setCurrentText(Q(app::ReadIniString(kSection, "True or Mag", "True")));
+    FillProjectWpList();
+
+    connect(bRefreshWp, &QPushButton::clicked, this, &TfmProjectWp::FillProjectWpList);
+    connect(bProject, &QPushButton::clicked, this, &TfmProjectWp::bProjectClick);
+    connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "projectwp.html", "", false); });
+}
+
+void TfmProjectWp::FillProjectWpList()
+{
+    cWpName->clear();
+    for (const std::string& name : ProjectStartNames()) cWpName->addItem(Q(name));
+    cWpName->setCurrentIndex(-1);
+}
+
+void TfmProjectWp::SetWaypoint(int n)
+{
+    if (n > 0 && n <= data::WaypointSlots) cWpName->setCurrentText(Q(data::WaypointTable[n].Name));
+}
+
+void TfmProjectWp::bProjectClick()
+{
+    const std::string made =
+        ProjectNewPoint({S(cWpName->currentText()), S(cDistance->text()), S(cUnit->currentText()), S(cBearing->text()),
+                         S(cMT->currentText()), S(cProjection->currentText())});
+    if (!made.empty() && made != "*") cWpName->addItem(Q(made));
+}
+
+void TfmProjectWp::closeEvent(QCloseEvent* event)
+{
+    try {
+        app::SaveFormPosition({x(), y(), width(), height()}, kSection);
+        app::WriteIniString(kSection, "Projection", S(cProjection->currentText()));
+        app::WriteIniString(kSection, "Units", S(cUnit->currentText()));
+        app::WriteIniString(kSection, "True or Mag", S(cMT->currentText()));
+    } catch (const std::exception&) {
+        // The choices are not kept when the settings file cannot be written.
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace objectlists::ui

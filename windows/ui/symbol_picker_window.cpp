@@ -1,0 +1,11 @@
+#include "windows/ui/symbol_picker_window.h"
+
+namespace objectlists::ui {
+
+TfmSelectSymbol::TfmSelectSymbol(QWidget* parent) : TPicturePicker(parent, "symbols", 17, 18, "Select Symbol", 550, 360)
+{
+    setObjectName("fmSelectSymbol");
+    setWindowTitle(tr("Select Symbol"));
+}
+
+}  // namespace objectlists::ui

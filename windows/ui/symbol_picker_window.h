@@ -1,0 +1,15 @@
+// "Select Symbol" (fmSelectSymbol): one bitmap of the program's "symbols" folder, for the
+// map feature property window.
+#pragma once
+
+#include "core/ui/picture_picker.h"
+
+namespace objectlists::ui {
+
+class TfmSelectSymbol final : public app::TPicturePicker {
+    Q_OBJECT
+public:
+    explicit TfmSelectSymbol(QWidget* parent = nullptr);
+};
+
+}  // namespace objectlists::ui

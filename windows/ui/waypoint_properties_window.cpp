@@ -1,0 +1,262 @@
+// The waypoint properties and attachments windows.
+#include "windows/ui/waypoint_properties_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/symbols.h"
+#include "platform/dialogs.h"
+#include "windows/list_hooks.h"
+#include "windows/ui/list_controls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+#include <cmath>
+
+#include "ui_fmWpProperties.h"
+
+namespace objectlists::ui {
+namespace {
+
+constexpr double FeetPerMetre = 3.2808398950131233596;
+
+// Trimmed, without the double quotes around it.
+std::string Unquoted(const QString& text)
+{
+    std::string t = app::TrimBlanks(S(text));
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- attachments
+
+TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmWpAttachments");
+    setWindowTitle(tr("Waypoint Attachments"));
+    auto* form = new QFormLayout(this);
+    auto file = [this, form](const char* name, const QString& caption) {
+        auto* edit = new app::TFilenameEditLabel(this);
+        edit->setObjectName(name);
+        form->addRow(caption, edit);
+        return edit;
+    };
+    cAttachment = file("cAttachment", tr("File Attachment"));
+    cProximity = file("cProximity", tr("Proximity / Route Attachment"));
+    cProximitySymbol = file("cProximitySymbol", tr("Proximity / Route Symbol"));
+    cProximitySymbolPosition = new QComboBox(this);
+    cProximitySymbolPosition->setObjectName("cProximitySymbolPosition");
+    cProximitySymbolPosition->addItems({tr("Top Left"), tr("Top"), tr("Top Right"), tr("Right"), tr("Bottom Right"),
+                                        tr("Bottom"), tr("Bottom Left"), tr("Left")});
+    form->addRow(tr("Symbol Position"), cProximitySymbolPosition);
+    cProximityTime = new app::TRxSpinEditLabel(this);
+    cProximityTime->setObjectName("cProximityTime");
+    cProximityTime->setDecimals(1);
+    cProximityTime->setSingleStep(0.1);
+    cProximityTime->setRange(0, 100);
+    form->addRow(tr("Time"), cProximityTime);
+    cProximityRoute = new QComboBox(this);
+    cProximityRoute->setObjectName("cProximityRoute");
+    cProximityRoute->addItems({tr("Proximity"), tr("Route"), tr("Proximity & Route")});
+    form->addRow(tr("Proximity / Route"), cProximityRoute);
+    auto* buttons = new QHBoxLayout;
+    bSave = new QPushButton(tr("Save"), this);
+    bCancel = new QPushButton(tr("Cancel"), this);
+    bHelp = new QPushButton(tr("Help"), this);
+    for (QPushButton* b : {bSave, bCancel, bHelp}) buttons->addWidget(b);
+    form->addRow(buttons);
+    connect(bSave, &QPushButton::clicked, this, [this] {
+        Cancelled = false;
+        accept();
+    });
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wpAttachments.html", "", false); });
+}
+
+void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile, int& proximityUse,
+                                               int& symbolPosition, float& proximityTime, std::string& symbolFile)
+{
+    cAttachment->setText(Q(attachedFile));
+    cProximity->setText(Q(proximityFile));
+    cProximitySymbol->setText(Q(symbolFile));
+    cProximitySymbolPosition->setCurrentIndex(symbolPosition);
+    cProximityTime->setValue(proximityTime);
+    cProximityRoute->setCurrentIndex(proximityUse);
+    Cancelled = true;
+    exec();
+    if (Cancelled) return;
+    attachedFile = Unquoted(cAttachment->text());
+    proximityFile = Unquoted(cProximity->text());
+    symbolFile = Unquoted(cProximitySymbol->text());
+    symbolPosition = cProximitySymbolPosition->currentIndex();
+    proximityUse = cProximityRoute->currentIndex();
+    proximityTime = static_cast<float>(cProximityTime->value());
+}
+
+// ---------------------------------------------------------------- properties
+
+TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpProperties>())
+{
+    ui->setupUi(this);
+    if (app::LanguageCode == "ITA") ui->Name->setFixedWidth(ui->Name->width() * 8 / 10);
+    if (app::LanguageCode == "ESP") ui->Name->setFixedWidth(ui->Name->width() * 9 / 10);
+    if (app::LanguageCode == "FIN")
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->bEditDate, ui->wpBold}) w->setFont(QFont("Arial Narrow"));
+    ui->Label2->setText(Q(app::AltitudeUnit));
+    app::FillColorCombo(*ui->wpForeColor, false);
+    app::FillColorCombo(*ui->wpBackColor, false);
+    FillSymbolCombo(*ui->WpSymbol);
+    Attachments = new TfmWpAttachments(this);
+    FilterWaypointNameKeys(*ui->Name);
+    connect(ui->Name, &QLineEdit::textChanged, this,
+            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmWpProperties::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
+    connect(ui->bEditPosition, &QPushButton::clicked, this, [this] {
+        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
+    });
+    connect(ui->bEditDate, &QPushButton::clicked, this, [this] {
+        if (!TheListHooks().EditDateTime(Date)) app::ShowNotAvailable("Edit Date");
+    });
+    connect(ui->bAttachedFiles, &QPushButton::clicked, this, [this] {
+        Attachments->EditWaypointAttachments(AttachmentFile, ProximityFile, ProximityMode, ProximitySymbolPosition,
+                                             ProximityTime, ProximitySymbolFile);
+    });
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "waypoint_properties.html", "", false); });
+}
+
+TfmWpProperties::~TfmWpProperties() = default;
+
+void TfmWpProperties::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui->Name->setMaxLength(200);
+    ui->Name->setFocus();
+    ui->Name->selectAll();
+    const std::string& unit = app::DistanceUnit;
+    ui->Unitslabel->setText(unit == app::ResourceString("Kilometers") ? tr("Meters") : tr("Feet"));
+}
+
+void TfmWpProperties::Fill(int n)
+{
+    waypoint_ = n;
+    const data::WayPoints& w = data::WaypointTable[n];
+    ui->Name->setText(Q(w.Name));
+    ui->Description->setText(Q(w.Description));
+    ui->WpSymbol->setCurrentIndex(app::SymbolToIconIndex(w.Symbol));
+    ui->WpShowFormat->setCurrentIndex(w.DisplayFormat);
+    ui->DisplayPointer->setCurrentIndex(w.PointerDirection);
+    ui->GarminDisplayFormat->setCurrentIndex(w.GarminDisplayFormat);
+    ui->wpForeColor->SetSelectedColor(w.ForeColor);
+    ui->wpBackColor->SetSelectedColor(w.BackColor);
+    ui->WpSymbolSize->setValue(w.SymbolSize);
+    ui->wpFontSize->setValue(w.FontSize);
+    ui->wpBold->setChecked(w.FontStyle == 1);
+    ui->ProximityDistanceTxt->setText(QString::number(w.ProximityDistance));
+    if (w.Altitude == data::NoAltitude) {
+        ui->cAltitude->clear();
+    } else {
+        const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+        ui->cAltitude->setText(QString::number(std::lround(shown)));
+    }
+    Lat = w.Lat;
+    Lon = w.Lon;
+    Date = w.Date;
+    AttachmentFile = w.AttachmentFile;
+    ProximityFile = w.ProximityFile;
+    ProximitySymbolFile = w.ProximitySymbolFile;
+    ProximitySymbolPosition = w.ProximitySymbolPosition;
+    ProximityTime = w.ProximityTime;
+    ProximityMode = w.ProximityMode;
+}
+
+void TfmWpProperties::bSaveClick()
+{
+    data::WayPoints& w = data::WaypointTable[waypoint_];
+    w.Name = app::TrimTrailingBlanks(S(ui->Name->text()));
+    w.Description = app::TrimTrailingBlanks(S(ui->Description->text()));
+    w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex())));
+    if (ui->wpForeColor->GetSelectedColor() >= 0) w.ForeColor = ui->wpForeColor->GetSelectedColor();
+    if (ui->wpBackColor->GetSelectedColor() >= 0) w.BackColor = ui->wpBackColor->GetSelectedColor();
+    w.DisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
+    w.PointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
+    w.GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
+    w.Lat = Lat;
+    w.Lon = Lon;
+    w.Date = Date;
+    w.SymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
+    w.FontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
+    w.FontStyle = ui->wpBold->isChecked() ? 1 : 0;
+    w.AttachmentFile = AttachmentFile;
+    w.ProximityFile = ProximityFile;
+    w.ProximitySymbolFile = ProximitySymbolFile;
+    w.ProximitySymbolPosition = ProximitySymbolPosition;
+    w.ProximityTime = ProximityTime;
+    w.ProximityMode = ProximityMode;
+    if (app::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
+    w.ProximityDistance = static_cast<int>(app::TextToFloat(S(ui->ProximityDistanceTxt->text())));
+    const std::string altitude = S(ui->cAltitude->text());
+    if (app::IsBlank(altitude)) {
+        w.Altitude = data::NoAltitude;
+    } else {
+        double value = app::TextToFloat(altitude);
+        if (app::AltitudeUnit == app::ResourceString("Meters")) value *= FeetPerMetre;
+        w.Altitude = static_cast<float>(value);
+    }
+    TheListHooks().PositionWaypointControl(waypoint_);
+    app::UpdateWaypointFileButton(false);
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    accept();
+}
+
+void TfmWpProperties::bDefaultClick()
+{
+    app::WaypointForeColor = ui->wpForeColor->GetSelectedColor();
+    app::WaypointBackColor = ui->wpBackColor->GetSelectedColor();
+    app::DefaultWaypointSymbol = app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex()));
+    app::WaypointDisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
+    app::GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
+    app::DefaultWaypointFontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
+    app::DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
+    app::WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
+    app::DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
+    const std::pair<const char*, int> keys[] = {
+        {"Default Wp Font Size", app::DefaultWaypointFontSize},
+        {"Default Wp Font Style", app::DefaultWaypointFontStyle},
+        {"Default Wp Icon", app::DefaultWaypointSymbol},
+        {"Default Symbol Size", app::DefaultWaypointSymbolSize},
+        {"Waypoint Fore Color", app::WaypointForeColor},
+        {"Waypoint Back Color", app::WaypointBackColor},
+        {"Waypoint Pointer Direction", app::WaypointPointerDirection},
+        {"Waypoint Display Format", app::WaypointDisplayFormat},
+        {"Garmin GPS Display Format", app::GarminDisplayFormat},
+    };
+    try {
+        for (const auto& [key, value] : keys) app::WriteIniInteger("Waypoints", key, value);
+    } catch (const std::exception& error) {
+        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
+    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+}
+
+void ShowWaypointPropertiesDialog(int n, QWidget* parent)
+{
+    if (n < 1 || n > data::WaypointSlots) return;
+    TfmWpProperties window(parent);
+    window.Fill(n);
+    window.exec();
+}
+
+}  // namespace objectlists::ui

@@ -1,0 +1,71 @@
+// Distance table between two waypoints.
+#include "windows/waypoint_distance.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_calibration.h"
+#include "data/object_tables.h"
+#include "geodesy/distance_bearing.h"
+
+namespace objectlists {
+namespace {
+
+std::string UnitText()
+{
+    const std::string& unit = app::DistanceUnit;
+    if (unit == app::ResourceString("Kilometers")) return app::ResourceString("Km");
+    if (unit == app::ResourceString("Miles")) return app::ResourceString("Miles");
+    if (unit == app::ResourceString("Nautical Miles")) return app::ResourceString("nm");
+    return {};
+}
+
+std::string DistanceText(double distance)
+{
+    const std::string unit = UnitText();
+    return app::FormatFixed(distance, 11, 4) + (unit.empty() ? "" : " " + unit);
+}
+
+std::string BearingText(double bearing)
+{
+    if (bearing == -777) return "---";
+    return app::FormatFixed(bearing, 10, 1) + " " + app::ResourceString("Deg");
+}
+
+}  // namespace
+
+std::vector<int> DistanceTableRows()
+{
+    std::vector<int> rows;
+    for (int n = 1; n <= std::min(app::WaypointCapacity, data::WaypointSlots); ++n)
+        if (data::IsUsedSlot(data::WaypointTable[n])) rows.push_back(n);
+    return rows;
+}
+
+DistanceTexts WaypointDistanceTexts(int fromRow, int toRow, const std::vector<int>& rows)
+{
+    DistanceTexts t;
+    if (fromRow == toRow) {
+        t.GreatCircleDistance = t.RhumbLineDistance = "0";
+        t.GreatCircleTrue = t.GreatCircleMagnetic = t.RhumbLineTrue = t.RhumbLineMagnetic = "---";
+        return t;
+    }
+    const int count = static_cast<int>(rows.size());
+    if (fromRow < 1 || toRow < 1 || fromRow > count || toRow > count) return t;
+    const data::WayPoints& a = data::WaypointTable[rows[fromRow - 1]];
+    const data::WayPoints& b = data::WaypointTable[rows[toRow - 1]];
+    const double variation = mapmaking::ManualMagneticVariation();
+    auto magnetic = [&](double bearing) {
+        return BearingText(app::TrueToMagneticBearing(777, bearing, a.Lat, a.Lon, variation));
+    };
+    const double gcBearing = app::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
+    t.GreatCircleDistance = DistanceText(app::DistanceInUnit("", a.Lat, a.Lon, b.Lat, b.Lon));
+    t.GreatCircleTrue = BearingText(gcBearing);
+    t.GreatCircleMagnetic = magnetic(gcBearing);
+    const double rlBearing = app::RhumbLineBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+    t.RhumbLineDistance = DistanceText(app::RhumbLineDistance(a.Lat, a.Lon, b.Lat, b.Lon));
+    t.RhumbLineTrue = BearingText(rlBearing);
+    t.RhumbLineMagnetic = magnetic(rlBearing);
+    return t;
+}
+
+}  // namespace objectlists

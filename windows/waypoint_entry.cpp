@@ -1,0 +1,258 @@
+// Fields, position reading and storing of the waypoint edit dialog.
+#include "windows/waypoint_entry.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/symbols.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/maidenhead.h"
+#include "geodesy/mgrs.h"
+#include "geodesy/national_grids.h"
+#include "geodesy/position_text.h"
+#include "geodesy/transverse_mercator.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "windows/list_hooks.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace objectlists {
+namespace {
+
+constexpr double FeetPerMetre = 3.2808398950131233596;
+
+// The whole text as a number (a comma may stand for the point); throws otherwise.
+double StrictNumber(const std::string& text)
+{
+    std::string t = app::TrimBlanks(text);
+    for (char& ch : t)
+        if (ch == ',') ch = '.';
+    double value = 0;
+    const char* end = t.data() + t.size();
+    const auto [ptr, ec] = std::from_chars(t.data(), end, value);
+    if (t.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        throw std::invalid_argument("not a number: " + text);
+    return value;
+}
+
+// One coordinate of the degree fields; blank minutes beside a degrees value are 0 minutes.
+double DegreesField(const std::string& degrees, const std::string& minutes, const std::string& hemisphere)
+{
+    std::string m = app::NormalizeMinutesText(minutes);
+    if (app::IsBlank(m) && !app::IsBlank(degrees)) m = "0";
+    return app::DegMinTextToDegrees(degrees, m, hemisphere);
+}
+
+// The inverse of one grid: the typed fields -> position on datum; false for a reference
+// that names no place.
+using GridInverse = bool (*)(const WaypointEntry&, double e, double n, int datum, double& lat, double& lon);
+
+bool UtmInverse(const WaypointEntry& f, double e, double n, int datum, double& lat, double& lon)
+{
+    int zone = 0;
+    if (!app::TryStrToInt(app::TrimBlanks(f.Zone), zone) || zone < 1 || zone > 60) return false;
+    const std::string h = app::UpperCaseText(app::TrimBlanks(f.Hemisphere));
+    if (h != "N" && h != "S") return false;
+    geodesy::UtmToLatLon(std::to_string(zone), h, lat, e, n, lon, datum);
+    return std::isfinite(lat) && std::isfinite(lon);
+}
+
+template <bool (*Fn)(double&, double&, int, double, double)>
+bool PlainInverse(const WaypointEntry&, double e, double n, int datum, double& lat, double& lon)
+{
+    return Fn(lat, lon, datum, e, n);
+}
+
+bool SwedishInverse(const WaypointEntry&, double e, double n, int datum, double& lat, double& lon)
+{
+    geodesy::SwedishGridToLatLon(lat, lon, datum, e, n);
+    return std::isfinite(lat) && std::isfinite(lon) && (lat != 0 || lon != 0);
+}
+
+const std::map<std::string, GridInverse>& GridInverses()
+{
+    static const std::map<std::string, GridInverse> table = {
+        {"utm", UtmInverse},
+        {"bng",
+         [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
+             return geodesy::BngToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+         }},
+        {"ig",
+         [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
+             return geodesy::IrishGridToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+         }},
+        {"nzg", [](const WaypointEntry&, double e, double n, int, double& lat,
+                   double& lon) { return geodesy::NzmgToLatLon(lat, lon, e, n); }},
+        {"sg", SwedishInverse},
+        {"sw", PlainInverse<geodesy::SwissGridToLatLon>},
+        {"user",
+         [](const WaypointEntry&, double e, double n, int d, double& lat, double& lon) {
+             return geodesy::UserTmToLatLon(lat, lon, d, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
+                                            app::UserGridX0, app::UserGridY0, e, n);
+         }},
+        {"f1", PlainInverse<geodesy::FrenchLambertIToLatLon>},
+        {"f2", PlainInverse<geodesy::FrenchLambertIIToLatLon>},
+        {"f3", PlainInverse<geodesy::FrenchLambertIIIToLatLon>},
+        {"f4", PlainInverse<geodesy::FrenchLambertIVToLatLon>},
+        {"mgrs",
+         [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
+             return geodesy::MgrsToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+         }},
+        {"mh", [](const WaypointEntry& f, double e, double n, int d, double& lat,
+                  double& lon) { return geodesy::MaidenheadToLatLon(f.Zone, lat, lon, e, n, d); }},
+        {"italy1", PlainInverse<geodesy::Italy1ToLatLon>},
+        {"italy2", PlainInverse<geodesy::Italy2ToLatLon>},
+        {"vicmap", PlainInverse<geodesy::VicmapToLatLon>},
+        {"vicgrid", PlainInverse<geodesy::VicgridToLatLon>},
+    };
+    return table;
+}
+
+EntryOutcome Invalid()
+{
+    platform::MessageDlg(app::ResourceString("All the Position Fields are not entered correctly"),
+                         platform::MsgDlgType::Warning, platform::mbOK);
+    return EntryOutcome::Invalid;
+}
+
+std::string HemisphereOr(const std::string& letter, const char* fallback)
+{
+    return letter.empty() ? fallback : letter.substr(0, 1);
+}
+
+}  // namespace
+
+WaypointEntry NewWaypointEntry(int datumIndex)
+{
+    WaypointEntry entry;
+    app::TLatLonEdits edits;
+    app::ShowLatLonInEdits("lat", edits, 0);
+    entry.MinutesCaption = edits.MinutesLabel;
+    entry.SymbolIndex = app::SymbolToIconIndex(app::DefaultWaypointSymbol);
+    entry.LatNS = entry.Hemisphere = HemisphereOr(app::RegionHemisphereNS, "N");
+    entry.LongEW = HemisphereOr(app::RegionHemisphereEW, "E");
+    entry.DatumIndex = datumIndex;
+    return entry;
+}
+
+WaypointEntry WaypointEntryFromSlot(int n)
+{
+    const data::WayPoints& w = data::WaypointTable[n];
+    WaypointEntry entry;
+    entry.DatumIndex = app::SourceDatumIndex;
+    entry.Name = w.Name;
+    entry.Description = w.Description;
+    if (w.Altitude != data::NoAltitude) {
+        const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+        entry.Altitude = app::TrimBlanks(app::FormatFixed(shown, 10, 0));
+    }
+    entry.SymbolIndex = app::SymbolToIconIndex(w.Symbol);
+    app::TLatLonEdits lat, lon;
+    app::ShowLatLonInEdits("lat", lat, w.Lat);
+    app::ShowLatLonInEdits("lon", lon, w.Lon);
+    entry.LatDeg = lat.Degrees;
+    entry.LatMin = lat.Minutes;
+    entry.LatNS = lat.Hemisphere;
+    entry.MinutesCaption = lat.MinutesLabel;
+    entry.LongDeg = lon.Degrees;
+    entry.LongMin = lon.Minutes;
+    entry.LongEW = lon.Hemisphere;
+
+    const std::string& code = app::PositionFormat;
+    std::string zone;
+    double easting = 0, northing = 0;
+    if (geodesy::LatLonToGrid(code, zone, easting, w.Lat, w.Lon, northing, app::SourceDatumIndex)) {
+        if (code == "utm") {
+            std::string digits;
+            for (char ch : zone) {
+                if (ch >= 'A' && ch <= 'Z') break;
+                if (digits.size() < 5) digits += ch;
+            }
+            entry.Zone = digits;
+        } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
+            entry.Zone = app::TrimBlanks(zone);
+        }
+        entry.Easting = std::to_string(std::llrint(easting));
+        entry.Northing = std::to_string(std::llrint(northing));
+    }
+    entry.Hemisphere = w.Lat < 0 ? "S" : "N";
+    return entry;
+}
+
+EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& format, double& lat, double& lon)
+{
+    const int datum = entry.DatumIndex >= 0 ? entry.DatumIndex : geodesy::FindDatumIndex("WGS 84");
+    if (format == "DEG") {
+        try {
+            lat = DegreesField(entry.LatDeg, entry.LatMin, entry.LatNS);
+            lon = DegreesField(entry.LongDeg, entry.LongMin, entry.LongEW);
+        } catch (const std::invalid_argument&) {
+            return Invalid();
+        }
+        if (std::fabs(lat) > 90 || std::fabs(lon) > 180) return Invalid();
+    } else {
+        const std::string& code = app::PositionFormat;
+        const bool maidenhead = code == "mh";
+        if (maidenhead ? app::IsBlank(entry.Zone) : (app::IsBlank(entry.Easting) || app::IsBlank(entry.Northing)))
+            return EntryOutcome::Cancelled;
+        const auto inverse = GridInverses().find(code);
+        if (inverse == GridInverses().end()) return Invalid();
+        double e = 0, n = 0;
+        try {
+            if (!maidenhead) {
+                e = StrictNumber(entry.Easting);
+                n = StrictNumber(entry.Northing);
+            }
+        } catch (const std::invalid_argument&) {
+            return Invalid();
+        }
+        lat = lon = 0;
+        if (!inverse->second(entry, e, n, datum, lat, lon)) return Invalid();
+    }
+    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+    if (!data::IsUsedPosition(lat, lon)) {
+        platform::MessageDlg(app::ResourceString("A Waypoint cannot be placed at Latitude 0, Longitude 0"),
+                             platform::MsgDlgType::Warning, platform::mbOK);
+        return EntryOutcome::AtOrigin;
+    }
+    return EntryOutcome::Stored;
+}
+
+EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, const std::string& format)
+{
+    if (n < 1 || n > data::WaypointSlots) return EntryOutcome::Cancelled;
+    double lat = 0, lon = 0;
+    const EntryOutcome outcome = ReadEntryPosition(entry, format, lat, lon);
+    if (outcome != EntryOutcome::Stored) return outcome;
+
+    if (isNew) app::InitWaypointDisplay(n);
+    data::WayPoints& w = data::WaypointTable[n];
+    w.Lat = lat;
+    w.Lon = lon;
+    w.Name = app::IsBlank(entry.Name) ? app::MakeUniqueWaypointName(std::to_string(n)) : entry.Name;
+    w.Description = entry.Description;
+    if (app::IsBlank(entry.Altitude)) {
+        w.Altitude = data::NoAltitude;
+    } else {
+        double altitude = app::TextToFloat(entry.Altitude);
+        if (app::AltitudeUnit == app::ResourceString("Meters")) altitude *= FeetPerMetre;
+        w.Altitude = static_cast<float>(altitude);
+    }
+    w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(entry.SymbolIndex));
+    w.Date = platform::GetClock().Now();
+    if (isNew)
+        app::StoreMapView().CreateWaypointControl(n);
+    else
+        TheListHooks().PositionWaypointControl(n);
+    app::UpdateWaypointFileButton(false);
+    return EntryOutcome::Stored;
+}
+
+}  // namespace objectlists
