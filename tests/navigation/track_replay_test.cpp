@@ -110,6 +110,18 @@ TEST_F(TrackReplayTest, ReadoutsEveryNthPointAndAtSegmentStarts)
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
+TEST_F(TrackReplayTest, TrackClearedDuringTheReplayEndsIt)
+{
+    MakeTrack(6, 1);
+    navigation::ReplayTick(replay, view);
+    navigation::ReplayTick(replay, view);
+    data::ClearTrack(3, false);  // frees the points the replay was walking
+    navigation::ReplayTick(replay, view);
+    EXPECT_EQ(replay.CurrentPoint, nullptr);
+    EXPECT_EQ(view.stops, 1);
+    EXPECT_FALSE(replay.Running);
+}
+
 TEST_F(TrackReplayTest, EqualTimesLeaveTheSpeedBlankAndMissingAltitudeShowsDashes)
 {
     MakeTrack(3, 0, true);
