@@ -5,6 +5,9 @@
 #include "core/startup_services.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
+#include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
 #include "data/text_exchange_file.h"
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
@@ -16,13 +19,35 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
+#include "platform/clock.h"
 #include "mapview/position_markers.h"
 
 namespace app {
 
+namespace {
+
+// Every store empty and saved, without questions: the flags say saved first, so the
+// stores' own clear routines have nothing to ask about.
+void EmptyStores()
+{
+    data::InitTrackFlags();
+    data::ClearAllTracks(false);
+    data::ClearAllMapTracks();
+    data::ClearAllPointSets(false);
+    data::ClearAllMapPointSets();
+    for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+    for (auto& e : data::EventTable) e = data::ClearedEvent();
+    for (auto& f : data::MapFeatureTable) f = data::ClearedMapFeature();
+    for (auto& c : data::MapCommentTable) c = data::MapComments{};
+    data::ClearRouteTable(platform::GetClock().Now());
+}
+
+}  // namespace
+
 void ResetAllState()
 {
     InitGlobals();
+    EmptyStores();
     ResetStartupState();
     images::ResetState();
     mapmaking::ResetState();
