@@ -5,6 +5,7 @@
 #include "core/startup_services.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
+#include "elevation/dem_files.h"
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
@@ -22,6 +23,7 @@ void ResetAllState()
     mapview::ResetDistanceToolState();
     mapview::ResetMapClickState();
     gps::ResetNmeaInput();
+    elevation::ResetDemState();
 }
 
 }  // namespace app

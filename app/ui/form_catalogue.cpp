@@ -9,6 +9,9 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "elevation/ui/elevation_config_window.h"
+#include "elevation/ui/elevation_display_window.h"
+#include "elevation/ui/elevation_install.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -86,6 +89,13 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
     RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
+
+    // Elevation windows and the elevation source behind the map and the lists.
+    RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");
+    RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
+    elevation::ui::InstallElevation([](const char* name) {
+        if (QWidget* form = GetForm(name)) form->show();
+    });
 }
 
 }  // namespace app

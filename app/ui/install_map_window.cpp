@@ -7,6 +7,7 @@
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "mapview/ui/cursors.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_open_hooks.h"
@@ -58,6 +59,11 @@ public:
     void SetNoScroll(bool noScroll) override { app::MainFormOf(pane_).ScrollBox1->setNoScroll(noScroll); }
     void RepaintImage() override { pane_.ImageOpened(); }
     void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
+    void RefreshElevationDisplay() override
+    {
+        if (!app::ElevationSettings.Display) return;
+        if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
+    }
 
 private:
     MapPane& pane_;
