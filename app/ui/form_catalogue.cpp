@@ -12,6 +12,7 @@
 #include "elevation/ui/elevation_config_window.h"
 #include "elevation/ui/elevation_display_window.h"
 #include "elevation/ui/elevation_install.h"
+#include "elevation/ui/map_profile_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -93,6 +94,7 @@ void RegisterProgramForms()
     // Elevation windows and the elevation source behind the map and the lists.
     RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");
     RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
+    RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
     elevation::ui::InstallElevation([](const char* name) {
         if (QWidget* form = GetForm(name)) form->show();
     });

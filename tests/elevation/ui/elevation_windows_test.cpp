@@ -1,0 +1,156 @@
+// The elevation windows offscreen: settings saved and applied, the read-out under the mouse
+// in both units, and the profile's start and end picked by map clicks.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/box_label.h"
+#include "core/ui/labelled_controls.h"
+#include "data/elevation_source.h"
+#include "data/track_store.h"
+#include "elevation/dem_files.h"
+#include "elevation/elevation_lookup.h"
+#include "elevation/ui/elevation_config_window.h"
+#include "elevation/ui/elevation_display_window.h"
+#include "elevation/ui/elevation_install.h"
+#include "elevation/ui/map_profile_window.h"
+#include "mapview/map_click_actions.h"
+#include "platform/scripted_dialogs.h"
+#include "ui_fmElevConfig.h"
+#include "ui_fmMapProfile.h"
+
+namespace {
+
+using namespace elevation::ui;
+
+struct ElevationWindowsTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        data::InitTrackLists();
+    }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        app::ResetAllState();
+    }
+    std::string Ini() const
+    {
+        std::ifstream in(dir.filePath("trovim.ini").toStdString());
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(ElevationWindowsTest, SavingWritesAppliesAndRescans)
+{
+    // A Gtopo30 folder with one 2 x 2 tile of 100 m.
+    const std::string folder = dir.filePath("dem").toStdString();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/t.hdr") << "BYTEORDER M\nNROWS 2\nNCOLS 2\nULXMAP 6\nULYMAP 50\nXDIM 1\nYDIM 1\n";
+    std::ofstream(folder + "/t.dem", std::ios::binary).write("\0\x64\0\x64\0\x64\0\x64", 8);
+
+    auto* window = new TfmElevConfig;
+    window->ui->cUseElevation->setChecked(true);
+    window->ui->cFilterElevation->setChecked(false);
+    window->ui->cMaxVertices->setValue(3000000);
+    window->ui->cElevationAdjust->setText(" 5 ");
+    window->ui->cGtopo30Path->setText(QString::fromStdString(folder));
+    window->ui->cGtopo30Active->setChecked(true);
+    window->bSaveClick();
+
+    EXPECT_NE(Ini().find("Max Vertices=3000000"), std::string::npos);
+    EXPECT_NE(Ini().find("Elevation Adjust=5"), std::string::npos);
+    EXPECT_EQ(app::ElevationSettings.MaxVertices, 2000000);
+    EXPECT_EQ(app::ElevationSettings.Adjust, 5);
+    EXPECT_TRUE(elevation::Dem().DemScanDone);  // the scan window ran
+    ASSERT_EQ(elevation::Dem().DemFileList.size(), 1u);
+    int kind = 0;
+    std::string file, resolution;
+    EXPECT_EQ(elevation::GetElevation(kind, 118, 'm', 49.6, 6.4, file, resolution, true), 105.0f);
+}
+
+TEST_F(ElevationWindowsTest, ANonNumericAdjustmentIsRefusedAndNothingApplied)
+{
+    auto* window = new TfmElevConfig;
+    window->ui->cUseElevation->setChecked(true);
+    window->ui->cElevationAdjust->setText("abc");
+    window->bSaveClick();
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "'abc' is not a valid integer value");
+    EXPECT_FALSE(app::ElevationSettings.UseElevation);
+    EXPECT_EQ(Ini().find("Use Elevation"), std::string::npos);
+    delete window;
+}
+
+TEST_F(ElevationWindowsTest, ReadOutInMetresFeetAndOff)
+{
+    auto* display = new TfmElevationDisplay;
+    ASSERT_EQ(ElevationDisplay(), display);
+    app::ElevationSettings.UseElevation = true;
+    display->ShowElevation("/data/dem/w020n40.hdr", "30 secs", 1000.4);
+    EXPECT_EQ(display->cElevation->Caption(), "1000");
+    EXPECT_EQ(display->cFileName->Caption(), "w020n40.hdr");
+    display->cUnit->setCurrentIndex(1);
+    display->ShowElevation("w020n40.hdr", "30 secs", 1000.4);
+    EXPECT_EQ(display->cElevation->Caption(), "3282");
+    display->ShowElevation("", "", -777);
+    EXPECT_EQ(display->cElevation->Caption(), "???");
+    EXPECT_EQ(display->cResolution->Caption(), "");
+    app::ElevationSettings.UseElevation = false;
+    display->ShowElevation("w020n40.hdr", "30 secs", 12);
+    EXPECT_EQ(display->cElevation->Caption(), "Off");
+    delete display;
+    EXPECT_EQ(ElevationDisplay(), nullptr);
+    EXPECT_NE(Ini().find("Unit=Feet"), std::string::npos);
+}
+
+TEST_F(ElevationWindowsTest, ProfilePointsComeFromMapClicks)
+{
+    auto* window = new TfmMapprofile;
+    window->ui->spTrackNo->setValue(4);
+    ASSERT_TRUE(mapview::ClickHooks().PickProfilePoint);
+    EXPECT_FALSE(mapview::ClickHooks().PickProfilePoint(10, 20));  // "None": the click is the map's
+
+    // A track with points of the user's is cleared only after a Yes.
+    data::AddTrackPoint(4, 1, 0, 0, 1, 1);
+    data::TrackTable[4].PointCount = 1;
+    window->ui->cPoint1->setChecked(true);
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    EXPECT_TRUE(window->SetProfilePoint(10, 20));
+    EXPECT_EQ(data::TrackTable[4].PointCount, 1);
+    EXPECT_EQ(window->StartLat, 0);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    EXPECT_TRUE(window->SetProfilePoint(10, 20));
+    EXPECT_EQ(window->PointChoice(), 2);
+    EXPECT_EQ(data::TrackTable[4].Head->Lat, 10);
+    EXPECT_FALSE(window->ui->bCreate->isEnabled());
+    EXPECT_TRUE(window->SetProfilePoint(10.01, 20));
+    EXPECT_EQ(window->PointChoice(), 0);
+    EXPECT_EQ(data::TrackTable[4].PointCount, 2);
+    EXPECT_TRUE(window->ui->bCreate->isEnabled());
+
+    window->ui->cDistance->setText("0");
+    window->bCreateClick();
+    EXPECT_EQ(dialogs.Texts().back(), "Distance not specified");
+    window->ui->cDistance->setText("100");
+    window->bCreateClick();
+    EXPECT_EQ(data::TrackTable[4].PointCount, 13);  // 1112 m: twelve steps and the end
+    EXPECT_TRUE(window->ui->bView->isEnabled());
+    delete window;
+    EXPECT_FALSE(mapview::ClickHooks().PickProfilePoint);
+}
+
+}  // namespace
