@@ -52,19 +52,6 @@ std::vector<GeoPoint> ProfileSteps(GeoPoint start, double bearingDegrees, double
     return points;
 }
 
-double ProfileUnitMetres(const std::string& unit)
-{
-    struct Unit {
-        const char* name;
-        double metres;
-    };
-    static const Unit units[] = {{"Meters", 1},          {"Kilometers", 1000},     {"Miles", 1.609344 * 1000},
-                                 {"Feet", 0.3048},       {"Yards", 3 * 0.3048},    {"Nautical Miles", 1.852 * 1000}};
-    for (const auto& u : units)
-        if (unit == u.name) return u.metres;
-    return 1;
-}
-
 ProfileResult MakeElevationProfile(const ProfileRequest& request,
                                    const std::function<float(double lat, double lon)>& elevationFeet,
                                    const std::function<void(int n, int total)>& progress)

@@ -18,10 +18,6 @@ struct GeoPoint {
 std::vector<GeoPoint> ProfileSteps(GeoPoint start, double bearingDegrees, double spacingMetres, double totalMetres,
                                    double flattening, bool sphere);
 
-// Metres of one unit of the window's unit list ("Meters", "Kilometers", "Feet", "Yards",
-// "Miles", "Nautical Miles"); 1 for any other text.
-double ProfileUnitMetres(const std::string& unit);
-
 enum class ProfileResult { Done, NoDistance, NoPoints, TooManyPoints };
 inline constexpr int kMaxProfilePoints = 10000;
 

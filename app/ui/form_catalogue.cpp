@@ -13,6 +13,7 @@
 #include "elevation/ui/elevation_display_window.h"
 #include "elevation/ui/elevation_install.h"
 #include "elevation/ui/map_profile_window.h"
+#include "elevation/ui/track_filter_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -95,6 +96,7 @@ void RegisterProgramForms()
     RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");
     RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
     RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
+    RegisterFormClass<elevation::ui::TfmTrackFilter>("fmTrackFilter");
     elevation::ui::InstallElevation([](const char* name) {
         if (QWidget* form = GetForm(name)) form->show();
     });

@@ -133,8 +133,8 @@ void TfmMapprofile::bCreateClick()
     request.Track = Track();
     request.Start = {StartLat, StartLon};
     request.End = {EndLat, EndLon};
-    request.SpacingMetres = app::TextToFloat(platform::FromQString(ui->cDistance->text())) *
-                            ProfileUnitMetres(platform::FromQString(ui->cUnit->currentText()));
+    request.SpacingMetres = app::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
+                                              app::TextToFloat(platform::FromQString(ui->cDistance->text())));
     request.Now = app::UtcToLocalTime(platform::GetClock().UtcNow());
     auto elevationFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();

@@ -87,14 +87,12 @@ TEST_F(ElevationProfileTest, RefusalsLeaveTheTrack)
         {{3, {10, 20}, {10.1, 20}, 0, 0}, ProfileResult::NoDistance},
         {{3, {10, 20}, {10.1, 20}, -5, 0}, ProfileResult::NoDistance},
         {{3, {0, 0}, {0, 0}, 100, 0}, ProfileResult::NoPoints},
-        {{3, {0, 0}, {5.4, 0}, 0.05 * ProfileUnitMetres("Kilometers"), 0}, ProfileResult::TooManyPoints},
+        {{3, {0, 0}, {5.4, 0}, 50, 0}, ProfileResult::TooManyPoints},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MakeElevationProfile(c.request, {}), c.result);
         EXPECT_EQ(Count(3), 1);
     }
-    EXPECT_DOUBLE_EQ(ProfileUnitMetres("Nautical Miles"), 1852);
-    EXPECT_DOUBLE_EQ(ProfileUnitMetres("Yards"), 0.9144);
 }
 
 }  // namespace

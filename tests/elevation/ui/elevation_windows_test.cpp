@@ -22,10 +22,12 @@
 #include "elevation/ui/elevation_display_window.h"
 #include "elevation/ui/elevation_install.h"
 #include "elevation/ui/map_profile_window.h"
+#include "elevation/ui/track_filter_window.h"
 #include "mapview/map_click_actions.h"
 #include "platform/scripted_dialogs.h"
 #include "ui_fmElevConfig.h"
 #include "ui_fmMapProfile.h"
+#include "ui_fmTrackFilter.h"
 
 namespace {
 
@@ -151,6 +153,34 @@ TEST_F(ElevationWindowsTest, ProfilePointsComeFromMapClicks)
     EXPECT_TRUE(window->ui->bView->isEnabled());
     delete window;
     EXPECT_FALSE(mapview::ClickHooks().PickProfilePoint);
+}
+
+TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
+{
+    auto* window = new TfmTrackFilter;
+    window->ui->cFromTrack->setValue(3);
+    window->ui->cToTrack->setValue(3);
+    window->bFilterClick();
+    EXPECT_EQ(dialogs.Texts().back(), "The From Track and the To Track cannot be the same number");
+
+    window->ui->cMaxDistance->setText("1,5");
+    window->ui->cMaxUnit->setCurrentText("Kilometers");
+    const std::string file = dir.filePath("sub/a.flt").toStdString();
+    std::filesystem::create_directories(dir.filePath("sub").toStdString());
+    dialogs.AcceptFile(file);
+    window->bSaveClick();
+    EXPECT_EQ(window->FilterFolder, dir.filePath("sub").toStdString());
+
+    window->ui->cMaxDistance->setText("9");
+    window->ui->cMaxUnit->setCurrentText("Feet");
+    dialogs.AcceptFile(file);
+    window->bLoadClick();
+    EXPECT_EQ(window->ui->cMaxDistance->text(), "1,5");
+    EXPECT_EQ(window->ui->cMaxUnit->currentText(), "Kilometers");
+    EXPECT_EQ(window->windowTitle(), "a.flt");
+    delete window;
+    EXPECT_NE(Ini().find("Max Distance=1,5"), std::string::npos);
+    EXPECT_NE(Ini().find("From Track=3"), std::string::npos);
 }
 
 }  // namespace
