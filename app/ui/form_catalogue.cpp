@@ -14,6 +14,7 @@
 #include "elevation/ui/elevation_install.h"
 #include "elevation/ui/map_profile_window.h"
 #include "elevation/ui/track_filter_window.h"
+#include "elevation/ui/track_graph_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -97,6 +98,10 @@ void RegisterProgramForms()
     RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
     RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
     RegisterFormClass<elevation::ui::TfmTrackFilter>("fmTrackFilter");
+    RegisterFormClass<elevation::ui::TfmTrackGraph>("fmTrackGraph");
+    elevation::ui::TfmMapprofile::ShowTrackGraph = [](int track) {
+        if (auto* graph = qobject_cast<elevation::ui::TfmTrackGraph*>(GetForm("fmTrackGraph"))) graph->ShowTrack(track);
+    };
     elevation::ui::InstallElevation([](const char* name) {
         if (QWidget* form = GetForm(name)) form->show();
     });

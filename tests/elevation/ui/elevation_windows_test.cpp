@@ -2,11 +2,15 @@
 // in both units, and the profile's start and end picked by map clicks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 
 #include "app/program_state.h"
@@ -23,6 +27,7 @@
 #include "elevation/ui/elevation_install.h"
 #include "elevation/ui/map_profile_window.h"
 #include "elevation/ui/track_filter_window.h"
+#include "elevation/ui/track_graph_window.h"
 #include "mapview/map_click_actions.h"
 #include "platform/scripted_dialogs.h"
 #include "ui_fmElevConfig.h"
@@ -181,6 +186,49 @@ TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
     delete window;
     EXPECT_NE(Ini().find("Max Distance=1,5"), std::string::npos);
     EXPECT_NE(Ini().find("From Track=3"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
+{
+    app::SphericalDistances = true;
+    for (int i = 0; i < 5; ++i) {
+        data::AddTrackPoint(3, i == 0, 45000 + i / 86400.0, float(i * 1000 / 0.3048), i * 0.001, 0);
+        ++data::TrackTable[3].PointCount;
+    }
+    auto* graph = new elevation::ui::TfmTrackGraph;
+    graph->resize(600, 400);
+    graph->ShowTrack(3);
+    QApplication::processEvents();
+    ASSERT_EQ(graph->Profile.Points.size(), 5u);
+    QWidget* pb = graph->findChild<QWidget*>("pb");
+    QImage image(pb->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph->Paint(painter);
+    }
+    const int bottom = pb->height() - 32;
+    EXPECT_EQ(QColor(image.pixel(200, bottom)), QColor(Qt::red));  // X axis
+    EXPECT_EQ(QColor(image.pixel(50, bottom / 2)), QColor(Qt::red));  // Y axis
+    // The dot of the third point (2000 m high) lies where the scales put it.
+    const auto& p = graph->Profile.Points[2];
+    const int x = int(std::round((p.Distance - graph->OriginX) / graph->ScaleX)) + 50;
+    const int y = bottom - int(std::round((p.Altitude - graph->OriginY) / graph->ScaleY));
+    int blue = 0;  // the lines of later points cross the dot
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) blue += QColor(image.pixel(x + dx, y + dy)) == QColor(Qt::blue);
+    EXPECT_GE(blue, 4);
+    EXPECT_EQ(p.Altitude, 2000);
+
+    const QString text = graph->PickPoint(QPoint(x + 2, y));
+    EXPECT_EQ(graph->Highlighted, 2);
+    EXPECT_TRUE(text.contains("PID : 3")) << text.toStdString();
+    EXPECT_TRUE(graph->PickPoint(QPoint(10, 10)).isEmpty());  // left of the plot
+    delete graph;
 }
 
 }  // namespace
