@@ -6,6 +6,7 @@
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "elevation/dem_files.h"
+#include "elevation/map_3d_export.h"
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
@@ -24,6 +25,7 @@ void ResetAllState()
     mapview::ResetMapClickState();
     gps::ResetNmeaInput();
     elevation::ResetDemState();
+    elevation::ResetSection3DState();
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
 #include "elevation/ui/elevation_config_window.h"
+#include "elevation/ui/elevation_control_window.h"
 #include "elevation/ui/elevation_display_window.h"
 #include "elevation/ui/elevation_install.h"
 #include "elevation/ui/map_profile_window.h"
@@ -99,6 +100,7 @@ void RegisterProgramForms()
     RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
     RegisterFormClass<elevation::ui::TfmTrackFilter>("fmTrackFilter");
     RegisterFormClass<elevation::ui::TfmTrackGraph>("fmTrackGraph");
+    RegisterFormClass<elevation::ui::TfmElevControl>("fmElevControl");
     elevation::ui::TfmMapprofile::ShowTrackGraph = [](int track) {
         if (auto* graph = qobject_cast<elevation::ui::TfmTrackGraph*>(GetForm("fmTrackGraph"))) graph->ShowTrack(track);
     };

@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "data/map_pixel.h"
+#include "elevation/map_3d_export.h"
+#include "elevation/ui/elevation_control_window.h"
 #include "data/object_stores.h"
 #include "mapview/ui/cursors.h"
 #include "app/ui/form_registry.h"
@@ -245,8 +247,14 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     options.SelectionModeOn = [&form] {
         for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
             if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
-        return false;
+        return elevation::Section3D().SectionSelectMode;
     };
+    options.BoxDrawn = [](int x1, int y1, int x2, int y2) {
+        if (elevation::Section3D().SectionSelectMode) elevation::ui::SetElevationSection(x1, y1, x2, y2);
+    };
+    pane->SetOverlay(OverlaySlot::ElevationSection, [](QPainter& p, const OverlayContext& context) {
+        elevation::ui::DrawElevationSection(p, context.scrollX, context.scrollY, context.zoomPercent);
+    });
     MapObjectsLayer& objects = pane->Objects();
     pane->SetOverlay(OverlaySlot::DistanceBearingLine, [&objects](QPainter& p, const OverlayContext&) {
         objects.PaintDistanceTool(p);

@@ -532,6 +532,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
         if (Options().AreaSelected) Options().AreaSelected(outline);
+        if (Options().BoxDrawn) Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
         mapFrame_.Map3->update();
         return;
     }

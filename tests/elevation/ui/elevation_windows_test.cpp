@@ -28,6 +28,10 @@
 #include "elevation/ui/map_profile_window.h"
 #include "elevation/ui/track_filter_window.h"
 #include "elevation/ui/track_graph_window.h"
+#include "elevation/ui/elevation_control_window.h"
+#include "elevation/ui/map_3d_window.h"
+#include "elevation/map_3d_export.h"
+#include "ui_fmElevControl.h"
 #include "mapview/map_click_actions.h"
 #include "platform/scripted_dialogs.h"
 #include "ui_fmElevConfig.h"
@@ -229,6 +233,63 @@ TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
     EXPECT_TRUE(text.contains("PID : 3")) << text.toStdString();
     EXPECT_TRUE(graph->PickPoint(QPoint(10, 10)).isEmpty());  // left of the plot
     delete graph;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
+{
+    app::MapImageWidth = 200;
+    app::MapImageHeight = 100;
+    app::MapLoaded = true;
+    // Refusals before anything is written.
+    elevation::ui::Create3DMap();
+    EXPECT_EQ(dialogs.Texts().back(), "[Use Elevation Data] is turned off in Trovimapper3D Configuration.");
+    app::ElevationSettings.UseElevation = true;
+    elevation::ui::Create3DMap();
+    EXPECT_EQ(dialogs.Texts().back(), "The 3D map Limits have not been selected.");
+
+    auto* control = new TfmElevControl;
+    control->ui->cDelta->setCurrentText("16");
+    control->SpeedButton1Click();
+    const auto& s = elevation::Section3D();
+    EXPECT_TRUE(s.SectionSelectMode);
+    EXPECT_EQ(std::tie(s.Left, s.Top, s.Right, s.Bottom), std::make_tuple(0, 0, 199, 99));
+    EXPECT_EQ(control->ui->cNumVertices->Caption(), "78");  // 200/16 x 100/16 = 78.1
+
+    // The outline on the map at 50 %, scrolled by (10, 5).
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawElevationSection(painter, 10, 5, 50);
+    }
+    // The right side lies at 199 x 0.5 - 10 = 90 (rounded to even), dotted.
+    int right = 0, beyond = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 50)
+                ++(std::abs(x - 90) <= 1 && y <= 46 ? right : (x > 92 || y > 47 ? beyond : right));
+    EXPECT_GT(right, 10);
+    EXPECT_EQ(beyond, 0);
+
+    // Without elevation data the export writes the file, says so, and no viewer starts.
+    elevation::Section3D().GridDelta = 3;
+    elevation::ui::Create3DMap();
+    EXPECT_EQ(dialogs.Texts().back(), "The Grid spacing must be 2,4,8,16,32,64,128 or 256");
+    elevation::Section3D().GridDelta = 64;
+    elevation::ui::Create3DMap();
+    EXPECT_EQ(dialogs.Texts().back().rfind("No Height Data was found", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.filePath("3D Maps/kiv_temp_0001.3d1").toStdString()));
+
+    control->EndElevationSectionSelect();
+    EXPECT_FALSE(s.SectionSelectMode);
+    EXPECT_FALSE(control->ui->bSelect3DmapSection->isChecked());
+    delete control;
+    EXPECT_FALSE(elevation::Section3D().IsSet());
+    EXPECT_NE(Ini().find("Grid Delta=64"), std::string::npos);
 }
 
 }  // namespace
