@@ -52,11 +52,23 @@ protected:
     {
         if (!testsupport::HaveTool("gdal_translate")) return;
         root = fs::temp_directory_path() / ("dem-" + std::to_string(getpid()));
-        for (const char* d : {"src", "gtopo", "globe", "grid", "centre", "dted/e006"}) fs::create_directories(root / d);
+        for (const char* d : {"src", "gtopo", "globe", "grid", "centre", "dted/e006", "usgs250", "usgs24k", "motorola"})
+            fs::create_directories(root / d);
         std::ofstream(root / "src/surface.asc") << AsciiGrid(kCols, kRows, kWest, kSouth, false, Surface);
         const std::string src = (root / "src/surface.asc").string();
         Run("gdal_translate -q -of EHdr -ot Int16 " + src + " " + (root / "gtopo/tile.bil").string());
         fs::rename(root / "gtopo/tile.bil", root / "gtopo/tile.dem");
+        // A big-endian copy as Gtopo30 tiles come: the samples swapped, "BYTEORDER M".
+        {
+            std::ifstream in(root / "gtopo/tile.dem", std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+            std::ofstream(root / "motorola/tile.dem", std::ios::binary) << bytes;
+            std::ifstream hdr(root / "gtopo/tile.hdr");
+            std::ofstream out(root / "motorola/tile.hdr");
+            for (std::string line; std::getline(hdr, line);)
+                out << (line.rfind("BYTEORDER", 0) == 0 ? std::string("BYTEORDER      M") : line) << "\n";
+        }
         Run("gdal_translate -q -of EHdr -ot Float32 " + src + " " + (root / "globe/tile.bil").string());
         fs::rename(root / "globe/tile.bil", root / "globe/tile.flt");
         Run("gdal_translate -q -of AAIGrid " + src + " " + (root / "grid/tile.asc").string());
@@ -66,6 +78,10 @@ protected:
         std::ofstream(root / "src/dted.asc") << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
         Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
             (root / "dted/e006/n49.dt0").string());
+        // The same posts as a geographic USGS DEM, read as either USGS kind.
+        Run("gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
+            (root / "usgs250/n49e006.dem").string());
+        fs::copy_file(root / "usgs250/n49e006.dem", root / "usgs24k/n49e006.dem");
     }
     static void TearDownTestSuite()
     {
@@ -141,6 +157,7 @@ TEST_F(ElevationLookupTest, NearestPostEqualsGdalForEveryKind)
 {
     const KindCase cases[] = {
         {kGtopo30, "gtopo", "src/surface.asc"},
+        {kGtopo30, "motorola", "src/surface.asc"},
         {kGlobe, "globe", "src/surface.asc"},
         {kGridAscii, "grid", "grid/tile.asc"},
         {kGridAscii, "centre", "grid/tile.asc"},
@@ -162,22 +179,34 @@ TEST_F(ElevationLookupTest, NearestPostEqualsGdalForEveryKind)
     }
 }
 
-TEST_F(ElevationLookupTest, DtedPostsEqualGdal)
+TEST_F(ElevationLookupTest, DtedAndUsgsPostsEqualGdal)
 {
-    const auto sets = Only(kDted, "dted");
+    const KindCase cases[] = {
+        {kDted, "dted", "dted/e006/n49.dt0"},
+        {kUsaDem250, "usgs250", "usgs250/n49e006.dem"},
+        {kUsaDem24K, "usgs24k", "usgs250/n49e006.dem"},
+    };
     const auto at = Positions(1000, 121, 121, kSouth + 1, kWest);
     std::vector<std::pair<double, double>> inside;
     for (auto p : at)
         if (p.first > kSouth && p.first < kSouth + 1 && p.second > kWest && p.second < kWest + 1) inside.push_back(p);
-    const auto expected = Gdal((root / "dted/e006/n49.dt0").string(), inside);
-    ASSERT_EQ(expected.size(), inside.size());
-    int negatives = 0;
-    for (std::size_t i = 0; i < inside.size(); ++i) {
-        const double want = expected[i] <= -32767 ? -777.0 : expected[i];
-        negatives += want < 0 && want != -777;
-        ASSERT_EQ(Lookup(sets, false, inside[i].first, inside[i].second), want) << inside[i].first << " " << inside[i].second;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ResetDemState();
+        const auto sets = Only(c.kind, c.folder);
+        const auto expected = Gdal((root / c.gdalFile).string(), inside);
+        ASSERT_EQ(expected.size(), inside.size());
+        int negatives = 0, kind = 0;
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+            const double want = expected[i] <= -32767 ? -777.0 : expected[i];
+            negatives += want < 0 && want != -777;
+            ASSERT_EQ(Lookup(sets, false, inside[i].first, inside[i].second, &kind), want)
+                << inside[i].first << " " << inside[i].second;
+        }
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_GT(negatives, 0);  // below sea level (DTED: signed magnitude)
     }
-    EXPECT_GT(negatives, 0);  // signed magnitude below sea level
+    const auto sets = Only(kDted, "dted");
     int kind = 0;
     std::string file, resolution;
     GetElevation(Dem(), sets, {true, false, 0}, kind, 118, 'm', 49.5, 6.5, file, resolution, true);
