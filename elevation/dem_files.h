@@ -57,8 +57,9 @@ struct HdrRecord {
     bool Opened = false;
     bool Failed = false;
 
-    // Row cache: decoded values of up to 100 lines, RowTags the line each slot holds (-1 none).
-    std::array<std::vector<float>, kRowCacheSlots> RowBuffers;
+    // Row cache: up to 100 lines as stored (ASCII grid rows parsed into little-endian 16-bit
+    // values), RowTags the line each slot holds (-1 none).
+    std::array<std::vector<unsigned char>, kRowCacheSlots> RowBuffers;
     std::array<int, kRowCacheSlots> RowTags;
     HdrRecord() { RowTags.fill(-1); }
 };

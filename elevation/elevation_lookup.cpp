@@ -54,47 +54,47 @@ float CheckedSample(double value, double noData)
 
 // ---- row cache (kinds 1, 4, 5, 6): decoded lines, 100 per file
 
-bool DecodeBinaryLine(const HdrRecord& e, const std::vector<unsigned char>& raw, std::vector<float>& row)
+// One sample of a cached line: 16-bit words or 32-bit floats in the file's byte order (ASCII
+// grid rows are cached little-endian); above 32767 wraps to negative.
+double LineSample(const HdrRecord& e, const std::vector<unsigned char>& row, int sample)
 {
-    row.resize(std::size_t(e.SamplesPerLine));
-    const bool big = e.ByteOrder == 'M';
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        double v;
-        if (e.SampleFormat == 1) {
-            const unsigned char* b = &raw[4 * i];
-            const std::uint32_t bits = big ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
-                                                 std::uint32_t(b[2]) << 8 | b[3]
-                                           : std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 |
-                                                 std::uint32_t(b[1]) << 8 | b[0];
-            float f;
-            std::memcpy(&f, &bits, 4);
-            v = f;
-        } else {
-            const unsigned char* b = &raw[2 * i];
-            v = big ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
-        }
-        if (v > 32767) v -= 65536;
-        row[i] = float(v);
+    const bool big = e.ByteOrder == 'M' && e.Kind != kGridAscii;
+    double v;
+    if (e.SampleFormat == 1) {
+        const unsigned char* b = &row[4 * std::size_t(sample)];
+        const std::uint32_t bits = big ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
+                                             std::uint32_t(b[2]) << 8 | b[3]
+                                       : std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 |
+                                             std::uint32_t(b[1]) << 8 | b[0];
+        float f;
+        std::memcpy(&f, &bits, 4);
+        v = f;
+    } else {
+        const unsigned char* b = &row[2 * std::size_t(sample)];
+        v = big ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
     }
-    return true;
+    return v > 32767 ? v - 65536 : v;
 }
 
-// An ASCII grid row: blank-separated numbers, rounded to 16 bits as the grid stores them.
-void ParseAsciiLine(const HdrRecord& e, const char* text, std::size_t length, std::vector<float>& row)
+// An ASCII grid row: blank-separated numbers, rounded and stored as 16-bit values.
+void ParseAsciiLine(const HdrRecord& e, const char* text, std::size_t length, std::vector<unsigned char>& row)
 {
-    row.assign(std::size_t(e.SamplesPerLine), float(kNone));
+    row.assign(std::size_t(e.SamplesPerLine) * 2, 0);
     std::size_t column = 0, i = 0;
-    while (i < length && column < row.size()) {
+    const std::size_t columns = std::size_t(e.SamplesPerLine);
+    while (i < length && column < columns) {
         while (i < length && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         const std::size_t start = i;
         while (i < length && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == start) break;
-        const double value = app::TextToFloat(std::string(text + start, i - start));
-        row[column++] = float(std::int16_t(std::uint16_t(std::lround(value) & 0xFFFF)));
+        const long value = std::lround(app::TextToFloat(std::string(text + start, i - start)));
+        row[2 * column] = static_cast<unsigned char>(value & 0xFF);
+        row[2 * column + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+        ++column;
     }
 }
 
-bool ReadLine(HdrRecord& e, int line, std::vector<float>& row)
+bool ReadLine(HdrRecord& e, int line, std::vector<unsigned char>& row)
 {
     if (e.Kind == kGridAscii) {
         const auto length = std::size_t(e.LineLengths[std::size_t(line)]);
@@ -103,12 +103,11 @@ bool ReadLine(HdrRecord& e, int line, std::vector<float>& row)
         ParseAsciiLine(e, text.data(), length, row);
         return true;
     }
-    std::vector<unsigned char> raw(std::size_t(e.RecordSize));
-    if (!ReadAt(e.DataFile, raw.data(), raw.size(), std::int64_t(line) * e.RecordSize)) return false;
-    return DecodeBinaryLine(e, raw, row);
+    row.resize(std::size_t(e.RecordSize));
+    return ReadAt(e.DataFile, row.data(), row.size(), std::int64_t(line) * e.RecordSize);
 }
 
-const std::vector<float>* CachedLine(DemState& dem, HdrRecord& e, int line)
+const std::vector<unsigned char>* CachedLine(DemState& dem, HdrRecord& e, int line)
 {
     for (int s = 0; s < kRowCacheSlots; ++s)
         if (e.RowTags[std::size_t(s)] == line) return &e.RowBuffers[std::size_t(s)];
@@ -134,7 +133,7 @@ float GridValue(DemState& dem, HdrRecord& e, int line, int sample)
     if (line < 0 || line >= e.LineCount || sample < 0 || sample >= e.SamplesPerLine) return kNone;
     const auto* row = CachedLine(dem, e, line);
     if (!row) return kNone;
-    return CheckedSample((*row)[std::size_t(sample)], e.NoData);
+    return CheckedSample(LineSample(e, *row, sample), e.NoData);
 }
 
 int ProfileBlock(int sample, int& position)
