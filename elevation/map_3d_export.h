@@ -71,16 +71,14 @@ enum class Map3DOutcome { Written, NoHeightData, Aborted };
 // the file is still written (and the caller tells the user).
 Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& inputs);
 
-// The viewer channel: whether the 3D viewer runs, a message to it (dwData and bytes, its
-// answer), and starting it with a file. The program installs one; without one no viewer
-// runs and every candidate name is free.
+// The channel to a running 3D viewer: whether one runs, and a message to it (dwData and
+// bytes, its answer). The moving map's viewer link installs it; without one no viewer runs
+// and every candidate name is free.
 class Viewer3DChannel {
 public:
     virtual ~Viewer3DChannel() = default;
     virtual bool ViewerPresent() = 0;
     virtual int Send(int dwData, const std::string& bytes) = 0;
-    // False when no viewer program is installed.
-    virtual bool StartViewer(const std::string& file) = 0;
 };
 Viewer3DChannel* InstalledViewer3D();
 void InstallViewer3D(Viewer3DChannel* channel);

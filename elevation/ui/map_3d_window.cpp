@@ -2,6 +2,9 @@
 #include "elevation/ui/map_3d_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -27,6 +30,7 @@
 #include "elevation/map_3d_export.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
 namespace elevation::ui {
@@ -221,7 +225,9 @@ void TfmElevMapCreate::Write3DMapFileClick()
     }
     cAction->SetCaption(tr("Executing Trovimapper3D"));
     QThread::msleep(300);
-    if (!viewer || !viewer->StartViewer(file))
+    // The viewer, when one lies in the program folder, starts with the file as its argument.
+    const QString program = QDir(platform::ToQString(platform::ExecutableFolder())).filePath("Trovimapper3D");
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {platform::ToQString(file)}))
         platform::ShowMessage(platform::FromQString(tr("No 3D viewer is installed. The 3D map was saved as %1")
                                                         .arg(platform::ToQString(file))));
 }

@@ -171,7 +171,6 @@ TEST_F(Map3DExportTest, ViewerNamesTheFile)
             sent.emplace_back(dwData, bytes);
             return bytes.find("0001") != std::string::npos || bytes.find("0002") != std::string::npos;
         }
-        bool StartViewer(const std::string&) override { return false; }
     } viewer;
     EXPECT_EQ(Next3DFileName("/d/3D Maps", &viewer), "/d/3D Maps/kiv_temp_0003.3d1");
     ASSERT_EQ(viewer.sent.size(), 3u);
