@@ -13,6 +13,8 @@
 #include "elevation/dem_files.h"
 #include "elevation/dem_scan.h"
 #include "elevation/elevation_lookup.h"
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
 #include "tests/support/tool_output.h"
 
 namespace {
@@ -381,6 +383,86 @@ TEST_F(ElevationLookupTest, RejectedUsaDemFilesAreListedAndTheScanGoesOn)
     ASSERT_EQ(rejected.size(), 2u);
     EXPECT_EQ(rejected[0], (folder / "broken.dem").string());
     EXPECT_TRUE(Dem().DemScanDone);
+}
+
+TEST_F(ElevationLookupTest, UtmGridThroughItsProjectionFileEqualsGdal)
+{
+    // The surface as a UTM zone 32 grid of 100 m cells; the folder's projection file names it.
+    const fs::path folder = root / "utm";
+    fs::create_directories(folder);
+    std::ostringstream grid;
+    grid << "ncols 60\nnrows 48\nxllcorner 340000\nyllcorner 5430000\ncellsize 100\nNODATA_value -9999\n";
+    for (int r = 0; r < 48; ++r) {
+        for (int c = 0; c < 60; ++c) grid << " " << Surface(r, c);
+        grid << "\n";
+    }
+    std::ofstream(root / "src/utm.asc") << grid.str();
+    Run("gdal_translate -q -of AAIGrid -a_srs EPSG:32632 " + (root / "src/utm.asc").string() + " " +
+        (folder / "utm.asc").string());
+    std::ofstream(folder / "default.kvproj") << "GRID 1\nZONE 32\n";
+    const auto sets = Only(kGridAscii, "utm");
+    // Positions inside the grid, a cell's width from its edges.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> east(340100, 345900), north(5430100, 5434700);
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 400; ++i) {
+        double la = 0, lo = 0;
+        geodesy::UtmToLatLon("32U", "N", la, east(random), north(random), lo, geodesy::Wgs84DatumIndex);
+        at.emplace_back(la, lo);
+    }
+    const fs::path input = root / "wgs84.txt";
+    {
+        std::ofstream out(input);
+        out.precision(12);
+        for (auto [la, lo] : at) out << lo << " " << la << "\n";
+    }
+    std::istringstream in(testsupport::ToolOutput("gdallocationinfo -valonly -wgs84 " + (folder / "utm.asc").string() +
+                                                  " < " + input.string()));
+    int compared = 0, misses = 0;
+    for (auto [la, lo] : at) {
+        std::string line;
+        std::getline(in, line);
+        if (line.empty()) continue;  // outside the grid
+        const double want = std::stod(line) == kVoid ? -777.0 : std::stod(line);
+        // Our UTM and PROJ's agree to well under a metre; a post within a metre of a cell edge
+        // may fall either way.
+        const float ours = Lookup(sets, false, la, lo);
+        misses += ours != want;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_LE(misses, compared / 100);
+}
+
+TEST_F(ElevationLookupTest, MsiPlanetTilesFromTheirIndex)
+{
+    // Two 100 m tiles in UTM zone 32 as the index lays them out: big-endian rows, north first.
+    const fs::path folder = root / "msi";
+    fs::create_directories(folder);
+    std::ofstream(folder / "projection") << "WGS 84\n32\n";
+    std::ofstream(folder / "INDEX") << "a.til 340000 341000 5430000 5431000 100\nmissing.til 0 1000 0 1000 100\n";
+    std::string bytes;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            const int v = 100 * r + c - 50;
+            bytes += char((v >> 8) & 0xFF);
+            bytes += char(v & 0xFF);
+        }
+    std::ofstream(folder / "a.til", std::ios::binary) << bytes;
+    DemDataSets sets;
+    sets.UseElevation = true;
+    sets.ByKind[kMsiPlanet] = {folder.string(), true};
+    ScanDemFolders(Dem(), sets);
+    ASSERT_EQ(Dem().DemFileList.size(), 1u);
+    EXPECT_EQ(Dem().DemFileList[0]->LineCount, 10);
+    // The post of row 3, column 7 lies 300 m south of the north edge and 700 m east of the west.
+    double lat = 0, lon = 0;
+    geodesy::UtmToLatLon("32U", "N", lat, 340700, 5431000 - 300, lon, geodesy::Wgs84DatumIndex);
+    int kind = 0;
+    EXPECT_EQ(Lookup(sets, false, lat, lon, &kind), 100 * 3 + 7 - 50);
+    EXPECT_EQ(kind, kMsiPlanet);
+    geodesy::UtmToLatLon("32U", "N", lat, 340000, 5431000, lon, geodesy::Wgs84DatumIndex);
+    EXPECT_EQ(Lookup(sets, false, lat + 0.0000001, lon + 0.0000001), -50);
 }
 
 TEST_F(ElevationLookupTest, ProjectionFileKeys)
