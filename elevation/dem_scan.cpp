@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The longest ASCII grid row the lookup reads in one piece.
+constexpr std::int64_t kMaxLineBytes = 1 << 24;
+
 // Data sets in the order the scan walks them; DTED cells are found by name, not scanned.
 constexpr int kScanOrder[] = {kGtopo30, kGlobe, kUsaDem24K, kUsaDem250, kGridAscii, kMsiPlanet};
 
@@ -96,6 +99,14 @@ void ApplyShift(const DemProjection& projection, HdrRecord& entry)
     const double unit = entry.GridCode == "ll" ? 3600.0 : 1.0;
     entry.OriginX += projection.DeltaX / unit;
     entry.OriginY += projection.DeltaY / unit;
+}
+
+// A binary grid whose sample file is shorter than its header says is not taken.
+bool HoldsEveryLine(const std::string& dataFile, const HdrRecord& entry)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(dataFile, ec);
+    return !ec && entry.RecordSize > 0 && std::uintmax_t(entry.LineCount) * std::uintmax_t(entry.RecordSize) <= size;
 }
 
 class FolderScan {
@@ -199,7 +210,7 @@ private:
         entry.OriginY += projection.DeltaY / 3600;
         entry.RecordSize = entry.SamplesPerLine * 2;
         entry.SpacingY = -entry.SpacingY;
-        return true;
+        return HoldsEveryLine(app::ChangeFileExt(name, ".dem"), entry);
     }
 
     static bool ReadGlobe(const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -229,7 +240,8 @@ private:
             }
         }
         entry.RecordSize = entry.SamplesPerLine * (entry.SampleFormat == 1 ? 4 : 2);
-        return entry.SpacingX > 0 && entry.SamplesPerLine > 0 && entry.LineCount > 0;
+        return entry.SpacingX > 0 && entry.SamplesPerLine > 0 && entry.LineCount > 0 &&
+               HoldsEveryLine(app::ChangeFileExt(name, entry.DataExt), entry);
     }
 
     bool ReadUsaDem(int kind, const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -312,7 +324,7 @@ private:
             entry->LineCount = int(std::lround((north - south) / cell));
             entry->SamplesPerLine = int(std::lround((east - west) / cell));
             entry->RecordSize = entry->SamplesPerLine * 2;
-            dem_.DemFileList.push_back(std::move(entry));
+            if (HoldsEveryLine(tile.string(), *entry)) dem_.DemFileList.push_back(std::move(entry));
         }
     }
 
@@ -407,11 +419,21 @@ bool ReadLineIndex(const std::string& demFile, int lineCount, bool withLengths, 
         std::filesystem::remove(indexFile, ec);  // a stale index is rebuilt
         return false;
     }
+    // Every line must lie inside the DEM file: a damaged index is rebuilt, not believed.
+    std::error_code ec;
+    const auto fileSize = std::int64_t(std::filesystem::file_size(demFile, ec));
+    if (ec) return false;
     offsets.resize(n);
-    for (std::size_t i = 0; i < n; ++i) offsets[i] = word(1 + i);
-    if (withLengths) {
-        lengths.resize(n);
-        for (std::size_t i = 0; i < n; ++i) lengths[i] = std::int32_t(word(1 + n + i));
+    lengths.resize(withLengths ? n : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        offsets[i] = word(1 + i);
+        const std::int64_t length = withLengths ? std::int64_t(word(1 + n + i)) : 1;
+        if (withLengths) lengths[i] = std::int32_t(std::min<std::int64_t>(length, INT32_MAX));
+        if (length <= 0 || length > kMaxLineBytes || offsets[i] + length > fileSize) {
+            offsets.clear();
+            lengths.clear();
+            return false;
+        }
     }
     return true;
 }
@@ -510,7 +532,8 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
             entry.LineLengths.push_back(length);
             offset += length;
         }
-        while (int(entry.LineOffsets.size()) < entry.LineCount && (length = readLine(line)) > 0) {
+        while (int(entry.LineOffsets.size()) < entry.LineCount && (length = readLine(line)) > 0 &&
+               length <= kMaxLineBytes) {
             entry.LineOffsets.push_back(offset);
             entry.LineLengths.push_back(length);
             offset += length;
@@ -521,7 +544,8 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
     entry.LineCount = int(entry.LineOffsets.size());
     entry.RecordSize = *std::max_element(entry.LineLengths.begin(), entry.LineLengths.end()) + 12;
     entry.SpacingY = -entry.SpacingY;
-    return true;
+    // Every value takes at least one character of a row.
+    return entry.SamplesPerLine <= entry.RecordSize;
 }
 
 bool ReadUsaDemHeader(const std::string& header, bool oneDegree, HdrRecord& entry)
