@@ -2,6 +2,8 @@
 #include "elevation/ui/elevation_display_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "core/ui/box_label.h"
 #include "core/ui/window_roller.h"
 #include "data/elevation_source.h"
+#include "mapview/ui/map_frame.h"
 #include "platform/ui/qt_text.h"
 
 namespace elevation::ui {
@@ -84,6 +87,15 @@ void TfmElevationDisplay::Timer1Timer()
 {
     Timer1->stop();
     WinRoller1->SetRoller(app::ReadIniBool(kSection, "Rolled", true));
+}
+
+void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
+{
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) {
+        QCoreApplication::sendEvent(&frame->FrameWindow(), event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::string& resolution, double elevation)

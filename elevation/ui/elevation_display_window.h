@@ -34,6 +34,10 @@ public:
 
 public slots:
     void Timer1Timer();
+
+protected:
+    // The map's keys (scrolling, zoom steps, function keys) act on the map.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The window while it exists (ElevationDisplayOn), else nullptr.
