@@ -69,6 +69,7 @@ struct DemState {
     bool DemScanDone = false;
     HdrRecord DtedCellRecord = MakeDtedRecord();
     std::string LastDtedFile = "???";
+    std::string DtedFolder;  // the DTED data set's folder at the last lookup
     float LastDemElevation = data::kNoElevation;
     std::minstd_rand RowCacheRandom{1};
 

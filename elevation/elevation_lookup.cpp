@@ -212,6 +212,13 @@ float DtedValue(HdrRecord& e, int line, int sample)
     return CheckedSample((b[0] & 0x80) ? -magnitude : magnitude, e.NoData);
 }
 
+struct Found {
+    HdrRecord* entry = nullptr;
+    double x = 0, y = 0;
+};
+
+Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double lat, double lon);
+
 float ReadCell(DemState& dem, HdrRecord& e, double y, double x)
 {
     switch (e.Kind) {
@@ -225,18 +232,20 @@ float ReadCell(DemState& dem, HdrRecord& e, double y, double x)
         return GridValue(dem, e, RoundIndex((y - e.NWy) / e.SpacingY), RoundIndex((x - e.NWx) / e.SpacingX));
     case kUsaDem250: return ReadDem250Cell(e, y, x);
     case kUsaDem24K: return ReadDem24KCell(dem, e, y, x);
-    case kDted:
-        return DtedValue(e, RoundIndex((x - e.OriginX) / e.SpacingX), RoundIndex((y - e.OriginY) / e.SpacingY));
+    case kDted: {
+        auto line = [&] { return RoundIndex((x - e.OriginX) / e.SpacingX); };
+        auto sample = [&] { return RoundIndex((y - e.OriginY) / e.SpacingY); };
+        if (line() < 0 || line() >= e.LineCount || sample() < 0 || sample() >= e.SamplesPerLine) {
+            // A node beyond the cell (the interpolation window at its edge) lies in the next cell.
+            if (!FindDtedCell(dem, dem.DtedFolder, geodesy::Wgs84DatumIndex, y, x).entry) return kNone;
+        }
+        return DtedValue(e, line(), sample());
+    }
     }
     return kNone;
 }
 
 // ---- finders
-
-struct Found {
-    HdrRecord* entry = nullptr;
-    double x = 0, y = 0;
-};
 
 bool ProjectToEntry(const HdrRecord& e, int datum, double lat, double lon, double& x, double& y)
 {
@@ -381,7 +390,10 @@ Found FindEntry(DemState& dem, const DemDataSets& sets, int datum, double lat, d
         const DemDataSet& set = sets.ByKind[std::size_t(kind)];
         if (!set.Active) continue;
         Found f;
-        if (kind == kDted) f = FindDtedCell(dem, set.Folder, datum, lat, lon);
+        if (kind == kDted) {
+            dem.DtedFolder = set.Folder;
+            f = FindDtedCell(dem, set.Folder, datum, lat, lon);
+        }
         else if (kind == kUsaDem24K || kind == kUsaDem250 || kind == kMsiPlanet)
             f = FindCornerEntry(dem, kind, datum, lat, lon);
         else f = FindGridEntry(dem, kind, datum, lat, lon);

@@ -80,6 +80,13 @@ protected:
         std::ofstream(root / "src/dted.asc") << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
         Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
             (root / "dted/e006/n49.dt0").string());
+        // The next cell east, its first posts shared with the last of the first.
+        std::ofstream(root / "src/dted7.asc")
+            << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
+                         [](int r, int c) { return Surface(r, c + 120); });
+        fs::create_directories(root / "dted/e007");
+        Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted7.asc").string() + " " +
+            (root / "dted/e007/n49.dt0").string());
         // The same posts as a geographic USGS DEM, read as either USGS kind.
         Run("gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
             (root / "usgs250/n49e006.dem").string());
@@ -279,6 +286,29 @@ TEST_F(ElevationLookupTest, FilteredValueIsTheBicubicSplineOfTheSurface)
         ++checked;
     }
     EXPECT_GT(checked, 200);
+}
+
+TEST_F(ElevationLookupTest, DtedInterpolationReachesIntoTheNextCell)
+{
+    const auto sets = Only(kDted, "dted");
+    // Lat index 60.3, lon index 119.6 from the first cell's south-west post: the window's
+    // last column is the next cell's second post.
+    auto post = [](int latIndex, int lonIndex) { return double(Surface(120 - latIndex, lonIndex)); };
+    for (int shift = 0; shift < 30; ++shift) {
+        const int a = 40 + shift;
+        double rows[4], knots[4] = {-1, 0, 1, 2};
+        bool voids = false;
+        for (int i = 0; i < 4; ++i) {
+            double v[4];
+            for (int j = 0; j < 4; ++j) voids |= (v[j] = post(a - 1 + i, 118 + j)) == kVoid;
+            rows[i] = DefinitionSpline(knots, v, 0.6);
+        }
+        if (voids) continue;
+        const double expected = DefinitionSpline(knots, rows, 0.3);
+        EXPECT_NEAR(Lookup(sets, true, kSouth + (a + 0.3) / 120, kWest + 119.6 / 120), expected, 0.01);
+        return;
+    }
+    FAIL() << "no window without voids";
 }
 
 TEST_F(ElevationLookupTest, SettingsApplyAndNothingReadsWithoutData)
