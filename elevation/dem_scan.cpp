@@ -59,9 +59,16 @@ double DemTextToFloat(std::string text)
     return app::TextToFloat(text);
 }
 
+// A header number as a count or code: truncated towards zero; -1 when it is no number or
+// beyond any size a file can have.
+int WholeNumber(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e9 ? int(value) : -1;
+}
+
 int FieldInt(const std::string& record, int first, int last)
 {
-    return int(std::lround(DemTextToFloat(Field(record, first, last))));
+    return WholeNumber(std::round(DemTextToFloat(Field(record, first, last))));
 }
 
 std::string UpperExtension(const fs::path& path)
@@ -368,7 +375,7 @@ DemProjection ReadProjectionFile(const std::string& folder)
         const std::string value = app::GetWordField(line, 2, "0");
         const double number = app::TextToFloat(value);
         if (key == "DATUM") datum = value;
-        else if (key == "GRID") grid = int(std::lround(number));
+        else if (key == "GRID") grid = WholeNumber(std::round(number));
         else if (key == "ZONE") zone = value;
         else if (key == "LAT_ORIGIN") p.LatOrigin = number;
         else if (key == "LON_ORIGIN") p.LonOrigin = number;
@@ -469,8 +476,8 @@ bool ReadEhdrHeader(const std::string& text, HdrRecord& entry)
         const double number = app::TextToFloat(value);
         auto starts = [&](const char* key) { return line.rfind(key, 0) == 0; };
         if (starts("BYTEORDER")) entry.ByteOrder = value.empty() ? 'M' : value[0];
-        else if (starts("NROWS")) entry.LineCount = int(number), rows = true;
-        else if (starts("NCOLS")) entry.SamplesPerLine = int(number), cols = true;
+        else if (starts("NROWS")) entry.LineCount = WholeNumber(number), rows = true;
+        else if (starts("NCOLS")) entry.SamplesPerLine = WholeNumber(number), cols = true;
         else if (starts("NODATA")) entry.NoData = number;
         else if (starts("ULXMAP")) entry.OriginX = number;
         else if (starts("ULYMAP")) entry.OriginY = number;
@@ -503,9 +510,9 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
         offset += length;
         auto starts = [&](const char* key) { return text.rfind(key, 0) == 0; };
         const double value = app::TextToFloat(app::GetWordField(text, 2, "0"));
-        if (starts("NROWS")) entry.LineCount = int(value);
-        else if (starts("NCOLS")) entry.SamplesPerLine = int(value);
-        else if (starts("NODATA")) entry.NoData = std::lround(value);
+        if (starts("NROWS")) entry.LineCount = WholeNumber(value);
+        else if (starts("NCOLS")) entry.SamplesPerLine = WholeNumber(value);
+        else if (starts("NODATA")) entry.NoData = std::round(value);
         else if (starts("XLL")) xll = value, corner = starts("XLLCORNER");
         else if (starts("YLL")) yll = value;
         else if (starts("CELLSIZE")) entry.SpacingX = entry.SpacingY = value;
@@ -580,8 +587,11 @@ bool ReadUsaDemHeader(const std::string& header, bool oneDegree, HdrRecord& entr
     for (int i = 0; i < 8; ++i) *fields[i] = DemTextToFloat(Field(header, corners[i], corners[i] + 23)) / unit;
     if (!(entry.SpacingX > 0) || !(entry.SpacingY > 0) || entry.ZScale == 0) return false;
     if (oneDegree) {
-        entry.SamplesPerLine = std::abs(int(std::trunc((entry.NEy - entry.SEy) / entry.SpacingY))) + 2;
-        entry.LineCount = std::abs(int(std::trunc((entry.NWx - entry.NEx) / entry.SpacingX))) + 2;
+        const int samples = WholeNumber(std::fabs((entry.NEy - entry.SEy) / entry.SpacingY));
+        const int lines = WholeNumber(std::fabs((entry.NWx - entry.NEx) / entry.SpacingX));
+        if (samples < 0 || lines < 0 || samples > (1 << 20)) return false;
+        entry.SamplesPerLine = samples + 2;
+        entry.LineCount = lines + 2;
     } else {
         entry.LineCount = FieldInt(header, 859, 864);
     }

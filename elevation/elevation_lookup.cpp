@@ -340,9 +340,9 @@ bool OpenDataFile(HdrRecord& e, const std::string& name)
 Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double lat, double lon)
 {
     geodesy::ConvertDatum(datum, geodesy::Wgs84DatumIndex, lat, lon);
+    if (folder.empty() || !(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) return {};
     const int la = int(std::floor(lat)), lo = int(std::floor(lon));
-    if (folder.empty() || std::abs(la) > 90 || std::abs(lo) > 180) return {};
-    char lonFolder[8], cell[12];
+    char lonFolder[16], cell[24];
     std::snprintf(lonFolder, sizeof lonFolder, "%c%03d", lo < 0 ? 'w' : 'e', std::abs(lo));
     const char last = folder.back();
     std::snprintf(cell, sizeof cell, "%c%02d.dt%c", la < 0 ? 's' : 'n', std::abs(la),
@@ -371,8 +371,8 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
         if (h[19] == 'S') e.OriginY = -e.OriginY;
         e.SpacingX = number(20, 4) / 36000;
         e.SpacingY = number(24, 4) / 36000;
-        e.LineCount = int(number(47, 4));
-        e.SamplesPerLine = int(number(51, 4));
+        e.LineCount = int(std::clamp(number(47, 4), -1.0, 9999.0));
+        e.SamplesPerLine = int(std::clamp(number(51, 4), -1.0, 9999.0));
         e.RecordSize = 2 * e.SamplesPerLine;
         if (e.SpacingX <= 0 || e.SpacingY <= 0 || e.LineCount <= 0 || e.SamplesPerLine <= 0) {
             close(fd);
