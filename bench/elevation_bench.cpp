@@ -30,7 +30,8 @@ const fs::path& Folder()
     static const fs::path folder = [] {
         auto f = fs::temp_directory_path() / ("elevation_bench_" + std::to_string(::getpid()));
         fs::create_directories(f);
-        std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("elevation_bench_" + std::to_string(::getpid()))); });
+        std::atexit(
+            [] { fs::remove_all(fs::temp_directory_path() / ("elevation_bench_" + std::to_string(::getpid()))); });
         return f;
     }();
     return folder;
@@ -38,9 +39,9 @@ const fs::path& Folder()
 
 void WriteTile(const fs::path& base, int size, double west, double north, double cell)
 {
-    std::ofstream(base.string() + ".hdr") << "BYTEORDER M\nLAYOUT BIL\nNROWS " << size << "\nNCOLS " << size
-                                          << "\nNBANDS 1\nNBITS 16\nULXMAP " << west + cell / 2 << "\nULYMAP "
-                                          << north - cell / 2 << "\nXDIM " << cell << "\nYDIM " << cell << "\n";
+    std::ofstream(base.string() + ".hdr")
+        << "BYTEORDER M\nLAYOUT BIL\nNROWS " << size << "\nNCOLS " << size << "\nNBANDS 1\nNBITS 16\nULXMAP "
+        << west + cell / 2 << "\nULYMAP " << north - cell / 2 << "\nXDIM " << cell << "\nYDIM " << cell << "\n";
     std::string bytes(std::size_t(size) * std::size_t(size) * 2, '\0');
     for (int r = 0; r < size; ++r)
         for (int c = 0; c < size; ++c) {

@@ -6,14 +6,8 @@ namespace {
 ElevationSource* installed = nullptr;
 }
 
-ElevationSource* InstalledElevationSource()
-{
-    return installed;
-}
+ElevationSource* InstalledElevationSource() { return installed; }
 
-void InstallElevationSource(ElevationSource* source)
-{
-    installed = source;
-}
+void InstallElevationSource(ElevationSource* source) { installed = source; }
 
 }  // namespace data

@@ -14,9 +14,9 @@ inline constexpr float kNoElevation = NoAltitude;
 
 struct ElevationReading {
     float Elevation = kNoElevation;
-    int Kind = 0;             // data-set kind of the file used; 0 when none covered the position
-    std::string FileName;     // the file shown to the user
-    std::string Resolution;   // "90 m", "30 secs"
+    int Kind = 0;            // data-set kind of the file used; 0 when none covered the position
+    std::string FileName;    // the file shown to the user
+    std::string Resolution;  // "90 m", "30 secs"
 };
 
 class ElevationSource {

@@ -27,10 +27,7 @@ HdrRecord DemState::MakeDtedRecord()
     return r;
 }
 
-DemState& Dem()
-{
-    return state;
-}
+DemState& Dem() { return state; }
 
 void ResetDemState()
 {

@@ -47,8 +47,8 @@ struct HdrRecord {
     double DeltaX = 0, DeltaY = 0;
     int Units = 0;  // 0 metres, 1 feet
     int Datum = 118;
-    int RecordSize = 0;  // bytes of one record of the data file
-    std::string DataFileName;  // full name found by the scan
+    int RecordSize = 0;                     // bytes of one record of the data file
+    std::string DataFileName;               // full name found by the scan
     std::vector<std::int64_t> LineOffsets;  // profile (UsaDem24K) or row (GridAscii) byte offsets
     std::vector<std::int32_t> LineLengths;  // GridAscii row lengths, line end included
 

@@ -31,8 +31,8 @@ struct GridNumber {
     const char* code;
 };
 constexpr GridNumber kGridNumbers[] = {
-    {0, "ll"},  {1, "utm"}, {2, "user"},    {3, "bng"},     {4, "ig"},      {5, "nzg"},
-    {6, "sg"},  {7, "sw"},  {8, "f1"},      {9, "f2"},      {10, "f3"},     {11, "f4"},
+    {0, "ll"},      {1, "utm"},     {2, "user"},    {3, "bng"},      {4, "ig"},    {5, "nzg"},
+    {6, "sg"},      {7, "sw"},      {8, "f1"},      {9, "f2"},       {10, "f3"},   {11, "f4"},
     {12, "italy1"}, {13, "italy2"}, {14, "vicmap"}, {15, "vicgrid"}, {21, "laee"}, {22, "lamcc"},
 };
 
@@ -61,20 +61,14 @@ double DemTextToFloat(std::string text)
 
 // A header number as a count or code: truncated towards zero; -1 when it is no number or
 // beyond any size a file can have.
-int WholeNumber(double value)
-{
-    return std::isfinite(value) && std::fabs(value) < 1e9 ? int(value) : -1;
-}
+int WholeNumber(double value) { return std::isfinite(value) && std::fabs(value) < 1e9 ? int(value) : -1; }
 
 int FieldInt(const std::string& record, int first, int last)
 {
     return WholeNumber(std::round(DemTextToFloat(Field(record, first, last))));
 }
 
-std::string UpperExtension(const fs::path& path)
-{
-    return app::UpperCaseText(path.extension().string());
-}
+std::string UpperExtension(const fs::path& path) { return app::UpperCaseText(path.extension().string()); }
 
 // The elevations of a USGS profile occupy one block for the first 146 and one more for
 // each further 170.
@@ -84,7 +78,6 @@ int BlocksForElevations(int count)
     for (int limit = 146; limit < count; limit += 170) ++blocks;
     return blocks;
 }
-
 
 void ApplyProjection(const DemProjection& projection, HdrRecord& entry)
 {
@@ -121,8 +114,7 @@ public:
     FolderScan(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress,
                std::vector<std::string>& rejected)
         : dem_(dem), sets_(sets), progress_(progress), rejected_(rejected)
-    {
-    }
+    {}
 
     // counting true: only counts the candidate files of the data set.
     int Walk(int kind, bool counting)
@@ -154,26 +146,26 @@ private:
             const fs::path& path = entry.path();
             const std::string ext = UpperExtension(path);
             switch (kind) {
-            case kGtopo30:
-            case kGlobe:
-                if (ext.find(".HDR") != std::string::npos) Candidate(kind, path, projection);
-                break;
-            case kUsaDem24K:
-                if (ext.find(".DEM") != std::string::npos) Candidate(kind, path, projection);
-                break;
-            case kUsaDem250:
-                Candidate(kind, path, projection);
-                break;
-            case kGridAscii:
-                if (ext.find(".GRD") != std::string::npos || ext.find(".TXT") != std::string::npos ||
-                    ext.find(".ASC") != std::string::npos)
+                case kGtopo30:
+                case kGlobe:
+                    if (ext.find(".HDR") != std::string::npos) Candidate(kind, path, projection);
+                    break;
+                case kUsaDem24K:
+                    if (ext.find(".DEM") != std::string::npos) Candidate(kind, path, projection);
+                    break;
+                case kUsaDem250:
                     Candidate(kind, path, projection);
-                break;
-            case kMsiPlanet:
-                if (app::UpperCaseText(path.filename().string()) == "INDEX" &&
-                    app::FileExists((folder / "projection").string()))
-                    Candidate(kind, path, projection);
-                break;
+                    break;
+                case kGridAscii:
+                    if (ext.find(".GRD") != std::string::npos || ext.find(".TXT") != std::string::npos ||
+                        ext.find(".ASC") != std::string::npos)
+                        Candidate(kind, path, projection);
+                    break;
+                case kMsiPlanet:
+                    if (app::UpperCaseText(path.filename().string()) == "INDEX" &&
+                        app::FileExists((folder / "projection").string()))
+                        Candidate(kind, path, projection);
+                    break;
             }
         }
     }
@@ -197,11 +189,19 @@ private:
         entry->DataFileName = name;
         bool taken = false;
         switch (kind) {
-        case kGtopo30: taken = ReadGtopo30(name, projection, *entry); break;
-        case kGlobe: taken = ReadGlobe(name, projection, *entry); break;
-        case kGridAscii: taken = ReadGridAsciiFile(name, projection, *entry); break;
-        case kUsaDem24K:
-        case kUsaDem250: taken = ReadUsaDem(kind, name, projection, *entry); break;
+            case kGtopo30:
+                taken = ReadGtopo30(name, projection, *entry);
+                break;
+            case kGlobe:
+                taken = ReadGlobe(name, projection, *entry);
+                break;
+            case kGridAscii:
+                taken = ReadGridAsciiFile(name, projection, *entry);
+                break;
+            case kUsaDem24K:
+            case kUsaDem250:
+                taken = ReadUsaDem(kind, name, projection, *entry);
+                break;
         }
         if (taken) dem_.DemFileList.push_back(std::move(entry));
     }
@@ -374,25 +374,39 @@ DemProjection ReadProjectionFile(const std::string& folder)
         const std::string key = app::GetWordField(line, 1, "");
         const std::string value = app::GetWordField(line, 2, "0");
         const double number = app::TextToFloat(value);
-        if (key == "DATUM") datum = value;
-        else if (key == "GRID") grid = WholeNumber(std::round(number));
-        else if (key == "ZONE") zone = value;
-        else if (key == "LAT_ORIGIN") p.LatOrigin = number;
-        else if (key == "LON_ORIGIN") p.LonOrigin = number;
-        else if (key == "LAT1") p.Lat1 = number;
-        else if (key == "LAT2") p.Lat2 = number;
-        else if (key == "K") p.K = number;
-        else if (key == "FALSE_EASTING") p.FalseEasting = number;
-        else if (key == "FALSE_NORTHING") p.FalseNorthing = number;
-        else if (key == "DELTA_X") p.DeltaX = number;
-        else if (key == "DELTA_Y") p.DeltaY = number;
+        if (key == "DATUM")
+            datum = value;
+        else if (key == "GRID")
+            grid = WholeNumber(std::round(number));
+        else if (key == "ZONE")
+            zone = value;
+        else if (key == "LAT_ORIGIN")
+            p.LatOrigin = number;
+        else if (key == "LON_ORIGIN")
+            p.LonOrigin = number;
+        else if (key == "LAT1")
+            p.Lat1 = number;
+        else if (key == "LAT2")
+            p.Lat2 = number;
+        else if (key == "K")
+            p.K = number;
+        else if (key == "FALSE_EASTING")
+            p.FalseEasting = number;
+        else if (key == "FALSE_NORTHING")
+            p.FalseNorthing = number;
+        else if (key == "DELTA_X")
+            p.DeltaX = number;
+        else if (key == "DELTA_Y")
+            p.DeltaY = number;
     }
     for (const auto& g : kGridNumbers)
         if (g.number == grid) p.GridCode = g.code;
     if (zone != "-1") p.Zone = zone;
     p.DatumGiven = datum != "-1";
-    if (datum == "0") p.Datum = 0;
-    else if (datum != "-1") p.Datum = geodesy::FindDatumByNumberCode(datum);
+    if (datum == "0")
+        p.Datum = 0;
+    else if (datum != "-1")
+        p.Datum = geodesy::FindDatumByNumberCode(datum);
     if (p.GridCode.size() == 2 && p.GridCode[0] == 'f') {
         p.Datum = 0;  // the French grids carry their own datum
         p.DatumGiven = true;
@@ -475,14 +489,22 @@ bool ReadEhdrHeader(const std::string& text, HdrRecord& entry)
         const std::string value = app::GetWordField(line, 2, "1");
         const double number = app::TextToFloat(value);
         auto starts = [&](const char* key) { return line.rfind(key, 0) == 0; };
-        if (starts("BYTEORDER")) entry.ByteOrder = value.empty() ? 'M' : value[0];
-        else if (starts("NROWS")) entry.LineCount = WholeNumber(number), rows = true;
-        else if (starts("NCOLS")) entry.SamplesPerLine = WholeNumber(number), cols = true;
-        else if (starts("NODATA")) entry.NoData = number;
-        else if (starts("ULXMAP")) entry.OriginX = number;
-        else if (starts("ULYMAP")) entry.OriginY = number;
-        else if (starts("XDIM")) entry.SpacingX = number;
-        else if (starts("YDIM")) entry.SpacingY = number;
+        if (starts("BYTEORDER"))
+            entry.ByteOrder = value.empty() ? 'M' : value[0];
+        else if (starts("NROWS"))
+            entry.LineCount = WholeNumber(number), rows = true;
+        else if (starts("NCOLS"))
+            entry.SamplesPerLine = WholeNumber(number), cols = true;
+        else if (starts("NODATA"))
+            entry.NoData = number;
+        else if (starts("ULXMAP"))
+            entry.OriginX = number;
+        else if (starts("ULYMAP"))
+            entry.OriginY = number;
+        else if (starts("XDIM"))
+            entry.SpacingX = number;
+        else if (starts("YDIM"))
+            entry.SpacingY = number;
     }
     return rows && cols && entry.LineCount > 0 && entry.SamplesPerLine > 0 && entry.SpacingX != 0 &&
            entry.LineCount < (1 << 24) && entry.SamplesPerLine < (1 << 24);
@@ -510,14 +532,22 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
         offset += length;
         auto starts = [&](const char* key) { return text.rfind(key, 0) == 0; };
         const double value = app::TextToFloat(app::GetWordField(text, 2, "0"));
-        if (starts("NROWS")) entry.LineCount = WholeNumber(value);
-        else if (starts("NCOLS")) entry.SamplesPerLine = WholeNumber(value);
-        else if (starts("NODATA")) entry.NoData = std::round(value);
-        else if (starts("XLL")) xll = value, corner = starts("XLLCORNER");
-        else if (starts("YLL")) yll = value;
-        else if (starts("CELLSIZE")) entry.SpacingX = entry.SpacingY = value;
-        else if (starts("XDIM")) entry.SpacingX = value;
-        else if (starts("YDIM")) entry.SpacingY = value;
+        if (starts("NROWS"))
+            entry.LineCount = WholeNumber(value);
+        else if (starts("NCOLS"))
+            entry.SamplesPerLine = WholeNumber(value);
+        else if (starts("NODATA"))
+            entry.NoData = std::round(value);
+        else if (starts("XLL"))
+            xll = value, corner = starts("XLLCORNER");
+        else if (starts("YLL"))
+            yll = value;
+        else if (starts("CELLSIZE"))
+            entry.SpacingX = entry.SpacingY = value;
+        else if (starts("XDIM"))
+            entry.SpacingX = value;
+        else if (starts("YDIM"))
+            entry.SpacingY = value;
     }
     if (entry.SpacingX <= 0 || entry.SpacingY <= 0 || entry.LineCount <= 0 || entry.SamplesPerLine <= 0 ||
         entry.LineCount >= (1 << 24) || entry.SamplesPerLine >= (1 << 24))
@@ -583,7 +613,8 @@ bool ReadUsaDemHeader(const std::string& header, bool oneDegree, HdrRecord& entr
     entry.SpacingY = DemTextToFloat(Field(header, 829, 840)) / unit;
     entry.ZScale = DemTextToFloat(Field(header, 841, 852));
     const int corners[8] = {547, 571, 595, 619, 643, 667, 691, 715};
-    double* fields[8] = {&entry.SWx, &entry.SWy, &entry.NWx, &entry.NWy, &entry.NEx, &entry.NEy, &entry.SEx, &entry.SEy};
+    double* fields[8] = {&entry.SWx, &entry.SWy, &entry.NWx, &entry.NWy,
+                         &entry.NEx, &entry.NEy, &entry.SEx, &entry.SEy};
     for (int i = 0; i < 8; ++i) *fields[i] = DemTextToFloat(Field(header, corners[i], corners[i] + 23)) / unit;
     if (!(entry.SpacingX > 0) || !(entry.SpacingY > 0) || entry.ZScale == 0) return false;
     if (oneDegree) {

@@ -36,8 +36,7 @@ struct DemScanProgress {
 
 // Appends the entries of every active data set to the list and marks the scan done.
 // Answers the full names of files of a recognised kind whose header could not be read.
-std::vector<std::string> ScanDemFolders(DemState& dem, const DemDataSets& sets,
-                                        const DemScanProgress& progress = {});
+std::vector<std::string> ScanDemFolders(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress = {});
 
 // The folder's "default.kvproj": grid, datum and shifts of the files in it.
 struct DemProjection {

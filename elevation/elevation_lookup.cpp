@@ -62,10 +62,9 @@ double LineSample(const HdrRecord& e, const std::vector<unsigned char>& row, int
     double v;
     if (e.SampleFormat == 1) {
         const unsigned char* b = &row[4 * std::size_t(sample)];
-        const std::uint32_t bits = big ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
-                                             std::uint32_t(b[2]) << 8 | b[3]
-                                       : std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 |
-                                             std::uint32_t(b[1]) << 8 | b[0];
+        const std::uint32_t bits =
+            big ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3]
+                : std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[1]) << 8 | b[0];
         float f;
         std::memcpy(&f, &bits, 4);
         v = f;
@@ -222,25 +221,28 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
 float ReadCell(DemState& dem, HdrRecord& e, double y, double x)
 {
     switch (e.Kind) {
-    case kGtopo30:
-    case kGlobe:
-        return GridValue(dem, e, RoundIndex((y - e.OriginY) / e.SpacingY), RoundIndex((x - e.OriginX) / e.SpacingX));
-    case kGridAscii:
-        return GridValue(dem, e, RoundIndex((y - (e.OriginY - e.SpacingY / 2)) / e.SpacingY),
-                         RoundIndex((x - (e.OriginX + e.SpacingX / 2)) / e.SpacingX));
-    case kMsiPlanet:
-        return GridValue(dem, e, RoundIndex((y - e.NWy) / e.SpacingY), RoundIndex((x - e.NWx) / e.SpacingX));
-    case kUsaDem250: return ReadDem250Cell(e, y, x);
-    case kUsaDem24K: return ReadDem24KCell(dem, e, y, x);
-    case kDted: {
-        auto line = [&] { return RoundIndex((x - e.OriginX) / e.SpacingX); };
-        auto sample = [&] { return RoundIndex((y - e.OriginY) / e.SpacingY); };
-        if (line() < 0 || line() >= e.LineCount || sample() < 0 || sample() >= e.SamplesPerLine) {
-            // A node beyond the cell (the interpolation window at its edge) lies in the next cell.
-            if (!FindDtedCell(dem, dem.DtedFolder, geodesy::Wgs84DatumIndex, y, x).entry) return kNone;
+        case kGtopo30:
+        case kGlobe:
+            return GridValue(dem, e, RoundIndex((y - e.OriginY) / e.SpacingY),
+                             RoundIndex((x - e.OriginX) / e.SpacingX));
+        case kGridAscii:
+            return GridValue(dem, e, RoundIndex((y - (e.OriginY - e.SpacingY / 2)) / e.SpacingY),
+                             RoundIndex((x - (e.OriginX + e.SpacingX / 2)) / e.SpacingX));
+        case kMsiPlanet:
+            return GridValue(dem, e, RoundIndex((y - e.NWy) / e.SpacingY), RoundIndex((x - e.NWx) / e.SpacingX));
+        case kUsaDem250:
+            return ReadDem250Cell(e, y, x);
+        case kUsaDem24K:
+            return ReadDem24KCell(dem, e, y, x);
+        case kDted: {
+            auto line = [&] { return RoundIndex((x - e.OriginX) / e.SpacingX); };
+            auto sample = [&] { return RoundIndex((y - e.OriginY) / e.SpacingY); };
+            if (line() < 0 || line() >= e.LineCount || sample() < 0 || sample() >= e.SamplesPerLine) {
+                // A node beyond the cell (the interpolation window at its edge) lies in the next cell.
+                if (!FindDtedCell(dem, dem.DtedFolder, geodesy::Wgs84DatumIndex, y, x).entry) return kNone;
+            }
+            return DtedValue(e, line(), sample());
         }
-        return DtedValue(e, line(), sample());
-    }
     }
     return kNone;
 }
@@ -257,8 +259,8 @@ bool ProjectToEntry(const HdrRecord& e, int datum, double lat, double lon, doubl
     if (e.Datum > 0) geodesy::ConvertDatum(datum, e.Datum, lat, lon);
     std::string zone = "--";
     x = y = 0;
-    if (!geodesy::LatLonToGridWithParams(e.GridCode, zone, x, lat, lon, y, e.Datum, e.LatOrigin, e.LonOrigin,
-                                         e.Lat1, e.Lat2, e.K, e.FalseEasting, e.FalseNorthing))
+    if (!geodesy::LatLonToGridWithParams(e.GridCode, zone, x, lat, lon, y, e.Datum, e.LatOrigin, e.LonOrigin, e.Lat1,
+                                         e.Lat2, e.K, e.FalseEasting, e.FalseNorthing))
         return false;
     const bool zoned = e.GridCode == "utm" || e.GridCode == "bng" || e.GridCode == "ig";
     return !zoned || zone.find(e.Zone) != std::string::npos;
@@ -280,8 +282,8 @@ Found FindGridEntry(DemState& dem, int kind, int datum, double lat, double lon)
         double top = e.OriginY;
         if (kind == kGridAscii) top -= e.SpacingY;
         const double x2 = e.OriginX + e.SamplesPerLine * e.SpacingX, y2 = top + e.LineCount * e.SpacingY;
-        const bool inside = x >= std::min(e.OriginX, x2) && x <= std::max(e.OriginX, x2) &&
-                            y >= std::min(top, y2) && y <= std::max(top, y2);
+        const bool inside = x >= std::min(e.OriginX, x2) && x <= std::max(e.OriginX, x2) && y >= std::min(top, y2) &&
+                            y <= std::max(top, y2);
         if (inside && e.SpacingX < finest) {
             finest = e.SpacingX;
             best = {&e, x, y};
@@ -346,7 +348,9 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
     std::snprintf(lonFolder, sizeof lonFolder, "%c%03d", lo < 0 ? 'w' : 'e', std::abs(lo));
     const char last = folder.back();
     std::snprintf(cell, sizeof cell, "%c%02d.dt%c", la < 0 ? 's' : 'n', std::abs(la),
-                  last == '1' ? '1' : last == '2' ? '2' : '0');
+                  last == '1'   ? '1'
+                  : last == '2' ? '2'
+                                : '0');
     const std::string path = app::AddTrailingBackslash(folder) + lonFolder + "/" + cell;
     if (!app::FileExists(path)) return {};
     HdrRecord& e = dem.DtedCellRecord;
@@ -393,10 +397,10 @@ Found FindEntry(DemState& dem, const DemDataSets& sets, int datum, double lat, d
         if (kind == kDted) {
             dem.DtedFolder = set.Folder;
             f = FindDtedCell(dem, set.Folder, datum, lat, lon);
-        }
-        else if (kind == kUsaDem24K || kind == kUsaDem250 || kind == kMsiPlanet)
+        } else if (kind == kUsaDem24K || kind == kUsaDem250 || kind == kMsiPlanet)
             f = FindCornerEntry(dem, kind, datum, lat, lon);
-        else f = FindGridEntry(dem, kind, datum, lat, lon);
+        else
+            f = FindGridEntry(dem, kind, datum, lat, lon);
         if (f.entry) return f;
     }
     return {};
@@ -411,11 +415,16 @@ struct Bases {
 Bases WindowBases(const HdrRecord& e)
 {
     switch (e.Kind) {
-    case kGridAscii: return {e.OriginY - e.SpacingY / 2, e.OriginX + e.SpacingX / 2};
-    case kUsaDem250: return {e.SWy, e.SWx};
-    case kUsaDem24K: return {std::min(e.SWy, e.SEy), std::min(e.SWx, e.NWx)};
-    case kMsiPlanet: return {e.NWy, e.NWx};
-    default: return {e.OriginY, e.OriginX};
+        case kGridAscii:
+            return {e.OriginY - e.SpacingY / 2, e.OriginX + e.SpacingX / 2};
+        case kUsaDem250:
+            return {e.SWy, e.SWx};
+        case kUsaDem24K:
+            return {std::min(e.SWy, e.SEy), std::min(e.SWx, e.NWx)};
+        case kMsiPlanet:
+            return {e.NWy, e.NWx};
+        default:
+            return {e.OriginY, e.OriginX};
     }
 }
 
@@ -476,8 +485,10 @@ float SplineValue(const Spline4& s, float t)
     int lo = 0, hi = 3;
     while (hi - lo > 1) {
         const int mid = (hi + lo) / 2;
-        if (t < s.x[mid]) hi = mid;
-        else lo = mid;
+        if (t < s.x[mid])
+            hi = mid;
+        else
+            lo = mid;
     }
     const float h = s.x[hi] - s.x[lo];
     const float a = (s.x[hi] - t) / h, b = (t - s.x[lo]) / h;
@@ -489,19 +500,18 @@ ElevationLookupOptions LookupOptionsFromSettings()
     return {app::ElevationSettings.UseElevation, app::ElevationSettings.Filter, app::ElevationSettings.Adjust};
 }
 
-void InstallDemScanRunner(std::function<void()> runner)
-{
-    scanRunner = std::move(runner);
-}
+void InstallDemScanRunner(std::function<void()> runner) { scanRunner = std::move(runner); }
 
-float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookupOptions& options, int& kind,
-                   int datum, char units, double lat, double lon, std::string& fileName,
-                   std::string& resolutionText, bool wantInfo)
+float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookupOptions& options, int& kind, int datum,
+                   char units, double lat, double lon, std::string& fileName, std::string& resolutionText,
+                   bool wantInfo)
 {
     if (!options.UseElevation) return kNone;
     if (!dem.DemScanDone) {
-        if (scanRunner) scanRunner();
-        else ScanDemFolders(dem, sets);
+        if (scanRunner)
+            scanRunner();
+        else
+            ScanDemFolders(dem, sets);
         dem.DemScanDone = true;
     }
     const Found found = FindEntry(dem, sets, datum, lat, lon);

@@ -25,9 +25,9 @@ ElevationLookupOptions LookupOptionsFromSettings();
 // kind: 0 in, the kind of the file used out. datum: datum index of the position. units 'f'
 // feet, else metres. With wantInfo, fileName and resolutionText ("90 m", "30 secs") are
 // filled. Runs the DEM scan first when it has not run.
-float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookupOptions& options, int& kind,
-                   int datum, char units, double lat, double lon, std::string& fileName,
-                   std::string& resolutionText, bool wantInfo);
+float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookupOptions& options, int& kind, int datum,
+                   char units, double lat, double lon, std::string& fileName, std::string& resolutionText,
+                   bool wantInfo);
 // The same on the program's DEM list and settings.
 float GetElevation(int& kind, int datum, char units, double lat, double lon, std::string& fileName,
                    std::string& resolutionText, bool wantInfo);

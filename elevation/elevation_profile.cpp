@@ -42,8 +42,8 @@ std::vector<GeoPoint> ProfileSteps(GeoPoint start, double bearingDegrees, double
         const double lon1 = -current.Lon * kPi / 180;  // west positive
         if (!sphere) lat1 = std::atan(k * std::tan(lat1));
         double lat2 = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(theta));
-        const double delta = std::atan2(std::sin(theta) * std::sin(d) * std::cos(lat1),
-                                        std::cos(d) - std::sin(lat1) * std::sin(lat2));
+        const double delta =
+            std::atan2(std::sin(theta) * std::sin(d) * std::cos(lat1), std::cos(d) - std::sin(lat1) * std::sin(lat2));
         const double lon2 = app::FloatMod(lon1 - delta + kPi, 2 * kPi) - kPi;
         if (!sphere) lat2 = std::atan(std::tan(lat2) / k);
         current = {lat2 * 180 / kPi, -lon2 * 180 / kPi};
@@ -81,8 +81,8 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     }
     add(b);
     slot.TrackLengthCache = data::TrackLength(track);
-    const std::string name = "Elevation profile - " + data::FormatTrackDate(request.Now) + " " +
-                             data::FormatTrackTime(request.Now);
+    const std::string name =
+        "Elevation profile - " + data::FormatTrackDate(request.Now) + " " + data::FormatTrackTime(request.Now);
     slot.TrackName = name.substr(0, data::TrackNameLength);
     slot.TrackFile = name.substr(0, data::TrackFileLength);
     slot.TrackSaved = false;

@@ -22,10 +22,7 @@ constexpr double kMaxMetres = 32000;
 Section3DState section;
 Viewer3DChannel* viewer = nullptr;
 
-std::string Number(double value, int decimals)
-{
-    return app::CommaToPoint(app::FormatFixed(value, 20, decimals));
-}
+std::string Number(double value, int decimals) { return app::CommaToPoint(app::FormatFixed(value, 20, decimals)); }
 
 void PutLe(std::string& out, std::uint32_t v, int bytes)
 {
@@ -56,22 +53,16 @@ std::string Pixel(const std::function<bool(double, double, int&, int&)>& pixelOf
 
 std::string PointTexts(const data::PointRecord& p)
 {
-    const std::string joined = app::TrimBlanks(app::TrimBlanks(p.Aux1) + " " + app::TrimBlanks(p.Aux2) + " " +
-                                               app::TrimBlanks(p.Aux3));
+    const std::string joined =
+        app::TrimBlanks(app::TrimBlanks(p.Aux1) + " " + app::TrimBlanks(p.Aux2) + " " + app::TrimBlanks(p.Aux3));
     return app::EncodeCommas(app::TrimBlanks(p.Name)) + "," + app::EncodeCommas(joined);
 }
 
 }  // namespace
 
-Section3DState& Section3D()
-{
-    return section;
-}
+Section3DState& Section3D() { return section; }
 
-void ResetSection3DState()
-{
-    section = Section3DState{};
-}
+void ResetSection3DState() { section = Section3DState{}; }
 
 void Map3DRange::Add(int metres)
 {
@@ -144,8 +135,8 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         trackPoints(t.Head);
     }
     line("*** End Tracks ***");
-    auto pointSet = [&](int n, const std::string& description, const std::string& file, int fore, int back,
-                        int format, int style, int size, int fontSize, const data::PointRecord* p) {
+    auto pointSet = [&](int n, const std::string& description, const std::string& file, int fore, int back, int format,
+                        int style, int size, int fontSize, const data::PointRecord* p) {
         line("*** Point ***");
         line("Point Number," + std::to_string(n));
         line("Point Description," + description);
@@ -274,15 +265,9 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
     return overall.HasData ? Map3DOutcome::Written : Map3DOutcome::NoHeightData;
 }
 
-Viewer3DChannel* InstalledViewer3D()
-{
-    return viewer;
-}
+Viewer3DChannel* InstalledViewer3D() { return viewer; }
 
-void InstallViewer3D(Viewer3DChannel* channel)
-{
-    viewer = channel;
-}
+void InstallViewer3D(Viewer3DChannel* channel) { viewer = channel; }
 
 std::string Next3DFileName(const std::string& folder, Viewer3DChannel* v)
 {

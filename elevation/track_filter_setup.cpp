@@ -14,7 +14,7 @@ namespace {
 // The seven texts in file order.
 std::string* Fields(TrackFilterSetup& s, int i)
 {
-    std::string* fields[7] = {&s.MaxDistance, &s.MaxUnit, &s.MinDistance, &s.MinUnit,
+    std::string* fields[7] = {&s.MaxDistance,  &s.MaxUnit, &s.MinDistance, &s.MinUnit,
                               &s.MaxDeviation, &s.DevUnit, &s.MaxAngle};
     return fields[i];
 }

@@ -79,9 +79,9 @@ TrackProfile BuildTrackProfile(int track, int section, const ProfileUnits& units
 AxisStep AxisStepFor(double v)
 {
     if (v <= 0.001) return {v, 0};
-    static const AxisStep steps[] = {{0.002, 3}, {0.005, 3}, {0.01, 2}, {0.02, 2},    {0.05, 2},   {0.1, 1},
-                                     {0.2, 1},   {0.5, 1},   {1, 0},    {2, 0},       {5, 0},      {10, 0},
-                                     {20, 0},    {50, 0},    {100, 0},  {200, 0},     {500, 0},    {1000, 0},
+    static const AxisStep steps[] = {{0.002, 3}, {0.005, 3}, {0.01, 2},  {0.02, 2},  {0.05, 2},   {0.1, 1},
+                                     {0.2, 1},   {0.5, 1},   {1, 0},     {2, 0},     {5, 0},      {10, 0},
+                                     {20, 0},    {50, 0},    {100, 0},   {200, 0},   {500, 0},    {1000, 0},
                                      {2000, 0},  {5000, 0},  {10000, 0}, {50000, 0}, {100000, 0}, {200000, 0}};
     for (const auto& s : steps)
         if (v <= s.Step) return s;

@@ -11,9 +11,9 @@ namespace elevation {
 inline constexpr int kMaxTrackProfilePoints = 20000;
 
 struct TProfilePoint {
-    double Distance = 0;  // cumulative, in the distance unit
-    double Time = 0;      // elapsed since the first point, in the time unit
-    double Heading = 0;   // true bearing from the previous point
+    double Distance = 0;     // cumulative, in the distance unit
+    double Time = 0;         // elapsed since the first point, in the time unit
+    double Heading = 0;      // true bearing from the previous point
     double Altitude = -777;  // in the altitude unit; -777 none
     double Speed = 0;        // in the speed unit
     int Section = 0;         // from 1

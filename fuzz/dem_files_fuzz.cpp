@@ -62,17 +62,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sets.UseElevation = true;
     sets.ByKind[std::size_t(kind)] = {root.string(), true};
     switch (kind) {
-    case kGtopo30: Put(root / "t.hdr", bytes); Put(root / "t.dem", bytes); break;
-    case kGlobe: Put(root / "t.hdr", bytes); Put(root / (selector & 8 ? "t.flt" : "t.bil"), bytes); break;
-    case kUsaDem24K:
-    case kUsaDem250: Put(root / "t.dem", bytes); break;
-    case kGridAscii: Put(root / "t.asc", bytes); break;
-    case kMsiPlanet:
-        Put(root / "INDEX", bytes);
-        Put(root / "projection", "INTERNATIONAL 24\n32\n");
-        Put(root / "tile", bytes);
-        break;
-    case kDted: Put(root / "e006" / "n49.dt0", bytes); break;
+        case kGtopo30:
+            Put(root / "t.hdr", bytes);
+            Put(root / "t.dem", bytes);
+            break;
+        case kGlobe:
+            Put(root / "t.hdr", bytes);
+            Put(root / (selector & 8 ? "t.flt" : "t.bil"), bytes);
+            break;
+        case kUsaDem24K:
+        case kUsaDem250:
+            Put(root / "t.dem", bytes);
+            break;
+        case kGridAscii:
+            Put(root / "t.asc", bytes);
+            break;
+        case kMsiPlanet:
+            Put(root / "INDEX", bytes);
+            Put(root / "projection", "INTERNATIONAL 24\n32\n");
+            Put(root / "tile", bytes);
+            break;
+        case kDted:
+            Put(root / "e006" / "n49.dt0", bytes);
+            break;
     }
     // The same bytes as the folder's projection file, or as a valid-looking line index.
     if (selector & 16) Put(root / "default.kvproj", bytes);

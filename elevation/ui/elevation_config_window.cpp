@@ -118,9 +118,6 @@ void TfmElevConfig::bSaveClick()
     accept();
 }
 
-void TfmElevConfig::bHelpClick()
-{
-    app::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false);
-}
+void TfmElevConfig::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false); }
 
 }  // namespace elevation::ui

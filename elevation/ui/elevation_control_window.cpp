@@ -32,10 +32,7 @@ constexpr const char* kSection = "Elevation Control";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 TfmElevControl* current = nullptr;
 
-void Repaint()
-{
-    app::StoreMapView().RepaintMap();
-}
+void Repaint() { app::StoreMapView().RepaintMap(); }
 
 }  // namespace
 
@@ -55,7 +52,8 @@ void DrawElevationSection(QPainter& painter, int scrollX, int scrollY, double zo
     const auto& s = Section3D();
     if (!s.IsSet() || !s.SectionSelectMode) return;
     auto at = [&](int v, int scroll) { return int(std::nearbyint(v * 0.01 * zoomPercent)) - scroll; };
-    const QRect box(QPoint(at(s.Left, scrollX), at(s.Top, scrollY)), QPoint(at(s.Right, scrollX), at(s.Bottom, scrollY)));
+    const QRect box(QPoint(at(s.Left, scrollX), at(s.Top, scrollY)),
+                    QPoint(at(s.Right, scrollX), at(s.Bottom, scrollY)));
     painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box.normalized());
@@ -80,7 +78,8 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);
     WinRoller1->SetRoller(app::ReadIniBool(kSection, "Roller", false));
-    const app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     current = this;
     UpdateSectionReadouts();
@@ -172,7 +171,8 @@ void TfmElevControl::SpeedButton3Click()
     const int h = frame->ScrollBox1->hPosition(), v = frame->ScrollBox1->vPosition();
     const QSize client = frame->ScrollBox1->viewport()->size();
     auto round = [](double value) { return int(std::nearbyint(value)); };
-    SetElevationSection(round(k * h) + 1, round(k * v), std::min(round(k * (h + client.width())) - 1, app::MapImageWidth - 1),
+    SetElevationSection(round(k * h) + 1, round(k * v),
+                        std::min(round(k * (h + client.width())) - 1, app::MapImageWidth - 1),
                         std::min(round(k * (v + client.height())) - 1, app::MapImageHeight - 1));
 }
 
@@ -184,19 +184,10 @@ void TfmElevControl::cDeltaChange()
     UpdateSectionReadouts();
 }
 
-void TfmElevControl::bInvertClick()
-{
-    Create3DMap();
-}
+void TfmElevControl::bInvertClick() { Create3DMap(); }
 
-void TfmElevControl::bConfigClick()
-{
-    app::RunCommand("ElevationConfigurationClick");
-}
+void TfmElevControl::bConfigClick() { app::RunCommand("ElevationConfigurationClick"); }
 
-void TfmElevControl::bHelpClick()
-{
-    app::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false);
-}
+void TfmElevControl::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false); }
 
 }  // namespace elevation::ui

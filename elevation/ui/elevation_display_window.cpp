@@ -24,10 +24,7 @@ constexpr double kFeetPerMetre = 3.2808398950131233596;
 TfmElevationDisplay* current = nullptr;
 }  // namespace
 
-TfmElevationDisplay* ElevationDisplay()
-{
-    return current;
-}
+TfmElevationDisplay* ElevationDisplay() { return current; }
 
 TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
@@ -57,7 +54,8 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     WinRoller1 = new app::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     WinRoller1->SetRemainHeight(cElevation->height() + 5);
-    const app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     current = this;
     const int unit = cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Unit", "Meters")));

@@ -42,7 +42,8 @@ constexpr const char* kSection = "Elevation Map Create";
 std::string ExportDateText(double dayNumber)
 {
     using namespace std::chrono;
-    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
     static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
     const auto days = sys_days{year{1899} / December / 30} + std::chrono::days(int(std::floor(dayNumber)));
@@ -115,7 +116,8 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     layout->addWidget(bAbort);
     connect(bAbort, &QPushButton::clicked, this, [this] { AbortFlag = true; });
-    const app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -210,10 +212,10 @@ void TfmElevMapCreate::Write3DMapFileClick()
     if (outcome == Map3DOutcome::Aborted) return;
     WrittenFile = file;
     if (outcome == Map3DOutcome::NoHeightData) {
-        platform::ShowMessage(platform::FromQString(
-            tr("No Height Data was found") + "\r\n\r\n" +
-            tr("Check the Elevation Configuration to make sure settings are correct") + "\r\n\r\n" +
-            tr("Make sure you have Elevation Data available that covers the area")));
+        platform::ShowMessage(
+            platform::FromQString(tr("No Height Data was found") + "\r\n\r\n" +
+                                  tr("Check the Elevation Configuration to make sure settings are correct") +
+                                  "\r\n\r\n" + tr("Make sure you have Elevation Data available that covers the area")));
         app::StoreMapView().RepaintMap();
         return;
     }
@@ -228,8 +230,8 @@ void TfmElevMapCreate::Write3DMapFileClick()
     // The viewer, when one lies in the program folder, starts with the file as its argument.
     const QString program = QDir(platform::ToQString(platform::ExecutableFolder())).filePath("Trovimapper3D");
     if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {platform::ToQString(file)}))
-        platform::ShowMessage(platform::FromQString(tr("No 3D viewer is installed. The 3D map was saved as %1")
-                                                        .arg(platform::ToQString(file))));
+        platform::ShowMessage(platform::FromQString(
+            tr("No 3D viewer is installed. The 3D map was saved as %1").arg(platform::ToQString(file))));
 }
 
 void Create3DMap()

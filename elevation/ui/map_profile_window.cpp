@@ -43,7 +43,8 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
         connect(radio, &QRadioButton::clicked, this, &TfmMapprofile::cPointClick);
     ui->cPoint0->setChecked(true);
 
-    const app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     const int unit = ui->cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Units", "Meters")));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
@@ -73,15 +74,9 @@ TfmMapprofile::~TfmMapprofile()
     }
 }
 
-int TfmMapprofile::Track() const
-{
-    return int(ui->spTrackNo->value());
-}
+int TfmMapprofile::Track() const { return int(ui->spTrackNo->value()); }
 
-int TfmMapprofile::PointChoice() const
-{
-    return ui->cPoint2->isChecked() ? 2 : ui->cPoint1->isChecked() ? 1 : 0;
-}
+int TfmMapprofile::PointChoice() const { return ui->cPoint2->isChecked() ? 2 : ui->cPoint1->isChecked() ? 1 : 0; }
 
 void TfmMapprofile::SetPointChoice(int index)
 {
@@ -145,38 +140,32 @@ void TfmMapprofile::bCreateClick()
         app::StoreStatus().ProcessMessages();
     };
     switch (MakeElevationProfile(request, elevationFeet, progress)) {
-    case ProfileResult::NoDistance: platform::ShowMessage(platform::FromQString(tr("Distance not specified"))); return;
-    case ProfileResult::NoPoints:
-        platform::ShowMessage(platform::FromQString(tr("The Start and End points have not been specified.")));
-        return;
-    case ProfileResult::TooManyPoints:
-        platform::ShowMessage(platform::FromQString(
-            tr("This profile will generate more than the limit of 10,000 track points and will be aborted.")));
-        return;
-    case ProfileResult::Done: break;
+        case ProfileResult::NoDistance:
+            platform::ShowMessage(platform::FromQString(tr("Distance not specified")));
+            return;
+        case ProfileResult::NoPoints:
+            platform::ShowMessage(platform::FromQString(tr("The Start and End points have not been specified.")));
+            return;
+        case ProfileResult::TooManyPoints:
+            platform::ShowMessage(platform::FromQString(
+                tr("This profile will generate more than the limit of 10,000 track points and will be aborted.")));
+            return;
+        case ProfileResult::Done:
+            break;
     }
     app::StoreStatus().SetStatusText(0, "Track Done");
     UpdateButtons();
 }
 
-void TfmMapprofile::cPointClick()
-{
-    UpdateButtons();
-}
+void TfmMapprofile::cPointClick() { UpdateButtons(); }
 
-void TfmMapprofile::spTrackNoChange()
-{
-    UpdateButtons();
-}
+void TfmMapprofile::spTrackNoChange() { UpdateButtons(); }
 
 void TfmMapprofile::bViewClick()
 {
     if (ShowTrackGraph) ShowTrackGraph(Track());
 }
 
-void TfmMapprofile::bHelpClick()
-{
-    app::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false);
-}
+void TfmMapprofile::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }
 
 }  // namespace elevation::ui

@@ -22,15 +22,9 @@ namespace {
 
 constexpr const char* kSection = "Track Filter";
 
-QString Q(const std::string& text)
-{
-    return platform::ToQString(text);
-}
+QString Q(const std::string& text) { return platform::ToQString(text); }
 
-std::string S(const QString& text)
-{
-    return platform::FromQString(text);
-}
+std::string S(const QString& text) { return platform::FromQString(text); }
 
 // A unit combo shows a stored unit text, known or not.
 void ShowUnit(QComboBox* combo, const std::string& unit)
@@ -64,7 +58,8 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmTrackFilter::bHelpClick);
 
-    const app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     TrackFilterSetup s;
     s.MaxDistance = app::ReadIniString(kSection, "Max Distance", "500");
@@ -175,9 +170,6 @@ void TfmTrackFilter::bLoadClick()
     setWindowTitle(Q(app::ExtractFileName(dialog.FileName)));
 }
 
-void TfmTrackFilter::bHelpClick()
-{
-    app::ShowHelpTopic("h", "track_filter.html", "", false);
-}
+void TfmTrackFilter::bHelpClick() { app::ShowHelpTopic("h", "track_filter.html", "", false); }
 
 }  // namespace elevation::ui

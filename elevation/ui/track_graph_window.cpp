@@ -31,10 +31,7 @@ namespace {
 constexpr const char* kSection = "Track Profile";
 constexpr int kLeft = 50;  // the Y axis column
 
-int Clamp(double v)
-{
-    return int(std::clamp(v, -10000.0, 10000.0));
-}
+int Clamp(double v) { return int(std::clamp(v, -10000.0, 10000.0)); }
 
 QString Fixed(double value, int digits)
 {
@@ -136,10 +133,7 @@ TfmTrackGraph::~TfmTrackGraph()
     }
 }
 
-void TfmTrackGraph::Reload()
-{
-    LoadTrack(CurrentTrack, CurrentSection);
-}
+void TfmTrackGraph::Reload() { LoadTrack(CurrentTrack, CurrentSection); }
 
 void TfmTrackGraph::LoadTrack(int track, int section)
 {
@@ -170,7 +164,8 @@ void TfmTrackGraph::LoadTrack(int track, int section)
     }
     QApplication::restoreOverrideCursor();
     if (Profile.Truncated)
-        platform::ShowMessage(platform::FromQString(tr("The number of points in this track exceeds the limit of 20000.")));
+        platform::ShowMessage(
+            platform::FromQString(tr("The number of points in this track exceeds the limit of 20000.")));
     ComputeFullScales();
     ScaleX = FullScaleX;
     ScaleY = FullScaleY;
@@ -201,10 +196,7 @@ double TfmTrackGraph::XMax() const { return TimeAxis ? Profile.TimeMax : Profile
 double TfmTrackGraph::YMin() const { return SpeedProfile ? Profile.SpeedMin : Profile.AltMin; }
 double TfmTrackGraph::YMax() const { return SpeedProfile ? Profile.SpeedMax : Profile.AltMax; }
 
-int TfmTrackGraph::Bottom() const
-{
-    return ui->pb->height() - 32;
-}
+int TfmTrackGraph::Bottom() const { return ui->pb->height() - 32; }
 
 void TfmTrackGraph::ComputeFullScales()
 {
@@ -247,8 +239,8 @@ void TfmTrackGraph::Paint(QPainter& painter)
         painter.drawText(x - metrics.horizontalAdvance(label) / 2, bottom + 4 + metrics.ascent(), label);
     }
     const QString xTitle = TimeAxis ? tr("Time") : tr("Distance");
-    painter.drawText((width - kLeft) / 2 + kLeft - metrics.horizontalAdvance(xTitle) / 2, bottom + 18 + metrics.ascent(),
-                     xTitle);
+    painter.drawText((width - kLeft) / 2 + kLeft - metrics.horizontalAdvance(xTitle) / 2,
+                     bottom + 18 + metrics.ascent(), xTitle);
     // Y axis labels (0 upward, then 0 downward) and the turned title.
     auto yTicks = [&](const std::function<void(double)>& at) {
         if (ys.Step <= 0) return;
@@ -266,7 +258,8 @@ void TfmTrackGraph::Paint(QPainter& painter)
         const QString yTitle = SpeedProfile ? tr("Speed") : tr("Altitude");
         painter.save();
         painter.setFont(QFont("Arial", 8));
-        painter.translate(painter.fontMetrics().ascent(), bottom / 2 + painter.fontMetrics().horizontalAdvance(yTitle) / 2);
+        painter.translate(painter.fontMetrics().ascent(),
+                          bottom / 2 + painter.fontMetrics().horizontalAdvance(yTitle) / 2);
         painter.rotate(-90);
         painter.drawText(0, 0, yTitle);
         painter.restore();
@@ -334,8 +327,8 @@ QString TfmTrackGraph::PickPoint(QPoint at)
     Highlighted = NearestProfilePoint(Profile.Points, TimeAxis, xValue);
     ui->pb->update();
     const TProfilePoint& p = Profile.Points[std::size_t(Highlighted)];
-    QString text = tr("Mouse Point") + " -  " + (TimeAxis ? tr("Time") : tr("Distance")) + ": " +
-                   Fixed(xValue, 3) + "     " + (SpeedProfile ? tr("Speed") : tr("Alt")) + ": " + Fixed(yValue, 1);
+    QString text = tr("Mouse Point") + " -  " + (TimeAxis ? tr("Time") : tr("Distance")) + ": " + Fixed(xValue, 3) +
+                   "     " + (SpeedProfile ? tr("Speed") : tr("Alt")) + ": " + Fixed(yValue, 1);
     text += "\n" + tr("Track Point") + " -  " + tr("PID") + " : " + QString::number(p.PointNumber) + "   " +
             tr("Section") + " : " + QString::number(p.Section);
     text += "\n" + platform::ToQString(app::TrimBlanks(app::FormatPosition(false, false, p.Latitude, p.Longitude)));
@@ -358,25 +351,25 @@ bool TfmTrackGraph::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->pb) {
         switch (event->type()) {
-        case QEvent::Paint: {
-            QPainter painter(ui->pb);
-            Paint(painter);
-            return true;
-        }
-        case QEvent::Resize:
-            ComputeFullScales();
-            ScalesChange();
-            break;
-        case QEvent::MouseButtonPress: PickPoint(static_cast<QMouseEvent*>(event)->position().toPoint()); break;
-        default: break;
+            case QEvent::Paint: {
+                QPainter painter(ui->pb);
+                Paint(painter);
+                return true;
+            }
+            case QEvent::Resize:
+                ComputeFullScales();
+                ScalesChange();
+                break;
+            case QEvent::MouseButtonPress:
+                PickPoint(static_cast<QMouseEvent*>(event)->position().toPoint());
+                break;
+            default:
+                break;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmTrackGraph::bHelpClick()
-{
-    app::ShowHelpTopic("h", "track_profile.html", "", false);
-}
+void TfmTrackGraph::bHelpClick() { app::ShowHelpTopic("h", "track_profile.html", "", false); }
 
 }  // namespace elevation::ui

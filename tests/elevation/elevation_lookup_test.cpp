@@ -39,8 +39,7 @@ std::string AsciiGrid(int cols, int rows, double xll, double yll, bool centre, i
     s.precision(12);
     s << "ncols " << cols << "\nnrows " << rows << "\n"
       << (centre ? "xllcenter " : "xllcorner ") << xll << "\n"
-      << (centre ? "yllcenter " : "yllcorner ") << yll << "\ncellsize " << kCell << "\nNODATA_value " << kVoid
-      << "\n";
+      << (centre ? "yllcenter " : "yllcorner ") << yll << "\ncellsize " << kCell << "\nNODATA_value " << kVoid << "\n";
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) s << (c ? " " : "") << value(r, c);  // no blank after the last value
         s << "\n";
@@ -77,13 +76,13 @@ protected:
         std::ofstream(root / "centre/tile.asc")
             << AsciiGrid(kCols, kRows, kWest + kCell / 2, kSouth + kCell / 2, true, Surface);
         // DTED level 0: 121 x 121 posts on the whole degree, the first on the corner.
-        std::ofstream(root / "src/dted.asc") << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
+        std::ofstream(root / "src/dted.asc")
+            << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
         Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
             (root / "dted/e006/n49.dt0").string());
         // The next cell east, its first posts shared with the last of the first.
-        std::ofstream(root / "src/dted7.asc")
-            << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
-                         [](int r, int c) { return Surface(r, c + 120); });
+        std::ofstream(root / "src/dted7.asc") << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
+                                                           [](int r, int c) { return Surface(r, c + 120); });
         fs::create_directories(root / "dted/e007");
         Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted7.asc").string() + " " +
             (root / "dted/e007/n49.dt0").string());
@@ -165,10 +164,8 @@ struct KindCase {
 TEST_F(ElevationLookupTest, NearestPostEqualsGdalForEveryKind)
 {
     const KindCase cases[] = {
-        {kGtopo30, "gtopo", "src/surface.asc"},
-        {kGtopo30, "motorola", "src/surface.asc"},
-        {kGlobe, "globe", "src/surface.asc"},
-        {kGridAscii, "grid", "grid/tile.asc"},
+        {kGtopo30, "gtopo", "src/surface.asc"},  {kGtopo30, "motorola", "src/surface.asc"},
+        {kGlobe, "globe", "src/surface.asc"},    {kGridAscii, "grid", "grid/tile.asc"},
         {kGridAscii, "centre", "grid/tile.asc"},
     };
     const double north = kSouth + kRows * kCell - kCell / 2, west = kWest + kCell / 2;
@@ -182,7 +179,8 @@ TEST_F(ElevationLookupTest, NearestPostEqualsGdalForEveryKind)
         int kind = 0;
         for (std::size_t i = 0; i < at.size(); ++i) {
             const double want = expected[i] == kVoid ? -777.0 : expected[i];
-            ASSERT_EQ(Lookup(sets, false, at[i].first, at[i].second, &kind), want) << at[i].first << " " << at[i].second;
+            ASSERT_EQ(Lookup(sets, false, at[i].first, at[i].second, &kind), want)
+                << at[i].first << " " << at[i].second;
         }
         EXPECT_EQ(kind, c.kind);
     }
@@ -236,8 +234,10 @@ double DefinitionSpline(const double x[4], const double v[4], double t)
         const double sig = (X[i] - X[i - 1]) / (X[i + 1] - X[i - 1]);
         const double p = sig * y2[i - 1] + 2;
         y2[i] = (sig - 1) / p;
-        u[i] = (6 * ((V[i + 1] - V[i]) / (X[i + 1] - X[i]) - (V[i] - V[i - 1]) / (X[i] - X[i - 1])) / (X[i + 1] - X[i - 1]) -
-                sig * u[i - 1]) / p;
+        u[i] = (6 * ((V[i + 1] - V[i]) / (X[i + 1] - X[i]) - (V[i] - V[i - 1]) / (X[i] - X[i - 1])) /
+                    (X[i + 1] - X[i - 1]) -
+                sig * u[i - 1]) /
+               p;
     }
     const double un = (3 / (X[4] - X[3])) * (0 - (V[4] - V[3]) / (X[4] - X[3]));
     y2[4] = (un - 0.5 * u[3]) / (0.5 * y2[3] + 1);
@@ -347,7 +347,8 @@ TEST_F(ElevationLookupTest, ScanReadsTheGeometryOfEveryKind)
     for (auto [kind, folder] : {std::pair{kGtopo30, "gtopo"}, {kGlobe, "globe"}, {kGridAscii, "grid"}})
         sets.ByKind[std::size_t(kind)] = {(root / folder).string(), true};
     int maximum = 0, steps = 0;
-    const auto rejected = ScanDemFolders(Dem(), sets, {[&](int n) { maximum = n; }, [&](const std::string&, int) { ++steps; }});
+    const auto rejected =
+        ScanDemFolders(Dem(), sets, {[&](int n) { maximum = n; }, [&](const std::string&, int) { ++steps; }});
     EXPECT_TRUE(rejected.empty());
     EXPECT_TRUE(Dem().DemScanDone);
     EXPECT_EQ(maximum, 0);  // three files: no progress bar range

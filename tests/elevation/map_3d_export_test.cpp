@@ -72,7 +72,8 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
         y = int(std::lround((49.04 - lat) * 100));
         return true;
     };
-    const std::string objectsText = Write3DObjects(pixelOf, [](double, double) { return -777.0f; }, objects);
+    const std::string objectsText = Write3DObjects(
+        pixelOf, [](double, double) { return -777.0f; }, objects);
     const std::string expectedObjects =
         "*** Start Map Tracks ***\r\n*** End Map Tracks ***\r\n*** Start Tracks ***\r\n*** Track ***\r\n"
         "Track Number,1\r\nTrack Description,T\r\nTrack File,\r\nTrack Color,16711680\r\nTrack Width,2\r\n"
@@ -124,8 +125,8 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
     const std::size_t textSize = end + 22 + 1;
     EXPECT_EQ(all[textSize - 1], char(26));
     EXPECT_NE(all.find("xxx\r\nxxx\r\nMap File Name,demo.map\r\nMap Image File,demo.png\r\nMap Datum,WGS 84\r\n"
-                       "Image Width,100\r\nImage Height,100\r\n" + expectedObjects +
-                       "*** Start Map File ***\r\nline 1\r\nline 2\r\n"),
+                       "Image Width,100\r\nImage Height,100\r\n" +
+                       expectedObjects + "*** Start Map File ***\r\nline 1\r\nline 2\r\n"),
               std::string::npos);
 
     std::string binary;
@@ -133,9 +134,9 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
     for (int v : grid) Le(binary, v, 2);
     for (int i = 0; i < 99; ++i) Le(binary, 3, 4);
     binary += all.substr(textSize + 18 + 396, 4);  // the viewer marker: ours to choose
-    Le(binary, 0, 2);      // grid minimum
-    Le(binary, 32000, 2);  // grid maximum
-    Le(binary, 4, 4);      // its pixel
+    Le(binary, 0, 2);                              // grid minimum
+    Le(binary, 32000, 2);                          // grid maximum
+    Le(binary, 4, 4);                              // its pixel
     Le(binary, 4, 4);
     Le(binary, 0, 4);  // the minimum's pixel
     Le(binary, 0, 4);

@@ -73,9 +73,8 @@ TEST_F(TrackProfileTest, AxisSteps)
         double v, step;
         int decimals;
     };
-    const Case cases[] = {{0.0005, 0.0005, 0}, {0.0015, 0.002, 3}, {0.007, 0.01, 2}, {0.3, 0.5, 1},
-                          {0.9, 1, 0},         {15, 20, 0},         {12000, 50000, 0}, {150000, 200000, 0},
-                          {300000, 500000, 0}};
+    const Case cases[] = {{0.0005, 0.0005, 0}, {0.0015, 0.002, 3}, {0.007, 0.01, 2},    {0.3, 0.5, 1},      {0.9, 1, 0},
+                          {15, 20, 0},         {12000, 50000, 0},  {150000, 200000, 0}, {300000, 500000, 0}};
     for (const auto& c : cases) {
         const AxisStep s = AxisStepFor(c.v);
         EXPECT_EQ(s.Step, c.step) << c.v;

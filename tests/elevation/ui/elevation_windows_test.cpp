@@ -216,7 +216,7 @@ TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
         graph->Paint(painter);
     }
     const int bottom = pb->height() - 32;
-    EXPECT_EQ(QColor(image.pixel(200, bottom)), QColor(Qt::red));  // X axis
+    EXPECT_EQ(QColor(image.pixel(200, bottom)), QColor(Qt::red));     // X axis
     EXPECT_EQ(QColor(image.pixel(50, bottom / 2)), QColor(Qt::red));  // Y axis
     // The dot of the third point (2000 m high) lies where the scales put it.
     const auto& p = graph->Profile.Points[2];
