@@ -9,6 +9,8 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "data/text_exchange_file.h"
+#include "elevation/dem_files.h"
+#include "elevation/map_3d_export.h"
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
 #include "mapmaking/chart_import.h"
@@ -63,6 +65,8 @@ void ResetAllState()
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();
+    elevation::ResetDemState();
+    elevation::ResetSection3DState();
 }
 
 }  // namespace app

@@ -200,6 +200,13 @@ void RunMapClick(const MapClick& click)
                 return;
             }
     if (!app::MapLoaded) return;
+    if (click.left && hooks.PickProfilePoint &&
+        hooks.PickProfilePoint(app::MapPixelToLat(click.imageX, click.imageY),
+                               app::MapPixelToLon(click.imageX, click.imageY))) {
+        SetDistanceBearingOrigin("pos", 0, CursorLatitude, CursorLongitude);
+        if (hooks.RepaintOverlays) hooks.RepaintOverlays();
+        return;
+    }
     CursorLatitude = app::MapPixelToLat(click.imageX, click.imageY);
     CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
     const double lat = CursorLatitude, lon = CursorLongitude;

@@ -15,6 +15,13 @@
 #include "geodesy/ui/datum_dialog.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "geodesy/ui/user_grid_window.h"
+#include "elevation/ui/elevation_config_window.h"
+#include "elevation/ui/elevation_control_window.h"
+#include "elevation/ui/elevation_display_window.h"
+#include "elevation/ui/elevation_install.h"
+#include "elevation/ui/map_profile_window.h"
+#include "elevation/ui/track_filter_window.h"
+#include "elevation/ui/track_graph_window.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -161,6 +168,20 @@ void RegisterProgramForms()
     for (const std::string& name : objectlists::ui::BulkValueFormNames())
         RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });
     objectlists::ui::InstallObjectPropertyWindows();
+
+    // Elevation windows and the elevation source behind the map and the lists.
+    RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");
+    RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
+    RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
+    RegisterFormClass<elevation::ui::TfmTrackFilter>("fmTrackFilter");
+    RegisterFormClass<elevation::ui::TfmTrackGraph>("fmTrackGraph");
+    RegisterFormClass<elevation::ui::TfmElevControl>("fmElevControl");
+    elevation::ui::TfmMapprofile::ShowTrackGraph = [](int track) {
+        if (auto* graph = qobject_cast<elevation::ui::TfmTrackGraph*>(GetForm("fmTrackGraph"))) graph->ShowTrack(track);
+    };
+    elevation::ui::InstallElevation([](const char* name) {
+        if (QWidget* form = GetForm(name)) form->show();
+    });
 }
 
 }  // namespace app

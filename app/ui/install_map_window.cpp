@@ -5,8 +5,11 @@
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "data/map_pixel.h"
+#include "elevation/map_3d_export.h"
+#include "elevation/ui/elevation_control_window.h"
 #include "data/object_stores.h"
 #include "mapview/ui/cursors.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_open_hooks.h"
@@ -64,6 +67,11 @@ public:
     // A new image gets its own saved colour table and the colour mode in force.
     void ReapplyColourMode() override { ReapplyAfterImageLoad(); }
     images::ColourMode CurrentColourMode() override { return mapview::CurrentColourMode(); }
+    void RefreshElevationDisplay() override
+    {
+        if (!app::ElevationSettings.Display) return;
+        if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
+    }
 
 private:
     MapPane& pane_;
@@ -246,8 +254,14 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     options.SelectionModeOn = [&form] {
         for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
             if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
-        return false;
+        return elevation::Section3D().SectionSelectMode;
     };
+    options.BoxDrawn = [](int x1, int y1, int x2, int y2) {
+        if (elevation::Section3D().SectionSelectMode) elevation::ui::SetElevationSection(x1, y1, x2, y2);
+    };
+    pane->SetOverlay(OverlaySlot::ElevationSection, [](QPainter& p, const OverlayContext& context) {
+        elevation::ui::DrawElevationSection(p, context.scrollX, context.scrollY, context.zoomPercent);
+    });
     MapObjectsLayer& objects = pane->Objects();
     pane->SetOverlay(OverlaySlot::PositionMarkers, [](QPainter& p, const OverlayContext& c) {
         DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);

@@ -468,10 +468,10 @@ int RunProgram(int argc, char** argv)
 
     const std::string settings = SettingsFilePath();
     if (platform::IsReadOnlyFile(settings)) platform::ClearReadOnly(settings);
-    if (CompanionProgramExists("Trovimapper3D.exe")) {
-        CALL_SERVICE(MarkKeyCommandsAvailable, std::vector<int>{71, 72, 73, 78});
-        main->SetControlVisible("N3D1", true);
-    }
+    // Elevation data, profiles and the 3D export work without the 3D viewer, which Linux
+    // does not have: the elevation menu and its key commands are always there.
+    CALL_SERVICE(MarkKeyCommandsAvailable, std::vector<int>{71, 72, 73, 78});
+    main->SetControlVisible("N3D1", true);
     CALL_SERVICE(PruneMapFolderIndex);
     NtfFranceDatumIndex = ASK_SERVICE(FindDatumIndex, 118, std::string("NTF France"));
     DuzMode = TiffFullLoad = BsbFullLoad = false;

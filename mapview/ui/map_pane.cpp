@@ -6,6 +6,7 @@
 #include "core/startup_services.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
+#include "data/elevation_source.h"
 #include "geodesy/position_text.h"
 #include "mapview/ui/cursors.h"
 #include "mapview/ui/map_frame.h"
@@ -518,6 +519,8 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     app::CursorImageY = image.y();
     if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
+    if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
+        elevation->ShowElevationAt(CursorLatitude, CursorLongitude, app::SourceDatumIndex);
     if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
@@ -553,6 +556,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
         if (Options().AreaSelected) Options().AreaSelected(outline);
+        if (Options().BoxDrawn) Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
         mapFrame_.Map3->update();
         return;
     }

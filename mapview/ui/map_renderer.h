@@ -42,6 +42,8 @@ struct MapDisplayOptions {
     std::function<bool()> SelectionModeOn;    // a box selection mode is on
     // The box selection ended: its outline as five lat/lon corners.
     std::function<void(const std::array<double, 10>& outline)> AreaSelected;
+    // The same box as image pixels at 100 %, anchor then corner, as drawn.
+    std::function<void(int x1, int y1, int x2, int y2)> BoxDrawn;
 };
 
 // One view of the map: which part, at which zoom, and the marks of the mouse on it.

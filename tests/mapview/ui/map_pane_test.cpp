@@ -7,6 +7,8 @@
 
 #include "core/globals.h"
 #include "core/startup_services.h"
+#include "data/elevation_source.h"
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -350,6 +352,31 @@ TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
     pane->UpdateDatumPanel();
     EXPECT_EQ(datum->text(), "Australian...");
     app::DisplayDatumIndex = oldDisplayDatum;
+}
+
+TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
+{
+    struct RecordingSource : data::ElevationSource {
+        bool open = false;
+        std::vector<std::pair<double, double>> shown;
+        data::ElevationReading Elevation(double, double, int, char) override { return {}; }
+        bool DisplayOn() const override { return open; }
+        void ShowElevationAt(double lat, double lon, int datum) override
+        {
+            EXPECT_EQ(datum, app::SourceDatumIndex);
+            shown.emplace_back(lat, lon);
+        }
+    } source;
+    data::ElevationSource* before = data::InstalledElevationSource();
+    data::InstallElevationSource(&source);
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
+    EXPECT_TRUE(source.shown.empty());
+    source.open = true;
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
+    ASSERT_EQ(source.shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(source.shown[0].first, app::MapPixelToLat(300, 450));
+    EXPECT_DOUBLE_EQ(source.shown[0].second, app::MapPixelToLon(300, 450));
+    data::InstallElevationSource(before);
 }
 
 TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)

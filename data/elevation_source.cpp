@@ -1,0 +1,13 @@
+// The slot of the installed elevation source.
+#include "data/elevation_source.h"
+
+namespace data {
+namespace {
+ElevationSource* installed = nullptr;
+}
+
+ElevationSource* InstalledElevationSource() { return installed; }
+
+void InstallElevationSource(ElevationSource* source) { installed = source; }
+
+}  // namespace data

@@ -1,0 +1,88 @@
+// The DEM list: one HdrRecord per elevation data file the scan found, the DTED cell the
+// lookup opened last, and the lookup's small memory. The scan (dem_scan.h) fills the list,
+// the lookup (elevation_lookup.h) reads the files through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/elevation_source.h"
+
+namespace elevation {
+
+// Data-set kinds; the numbers are also returned to callers of GetElevation.
+enum DemKind : int {
+    kGtopo30 = 1,
+    kUsaDem250 = 2,
+    kUsaDem24K = 3,
+    kGridAscii = 4,
+    kGlobe = 5,
+    kMsiPlanet = 6,
+    kDted = 7,
+};
+
+inline constexpr int kRowCacheSlots = 100;
+
+struct HdrRecord {
+    std::string FileName;  // shown to the user, without its folder
+    int Kind = 0;
+    int RefSystem = 0;  // 0 geographic, 1 UTM
+    std::string GridCode = "ll";
+    char ByteOrder = 'M';    // 'M' big-endian samples, anything else little-endian
+    int SampleFormat = 0;    // 0 16-bit integers, 1 32-bit floats
+    std::string DataExt;     // sample file extension of a Globe entry
+    int LineCount = 0;       // rows, profiles or longitude lines
+    int SamplesPerLine = 0;  // columns, elevations per profile or latitude points
+    double NoData = -9999;
+    double ZScale = 1.0;
+    double OriginX = 0, OriginY = 0;
+    double NWx = 0, NWy = 0, NEx = 0, NEy = 0, SEx = 0, SEy = 0, SWx = 0, SWy = 0;
+    double SpacingX = 0, SpacingY = 0;  // SpacingY negative for grids stored north first
+    std::string Zone = "0";
+    double LatOrigin = 0, LonOrigin = 0, Lat1 = 0, Lat2 = 0, K = 0, FalseEasting = 0, FalseNorthing = 0;
+    double DeltaX = 0, DeltaY = 0;
+    int Units = 0;  // 0 metres, 1 feet
+    int Datum = 118;
+    int RecordSize = 0;                     // bytes of one record of the data file
+    std::string DataFileName;               // full name found by the scan
+    std::vector<std::int64_t> LineOffsets;  // profile (UsaDem24K) or row (GridAscii) byte offsets
+    std::vector<std::int32_t> LineLengths;  // GridAscii row lengths, line end included
+
+    // Open data file (-1 closed); a file that failed to open or read is skipped from then on.
+    int DataFile = -1;
+    bool Opened = false;
+    bool Failed = false;
+
+    // Row cache: up to 100 lines as stored (ASCII grid rows parsed into little-endian 16-bit
+    // values), RowTags the line each slot holds (-1 none).
+    std::array<std::vector<unsigned char>, kRowCacheSlots> RowBuffers;
+    std::array<int, kRowCacheSlots> RowTags;
+    HdrRecord() { RowTags.fill(-1); }
+};
+
+struct DemState {
+    std::vector<std::unique_ptr<HdrRecord>> DemFileList;  // scan order, never reordered
+    bool DemScanDone = false;
+    HdrRecord DtedCellRecord = MakeDtedRecord();
+    std::string LastDtedFile = "???";
+    std::string DtedFolder;  // the DTED data set's folder at the last lookup
+    float LastDemElevation = data::kNoElevation;
+    std::minstd_rand RowCacheRandom{1};
+
+    static HdrRecord MakeDtedRecord();
+};
+
+DemState& Dem();
+// Closes every file and forgets the list; the next lookup scans again.
+void ResetDemState();
+
+// Closes every entry's data file and the DTED cell file.
+void CloseDemFiles(DemState& dem);
+// Closes and frees every entry and the DTED cell file; the list is empty afterwards.
+void FreeDemList(DemState& dem);
+
+}  // namespace elevation

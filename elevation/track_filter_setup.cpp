@@ -1,0 +1,58 @@
+// Track filter set-up files and the filter run.
+#include "elevation/track_filter_setup.h"
+
+#include <fstream>
+
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/atomic_file.h"
+#include "data/track_store.h"
+
+namespace elevation {
+namespace {
+
+// The seven texts in file order.
+std::string* Fields(TrackFilterSetup& s, int i)
+{
+    std::string* fields[7] = {&s.MaxDistance,  &s.MaxUnit, &s.MinDistance, &s.MinUnit,
+                              &s.MaxDeviation, &s.DevUnit, &s.MaxAngle};
+    return fields[i];
+}
+
+}  // namespace
+
+void WriteTrackFilterSetup(const std::string& path, const TrackFilterSetup& setup)
+{
+    data::AtomicFileWriter out(path);
+    out.WriteLine(kTrackFilterHeader);
+    TrackFilterSetup copy = setup;
+    for (int i = 0; i < 7; ++i) out.WriteLine(*Fields(copy, i));
+    out.Commit();
+}
+
+bool ReadTrackFilterSetup(const std::string& path, TrackFilterSetup& setup)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    app::ReadTextLine(in, line);
+    for (int i = 0; i < 7; ++i) {
+        line.clear();
+        app::ReadTextLine(in, line);
+        *Fields(setup, i) = line;
+    }
+    return true;
+}
+
+bool RunTrackFilter(int from, int to, const TrackFilterSetup& setup)
+{
+    if (from == to) return false;
+    auto metres = [](const std::string& value, const std::string& unit) {
+        return app::UnitToMeters(unit, app::TextToFloat(value));
+    };
+    data::FilterTrack(from, to, metres(setup.MaxDistance, setup.MaxUnit), metres(setup.MinDistance, setup.MinUnit),
+                      metres(setup.MaxDeviation, setup.DevUnit), app::TextToFloat(setup.MaxAngle));
+    return true;
+}
+
+}  // namespace elevation

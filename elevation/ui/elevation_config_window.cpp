@@ -1,0 +1,123 @@
+// The elevation settings window.
+#include "elevation/ui/elevation_config_window.h"
+
+#include <QCheckBox>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "elevation/dem_files.h"
+#include "elevation/ui/dem_scan_window.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmElevConfig.h"
+
+namespace elevation::ui {
+namespace {
+
+constexpr const char* kSection = "Elevation Configuration";
+constexpr int kVertexLimit = 2000000;
+
+// The data sets as the settings keep them (Gtopo30, DTED, Globe, UsaDem250, UsaDem24K,
+// GridAscii) with their controls.
+struct DataSetControls {
+    const char* key;
+    QLineEdit* path;
+    QCheckBox* active;
+};
+
+std::array<DataSetControls, 6> DataSets(Ui::fmElevConfig& ui)
+{
+    return {{{"Gtopo30", ui.cGtopo30Path, ui.cGtopo30Active},
+             {"DTED", ui.cDtedPath, ui.cDtedActive},
+             {"Globe", ui.cGlobePath, ui.cGlobeActive},
+             {"UsaDem250", ui.cUsaDem250Path, ui.cUsaDem250Active},
+             {"UsaDem24K", ui.cUSAdem24kPath, ui.cUSAdem24KActive},
+             {"GridAscii", ui.cGridAsciiPath, ui.cGridAsciiActive}}};
+}
+
+}  // namespace
+
+TfmElevConfig::TfmElevConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmElevConfig>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->cMaxVertices->setDecimals(0);
+    ui->cMaxVertices->setRange(0, 99999999);
+    ui->cElevationAdjust->setMaxLength(10);
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmElevConfig::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmElevConfig::bHelpClick);
+    FormCreate();
+}
+
+TfmElevConfig::~TfmElevConfig() = default;
+
+void TfmElevConfig::FormCreate()
+{
+    const auto& s = app::ElevationSettings;
+    ui->cUseElevation->setChecked(s.UseElevation);
+    ui->cElevationDisplayStartup->setChecked(s.Display);
+    ui->cFilterElevation->setChecked(s.Filter);
+    ui->cExcludeNeatLine->setChecked(s.ExcludeNeatLine);
+    ui->cSaveSmallImage->setChecked(s.SmallImageSection);
+    ui->cMaxVertices->setValue(s.MaxVertices);
+    ui->cElevationAdjust->setText(QString::number(s.Adjust));
+    const auto sets = DataSets(*ui);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        sets[i].path->setText(platform::ToQString(s.Paths[i]));
+        sets[i].active->setChecked(s.Active[i]);
+    }
+}
+
+void TfmElevConfig::bSaveClick()
+{
+    // A blank adjustment is 0.
+    const std::string entered = app::TrimBlanks(platform::FromQString(ui->cElevationAdjust->text()));
+    const std::string adjustText = entered.empty() ? std::string(1, '0') : entered;
+    int adjust = 0;
+    try {
+        adjust = app::StrToInt(adjustText);
+    } catch (const app::ConversionError& error) {
+        platform::ShowMessage(error.what());  // nothing is saved or applied
+        return;
+    }
+    const int vertices = int(ui->cMaxVertices->value());
+    app::WriteIniBool(kSection, "Use Elevation", ui->cUseElevation->isChecked());
+    app::WriteIniBool(kSection, "Elevation Display", ui->cElevationDisplayStartup->isChecked());
+    app::WriteIniBool(kSection, "Small Image Section", ui->cSaveSmallImage->isChecked());
+    app::WriteIniBool(kSection, "Filter Elevation", ui->cFilterElevation->isChecked());
+    app::WriteIniBool(kSection, "Exclude Neat Line", ui->cExcludeNeatLine->isChecked());
+    app::WriteIniString(kSection, "Elevation Adjust", adjustText);
+    app::WriteIniInteger(kSection, "Max Vertices", vertices);
+    const auto sets = DataSets(*ui);
+    for (const auto& set : sets) {
+        app::WriteIniString(kSection, std::string(set.key) + " Path", platform::FromQString(set.path->text()));
+        app::WriteIniBool(kSection, std::string(set.key) + " Active", set.active->isChecked());
+    }
+
+    auto& s = app::ElevationSettings;
+    s.UseElevation = ui->cUseElevation->isChecked();
+    s.Display = ui->cElevationDisplayStartup->isChecked();
+    s.SmallImageSection = ui->cSaveSmallImage->isChecked();
+    s.Filter = ui->cFilterElevation->isChecked();
+    s.ExcludeNeatLine = ui->cExcludeNeatLine->isChecked();
+    s.Adjust = adjust;
+    s.MaxVertices = std::min(vertices, kVertexLimit);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        s.Paths[i] = app::TrimBlanks(platform::FromQString(sets[i].path->text()));
+        s.Active[i] = sets[i].active->isChecked();
+    }
+
+    FreeDemList(Dem());
+    Dem().DemScanDone = false;
+    RunDemScan();
+    if (s.Display && app::MapLoaded && ShowElevationWindow) ShowElevationWindow();
+    accept();
+}
+
+void TfmElevConfig::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false); }
+
+}  // namespace elevation::ui

@@ -1,0 +1,193 @@
+// The 3D map control window and the section on the map.
+#include "elevation/ui/elevation_control_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/box_label.h"
+#include "core/ui/help.h"
+#include "core/ui/window_roller.h"
+#include "data/map_file.h"
+#include "data/object_stores.h"
+#include "elevation/map_3d_export.h"
+#include "elevation/ui/map_3d_window.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmElevControl.h"
+
+namespace elevation::ui {
+namespace {
+
+constexpr const char* kSection = "Elevation Control";
+constexpr double kFeetPerMetre = 3.2808398950131233596;
+TfmElevControl* current = nullptr;
+
+void Repaint() { app::StoreMapView().RepaintMap(); }
+
+}  // namespace
+
+void SetElevationSection(int x1, int y1, int x2, int y2)
+{
+    auto& s = Section3D();
+    s.Left = x1;
+    s.Top = y1;
+    s.Right = x2;
+    s.Bottom = y2;
+    if (current) current->UpdateSectionReadouts();
+    Repaint();
+}
+
+void DrawElevationSection(QPainter& painter, int scrollX, int scrollY, double zoomPercent)
+{
+    const auto& s = Section3D();
+    if (!s.IsSet() || !s.SectionSelectMode) return;
+    auto at = [&](int v, int scroll) { return int(std::nearbyint(v * 0.01 * zoomPercent)) - scroll; };
+    const QRect box(QPoint(at(s.Left, scrollX), at(s.Top, scrollY)),
+                    QPoint(at(s.Right, scrollX), at(s.Bottom, scrollY)));
+    painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.normalized());
+}
+
+TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmElevControl>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
+    WinRoller1->SetRemainHeight(ui->bSelect3DmapSection->height() + 3);
+    connect(ui->bSelect3DmapSection, &QToolButton::clicked, this, &TfmElevControl::bSelect3DmapSectionClick);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfmElevControl::SpeedButton1Click);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TfmElevControl::SpeedButton2Click);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TfmElevControl::SpeedButton3Click);
+    connect(ui->bInvert, &QToolButton::clicked, this, &TfmElevControl::bInvertClick);
+    connect(ui->bConfig, &QToolButton::clicked, this, &TfmElevControl::bConfigClick);
+    connect(ui->bHelp, &QToolButton::clicked, this, &TfmElevControl::bHelpClick);
+
+    Section3D().GridDelta = app::ReadIniInteger(kSection, "Grid Delta", 8);
+    ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
+    connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);
+    WinRoller1->SetRoller(app::ReadIniBool(kSection, "Roller", false));
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    current = this;
+    UpdateSectionReadouts();
+}
+
+TfmElevControl::~TfmElevControl()
+{
+    current = nullptr;
+    Section3D().SectionSelectMode = false;
+    try {
+        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+        app::WriteIniBool(kSection, "Roller", WinRoller1->Roller());
+        app::WriteIniInteger(kSection, "Grid Delta", Section3D().GridDelta);
+    } catch (...) {
+        // A read-only settings file keeps the old values.
+    }
+    const int delta = Section3D().GridDelta;
+    ResetSection3DState();
+    Section3D().GridDelta = delta;
+    Repaint();
+}
+
+void TfmElevControl::EndElevationSectionSelect()
+{
+    ui->bSelect3DmapSection->setChecked(false);
+    Section3D().SectionSelectMode = false;
+}
+
+void TfmElevControl::UpdateSectionReadouts()
+{
+    const bool km = app::DistanceUnit == "Kilometers";
+    const double perPixel = data::MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
+    ui->cMperPixelCaption->setText(km ? tr("Meters per Pixel") : tr("Feet per Pixel"));
+    ui->cMperPixel->SetCaption(platform::ToQString(app::FormatFixed(perPixel, 15, 1)));
+    ui->cMperGridCaption->setText(km ? tr("Meters per Grid") : tr("Feet per Grid"));
+    ui->cMperGrid->SetCaption(platform::ToQString(app::FormatFixed(perPixel * Section3D().GridDelta, 15, 1)));
+    const auto& s = Section3D();
+    QString vertices;
+    if (s.IsSet()) {
+        const double n = (std::min(s.Right, app::MapImageWidth) - s.Left + 1) / double(s.GridDelta) *
+                         ((std::min(s.Bottom, app::MapImageHeight) - s.Top + 1) / double(s.GridDelta));
+        vertices = platform::ToQString(app::FormatFixed(std::fabs(n), 15, 0));
+    }
+    ui->cNumVertices->SetCaption(vertices);
+}
+
+void TfmElevControl::bSelect3DmapSectionClick()
+{
+    auto& s = Section3D();
+    const int delta = s.GridDelta;
+    ResetSection3DState();
+    s.GridDelta = delta;
+    s.SectionSelectMode = ui->bSelect3DmapSection->isChecked();
+    UpdateSectionReadouts();
+    Repaint();
+}
+
+void TfmElevControl::PressBoxTool()
+{
+    ui->bSelect3DmapSection->setChecked(true);
+    bSelect3DmapSectionClick();
+}
+
+void TfmElevControl::SpeedButton1Click()
+{
+    PressBoxTool();
+    SetElevationSection(0, 0, app::MapImageWidth - 1, app::MapImageHeight - 1);
+}
+
+void TfmElevControl::SpeedButton2Click()
+{
+    PressBoxTool();
+    int left = 9999999, top = 9999999, right = -999999, bottom = -999999;
+    for (int i = 1; i <= data::MapBorderPointCount; ++i) {
+        left = std::min(left, data::MapBorderX[std::size_t(i)]);
+        right = std::max(right, data::MapBorderX[std::size_t(i)]);
+        top = std::min(top, data::MapBorderY[std::size_t(i)]);
+        bottom = std::max(bottom, data::MapBorderY[std::size_t(i)]);
+    }
+    SetElevationSection(left, top, right, bottom);
+}
+
+void TfmElevControl::SpeedButton3Click()
+{
+    PressBoxTool();
+    mapview::MapFrame* frame = mapview::CurrentMapFrame();
+    if (!frame || !frame->ScrollBox1) return;
+    const double k = 100 / app::ZoomPercent;
+    const int h = frame->ScrollBox1->hPosition(), v = frame->ScrollBox1->vPosition();
+    const QSize client = frame->ScrollBox1->viewport()->size();
+    auto round = [](double value) { return int(std::nearbyint(value)); };
+    SetElevationSection(round(k * h) + 1, round(k * v),
+                        std::min(round(k * (h + client.width())) - 1, app::MapImageWidth - 1),
+                        std::min(round(k * (v + client.height())) - 1, app::MapImageHeight - 1));
+}
+
+void TfmElevControl::cDeltaChange()
+{
+    bool ok = false;
+    const int delta = ui->cDelta->currentText().toInt(&ok);
+    Section3D().GridDelta = ok ? delta : 16;
+    UpdateSectionReadouts();
+}
+
+void TfmElevControl::bInvertClick() { Create3DMap(); }
+
+void TfmElevControl::bConfigClick() { app::RunCommand("ElevationConfigurationClick"); }
+
+void TfmElevControl::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false); }
+
+}  // namespace elevation::ui

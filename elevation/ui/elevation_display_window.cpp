@@ -1,0 +1,119 @@
+// The elevation read-out window.
+#include "elevation/ui/elevation_display_window.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/box_label.h"
+#include "core/ui/window_roller.h"
+#include "data/elevation_source.h"
+#include "mapview/ui/map_frame.h"
+#include "platform/ui/qt_text.h"
+
+namespace elevation::ui {
+namespace {
+constexpr const char* kSection = "Elevation Display";
+constexpr double kFeetPerMetre = 3.2808398950131233596;
+TfmElevationDisplay* current = nullptr;
+}  // namespace
+
+TfmElevationDisplay* ElevationDisplay() { return current; }
+
+TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName("fmElevationDisplay");
+    setWindowTitle(tr("Elevation"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* grid = new QGridLayout(this);
+    auto box = [this](const char* name, int width) {
+        auto* label = new app::TBoxLabel(this);
+        label->setObjectName(name);
+        label->setMinimumWidth(width);
+        return label;
+    };
+    cElevation = box("cElevation", 90);
+    cUnit = new QComboBox(this);
+    cUnit->setObjectName("cUnit");
+    cUnit->addItems({tr("Meters"), tr("Feet")});
+    cFileName = box("cFileName", 160);
+    cResolution = box("cResolution", 90);
+    grid->addWidget(cElevation, 0, 0);
+    grid->addWidget(cUnit, 0, 1);
+    grid->addWidget(cFileName, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Resolution"), this), 2, 0);
+    grid->addWidget(cResolution, 2, 1);
+    adjustSize();
+
+    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
+    WinRoller1->SetRemainHeight(cElevation->height() + 5);
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    current = this;
+    const int unit = cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Unit", "Meters")));
+    cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
+
+    // The roller takes its stored state once the window has its size.
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfmElevationDisplay::Timer1Timer);
+    Timer1->start(100);
+}
+
+TfmElevationDisplay::~TfmElevationDisplay()
+{
+    current = nullptr;
+    try {
+        const QSize size = WinRoller1->UnrolledSize();
+        app::SaveFormPosition(app::FormBounds{x(), y(), size.width(), size.height()}, kSection);
+        app::WriteIniString(kSection, "Unit", platform::FromQString(cUnit->currentText()));
+        app::WriteIniBool(kSection, "Rolled", WinRoller1->Roller());
+    } catch (...) {
+        // A read-only settings file keeps the old place.
+    }
+}
+
+void TfmElevationDisplay::Timer1Timer()
+{
+    Timer1->stop();
+    WinRoller1->SetRoller(app::ReadIniBool(kSection, "Rolled", true));
+}
+
+void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
+{
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) {
+        QCoreApplication::sendEvent(&frame->FrameWindow(), event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::string& resolution, double elevation)
+{
+    if (!app::ElevationSettings.UseElevation) {
+        cElevation->SetCaption(tr("Off"));
+        cFileName->SetCaption({});
+        cResolution->SetCaption({});
+        return;
+    }
+    if (elevation == data::kNoElevation) {
+        cElevation->SetCaption(QStringLiteral("???"));
+        cFileName->SetCaption({});
+        cResolution->SetCaption({});
+        return;
+    }
+    if (cUnit->currentText() == tr("Feet")) elevation *= kFeetPerMetre;
+    cElevation->SetCaption(platform::ToQString(app::FormatFixed(elevation, 15, 0)));
+    cFileName->SetCaption(platform::ToQString(app::ExtractFileName(fileName)));
+    cResolution->SetCaption(platform::ToQString(resolution));
+}
+
+}  // namespace elevation::ui

@@ -1,0 +1,46 @@
+// "Elevation" (fmElevationDisplay): a rollable tool window showing the elevation under the
+// mouse with the DEM file and its resolution, fed by the map's mouse moves while it exists.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QComboBox;
+class QTimer;
+
+namespace app {
+class TBoxLabel;
+class TWinRoller;
+}  // namespace app
+
+namespace elevation::ui {
+
+class TfmElevationDisplay final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmElevationDisplay(QWidget* parent = nullptr);
+    ~TfmElevationDisplay() override;
+
+    // elevation in metres, -777 for none.
+    void ShowElevation(const std::string& fileName, const std::string& resolution, double elevation);
+
+    app::TBoxLabel* cElevation = nullptr;
+    app::TBoxLabel* cFileName = nullptr;
+    app::TBoxLabel* cResolution = nullptr;
+    QComboBox* cUnit = nullptr;
+    app::TWinRoller* WinRoller1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+public slots:
+    void Timer1Timer();
+
+protected:
+    // The map's keys (scrolling, zoom steps, function keys) act on the map.
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The window while it exists (ElevationDisplayOn), else nullptr.
+TfmElevationDisplay* ElevationDisplay();
+
+}  // namespace elevation::ui

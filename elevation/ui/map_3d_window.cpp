@@ -1,0 +1,262 @@
+// The 3D map export's command and progress window.
+#include "elevation/ui/map_3d_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/box_label.h"
+#include "data/atomic_file.h"
+#include "data/elevation_source.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
+#include "data/polygons.h"
+#include "elevation/map_3d_export.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+#include "platform/ui/qt_text.h"
+
+namespace elevation::ui {
+namespace {
+
+constexpr const char* kSection = "Elevation Map Create";
+
+// 'dddd mmmm d yyyy " at " hh:mm:ss AM/PM' of a local day number.
+std::string ExportDateText(double dayNumber)
+{
+    using namespace std::chrono;
+    static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const auto days = sys_days{year{1899} / December / 30} + std::chrono::days(int(std::floor(dayNumber)));
+    const year_month_day ymd{days};
+    const weekday wd{days};
+    int seconds = int(std::lround((dayNumber - std::floor(dayNumber)) * 86400)) % 86400;
+    const int hour = seconds / 3600, minute = seconds / 60 % 60;
+    seconds %= 60;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minute, seconds,
+                  hour < 12 ? "AM" : "PM");
+    return std::string(weekdays[wd.c_encoding()]) + " " + months[unsigned(ymd.month()) - 1] + " " +
+           std::to_string(unsigned(ymd.day())) + " " + std::to_string(int(ymd.year())) + " at " + clock;
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; app::ReadTextLine(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The map data file's lines; a map without a file is written to a scratch file first.
+std::vector<std::string> MapFileLines()
+{
+    if (!app::MapFileName.empty()) return ReadLines(app::MapFileName);
+    const std::string scratch = (app::TempFolder.empty() ? app::ProgramFolder : app::TempFolder) + "/blank.$$$";
+    const bool saved = app::MapFileSaved;
+    std::vector<std::string> lines;
+    try {
+        if (data::WriteMapFile(scratch)) lines = ReadLines(scratch);
+    } catch (const data::FileWriteError&) {
+        // The export goes on without the map's lines.
+    }
+    app::MapFileSaved = saved;  // a scratch copy does not save the map
+    std::error_code ec;
+    std::filesystem::remove(scratch, ec);
+    return lines;
+}
+
+bool InsideNeatLine(double lat, double lon)
+{
+    const int n = data::MapBorderPointCount;
+    return data::PointInPolygon(n, std::span<const double>(data::MapBorderLat).subspan(1, std::size_t(n)),
+                                std::span<const double>(data::MapBorderLon).subspan(1, std::size_t(n)), lon, lat);
+}
+
+float GroundMetres(double lat, double lon)
+{
+    auto* source = data::InstalledElevationSource();
+    return source ? source->Elevation(lat, lon, app::SourceDatumIndex, 'm').Elevation : data::kNoElevation;
+}
+
+}  // namespace
+
+TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmElevMapCreate");
+    setWindowTitle(tr("Trovimapper3D"));
+    auto* layout = new QVBoxLayout(this);
+    cAction = new app::TBoxLabel(this);
+    cAction->setObjectName("cAction");
+    cAction->setMinimumWidth(260);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    bAbort = new QPushButton(tr("Abort"), this);
+    bAbort->setObjectName("bAbort");
+    layout->addWidget(cAction);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(bAbort);
+    connect(bAbort, &QPushButton::clicked, this, [this] { AbortFlag = true; });
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfmElevMapCreate::Timer1Timer);
+    Timer1->start(100);
+}
+
+TfmElevMapCreate::~TfmElevMapCreate()
+{
+    try {
+        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+    } catch (...) {
+        // A read-only settings file keeps the old place.
+    }
+}
+
+void TfmElevMapCreate::Timer1Timer()
+{
+    Timer1->stop();
+    try {
+        Write3DMapFileClick();
+    } catch (const data::FileWriteError& error) {
+        platform::ShowMessage(error.what());
+    }
+    accept();
+}
+
+void TfmElevMapCreate::Write3DMapFileClick()
+{
+    const auto& s = Section3D();
+    Map3DInputs in;
+    in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, app::MapImageWidth, app::MapImageHeight, s.GridDelta);
+    if (VertexLimitExceeded(in.Grid, app::ElevationSettings.MaxVertices)) {
+        platform::ShowMessage(platform::FromQString(
+            tr("The Specified Number of Vertices will be exceeded.") + " " +
+            tr("The number can be adjusted in Elevation Configuration up to the Maximum limit.")));
+        return;
+    }
+    AbortFlag = false;
+    ProgressBar1->setMaximum((in.Grid.YEnd - in.Grid.YStart + 1) / in.Grid.Delta + 1);
+    cAction->SetCaption(tr("Creating 3D Map"));
+
+    const std::string folder = app::ProgramFolder + "/3D Maps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    Viewer3DChannel* viewer = InstalledViewer3D();
+    const std::string file = Next3DFileName(folder, viewer);
+
+    in.MapName = app::MapName;
+    in.MapFileName = app::MapFileName;
+    in.MapImageFile = app::MapImageFileName;
+    in.MapDatumName = mapmaking::MapDatumName;
+    in.ImageWidth = app::MapImageWidth;
+    in.ImageHeight = app::MapImageHeight;
+    in.PositionFormat = app::PositionFormat;
+    const double grid[5] = {app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0, app::UserGridY0};
+    std::copy(grid, grid + 5, in.UserGrid);
+    in.DateText = ExportDateText(platform::GetClock().Now());
+    in.PixelToLatLon = [](int x, int y) { return std::pair{app::MapPixelToLat(x, y), app::MapPixelToLon(x, y)}; };
+    in.VertexMetres = [](double lat, double lon) {
+        if (app::ElevationSettings.ExcludeNeatLine && !InsideNeatLine(lat, lon)) return data::kNoElevation;
+        return GroundMetres(lat, lon);
+    };
+    in.ObjectsText = Write3DObjects(
+        [](double lat, double lon, int& x, int& y) {
+            app::LatLonToImagePixel(x, y, lat, lon);
+            return x != app::kPixelFailed;
+        },
+        GroundMetres, in.ObjectsRange);
+    in.MapFileLines = MapFileLines();
+    in.RowDone = [this](int rows) {
+        ProgressBar1->setValue(std::min(rows, ProgressBar1->maximum()));
+        QApplication::processEvents();
+        return !AbortFlag;
+    };
+    const int width = in.Grid.Columns * in.Grid.Delta, height = in.Grid.Rows * in.Grid.Delta;
+    in.SectionImage = [&](std::string& image) {
+        if (app::ElevationSettings.SmallImageSection && double(width) * height < kMaxSectionImagePixels &&
+            WriteSectionImage) {
+            const std::string scratch = (app::TempFolder.empty() ? app::ProgramFolder : app::TempFolder) + "/3d.$$$";
+            if (WriteSectionImage(in.Grid.XStart, in.Grid.YStart, width, height, scratch)) {
+                std::ifstream bytes(scratch, std::ios::binary);
+                image.assign(std::istreambuf_iterator<char>(bytes), std::istreambuf_iterator<char>());
+            }
+            std::error_code removeError;
+            std::filesystem::remove(scratch, removeError);
+        }
+        return !AbortFlag;
+    };
+
+    const Map3DOutcome outcome = Write3DMapFile(file, in);
+    if (outcome == Map3DOutcome::Aborted) return;
+    WrittenFile = file;
+    if (outcome == Map3DOutcome::NoHeightData) {
+        platform::ShowMessage(
+            platform::FromQString(tr("No Height Data was found") + "\r\n\r\n" +
+                                  tr("Check the Elevation Configuration to make sure settings are correct") +
+                                  "\r\n\r\n" + tr("Make sure you have Elevation Data available that covers the area")));
+        app::StoreMapView().RepaintMap();
+        return;
+    }
+    if (viewer && viewer->ViewerPresent()) {
+        cAction->SetCaption(tr("Transferring to Trovimapper3D"));
+        QThread::msleep(300);
+        viewer->Send(1, app::MapName.substr(0, 50) + "\t" + file);
+        return;
+    }
+    cAction->SetCaption(tr("Executing Trovimapper3D"));
+    QThread::msleep(300);
+    // The viewer, when one lies in the program folder, starts with the file as its argument.
+    const QString program = QDir(platform::ToQString(platform::ExecutableFolder())).filePath("Trovimapper3D");
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {platform::ToQString(file)}))
+        platform::ShowMessage(platform::FromQString(
+            tr("No 3D viewer is installed. The 3D map was saved as %1").arg(platform::ToQString(file))));
+}
+
+void Create3DMap()
+{
+    const auto& s = Section3D();
+    if (!app::ElevationSettings.UseElevation) {
+        platform::ShowMessage(platform::FromQString(
+            TfmElevMapCreate::tr("[Use Elevation Data] is turned off in Trovimapper3D Configuration.")));
+        return;
+    }
+    if (s.Left == 0 && s.Right == 0) {
+        platform::ShowMessage(platform::FromQString(TfmElevMapCreate::tr("The 3D map Limits have not been selected.")));
+        return;
+    }
+    static const int allowed[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+    if (std::find(std::begin(allowed), std::end(allowed), s.GridDelta) == std::end(allowed)) {
+        platform::ShowMessage(
+            platform::FromQString(TfmElevMapCreate::tr("The Grid spacing must be 2,4,8,16,32,64,128 or 256")));
+        return;
+    }
+    if (!app::MapFileSaved)
+        platform::ShowMessage(platform::FromQString(TfmElevMapCreate::tr(
+            "The Map has changes which have not been saved. These will not be included in the 3D Map.")));
+    TfmElevMapCreate window;
+    window.exec();
+}
+
+}  // namespace elevation::ui

@@ -1,0 +1,46 @@
+// "Trovimapper3D" (fmElevMapCreate): the progress window of the 3D map export, and the
+// Create 3D Map command that checks the section and runs it.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace app {
+class TBoxLabel;
+}
+
+namespace elevation::ui {
+
+class TfmElevMapCreate final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmElevMapCreate(QWidget* parent = nullptr);
+    ~TfmElevMapCreate() override;
+
+    app::TBoxLabel* cAction = nullptr;
+    QPushButton* bAbort = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    bool AbortFlag = false;
+    std::string WrittenFile;  // the ".3d1" written, empty when none
+
+    // Writes the section image (left, top, width, height in image pixels) to the file; the
+    // map image writer installs it. Without one no image is appended.
+    static inline std::function<bool(int left, int top, int width, int height, const std::string& file)>
+        WriteSectionImage;
+
+public slots:
+    void Timer1Timer();
+    void Write3DMapFileClick();
+};
+
+// The Create 3D Map command.
+void Create3DMap();
+
+}  // namespace elevation::ui

@@ -1,0 +1,171 @@
+// The elevation profile window.
+#include "elevation/ui/map_profile_window.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
+#include "core/units.h"
+#include "data/elevation_source.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "elevation/elevation_profile.h"
+#include "mapview/map_click_actions.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmMapProfile.h"
+
+namespace elevation::ui {
+namespace {
+constexpr const char* kSection = "Elevation Profile";
+TfmMapprofile* current = nullptr;
+}  // namespace
+
+TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmMapProfile>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->spTrackNo->setDecimals(0);
+    ui->spTrackNo->setRange(1, data::TrackCount);
+    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
+    connect(ui->bCreate, &QPushButton::clicked, this, &TfmMapprofile::bCreateClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmMapprofile::bHelpClick);
+    connect(ui->bView, &QPushButton::clicked, this, &TfmMapprofile::bViewClick);
+    for (auto* radio : {ui->cPoint0, ui->cPoint1, ui->cPoint2})
+        connect(radio, &QRadioButton::clicked, this, &TfmMapprofile::cPointClick);
+    ui->cPoint0->setChecked(true);
+
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    const int unit = ui->cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Units", "Meters")));
+    ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
+    ui->cDistance->setText(platform::ToQString(app::ReadIniString(kSection, "Distance", "100")));
+    ui->spTrackNo->setValue(app::ReadIniInteger(kSection, "Track Number", 2));
+    connect(ui->spTrackNo, &QDoubleSpinBox::valueChanged, this, &TfmMapprofile::spTrackNoChange);
+    ui->bCreate->setEnabled(false);
+    ui->bView->setEnabled(false);
+
+    current = this;
+    mapview::ClickHooks().PickProfilePoint = [](double lat, double lon) {
+        return current && current->SetProfilePoint(lat, lon);
+    };
+}
+
+TfmMapprofile::~TfmMapprofile()
+{
+    current = nullptr;
+    mapview::ClickHooks().PickProfilePoint = nullptr;
+    try {
+        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+        app::WriteIniString(kSection, "Units", platform::FromQString(ui->cUnit->currentText()));
+        app::WriteIniString(kSection, "Distance", platform::FromQString(ui->cDistance->text()));
+        app::WriteIniInteger(kSection, "Track Number", Track());
+    } catch (...) {
+        // A read-only settings file keeps the old values.
+    }
+}
+
+int TfmMapprofile::Track() const { return int(ui->spTrackNo->value()); }
+
+int TfmMapprofile::PointChoice() const { return ui->cPoint2->isChecked() ? 2 : ui->cPoint1->isChecked() ? 1 : 0; }
+
+void TfmMapprofile::SetPointChoice(int index)
+{
+    (index == 2 ? ui->cPoint2 : index == 1 ? ui->cPoint1 : ui->cPoint0)->setChecked(true);
+}
+
+void TfmMapprofile::UpdateButtons()
+{
+    ui->bCreate->setEnabled(StartLat + StartLon != 0 && EndLat + EndLon != 0);
+    ui->bView->setEnabled(data::TrackTable[std::size_t(Track())].PointCount > 2 && PointChoice() != 1);
+}
+
+bool TfmMapprofile::SetProfilePoint(double lat, double lon)
+{
+    const int choice = PointChoice();
+    if (choice == 0) return false;
+    const int track = Track();
+    auto& slot = data::TrackTable[std::size_t(track)];
+    const double now = app::UtcToLocalTime(platform::GetClock().UtcNow());
+    if (choice == 2) {
+        EndLat = lat;
+        EndLon = lon;
+        SetPointChoice(0);
+        if (data::AddTrackPoint(track, 0, now, data::kNoElevation, lon, lat)) ++slot.PointCount;
+    } else {
+        // The profile replaces the track: points the user has are cleared only after a Yes.
+        if (slot.PointCount > 0 &&
+            platform::MessageDlg(platform::FromQString(tr("Clear Track %1 for the profile?").arg(track)),
+                                 platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+            return true;
+        StartLat = lat;
+        StartLon = lon;
+        EndLat = EndLon = 0;
+        SetPointChoice(2);
+        data::ClearTrack(track, false);
+        slot.TrackShown = true;
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        if (data::AddTrackPoint(track, 1, now, data::kNoElevation, lon, lat)) ++slot.PointCount;
+    }
+    slot.TrackSaved = false;
+    app::StoreStatus().Beep();
+    UpdateButtons();
+    return true;
+}
+
+void TfmMapprofile::bCreateClick()
+{
+    ProfileRequest request;
+    request.Track = Track();
+    request.Start = {StartLat, StartLon};
+    request.End = {EndLat, EndLon};
+    request.SpacingMetres = app::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
+                                              app::TextToFloat(platform::FromQString(ui->cDistance->text())));
+    request.Now = app::UtcToLocalTime(platform::GetClock().UtcNow());
+    auto elevationFeet = [](double lat, double lon) {
+        auto* source = data::InstalledElevationSource();
+        return source ? source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation : data::kNoElevation;
+    };
+    auto progress = [](int n, int total) {
+        app::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));
+        app::StoreStatus().ProcessMessages();
+    };
+    switch (MakeElevationProfile(request, elevationFeet, progress)) {
+        case ProfileResult::NoDistance:
+            platform::ShowMessage(platform::FromQString(tr("Distance not specified")));
+            return;
+        case ProfileResult::NoPoints:
+            platform::ShowMessage(platform::FromQString(tr("The Start and End points have not been specified.")));
+            return;
+        case ProfileResult::TooManyPoints:
+            platform::ShowMessage(platform::FromQString(
+                tr("This profile will generate more than the limit of 10,000 track points and will be aborted.")));
+            return;
+        case ProfileResult::Done:
+            break;
+    }
+    app::StoreStatus().SetStatusText(0, "Track Done");
+    UpdateButtons();
+}
+
+void TfmMapprofile::cPointClick() { UpdateButtons(); }
+
+void TfmMapprofile::spTrackNoChange() { UpdateButtons(); }
+
+void TfmMapprofile::bViewClick()
+{
+    if (ShowTrackGraph) ShowTrackGraph(Track());
+}
+
+void TfmMapprofile::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }
+
+}  // namespace elevation::ui

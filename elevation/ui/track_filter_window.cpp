@@ -1,0 +1,175 @@
+// The track filter window.
+#include "elevation/ui/track_filter_window.h"
+
+#include <QComboBox>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
+#include "data/atomic_file.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "elevation/track_filter_setup.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmTrackFilter.h"
+
+namespace elevation::ui {
+namespace {
+
+constexpr const char* kSection = "Track Filter";
+
+QString Q(const std::string& text) { return platform::ToQString(text); }
+
+std::string S(const QString& text) { return platform::FromQString(text); }
+
+// A unit combo shows a stored unit text, known or not.
+void ShowUnit(QComboBox* combo, const std::string& unit)
+{
+    const int index = combo->findText(Q(unit));
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    combo->setEditable(true);
+    combo->setEditText(Q(unit));
+}
+
+}  // namespace
+
+TfmTrackFilter::TfmTrackFilter(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmTrackFilter>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (auto* spin : {ui->cFromTrack, ui->cToTrack}) {
+        spin->setDecimals(0);
+        spin->setRange(1, data::TrackCount);
+    }
+    for (auto* edit : {ui->cMaxDistance, ui->cMinDistance, ui->cMaxDeviation, ui->cMaxAngle}) edit->setMaxLength(10);
+    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
+    connect(ui->bFilter, &QPushButton::clicked, this, &TfmTrackFilter::bFilterClick);
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmTrackFilter::bSaveClick);
+    connect(ui->bLoad, &QPushButton::clicked, this, &TfmTrackFilter::bLoadClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmTrackFilter::bHelpClick);
+
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    TrackFilterSetup s;
+    s.MaxDistance = app::ReadIniString(kSection, "Max Distance", "500");
+    s.MaxUnit = app::ReadIniString(kSection, "Max Distance Units", "Meters");
+    s.MinDistance = app::ReadIniString(kSection, "Min Distance", "10");
+    s.MinUnit = app::ReadIniString(kSection, "Min Distance Units", "Meters");
+    s.MaxDeviation = app::ReadIniString(kSection, "Deviation Distance", "15");
+    s.DevUnit = app::ReadIniString(kSection, "Deviation Distance Units", "Meters");
+    s.MaxAngle = app::ReadIniString(kSection, "Max Angle", "10");
+    ShowSetup(s);
+    ui->cFromTrack->setValue(app::StrToIntDef(app::ReadIniString(kSection, "From Track", "1"), 1));
+    ui->cToTrack->setValue(app::StrToIntDef(app::ReadIniString(kSection, "To Track", "2"), 2));
+    FilterFolder = app::ReadIniString(kSection, "Filter Path", app::GetProgramFolder());
+}
+
+TfmTrackFilter::~TfmTrackFilter()
+{
+    try {
+        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+        const TrackFilterSetup s = Setup();
+        app::WriteIniString(kSection, "Max Distance", s.MaxDistance);
+        app::WriteIniString(kSection, "Max Distance Units", s.MaxUnit);
+        app::WriteIniString(kSection, "Min Distance", s.MinDistance);
+        app::WriteIniString(kSection, "Min Distance Units", s.MinUnit);
+        app::WriteIniString(kSection, "Deviation Distance", s.MaxDeviation);
+        app::WriteIniString(kSection, "Deviation Distance Units", s.DevUnit);
+        app::WriteIniString(kSection, "Max Angle", s.MaxAngle);
+        app::WriteIniString(kSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
+        app::WriteIniString(kSection, "To Track", std::to_string(int(ui->cToTrack->value())));
+        app::WriteIniString(kSection, "Filter Path", FilterFolder);
+    } catch (...) {
+        // A read-only settings file keeps the old values.
+    }
+}
+
+TrackFilterSetup TfmTrackFilter::Setup() const
+{
+    TrackFilterSetup s;
+    s.MaxDistance = S(ui->cMaxDistance->text());
+    s.MaxUnit = S(ui->cMaxUnit->currentText());
+    s.MinDistance = S(ui->cMinDistance->text());
+    s.MinUnit = S(ui->cMinUnit->currentText());
+    s.MaxDeviation = S(ui->cMaxDeviation->text());
+    s.DevUnit = S(ui->cDevUnit->currentText());
+    s.MaxAngle = S(ui->cMaxAngle->text());
+    return s;
+}
+
+void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
+{
+    ui->cMaxDistance->setText(Q(s.MaxDistance));
+    ShowUnit(ui->cMaxUnit, s.MaxUnit);
+    ui->cMinDistance->setText(Q(s.MinDistance));
+    ShowUnit(ui->cMinUnit, s.MinUnit);
+    ui->cMaxDeviation->setText(Q(s.MaxDeviation));
+    ShowUnit(ui->cDevUnit, s.DevUnit);
+    ui->cMaxAngle->setText(Q(s.MaxAngle));
+}
+
+void TfmTrackFilter::KeepFolderOf(const std::string& file)
+{
+    FilterFolder = app::RemoveTrailingBackslash(app::ExtractFileDir(file));
+    app::WriteIniString(kSection, "Filter Path", FilterFolder);
+}
+
+void TfmTrackFilter::bFilterClick()
+{
+    if (!RunTrackFilter(int(ui->cFromTrack->value()), int(ui->cToTrack->value()), Setup())) {
+        platform::ShowMessage(S(tr("The From Track and the To Track cannot be the same number")));
+        return;
+    }
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmTrackFilter::bSaveClick()
+{
+    platform::FileDialog dialog;
+    dialog.kind = platform::FileDialog::Kind::Save;
+    dialog.Title = S(tr("Save Track Filter Setup Files"));
+    dialog.Filter = "Track Filter setup (*.flt)|*.flt";
+    dialog.DefaultExt = "flt";
+    dialog.SetInitialDir(FilterFolder);
+    if (!dialog.Execute()) return;
+    KeepFolderOf(dialog.FileName);
+    try {
+        WriteTrackFilterSetup(dialog.FileName, Setup());
+    } catch (const data::FileWriteError& error) {
+        platform::ShowMessage(error.what());
+    }
+}
+
+void TfmTrackFilter::bLoadClick()
+{
+    platform::FileDialog dialog;
+    dialog.Title = S(tr("Open Track Filter Setup Files"));
+    dialog.Filter = "Track Filter Setup (*.flt)|*.flt";
+    dialog.DefaultExt = "flt";
+    dialog.Options |= platform::ofFileMustExist;
+    dialog.SetInitialDir(FilterFolder);
+    if (!dialog.Execute()) return;
+    KeepFolderOf(dialog.FileName);
+    TrackFilterSetup s;
+    if (!ReadTrackFilterSetup(dialog.FileName, s)) {
+        platform::ShowMessage("Cannot open file \"" + dialog.FileName + "\"");
+        return;
+    }
+    ShowSetup(s);
+    setWindowTitle(Q(app::ExtractFileName(dialog.FileName)));
+}
+
+void TfmTrackFilter::bHelpClick() { app::ShowHelpTopic("h", "track_filter.html", "", false); }
+
+}  // namespace elevation::ui

@@ -1,0 +1,46 @@
+// "Track Filter" (fmTrackFilter): thins one track into another by distance, angle and
+// deviation; the filter values are kept in the settings and in ".flt" set-up files.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class fmTrackFilter;
+}
+
+namespace app {
+class TWinRoller;
+}
+
+namespace elevation {
+struct TrackFilterSetup;
+}
+
+namespace elevation::ui {
+
+class TfmTrackFilter final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmTrackFilter(QWidget* parent = nullptr);
+    ~TfmTrackFilter() override;
+
+    std::unique_ptr<Ui::fmTrackFilter> ui;
+    app::TWinRoller* WinRoller1 = nullptr;
+    std::string FilterFolder;  // of the last set-up file, no trailing separator
+
+public slots:
+    void bFilterClick();
+    void bSaveClick();
+    void bLoadClick();
+    void bHelpClick();
+
+private:
+    TrackFilterSetup Setup() const;
+    void ShowSetup(const TrackFilterSetup& setup);
+    void KeepFolderOf(const std::string& file);
+};
+
+}  // namespace elevation::ui
