@@ -9,6 +9,7 @@
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
+#include "windows/route_editor.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void ResetAllState()
     mapview::ResetDistanceToolState();
     mapview::ResetMapClickState();
     gps::ResetNmeaInput();
+    windows::ResetRouteEditorState();
 }
 
 }  // namespace app

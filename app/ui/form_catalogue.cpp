@@ -14,6 +14,8 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "windows/ui/route_properties_dialog.h"
+#include "windows/ui/routes_window.h"
 
 #include <QStatusBar>
 
@@ -48,7 +50,8 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterPlaceholderForm("fmTrackControl", "Track Control");
     RegisterPlaceholderForm("fmIcons", "Symbols");
-    RegisterPlaceholderForm("fmRoutes", "Routes");
+    RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
+    RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");
     RegisterFormClass("fmGPSstop", [] {
         auto* form = new gps::ui::TfmGPSstop;
         // Placed over the lower left corner of the map area.

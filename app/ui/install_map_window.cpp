@@ -1,5 +1,7 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
+#include "app/ui/route_editor_host.h"
+#include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -311,6 +313,8 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);
+    windows::ui::InstallRouteDrawing(*pane);
+    app::InstallRouteEditorHost(form);
     return *pane;
 }
 

@@ -28,6 +28,7 @@
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/point_set_painter.h"
+#include "mapview/ui/route_painter.h"
 #include "mapview/ui/track_painter.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -484,6 +485,18 @@ void MapObjectsLayer::PaintPointSets(QPainter& painter, bool userSets) const
     const TrackDrawContext context = TrackContext();
     DrawMapPointSets(painter, context);
     if (userSets) DrawPointSets(painter, context);
+}
+
+RouteDrawContext MapObjectsLayer::RouteContext() const
+{
+    const TrackDrawContext t = TrackContext();
+    RouteDrawContext c;
+    c.ZoomPercent = t.ZoomPercent;
+    c.XOffset = t.XOffset, c.YOffset = t.YOffset;
+    c.ClipLeft = t.ClipLeft, c.ClipTop = t.ClipTop, c.ClipRight = t.ClipRight, c.ClipBottom = t.ClipBottom;
+    if (drag_.active && drag_.item && drag_.item->Kind() == data::MapObjectKind::Waypoint)
+        c.DraggedWaypoint = drag_.item->Tag();
+    return c;
 }
 
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const

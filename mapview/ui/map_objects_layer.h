@@ -28,6 +28,7 @@ namespace mapview {
 
 class ObjectItem;
 struct TrackDrawContext;
+struct RouteDrawContext;
 
 // What the pane shows. A map pixel is an image pixel (100 %) x ZoomPercent / 100; a pane
 // pixel (widget coordinates) is a map pixel less the scroll position.
@@ -147,6 +148,8 @@ public:
     // The map's point sets, and the shown user sets when userSets is true.
     void PaintPointSets(QPainter& painter, bool userSets) const;
     void PaintDistanceTool(QPainter& painter) const;
+    // The view's part of the route drawing: zoom, offsets, clip area and a dragged waypoint.
+    RouteDrawContext RouteContext() const;
     // The controls, on top of everything else, in creation order; with the drag frame.
     void PaintControls(QPainter& painter) const;
 
