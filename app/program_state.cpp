@@ -10,6 +10,7 @@
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "windows/route_editor.h"
+#include "windows/track_control.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void ResetAllState()
     mapview::ResetMapClickState();
     gps::ResetNmeaInput();
     windows::ResetRouteEditorState();
+    windows::ResetTrackControlState();
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "mapmaking/ui/map_image_window.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
+#include "windows/ui/track_control_window.h"
 
 #include <QStatusBar>
 
@@ -48,7 +49,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(form);
     });
     RegisterPlaceholderForm("fmPointControl", "Point Control");
-    RegisterPlaceholderForm("fmTrackControl", "Track Control");
+    RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterPlaceholderForm("fmIcons", "Symbols");
     RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
     RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");

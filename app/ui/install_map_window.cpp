@@ -1,6 +1,7 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
 #include "app/ui/route_editor_host.h"
+#include "app/ui/track_control_host.h"
 #include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
@@ -315,6 +316,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     RegisterMapWindowCommands(*pane);
     windows::ui::InstallRouteDrawing(*pane);
     app::InstallRouteEditorHost(form);
+    app::InstallTrackControlHost(form, *pane);
     return *pane;
 }
 

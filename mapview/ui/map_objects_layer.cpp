@@ -414,6 +414,40 @@ void MapObjectsLayer::ShowPointControlsInArea(int mode, std::span<const data::Po
     Repaint();
 }
 
+void MapObjectsLayer::ShowTrackPointControlsInArea(int mode, std::span<const data::PolyPoint> area)
+{
+    const int interval = std::max(1, data::TrackTable[1].PointInterval);
+    int n = 0;
+    for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
+        ++n;
+        if ((n - 1) % interval != 0) continue;
+        if (mode == 1 && data::PointInArea(int(area.size()), area, p->Lon, p->Lat)) {
+            if (!p->Control) CreateTrackPointControl(p, "visible");
+        } else {
+            data::FreeControl(p->Control);
+        }
+        if (n % 100 == 0)
+            app::StoreHooks().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n) + " " +
+                                                   app::ResourceString("Processed"));
+    }
+    Repaint();
+}
+
+void MapObjectsLayer::ShowTrackSegmentControls(std::span<const data::PolyPoint> area)
+{
+    ShowTrackPointControlsInArea(0, area);
+    data::TTrackPointRec* found = data::TrackTable[1].Head;
+    while (found && !data::PointInArea(int(area.size()), area, found->Lon, found->Lat)) found = found->Next;
+    if (!found) return;
+    for (data::TTrackPointRec* p = found; p && (p == found || p->NewSegment != 1); p = p->Next)
+        CreateTrackPointControl(p, "visible");
+    for (data::TTrackPointRec* p = found; p->NewSegment != 1 && p->Prev;) {
+        p = p->Prev;
+        CreateTrackPointControl(p, "visible");
+    }
+    Repaint();
+}
+
 void MapObjectsLayer::RepositionAll()
 {
     BeginRedraw();

@@ -130,6 +130,12 @@ public:
     // Mode 1: every point of set 1 inside the area (four lon/lat corners as x/y) gets a
     // control, every other point loses its control; any other mode frees them all.
     void ShowPointControlsInArea(int mode, std::span<const data::PolyPoint> area);
+    // The same for the points of track 1, looking at every PointInterval-th point only (the
+    // others keep what they have).
+    void ShowTrackPointControlsInArea(int mode, std::span<const data::PolyPoint> area);
+    // Controls for the whole segment of track 1 that holds the first point inside the area;
+    // every other point loses its control.
+    void ShowTrackSegmentControls(std::span<const data::PolyPoint> area);
     void RepositionAll();
     // Called by the pane before each redraw: the calibration error box is shown at most
     // once per redraw however many objects fail to place.
