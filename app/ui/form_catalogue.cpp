@@ -17,6 +17,7 @@
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/track_point_list_window.h"
 
 #include <QStatusBar>
 
@@ -50,6 +51,7 @@ void RegisterProgramForms()
     });
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
+    RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
     RegisterPlaceholderForm("fmIcons", "Symbols");
     RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
     RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");

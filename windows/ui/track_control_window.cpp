@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/track_control.h"
+#include "windows/ui/track_point_list_window.h"
 #include "ui_fmTrackControl.h"
 
 #include <QCloseEvent>
@@ -203,7 +204,16 @@ void TfmTrackControl::Repaint() const
 
 void TfmTrackControl::TrackListChange()
 {
-    TrackControl().SelectedTrack = isVisible() ? SelectedTrack() : 0;
+    const int t = SelectedTrack();
+    if (TfmTrackList* list = TfmTrackList::Live(); list && list->isVisible() && t > 0) {
+        data::TrackTable[list->TrackNumber].TrackLengthCache = data::TrackLength(list->TrackNumber);
+        UpdateTrackRow(list->TrackNumber);
+        if (list->TrackNumber != t) {
+            list->TrackNumber = t;
+            list->RefreshList(false);
+        }
+    }
+    TrackControl().SelectedTrack = isVisible() ? t : 0;
     Repaint();
 }
 
@@ -286,6 +296,10 @@ void TfmTrackControl::bTrackListClick()
 {
     const int t = std::max(1, SelectedTrack());
     if (!Host().OpenTrackWindow("fmTrackList", t, false)) return;
+    if (TfmTrackList* list = TfmTrackList::Live(); list && list->TrackNumber != t) {
+        list->TrackNumber = t;
+        list->RefreshList(false);
+    }
     data::TrackTable[t].TrackLengthCache = data::TrackLength(t);
     UpdateTrackRow(t);
     Repaint();

@@ -1,0 +1,219 @@
+// The track point list's rows, cells and summary.
+#include "windows/track_point_list.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/object_stores.h"
+#include "data/map_pixel.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/distance_bearing.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/position_text.h"
+
+#include <cmath>
+
+namespace windows {
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.280839895;
+constexpr double kMilesPerKm = 0.6213711922;
+constexpr double kKnotsPerKph = 0.5399568035;
+constexpr double kShortestLegHours = 2e-5;  // 0.072 seconds
+
+std::string Fixed(double value, int digits) { return app::TrimBlanks(app::FormatFixed(value, 15, digits)); }
+
+double SpeedInUnit(double kph)
+{
+    if (app::SpeedUnit == "MPH") return kph * kMilesPerKm;
+    if (app::SpeedUnit == "Knots") return kph * kKnotsPerKph;
+    return kph;
+}
+
+std::string DateTimeText(double local)
+{
+    return data::FormatTrackDate(local) + " " + data::FormatTrackTime(local);
+}
+
+}  // namespace
+
+bool PixelOnMap(int x, int y)
+{
+    const double scale = app::ZoomPercent / 100.0;
+    return !(y < 0 || y > app::MapImageHeight * scale || x < 0 || x > app::MapImageWidth * scale);
+}
+
+std::vector<TrackListRow> FillTrackListRows(int track, const TrackListOptions& options)
+{
+    std::vector<TrackListRow> rows;
+    if (track < 1 || track > data::TrackCount) return rows;
+    rows.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
+    const TrackListRow* previous = nullptr;
+    int section = 0, n = 0;
+    const double zoneShift = app::TimeZoneOffset / 1440.0;
+    for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
+        if (++n % 100 == 0)
+            app::StoreHooks().SetStatusText(0, app::ResourceString("Track Point") + " : " + std::to_string(n));
+        TrackListRow row;
+        row.Point = p;
+        row.Number = p->Number;
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToMapPixel(x, y, p->Lat, p->Lon);
+        row.OnMap = x != app::kPixelFailed && PixelOnMap(x, y);
+        row.Lat = p->Lat, row.Lon = p->Lon;
+        geodesy::ConvertDatum(app::SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+        if (p == data::TrackTable[track].Head || p->NewSegment == 1) {
+            ++section;
+            previous = nullptr;
+        }
+        row.Section = section;
+        row.Altitude = p->Altitude;
+        row.ShownTime = p->Date != 0 ? p->Date - zoneShift : 0.0;
+        if (previous) {
+            row.HasLeg = true;
+            row.LegHours = (row.ShownTime - previous->ShownTime) * 24;
+            row.Heading = app::BearingDegrees(previous->Lat, previous->Lon, row.Lat, row.Lon);
+            row.LegMetres = app::DistanceInUnit("meters", previous->Lat, previous->Lon, row.Lat, row.Lon);
+        }
+        rows.push_back(row);
+        previous = &rows.back();
+    }
+    return rows;
+}
+
+void PositionCells(const TrackListRow& row, const TrackListOptions& options, std::string& first, std::string& second)
+{
+    if (options.Mode == "Alt") {
+        std::string zone = "--";
+        double easting = 0, northing = 0;
+        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, row.Lat, row.Lon, northing, options.ListDatum);
+        if (app::PositionFormat == "mh") {
+            const std::size_t blank = zone.find(' ');
+            first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
+            second = blank == std::string::npos ? "" : zone.substr(blank + 1);
+        } else {
+            first = zone + "  " + std::to_string(app::RoundHalfEven(easting));
+            second = std::to_string(app::RoundHalfEven(northing));
+        }
+        return;
+    }
+    if (app::LatLonFormat == "d") {
+        first = app::FormatFixed(row.Lat, 10, 6), second = app::FormatFixed(row.Lon, 10, 6);
+    } else if (app::LatLonFormat == "dms") {
+        first = app::FormatDegMinSec(row.Lat), second = app::FormatDegMinSec(row.Lon);
+    } else {
+        first = app::FormatDegMin3(row.Lat), second = app::FormatDegMin3(row.Lon);
+    }
+}
+
+std::string AltitudeText(float feet)
+{
+    if (feet == -777.0f) return {};
+    const int rounded = app::RoundHalfEven(feet);
+    return std::to_string(app::AltitudeUnit == "Meters" ? app::RoundHalfEven(rounded * 0.3048) : rounded);
+}
+
+std::string LegDistanceText(const TrackListRow& row)
+{
+    if (!row.HasLeg) return {};
+    return Fixed(app::DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
+}
+
+std::string LegSpeedText(const TrackListRow& row)
+{
+    if (!row.HasLeg || std::fabs(row.LegHours) < kShortestLegHours) return {};
+    return Fixed(SpeedInUnit(row.LegMetres * 0.001 / row.LegHours), 1);
+}
+
+std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(row.Heading, 1) : std::string(); }
+
+std::string PositionCaption(const TrackListOptions& options, int cell)
+{
+    if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
+    if (cell == 1) return "Northing";
+    const std::string& f = app::PositionFormat;
+    return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
+}
+
+std::string DistanceCaption() { return app::DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
+std::string SpeedCaption() { return app::SpeedUnit == "MPH" || app::SpeedUnit == "Knots" ? app::SpeedUnit : "KPH"; }
+std::string AltitudeCaption() { return app::AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
+
+std::unordered_set<const data::TTrackPointRec*> LiveTrackPoints(int track)
+{
+    std::unordered_set<const data::TTrackPointRec*> live;
+    if (track < 1 || track > data::TrackCount) return live;
+    live.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
+    for (const data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) live.insert(p);
+    return live;
+}
+
+std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& points)
+{
+    if (points.empty()) return {};
+    double altMin = 999999, altMax = -9999, speedMin = 999999, speedMax = -9999, total = 0;
+    const data::TTrackPointRec* previous = nullptr;
+    for (const data::TTrackPointRec* p : points) {
+        if (p->Altitude != -777.0f) {
+            altMin = std::min(altMin, double(p->Altitude));
+            altMax = std::max(altMax, double(p->Altitude));
+        }
+        if (previous) {
+            const double hours = (p->Date - previous->Date) * 24;
+            const double metres = app::DistanceInUnit("meters", previous->Lat, previous->Lon, p->Lat, p->Lon);
+            total += metres;
+            if (std::fabs(hours) > kShortestLegHours) {
+                const double kph = metres * 0.001 / hours;
+                speedMin = std::min(speedMin, kph);
+                speedMax = std::max(speedMax, kph);
+            }
+        }
+        previous = p;
+    }
+    const double shift = app::TimeZoneOffset / 1440.0;
+    const double start = points.front()->Date - shift, end = points.back()->Date - shift;
+    const double hours = (end - start) * 24;
+    const double average = hours == 0 ? -777 : total * 0.001 / hours;
+    const bool dated = points.front()->Date != 0;
+    const std::string crlf = "\r\n";
+    auto label = [](const char* text) { return app::ResourceString(text) + " : "; };
+
+    std::string s = label("From") + (dated ? DateTimeText(start) : app::ResourceString("No Date")) + crlf;
+    s += label("To") + (points.back()->Date != 0 ? DateTimeText(end) : app::ResourceString("No Date")) + crlf;
+    s += crlf;
+    if (dated) {
+        const double minutes = (hours - std::trunc(hours)) * 60;
+        const double seconds = (minutes - std::trunc(minutes)) * 60;
+        s += label("Time taken") + std::to_string(long(std::trunc(hours))) + ":" +
+             app::PadLeftZeros(std::to_string(int(std::trunc(minutes))), 2) + ":" +
+             app::PadLeftZeros(std::to_string(int(std::trunc(seconds))), 2) + crlf;
+    } else {
+        s += label("Time taken") + app::ResourceString("No Time") + crlf;
+    }
+    double distance = total;
+    std::string unit;
+    if (app::DistanceUnit == "Kilometers") distance *= 0.001, unit = "Km";
+    else if (app::DistanceUnit == "Miles") distance *= 0.0006213711922, unit = "Miles";
+    else if (app::DistanceUnit == "Nautical Miles") distance *= 0.0005399568035, unit = "nm";
+    s += label("Total Distance") + Fixed(distance, 3) + " " + unit + crlf + crlf;
+    auto speed = [&](const char* what, double kph, bool known) {
+        s += label(what) + (known ? Fixed(SpeedInUnit(kph), 3) + " " + SpeedCaption() : app::ResourceString("No Time")) + crlf;
+    };
+    speed("Minimum Speed", speedMin, speedMin != 999999);
+    speed("Maximum Speed", speedMax, speedMax != -9999);
+    speed("Average Speed", average, average != -777);
+    s += crlf;
+    const bool metres = app::AltitudeUnit == "Meters";
+    auto altitude = [&](const char* what, double feet, bool known) {
+        s += label(what) + (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")
+                                  : app::ResourceString("No Altitude")) + crlf;
+    };
+    altitude("Minimum Altitude", altMin, altMin != 999999);
+    altitude("Maximum Altitude", altMax, altMax != -9999);
+    return s;
+}
+
+}  // namespace windows
