@@ -1,5 +1,6 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
+#include "core/command_registry.h"
 #include "core/ui/small_dialogs.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
@@ -14,6 +15,7 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "windows/ui/area_calc_window.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
@@ -52,6 +54,15 @@ void RegisterProgramForms()
     RegisterPlaceholderForm("fmPointControl", "Point Control");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
+    RegisterFormClass("fmAreaCalc", [] {
+        auto* form = new windows::ui::TfmAreaCalc;
+        form->HandleZoomKey = [](int key) {
+            if (key == Qt::Key_PageUp) RunCommand("bZoomUpClick");
+            else if (key == Qt::Key_PageDown) RunCommand("bZoomDownClick");
+            else if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
+        return static_cast<QWidget*>(form);
+    });
     RegisterPlaceholderForm("fmIcons", "Symbols");
     RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
     RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");

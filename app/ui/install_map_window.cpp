@@ -2,6 +2,7 @@
 #include "app/ui/install_map_window.h"
 #include "app/ui/route_editor_host.h"
 #include "app/ui/track_control_host.h"
+#include "windows/ui/area_calc_window.h"
 #include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
@@ -317,6 +318,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     windows::ui::InstallRouteDrawing(*pane);
     app::InstallRouteEditorHost(form);
     app::InstallTrackControlHost(form, *pane);
+    windows::ui::InstallAreaWindow(*pane);
     return *pane;
 }
 
