@@ -9,6 +9,7 @@
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
+#include "windows/point_control.h"
 #include "windows/route_editor.h"
 #include "windows/track_control.h"
 
@@ -26,6 +27,7 @@ void ResetAllState()
     gps::ResetNmeaInput();
     windows::ResetRouteEditorState();
     windows::ResetTrackControlState();
+    windows::ResetPointControlState();
 }
 
 }  // namespace app

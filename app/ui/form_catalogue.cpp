@@ -16,6 +16,7 @@
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
 #include "windows/ui/area_calc_window.h"
+#include "windows/ui/point_control_window.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
@@ -51,7 +52,7 @@ void RegisterProgramForms()
         };
         return static_cast<QWidget*>(form);
     });
-    RegisterPlaceholderForm("fmPointControl", "Point Control");
+    RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
     RegisterFormClass("fmAreaCalc", [] {

@@ -3,9 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "core/ui/help.h"
-#include "core/ui/window_roller.h"
 #include "data/object_stores.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -16,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/track_control.h"
+#include "windows/ui/tool_window_size.h"
 #include "windows/ui/track_point_list_window.h"
 #include "ui_fmTrackControl.h"
 
@@ -35,7 +34,6 @@ namespace {
 
 constexpr const char* kSection = "Track Control";
 constexpr int kTrackPointCursor = 80;  // "TRACKCURSOR"
-constexpr int kSizeStep = 20;
 
 TrackControlHost noHost;
 TrackControlHost* installedHost = nullptr;
@@ -92,13 +90,7 @@ TfmTrackControl::TfmTrackControl(QWidget* parent) : QWidget(parent, Qt::Tool), u
     popUnder(ui->SpeedButton1, PopupMenu1);
     popUnder(ui->bMoreActivePointOptions, PopupMenu2);
 
-    roller_ = new app::TWinRoller(this);
-    roller_->SetEnabled(true);
-    designedWidth_ = width();
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
-    resize(designedWidth_, std::max(RolledHeight(), app::ReadIniInteger(kSection, "Height", 254)));
-    expandedHeight_ = height();
+    size_ = std::make_unique<ToolWindowSize>(*this, kSection);
     TrackControl().ShowTrackPointHints = app::ReadIniBool(kSection, "Show Hints", false);
     if (TrackControl().ShowTrackPointHints) {
         ui->bTrackHint->setChecked(true);
@@ -401,37 +393,9 @@ void TfmTrackControl::bTcShowrackClick()
 
 // ---- size
 
-int TfmTrackControl::RolledHeight() const
-{
-    const int ppi = app::ScreenPixelsPerInch;
-    return ppi > 96 ? ppi * 88 / 96 - 1 : 88;
-}
-
-void TfmTrackControl::StoreHeight(int height)
-{
-    resize(width(), height);
-    expandedHeight_ = height;
-    app::WriteIniInteger(kSection, "Height", height);
-}
-
-void TfmTrackControl::bRollClick()
-{
-    roller_->SetRoller(!roller_->Roller());
-    const bool rolled = roller_->Roller();
-    ui->bLarger->setEnabled(!rolled);
-    ui->bSmaller->setEnabled(!rolled);
-    ui->bRoll->setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
-}
-
-void TfmTrackControl::bLargerClick()
-{
-    if (!roller_->Roller()) StoreHeight(height() + kSizeStep);
-}
-
-void TfmTrackControl::bSmallerClick()
-{
-    if (!roller_->Roller()) StoreHeight(std::max(RolledHeight(), height() - kSizeStep));
-}
+void TfmTrackControl::bRollClick() { size_->Roll(*ui->bRoll, *ui->bLarger, *ui->bSmaller); }
+void TfmTrackControl::bLargerClick() { size_->Larger(); }
+void TfmTrackControl::bSmallerClick() { size_->Smaller(); }
 
 // ---- window events
 
@@ -456,8 +420,7 @@ void TfmTrackControl::hideEvent(QHideEvent* event)
 
 void TfmTrackControl::closeEvent(QCloseEvent* event)
 {
-    const QSize size = roller_->UnrolledSize();
-    app::SaveFormPosition(app::FormBounds{x(), y(), size.width(), size.height()}, kSection);
+    size_->SavePosition();
     QWidget::closeEvent(event);
 }
 

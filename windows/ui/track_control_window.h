@@ -15,11 +15,10 @@ namespace Ui {
 class fmTrackControl;
 }
 
-namespace app {
-class TWinRoller;
-}
 
 namespace windows::ui {
+
+class ToolWindowSize;
 
 // What Track Control needs of the main window; the program installs it.
 class TrackControlHost {
@@ -83,7 +82,6 @@ public:
     void bRollClick();
     void bLargerClick();
     void bSmallerClick();
-    int RolledHeight() const;
 
 public slots:
     void ReleaseToolButtons();
@@ -99,10 +97,7 @@ private:
     void SelectRow(int row);
     void FreeActivePointControls(int mode);
     void Repaint() const;
-    void StoreHeight(int height);
-    app::TWinRoller* roller_ = nullptr;
-    int designedWidth_ = 0;
-    int expandedHeight_ = 0;
+    std::unique_ptr<ToolWindowSize> size_;
 };
 
 }  // namespace windows::ui

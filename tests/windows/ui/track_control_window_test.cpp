@@ -8,6 +8,7 @@
 #include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
 #include "windows/track_control.h"
+#include "windows/ui/tool_window_size.h"
 #include "ui_fmTrackControl.h"
 
 #include <QTemporaryDir>
@@ -124,7 +125,7 @@ TEST_F(TrackControlWindowTest, LargerThenSmallerReturnsAndSmallerStopsAtTheRolle
     window.bSmallerClick();
     EXPECT_EQ(window.height(), start);
     for (int i = 0; i < 20; ++i) window.bSmallerClick();
-    EXPECT_EQ(window.height(), window.RolledHeight());
+    EXPECT_EQ(window.height(), ToolWindowSize::RolledHeight());
 }
 
 TEST_F(TrackControlWindowTest, BoxToolsExcludeEachOther)
