@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+namespace data {
+struct TTrackPointRec;
+struct PointRecord;
+}  // namespace data
+
 namespace mapview {
 
 // Click tool modes (MapToolMode).
@@ -37,6 +42,10 @@ struct ClickActionHooks {
     std::function<void()> RepaintOverlays;
     // A track point placed by snapping: the map rings it (track 1's colour).
     std::function<void(double lat, double lon)> MarkSnappedTrackPoint;
+    // A point made by the create tools: the tool windows make it active or open its
+    // properties, as their options say.
+    std::function<void(data::TTrackPointRec* point)> TrackPointCreated;
+    std::function<void(data::PointRecord* point)> PointCreated;
 };
 ClickActionHooks& ClickHooks();
 

@@ -8,6 +8,8 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/point_sets.h"
+#include "data/map_object_control.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "windows/point_control.h"
@@ -107,6 +109,16 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
     data::PointHooks().RefreshSetList = [] {
         if (windows::ui::TfmPointControl* w = PointControlWindow()) w->FillSetList();
+    };
+
+    // New points: made active, or shown in their properties window, as the options say.
+    mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), owner = host](data::PointRecord* point) {
+        const windows::PointControlState& options = windows::PointControl();
+        if (!options.NewPointActive && !options.OpenPointProp) return;
+        objects.CreatePointControl(point, "visible");
+        if (options.OpenPointProp && FormClassRegistered("fmPtProperties"))
+            owner->OpenSetWindow("fmPtProperties", 1, true);
+        if (!options.NewPointActive) data::FreeControl(point->Control);
     };
 
     // The box tool of Point Control makes set 1's points inside the box active.

@@ -9,6 +9,8 @@
 #include "core/globals.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
+#include "data/map_object_control.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "windows/track_control.h"
@@ -126,6 +128,16 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     hooks.ShowFixedTrackPoints = [] { return windows::TrackControl().FixedPoints; };
     hooks.InsertTrackPointButtonDown = [] { return windows::TrackControl().InsertTrackPoint; };
     hooks.ShowTrackPointHints = [] { return windows::TrackControl().ShowTrackPointHints; };
+
+    // New track points: made active, or shown in their properties window, as the options say.
+    mapview::ClickHooks().TrackPointCreated = [&objects = pane.Objects(), owner = host](data::TTrackPointRec* point) {
+        const windows::TrackControlState& options = windows::TrackControl();
+        if (!options.NewTpActive && !options.OpenTrackProp) return;
+        objects.CreateTrackPointControl(point, "visible");
+        if (options.OpenTrackProp && FormClassRegistered("fmTpProperties"))
+            owner->OpenTrackWindow("fmTpProperties", 1, true);
+        if (!options.NewTpActive) data::FreeControl(point->Control);
+    };
 
     // The box tools of Track Control select track 1's points; other boxes go on as before.
     mapview::MapDisplayOptions& options = pane.Options();

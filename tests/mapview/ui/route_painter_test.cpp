@@ -10,18 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "data/calibration_engine.h"
-#include "data/map_calibration.h"
 #include "data/object_tables.h"
 #include "mapview/ui/object_symbols.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 
 namespace mapview {
 namespace {
 
-// Image (0, 0) at 50 N 10 E and (1000, 800) at 49 N 11 E on a latitude/longitude map.
-double LonOfImageX(double x) { return 10 + x / 1000; }
-double LatOfImageY(double y) { return 50 - y / 800; }
+using testsupport::LatOfImageY;
+using testsupport::LonOfImageX;
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr int kBlueT = 0xFF0000, kRedT = 0x0000FF;
@@ -34,31 +32,14 @@ protected:
         data::ClearRouteTable(0);
         for (int r = 0; r <= data::MaxRouteNumber; ++r) data::RouteShown[r] = 0;
         app::NumRouteWaypoints = 50;
-        app::SourceDatumIndex = 0;
-        app::MapImageWidth = 1000, app::MapImageHeight = 800;
         app::ZoomPercent = 100;
-        namespace cal = mapmaking;
-        cal::ClearCalibrationPoints(cal::MaxCalPoints);
-        cal::ResetProjectionParams();
-        cal::MapDatumName = "WGS 84";
-        cal::MapProjectionName = "Latitude/Longitude";
-        SetPoint(1, 0, 0, "50", "10");
-        SetPoint(2, 1000, 800, "49", "11");
-        cal::CalculateMapCalibration();
-        ASSERT_EQ(cal::CalibrationFitType, '2');
+        ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         context.ClipLeft = -80, context.ClipTop = -80, context.ClipRight = 1080, context.ClipBottom = 880;
     }
     void TearDown() override
     {
         testsupport::ResetObjectTables();
         app::ZoomPercent = 100;
-    }
-    static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
-    {
-        auto& p = mapmaking::CalPoints[std::size_t(n)];
-        p.x = std::to_string(x), p.y = std::to_string(y);
-        p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
-        p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
     }
     // Waypoint slot w at image pixel (x, y).
     static void Waypoint(int w, int x, int y)
