@@ -20,6 +20,7 @@
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/track_dialogs.h"
 #include "windows/ui/track_point_list_window.h"
 
 #include <QStatusBar>
@@ -55,6 +56,9 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
+    RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");
+    RegisterFormClass<windows::ui::TfmTrackTime>("fmTrackTime");
+    RegisterFormClass<windows::ui::TfmEditDate>("fmEditdate");
     RegisterFormClass("fmAreaCalc", [] {
         auto* form = new windows::ui::TfmAreaCalc;
         form->HandleZoomKey = [](int key) {
