@@ -1,5 +1,6 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
+#include "app/ui/object_properties_command.h"
 #include "app/ui/point_control_host.h"
 #include "app/ui/route_editor_host.h"
 #include "app/ui/track_control_host.h"
@@ -321,6 +322,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallTrackControlHost(form, *pane);
     app::InstallPointControlHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
+    app::RegisterObjectPropertiesCommand(form);
     return *pane;
 }
 
