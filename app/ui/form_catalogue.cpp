@@ -15,6 +15,7 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "windows/ui/append_points_dialog.h"
 #include "windows/ui/area_calc_window.h"
 #include "windows/ui/point_control_window.h"
 #include "windows/ui/route_properties_dialog.h"
@@ -54,6 +55,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(form);
     });
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
+    RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
     RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");

@@ -1,4 +1,6 @@
-// Point Control offscreen: the swatch halves, the limits of moving sets, the stored height.
+// Point Control offscreen: the swatch halves, the limits of moving sets, the stored height,
+// and appending one set to another.
+#include "windows/ui/append_points_dialog.h"
 #include "windows/ui/point_control_window.h"
 
 #include "app/program_state.h"
@@ -7,6 +9,7 @@
 #include "data/point_sets.h"
 #include "platform/scripted_dialogs.h"
 #include "ui_fmPointControl.h"
+#include "core/ui/labelled_controls.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -86,6 +89,32 @@ TEST_F(PointControlWindowTest, LargerThreeTimesStoresTheHeight)
     ASSERT_EQ(window.height(), 254);
     for (int i = 0; i < 3; ++i) window.ui->bLarger->click();
     EXPECT_EQ(app::ReadIniInteger("Point Control", "Height", 0), 314);
+}
+
+}  // namespace
+}  // namespace windows::ui
+
+
+namespace windows::ui {
+namespace {
+
+TEST_F(PointControlWindowTest, AppendingASetAddsItsPointsToTheTarget)
+{
+    Set(3, "THREE", 2);
+    Set(5, "FIVE", 1);
+    TfmAppendPoints dialog;
+    dialog.SetNumber = 3;
+    dialog.show();
+    EXPECT_EQ(dialog.cFrom->value(), 3);
+    dialog.cTo->setValue(3);
+    dialog.bAppendClick();  // onto itself: nothing
+    EXPECT_EQ(data::PointSetTable[3].PointCount, 2);
+    dialog.show();
+    dialog.cTo->setValue(5);
+    dialog.bAppendClick();
+    EXPECT_EQ(data::PointSetTable[5].PointCount, 3);
+    EXPECT_EQ(data::PointSetTable[3].PointCount, 2);
+    EXPECT_EQ(dialog.SetNumber, 5);
 }
 
 }  // namespace
