@@ -33,12 +33,12 @@ void FillTrack(int track)
     }
 }
 
-std::size_t AllCellTexts(const std::vector<windows::TrackListRow>& rows, const windows::TrackListOptions& options)
+std::size_t AllCellTexts(const std::vector<windows::TrackListRow>& rows, const windows::ListOptions& options)
 {
     std::size_t bytes = 0;
     std::string first, second;
     for (const windows::TrackListRow& row : rows) {
-        windows::PositionCells(row, options, first, second);
+        windows::PositionCells(row.Lat, row.Lon, options, first, second);
         bytes += first.size() + second.size() + windows::AltitudeText(row.Altitude).size() +
                  data::FormatTrackDate(row.ShownTime).size() + data::FormatTrackTime(row.ShownTime).size() +
                  windows::LegDistanceText(row).size() + windows::LegSpeedText(row).size() +
@@ -70,7 +70,7 @@ void BM_TrackListFill(benchmark::State& state)
     app::DistanceUnit = "Kilometers";
     app::LatLonFormat = "d";
     FillTrack(2);
-    windows::TrackListOptions options;
+    windows::ListOptions options;
     options.ListDatum = geodesy::FindDatumIndex("European 1950");
     double ours = 0, reference = 0;
     for (auto _ : state) {

@@ -5,13 +5,10 @@
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/object_stores.h"
-#include "data/map_pixel.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/distance_bearing.h"
-#include "geodesy/grid_dispatch.h"
-#include "geodesy/position_text.h"
 
 #include <cmath>
 
@@ -40,13 +37,7 @@ std::string DateTimeText(double local)
 
 }  // namespace
 
-bool PixelOnMap(int x, int y)
-{
-    const double scale = app::ZoomPercent / 100.0;
-    return !(y < 0 || y > app::MapImageHeight * scale || x < 0 || x > app::MapImageWidth * scale);
-}
-
-std::vector<TrackListRow> FillTrackListRows(int track, const TrackListOptions& options)
+std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& options)
 {
     std::vector<TrackListRow> rows;
     if (track < 1 || track > data::TrackCount) return rows;
@@ -60,9 +51,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const TrackListOptions& o
         TrackListRow row;
         row.Point = p;
         row.Number = p->Number;
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToMapPixel(x, y, p->Lat, p->Lon);
-        row.OnMap = x != app::kPixelFailed && PixelOnMap(x, y);
+        row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
         geodesy::ConvertDatum(app::SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         if (p == data::TrackTable[track].Head || p->NewSegment == 1) {
@@ -82,31 +71,6 @@ std::vector<TrackListRow> FillTrackListRows(int track, const TrackListOptions& o
         previous = &rows.back();
     }
     return rows;
-}
-
-void PositionCells(const TrackListRow& row, const TrackListOptions& options, std::string& first, std::string& second)
-{
-    if (options.Mode == "Alt") {
-        std::string zone = "--";
-        double easting = 0, northing = 0;
-        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, row.Lat, row.Lon, northing, options.ListDatum);
-        if (app::PositionFormat == "mh") {
-            const std::size_t blank = zone.find(' ');
-            first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
-            second = blank == std::string::npos ? "" : zone.substr(blank + 1);
-        } else {
-            first = zone + "  " + std::to_string(app::RoundHalfEven(easting));
-            second = std::to_string(app::RoundHalfEven(northing));
-        }
-        return;
-    }
-    if (app::LatLonFormat == "d") {
-        first = app::FormatFixed(row.Lat, 10, 6), second = app::FormatFixed(row.Lon, 10, 6);
-    } else if (app::LatLonFormat == "dms") {
-        first = app::FormatDegMinSec(row.Lat), second = app::FormatDegMinSec(row.Lon);
-    } else {
-        first = app::FormatDegMin3(row.Lat), second = app::FormatDegMin3(row.Lon);
-    }
 }
 
 std::string AltitudeText(float feet)
@@ -129,14 +93,6 @@ std::string LegSpeedText(const TrackListRow& row)
 }
 
 std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(row.Heading, 1) : std::string(); }
-
-std::string PositionCaption(const TrackListOptions& options, int cell)
-{
-    if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
-    if (cell == 1) return "Northing";
-    const std::string& f = app::PositionFormat;
-    return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
-}
 
 std::string DistanceCaption() { return app::DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
 std::string SpeedCaption() { return app::SpeedUnit == "MPH" || app::SpeedUnit == "Knots" ? app::SpeedUnit : "KPH"; }

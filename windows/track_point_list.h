@@ -4,6 +4,8 @@
 // reach a point of the track.
 #pragma once
 
+#include "windows/list_positions.h"
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,25 +28,14 @@ struct TrackListRow {
     double LegMetres = 0.0, LegHours = 0.0, Heading = 0.0;
 };
 
-struct TrackListOptions {
-    int ListDatum = 0;
-    std::string Mode = "DEG";  // "DEG" or "Alt" (the grid of PositionFormat)
-};
-
-std::vector<TrackListRow> FillTrackListRows(int track, const TrackListOptions& options);
-
-// True when the pixel lies on the map image at the current zoom (the edges included).
-bool PixelOnMap(int x, int y);
+std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& options);
 
 // Cell texts, by the unit settings.
-void PositionCells(const TrackListRow& row, const TrackListOptions& options, std::string& first,
-                   std::string& second);
 std::string AltitudeText(float feet);
 std::string LegDistanceText(const TrackListRow& row);
 std::string LegSpeedText(const TrackListRow& row);
 std::string LegHeadingText(const TrackListRow& row);
-// Captions of the columns that follow the units: position, distance, speed, altitude.
-std::string PositionCaption(const TrackListOptions& options, int cell);
+// Captions of the columns that follow the units: distance, speed, altitude.
 std::string DistanceCaption();
 std::string SpeedCaption();
 std::string AltitudeCaption();

@@ -73,7 +73,7 @@ TEST_F(TrackPointListTest, RowsCarrySectionsAndLegsWithinEachSection)
         EXPECT_EQ(AltitudeText(rows[i].Altitude), expected[i].alt);
     }
     std::string lat, lon;
-    PositionCells(rows[1], {}, lat, lon);
+    PositionCells(rows[1].Lat, rows[1].Lon, {}, lat, lon);
     EXPECT_EQ(lat, "50.010000");
     EXPECT_EQ(lon, "10.020000");
 

@@ -51,7 +51,7 @@ bool Yes(const char* question)
 
 // ---- model
 
-void TrackListModel::Reset(std::vector<TrackListRow> rows, const TrackListOptions& options)
+void TrackListModel::Reset(std::vector<TrackListRow> rows, const ListOptions& options)
 {
     beginResetModel();
     rows_ = std::move(rows);
@@ -75,7 +75,7 @@ QString TrackListModel::Text(int r, int column) const
     case First:
     case Second: {
         std::string first, second;
-        PositionCells(row, options_, first, second);
+        PositionCells(row.Lat, row.Lon, options_, first, second);
         return Q(column == First ? first : second);
     }
     case Alt: return Q(AltitudeText(row.Altitude));
@@ -281,9 +281,7 @@ void TfmTrackList::bPropertiesClick()
     // Only the map test, the position and the altitude follow the edit.
     TrackListRow fresh = row;
     fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;
-    int x = 0, y = 0;
-    app::LatLonToMapPixel(x, y, fresh.Lat, fresh.Lon);
-    fresh.OnMap = x != app::kPixelFailed && PixelOnMap(x, y);
+    fresh.OnMap = PositionOnMap(fresh.Lat, fresh.Lon);
     geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
     row = fresh;
     Model->RowChanged(r);

@@ -25,7 +25,7 @@ class TrackListModel final : public QAbstractTableModel {
 public:
     enum Column { PID, Map, Sect, First, Second, Alt, Date, Time, Dist, Speed, Hdg, ColumnCount };
     using QAbstractTableModel::QAbstractTableModel;
-    void Reset(std::vector<TrackListRow> rows, const TrackListOptions& options);
+    void Reset(std::vector<TrackListRow> rows, const ListOptions& options);
     std::vector<TrackListRow>& Rows() { return rows_; }
     void RowChanged(int row);
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +37,7 @@ public:
 
 private:
     std::vector<TrackListRow> rows_;
-    TrackListOptions options_;
+    ListOptions options_;
 };
 
 class TfmTrackList : public QWidget {
@@ -54,7 +54,7 @@ public:
     TrackListModel* Model = nullptr;
     QMenu* PopupMenu1 = nullptr;
     int TrackNumber = 1;
-    TrackListOptions Options;
+    ListOptions Options;
     // The track point properties dialog; without it the command is not available.
     std::function<bool(data::TTrackPointRec* point)> EditTrackPoint;
 
