@@ -18,6 +18,7 @@
 #include "windows/ui/append_points_dialog.h"
 #include "windows/ui/area_calc_window.h"
 #include "windows/ui/point_control_window.h"
+#include "windows/ui/point_list_window.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
@@ -56,6 +57,7 @@ void RegisterProgramForms()
     });
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
+    RegisterFormClass<windows::ui::TfmPointList>("fmPointList");
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
     RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");

@@ -6,22 +6,19 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
-#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
-#include "geodesy/datums.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/object_list_support.h"
 #include "ui_fmTrackList.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTreeView>
 
 namespace windows::ui {
@@ -29,7 +26,6 @@ namespace windows::ui {
 namespace {
 
 constexpr const char* kSection = "Track List";
-constexpr const char* kLoadedMapDatum = "Datum of Loaded Map";
 TfmTrackList* liveList = nullptr;
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
@@ -129,25 +125,12 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     int c = 0;
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
 
-    ui->cDatum->addItem(Q(app::ResourceString(kLoadedMapDatum)));
-    for (int i = 0; i <= geodesy::DatumCount; ++i) ui->cDatum->addItem(Q(geodesy::DatumTable[i].Name));
-    ui->cDatum->SetText(Q(app::ReadIniString(kSection, "Datum", app::ResourceString(kLoadedMapDatum))));
+    FillDatumCombo(*ui->cDatum, kSection);
     ui->bAlternateGrid->setToolTip(Q(app::PositionFormat));
     Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG");
     cDatumChange();
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(tr("Select None"), this, [this] { SelectRows([](int) { return false; }); });
-    PopupMenu1->addAction(tr("Select All"), this, [this] { SelectRows([](int) { return true; }); });
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(tr("Invert Selection"), this, [this] {
-        const QItemSelectionModel* s = List1->selectionModel();
-        std::vector<bool> was(std::size_t(Model->rowCount()));
-        for (int r = 0; r < Model->rowCount(); ++r) was[std::size_t(r)] = s->isRowSelected(r);
-        SelectRows([&was](int r) { return !was[std::size_t(r)]; });
-    });
-    connect(ui->bSelections, &QToolButton::clicked, this,
-            [this] { PopupMenu1->popup(ui->bSelections->mapToGlobal(QPoint(0, ui->bSelections->height()))); });
+    InstallSelectionMenu(*this, *ui->bSelections, *List1);
     connect(ui->bDelete, &QPushButton::clicked, this, &TfmTrackList::bDeleteClick);
     connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmTrackList::bDeleteMapClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
@@ -174,14 +157,7 @@ TfmTrackList::~TfmTrackList()
     if (liveList == this) liveList = nullptr;
 }
 
-void TfmTrackList::cDatumChange()
-{
-    const std::string text = platform::FromQString(ui->cDatum->currentText());
-    app::WriteIniString(kSection, "Datum", text);
-    const bool loaded = text == app::ResourceString(kLoadedMapDatum);
-    Options.ListDatum = !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : app::SourceDatumIndex;
-    ui->cDatum->setToolTip(loaded ? Q(geodesy::DatumTable[app::SourceDatumIndex].Name) : QString());
-}
+void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kSection, Options); }
 
 void TfmTrackList::RefreshList(bool keepSelection)
 {
@@ -223,13 +199,7 @@ std::vector<int> TfmTrackList::SelectedLiveRows() const
     return rows;
 }
 
-void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen)
-{
-    QItemSelection selection;
-    for (int r = 0; r < Model->rowCount(); ++r)
-        if (chosen(r)) selection.select(Model->index(r, 0), Model->index(r, TrackListModel::ColumnCount - 1));
-    List1->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-}
+void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { ui::SelectRows(*List1, chosen); }
 
 void TfmTrackList::bDeleteClick()
 {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class QMenu;
 class QTreeView;
 
 namespace Ui {
@@ -52,7 +51,6 @@ public:
     std::unique_ptr<Ui::fmTrackList> ui;
     QTreeView* List1 = nullptr;
     TrackListModel* Model = nullptr;
-    QMenu* PopupMenu1 = nullptr;
     int TrackNumber = 1;
     ListOptions Options;
     // The track point properties dialog; without it the command is not available.
