@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/point_control.h"
+#include "windows/ui/point_list_window.h"
 #include "windows/ui/tool_window_size.h"
 #include "ui_fmPointControl.h"
 
@@ -81,6 +82,7 @@ TfmPointControl::TfmPointControl(QWidget* parent) : QWidget(parent, Qt::Tool), u
     FillSetList();
 
     connect(TrackList, &QTreeWidget::itemDoubleClicked, this, [this] { TrackListDblClick(); });
+    connect(TrackList, &QTreeWidget::currentItemChanged, this, [this] { TrackListChange(); });
     const std::pair<QToolButton*, void (TfmPointControl::*)()> handlers[] = {
         {ui->SpeedButton2, &TfmPointControl::SpeedButton2Click}, {ui->SpeedButton3, &TfmPointControl::SpeedButton3Click},
         {ui->bProperties, &TfmPointControl::TrackListDblClick},  {ui->bAppend, &TfmPointControl::bAppendClick},
@@ -208,10 +210,26 @@ void TfmPointControl::bSavePointSetClick()
     if (data::PointSetTable[set].PointCount > 0) data::WritePointFile(set, "");
 }
 
+// An open point list follows the selected set.
+void TfmPointControl::TrackListChange()
+{
+    const int set = SelectedSet();
+    TfmPointList* list = TfmPointList::Live();
+    if (!list || !list->isVisible() || set == 0) return;
+    UpdateSetRow(list->SetNumber);
+    if (list->SetNumber != set) {
+        list->SetNumber = set;
+        list->RefreshList(false);
+    }
+}
+
 void TfmPointControl::bTrackListClick()
 {
     const int set = std::max(1, SelectedSet());
+    // A list already shown takes the set without a new show, so it is filled here.
+    const bool shown = TfmPointList::Live() && TfmPointList::Live()->isVisible();
     if (!Host().OpenSetWindow("fmPointList", set, false)) return;
+    if (shown) TfmPointList::Live()->RefreshList(false);
     UpdateSetRow(set);
     app::StoreHooks().RepaintMap();
 }

@@ -56,6 +56,7 @@ public:
 
     void SpeedButton2Click();
     void SpeedButton3Click();
+    void TrackListChange();
     void TrackListDblClick();
     void bAppendClick();
     void bSavePointSetClick();

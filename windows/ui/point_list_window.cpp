@@ -22,6 +22,7 @@ namespace windows::ui {
 namespace {
 
 constexpr const char* kSection = "Point List";
+TfmPointList* liveList = nullptr;
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
 
@@ -85,6 +86,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
 TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointList>())
 {
     ui->setupUi(this);
+    liveList = this;
     List1 = ui->List1;
     Model = new PointListModel(this);
     List1->setModel(Model);
@@ -118,7 +120,12 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "point_list.html", "", false); });
 }
 
-TfmPointList::~TfmPointList() = default;
+TfmPointList::~TfmPointList()
+{
+    if (liveList == this) liveList = nullptr;
+}
+
+TfmPointList* TfmPointList::Live() { return liveList; }
 
 void TfmPointList::RefreshList(bool keepSelection)
 {

@@ -42,6 +42,8 @@ class TfmPointList : public QWidget {
 public:
     explicit TfmPointList(QWidget* parent = nullptr);
     ~TfmPointList() override;
+    // The one point list, when it exists.
+    static TfmPointList* Live();
 
     std::unique_ptr<Ui::fmPointList> ui;
     QTreeView* List1 = nullptr;

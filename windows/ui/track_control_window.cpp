@@ -287,11 +287,10 @@ void TfmTrackControl::TrackListDblClick()
 void TfmTrackControl::bTrackListClick()
 {
     const int t = std::max(1, SelectedTrack());
+    // A list already shown takes the track without a new show, so it is filled here.
+    const bool shown = TfmTrackList::Live() && TfmTrackList::Live()->isVisible();
     if (!Host().OpenTrackWindow("fmTrackList", t, false)) return;
-    if (TfmTrackList* list = TfmTrackList::Live(); list && list->TrackNumber != t) {
-        list->TrackNumber = t;
-        list->RefreshList(false);
-    }
+    if (shown) TfmTrackList::Live()->RefreshList(false);
     data::TrackTable[t].TrackLengthCache = data::TrackLength(t);
     UpdateTrackRow(t);
     Repaint();
