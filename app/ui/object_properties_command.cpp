@@ -5,7 +5,10 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
 #include "windows/ui/map_object_dialogs.h"
+#include "windows/ui/point_property_dialogs.h"
 
 namespace app {
 
@@ -37,8 +40,22 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form)
         }
         case PopupObjectKind::Waypoint: RunCommand("WaypointProperties", "Properties"); return;
         case PopupObjectKind::Event: RunCommand("EventProperties", "Properties"); return;
-        case PopupObjectKind::TrackPoint: RunCommand("TrackPointProperties", "Properties"); return;
-        case PopupObjectKind::Point: RunCommand("PointProperties", "Properties"); return;
+        case PopupObjectKind::TrackPoint:
+        case PopupObjectKind::Point: {
+            mapview::MapPane* pane = mapview::ActiveMapPane();
+            if (!pane) return;
+            const mapview::HitResult& hit = pane->Objects().PopupObject();
+            if (hit.TrackPoint) {
+                windows::ui::TfmTpProperties dialog(&form);
+                dialog.Load(hit.TrackPoint);
+                dialog.exec();
+            } else if (hit.Point) {
+                windows::ui::TfmPtProperties dialog(&form);
+                dialog.Load(hit.Point);
+                dialog.exec();
+            }
+            return;
+        }
         }
     });
 }

@@ -14,6 +14,7 @@
 #include "mapview/ui/map_pane.h"
 #include "windows/point_control.h"
 #include "windows/ui/point_control_window.h"
+#include "windows/ui/point_property_dialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -112,12 +113,15 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
 
     // New points: made active, or shown in their properties window, as the options say.
-    mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), owner = host](data::PointRecord* point) {
+    mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), &form](data::PointRecord* point) {
         const windows::PointControlState& options = windows::PointControl();
         if (!options.NewPointActive && !options.OpenPointProp) return;
         objects.CreatePointControl(point, "visible");
-        if (options.OpenPointProp && FormClassRegistered("fmPtProperties"))
-            owner->OpenSetWindow("fmPtProperties", 1, true);
+        if (options.OpenPointProp) {
+            windows::ui::TfmPtProperties dialog(&form);
+            dialog.Load(point);
+            dialog.exec();
+        }
         if (!options.NewPointActive) data::FreeControl(point->Control);
     };
 

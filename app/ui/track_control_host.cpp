@@ -14,6 +14,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "windows/track_control.h"
+#include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/track_control_window.h"
 
 #include <QAbstractButton>
@@ -130,12 +131,15 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     hooks.ShowTrackPointHints = [] { return windows::TrackControl().ShowTrackPointHints; };
 
     // New track points: made active, or shown in their properties window, as the options say.
-    mapview::ClickHooks().TrackPointCreated = [&objects = pane.Objects(), owner = host](data::TTrackPointRec* point) {
+    mapview::ClickHooks().TrackPointCreated = [&objects = pane.Objects(), &form](data::TTrackPointRec* point) {
         const windows::TrackControlState& options = windows::TrackControl();
         if (!options.NewTpActive && !options.OpenTrackProp) return;
         objects.CreateTrackPointControl(point, "visible");
-        if (options.OpenTrackProp && FormClassRegistered("fmTpProperties"))
-            owner->OpenTrackWindow("fmTpProperties", 1, true);
+        if (options.OpenTrackProp) {
+            windows::ui::TfmTpProperties dialog(&form);
+            dialog.Load(point);
+            dialog.exec();
+        }
         if (!options.NewTpActive) data::FreeControl(point->Control);
     };
 

@@ -9,9 +9,11 @@
 #include "data/object_stores.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
+#include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/object_list_support.h"
+#include "windows/ui/point_property_dialogs.h"
 #include "ui_fmPointList.h"
 
 #include <QCloseEvent>
@@ -114,7 +116,8 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmPointList::bDeleteMapClick);
     connect(ui->bSave, &QToolButton::clicked, this, &TfmPointList::bSaveClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->bProperties, &QPushButton::clicked, this, [] { app::RunCommand("PointProperties", "Properties"); });
+    connect(ui->bProperties, &QPushButton::clicked, this, &TfmPointList::bPropertiesClick);
+    connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::bPropertiesClick);
     connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
     connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "point_list.html", "", false); });
@@ -183,6 +186,26 @@ void TfmPointList::bDeleteClick()
     app::StoreHooks().RefreshOverview();
     app::StoreHooks().SimGpsRefresh();
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
+    app::StoreHooks().RepaintMap();
+}
+
+void TfmPointList::bPropertiesClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) {
+        platform::MessageDlg(app::ResourceString("There is no Point Selected"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    const int r = rows.front();
+    PointListRow& row = Model->Rows()[std::size_t(r)];
+    TfmPtProperties dialog(this);
+    dialog.Load(row.Point);
+    if (dialog.exec() != QDialog::Accepted) return;
+    row.OnMap = PositionOnMap(row.Point->Lat, row.Point->Lon);
+    row.Lat = row.Point->Lat, row.Lon = row.Point->Lon;
+    geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
+    Model->RowChanged(r);
     app::StoreHooks().RepaintMap();
 }
 

@@ -55,6 +55,7 @@ public:
     std::vector<int> SelectedLiveRows() const;
     void bDeleteClick();
     void bDeleteMapClick();
+    void bPropertiesClick();
     void bSaveClick();
 
 protected:

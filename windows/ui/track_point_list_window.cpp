@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/object_list_support.h"
+#include "windows/ui/point_property_dialogs.h"
 #include "ui_fmTrackList.h"
 
 #include <QCloseEvent>
@@ -246,8 +247,9 @@ void TfmTrackList::bPropertiesClick()
     if (rows.empty()) return ShowNoTrackPointSelected();
     const int r = rows.front();
     TrackListRow& row = Model->Rows()[std::size_t(r)];
-    if (!EditTrackPoint) return app::ShowNotAvailable("Track Point Properties");
-    if (!EditTrackPoint(row.Point)) return;
+    TfmTpProperties dialog(this);
+    dialog.Load(row.Point);
+    if (dialog.exec() != QDialog::Accepted) return;
     // Only the map test, the position and the altitude follow the edit.
     TrackListRow fresh = row;
     fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;

@@ -53,8 +53,6 @@ public:
     TrackListModel* Model = nullptr;
     int TrackNumber = 1;
     ListOptions Options;
-    // The track point properties dialog; without it the command is not available.
-    std::function<bool(data::TTrackPointRec* point)> EditTrackPoint;
 
     void RefreshList(bool keepSelection);
     // Selected rows in list order, only those whose point the track still holds.
