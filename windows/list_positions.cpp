@@ -8,6 +8,8 @@
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/position_text.h"
 
+#include <cmath>
+
 namespace windows {
 
 bool PixelOnMap(int x, int y)
@@ -34,8 +36,9 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
             first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
             second = blank == std::string::npos ? "" : zone.substr(blank + 1);
         } else {
-            first = zone + "  " + std::to_string(app::RoundHalfEven(easting));
-            second = std::to_string(app::RoundHalfEven(northing));
+            auto whole = [&options](double v) { return options.MapObjectList ? int(std::trunc(v)) : app::RoundHalfEven(v); };
+            first = zone + "  " + std::to_string(whole(easting));
+            second = std::to_string(whole(northing));
         }
         return;
     }
@@ -51,6 +54,7 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
 std::string PositionCaption(const ListOptions& options, int cell)
 {
     if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
+    if (options.MapObjectList && app::PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
     if (cell == 1) return "Northing";
     const std::string& f = app::PositionFormat;
     return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";

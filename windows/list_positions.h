@@ -9,6 +9,9 @@ namespace windows {
 struct ListOptions {
     int ListDatum = 0;
     std::string Mode = "DEG";  // "DEG" or "Alt" (the grid of PositionFormat)
+    // The map feature and comment lists truncate eastings and northings (the others round)
+    // and caption a Maidenhead locator "Maidenhead" / "....".
+    bool MapObjectList = false;
 };
 
 // True when the map pixel lies on the map image at the current zoom (the edges included).

@@ -2,6 +2,7 @@
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "core/command_registry.h"
 #include "core/ui/small_dialogs.h"
+#include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
@@ -17,6 +18,7 @@
 #include "mapmaking/ui/map_image_window.h"
 #include "windows/ui/append_points_dialog.h"
 #include "windows/ui/area_calc_window.h"
+#include "windows/ui/map_object_lists.h"
 #include "windows/ui/point_control_window.h"
 #include "windows/ui/point_list_window.h"
 #include "windows/ui/route_properties_dialog.h"
@@ -58,6 +60,13 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
     RegisterFormClass<windows::ui::TfmPointList>("fmPointList");
+    for (auto [name, kind] : {std::pair{"fmMfList", windows::ui::MapObjectListKind::Features},
+                              std::pair{"fmMcList", windows::ui::MapObjectListKind::Comments}})
+        RegisterFormClass(name, [kind] {
+            auto* list = new windows::ui::TfmMapObjectList(kind);
+            list->OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
+            return static_cast<QWidget*>(list);
+        });
     RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
     RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
     RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");
