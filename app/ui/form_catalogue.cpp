@@ -21,6 +21,7 @@
 #include "windows/ui/map_object_lists.h"
 #include "windows/ui/point_control_window.h"
 #include "windows/ui/point_list_window.h"
+#include "windows/ui/point_set_properties_dialog.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/track_control_window.h"
@@ -59,6 +60,7 @@ void RegisterProgramForms()
     });
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
+    RegisterFormClass<windows::ui::TfmPointProperties>("fmPointproperties");
     RegisterFormClass<windows::ui::TfmPointList>("fmPointList");
     for (auto [name, kind] : {std::pair{"fmMfList", windows::ui::MapObjectListKind::Features},
                               std::pair{"fmMcList", windows::ui::MapObjectListKind::Comments}})

@@ -1,7 +1,8 @@
 // Point Control offscreen: the swatch halves, the limits of moving sets, the stored height,
-// and appending one set to another.
+// appending one set to another, and the set properties dialog.
 #include "windows/ui/append_points_dialog.h"
 #include "windows/ui/point_control_window.h"
+#include "windows/ui/point_set_properties_dialog.h"
 
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -115,6 +116,32 @@ TEST_F(PointControlWindowTest, AppendingASetAddsItsPointsToTheTarget)
     EXPECT_EQ(data::PointSetTable[5].PointCount, 3);
     EXPECT_EQ(data::PointSetTable[3].PointCount, 2);
     EXPECT_EQ(dialog.SetNumber, 5);
+}
+
+}  // namespace
+}  // namespace windows::ui
+
+namespace windows::ui {
+namespace {
+
+TEST_F(PointControlWindowTest, SetPropertiesActAtOnceAndNeverNameAnEmptySet)
+{
+    Set(2, "WELLS", 2);
+    TfmPointProperties dialog;
+    dialog.SetNumber = 2;
+    dialog.ShowSet();
+    EXPECT_EQ(dialog.cPointDesc->text(), "WELLS");
+    dialog.cStyle->setCurrentText("Triangle");
+    EXPECT_EQ(data::PointSetTable[2].MarkerShape, 4);
+    dialog.size1->setValue(7);
+    EXPECT_EQ(data::PointSetTable[2].SymbolSize, 7);
+
+    dialog.SetNumber = 3;  // an empty set
+    dialog.ShowSet();
+    EXPECT_EQ(dialog.cPointDesc->text(), "Points not loaded");
+    EXPECT_FALSE(dialog.cPointDesc->isEnabled());
+    dialog.bCloseClick();
+    EXPECT_EQ(data::PointSetTable[3].SetName, "");
 }
 
 }  // namespace
