@@ -36,7 +36,9 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
             first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
             second = blank == std::string::npos ? "" : zone.substr(blank + 1);
         } else {
-            auto whole = [&options](double v) { return options.MapObjectList ? int(std::trunc(v)) : app::RoundHalfEven(v); };
+            auto whole = [&options](double v) {
+                return options.MapObjectList ? int(std::trunc(v)) : app::RoundHalfEven(v);
+            };
             first = zone + "  " + std::to_string(whole(easting));
             second = std::to_string(whole(northing));
         }

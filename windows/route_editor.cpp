@@ -27,10 +27,7 @@ RouteTransfers& InstalledRouteTransfers() { return transfers; }
 
 int FirstListedRoute() { return app::GpsMake == "garmin" || app::GpsMake == "mlr" ? 0 : 1; }
 
-int ListedRouteCount()
-{
-    return std::clamp(app::NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute());
-}
+int ListedRouteCount() { return std::clamp(app::NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute()); }
 
 std::string RouteDistanceAbbreviation(const std::string& unit)
 {
@@ -134,7 +131,8 @@ void WriteRouteWaypoints(int route, const std::string& name, const std::string& 
         r.Wprr[p].WaypointNumber = 0;
         r.Wprr[p].Name.clear();
     }
-    for (int i = 0; i < int(waypointNumbers.size()) && i < count; ++i) r.Wprr[i + 1].WaypointNumber = waypointNumbers[i];
+    for (int i = 0; i < int(waypointNumbers.size()) && i < count; ++i)
+        r.Wprr[i + 1].WaypointNumber = waypointNumbers[i];
 }
 
 std::string WaypointListEntry(int waypoint, const std::string& name)

@@ -21,13 +21,13 @@ void SortTracksByName();
 
 // What the Track Control window tells the map and the track drawing.
 struct TrackControlState {
-    int BoxTool = 0;            // 1 "Box" (bDragPoints), 2 "Section" (bFindSection), 0 none
-    bool FixedPoints = false;   // bFixedPoints: markers on every shown track
+    int BoxTool = 0;           // 1 "Box" (bDragPoints), 2 "Section" (bFindSection), 0 none
+    bool FixedPoints = false;  // bFixedPoints: markers on every shown track
     bool InsertTrackPoint = false;
-    bool NewTpActive = false;   // new track points are made active
-    bool OpenTrackProp = false; // new track points open their properties
+    bool NewTpActive = false;    // new track points are made active
+    bool OpenTrackProp = false;  // new track points open their properties
     bool ShowTrackPointHints = false;
-    int SelectedTrack = 0;      // the list's track while the window is visible, else 0
+    int SelectedTrack = 0;  // the list's track while the window is visible, else 0
 };
 TrackControlState& TrackControl();
 void ResetTrackControlState();

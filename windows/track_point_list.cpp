@@ -30,10 +30,7 @@ double SpeedInUnit(double kph)
     return kph;
 }
 
-std::string DateTimeText(double local)
-{
-    return data::FormatTrackDate(local) + " " + data::FormatTrackTime(local);
-}
+std::string DateTimeText(double local) { return data::FormatTrackDate(local) + " " + data::FormatTrackTime(local); }
 
 }  // namespace
 
@@ -151,12 +148,16 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     }
     double distance = total;
     std::string unit;
-    if (app::DistanceUnit == "Kilometers") distance *= 0.001, unit = "Km";
-    else if (app::DistanceUnit == "Miles") distance *= 0.0006213711922, unit = "Miles";
-    else if (app::DistanceUnit == "Nautical Miles") distance *= 0.0005399568035, unit = "nm";
+    if (app::DistanceUnit == "Kilometers")
+        distance *= 0.001, unit = "Km";
+    else if (app::DistanceUnit == "Miles")
+        distance *= 0.0006213711922, unit = "Miles";
+    else if (app::DistanceUnit == "Nautical Miles")
+        distance *= 0.0005399568035, unit = "nm";
     s += label("Total Distance") + Fixed(distance, 3) + " " + unit + crlf + crlf;
     auto speed = [&](const char* what, double kph, bool known) {
-        s += label(what) + (known ? Fixed(SpeedInUnit(kph), 3) + " " + SpeedCaption() : app::ResourceString("No Time")) + crlf;
+        s += label(what) +
+             (known ? Fixed(SpeedInUnit(kph), 3) + " " + SpeedCaption() : app::ResourceString("No Time")) + crlf;
     };
     speed("Minimum Speed", speedMin, speedMin != 999999);
     speed("Maximum Speed", speedMax, speedMax != -9999);
@@ -164,8 +165,10 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     s += crlf;
     const bool metres = app::AltitudeUnit == "Meters";
     auto altitude = [&](const char* what, double feet, bool known) {
-        s += label(what) + (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")
-                                  : app::ResourceString("No Altitude")) + crlf;
+        s += label(what) +
+             (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")
+                    : app::ResourceString("No Altitude")) +
+             crlf;
     };
     altitude("Minimum Altitude", altMin, altMin != 999999);
     altitude("Maximum Altitude", altMax, altMax != -9999);

@@ -19,8 +19,7 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         date += step;
         p->Date = date;
-        if (++n % 100 == 0)
-            app::StoreHooks().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
+        if (++n % 100 == 0) app::StoreHooks().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
     }
     data::TrackTable[track].TrackLengthCache = data::TrackLength(track);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);

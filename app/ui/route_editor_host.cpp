@@ -16,10 +16,7 @@ namespace app {
 
 namespace {
 
-windows::ui::TfmRoutes* RouteEditorWindow()
-{
-    return dynamic_cast<windows::ui::TfmRoutes*>(FindForm("fmRoutes"));
-}
+windows::ui::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::ui::TfmRoutes*>(FindForm("fmRoutes")); }
 
 class MainRoutesHost final : public windows::ui::RoutesWindowHost {
 public:

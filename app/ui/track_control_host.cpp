@@ -54,8 +54,7 @@ public:
     void ResetToolModes() override { RunCommand("bSelectArrowClick"); }
     void EndOtherSelections() override
     {
-        if (QWidget* points = FindForm("fmPointControl"))
-            QMetaObject::invokeMethod(points, "ReleaseToolButtons");
+        if (QWidget* points = FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
         if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
             line->setChecked(false);
             RunCommand("bLineClick");

@@ -20,8 +20,8 @@ struct RouteDrawContext {
     // The routes listed (route editor numbering) and the selected one, -1 when none or the
     // editor is hidden.
     int FirstRoute = 1, RouteCount = 20, SelectedRoute = -1;
-    int LineWidth = 2;         // [Routes] "Route Line Width"
-    int DraggedWaypoint = 0;   // slot of a waypoint being dragged, 0 none
+    int LineWidth = 2;        // [Routes] "Route Line Width"
+    int DraggedWaypoint = 0;  // slot of a waypoint being dragged, 0 none
 };
 
 void DrawRoutes(QPainter& painter, const RouteDrawContext& context);

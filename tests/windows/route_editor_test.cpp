@@ -42,7 +42,7 @@ TEST_F(RouteEditorTest, DetailRowsCarryLegsAccumulatedDistanceAndBearings)
     // geod -I +R=6366707.0195: 50N 10E -> 49.5N 10.6E 141.982519 deg 70303.551 m;
     // 49.5N 10.6E -> 49.2N 10.1E -132.456462 deg 49206.313 m.
     Point(3, 1, 7, "ALPHA", 50, 10);
-    Point(3, 2, 0, "", 0, 0);  // an empty point in between is skipped
+    Point(3, 2, 0, "", 0, 0);             // an empty point in between is skipped
     Point(3, 3, 0, "BRAVO", 49.5, 10.6);  // no waypoint number but a name: listed
     Point(3, 4, 9, "CHARLIE", 49.2, 10.1);
     const auto rows = RouteDetailRows(3, 2.0);  // the map's variation: 2 degrees east
@@ -76,8 +76,8 @@ TEST_F(RouteEditorTest, AnEmptyFirstPointLeavesNoHeadingsAndNoFirstLeg)
     EXPECT_EQ(rows[0].LegDistance, "");
     EXPECT_EQ(rows[0].TrueBearing, "");
     EXPECT_EQ(rows[1].LegDistance, "70.304");
-    for (auto [unit, abbreviation] : {std::pair{"Kilometers", "Km"}, {"Miles", "Miles"}, {"Nautical Miles", "nm"},
-                                      {"Meters", ""}})
+    for (auto [unit, abbreviation] :
+         {std::pair{"Kilometers", "Km"}, {"Miles", "Miles"}, {"Nautical Miles", "nm"}, {"Meters", ""}})
         EXPECT_EQ(RouteDistanceAbbreviation(unit), abbreviation);
 }
 

@@ -60,7 +60,8 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "map_feature_properties.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "map_feature_properties.html", "", false); });
 }
 
 TfmMfProperties::~TfmMfProperties() = default;
@@ -117,7 +118,8 @@ TfmMcProperties::TfmMcProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMcProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmMcProperties::bDefaultClick);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "map_comment_properties.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "map_comment_properties.html", "", false); });
 }
 
 TfmMcProperties::~TfmMcProperties() = default;

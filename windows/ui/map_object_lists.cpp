@@ -37,11 +37,19 @@ struct KindTexts {
     const char* offMapQuestion;
     const char* help;
 };
-const KindTexts kFeatures{"fmMfList", "mfList", "Map Feature List", "MF List", "There is no Map Feature Selected",
+const KindTexts kFeatures{"fmMfList",
+                          "mfList",
+                          "Map Feature List",
+                          "MF List",
+                          "There is no Map Feature Selected",
                           "Delete the Selected Map Features",
                           "Select all Map Features which do not plot within the boundaries of the current Map",
                           "map_feature_list.html"};
-const KindTexts kComments{"fmMcList", "mcList", "Map Comment List", "MC List", "There is no Map Comment Selected",
+const KindTexts kComments{"fmMcList",
+                          "mcList",
+                          "Map Comment List",
+                          "MC List",
+                          "There is no Map Comment Selected",
                           "Delete the Selected Map Comments",
                           "Select all Map Comments which do not plot within the boundaries of the current Map",
                           "map_comment_list.html"};
@@ -100,15 +108,18 @@ QString MapObjectListModel::Text(int r, int column) const
 {
     const MapObjectListRow& row = rows_[std::size_t(r)];
     switch (column) {
-    case 0: return QString::number(row.Slot);
-    case 1: return row.Deleted ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
-    case 2:
-    case 3: {
-        std::string first, second;
-        PositionCells(row.Lat, row.Lon, options_, first, second);
-        return Q(column == 2 ? first : second);
-    }
-    default: break;
+        case 0:
+            return QString::number(row.Slot);
+        case 1:
+            return row.Deleted ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+        case 2:
+        case 3: {
+            std::string first, second;
+            PositionCells(row.Lat, row.Lon, options_, first, second);
+            return Q(column == 2 ? first : second);
+        }
+        default:
+            break;
     }
     if (kind_ == MapObjectListKind::Comments) return Q(data::MapCommentTable[std::size_t(row.Slot)].Text);
     const data::MapFeatures& f = data::MapFeatureTable[std::size_t(row.Slot)];
@@ -130,7 +141,8 @@ QVariant MapObjectListModel::headerData(int section, Qt::Orientation orientation
     static const char* const kFeatureCaptions[] = {"Number", "On Map", "", "", "Name", "Comment", "Symbol Name"};
     static const char* const kCommentCaptions[] = {"Number", "On Map", "", "", "Name"};
     if (section < 0 || section >= columnCount()) return {};
-    return QString::fromLatin1(kind_ == MapObjectListKind::Features ? kFeatureCaptions[section] : kCommentCaptions[section]);
+    return QString::fromLatin1(kind_ == MapObjectListKind::Features ? kFeatureCaptions[section]
+                                                                    : kCommentCaptions[section]);
 }
 
 // ---- window
@@ -153,9 +165,11 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     const bool features = kind == MapObjectListKind::Features;
     bDeg = tool("bDeg", tr("Deg"), tr("Display Position in Degrees"));
     bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(app::PositionFormat));
-    bFindMap = tool("bFindMap", tr("Find"), features ? tr("Find Map for Selected Map Feature") : tr("Find Map for Selected Map Comment"));
-    bPlot = tool("bPlot", tr("Plot"), features ? tr("Plot Location of Selected Map Feature on Current Map")
-                                                 : tr("Plot Location of Selected Map Comment on Current Map"));
+    bFindMap = tool("bFindMap", tr("Find"),
+                    features ? tr("Find Map for Selected Map Feature") : tr("Find Map for Selected Map Comment"));
+    bPlot = tool("bPlot", tr("Plot"),
+                 features ? tr("Plot Location of Selected Map Feature on Current Map")
+                          : tr("Plot Location of Selected Map Comment on Current Map"));
     bMapDatum = tool("bMapDatum", tr("Map"), tr("Set to the Datum of the currently Loaded Map"));
     bHelp = tool("bHelp", tr("?"), tr("Show Help"));
     cDatum = new app::TDpnComboBox(this);
@@ -164,7 +178,8 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     cDatum->setMaxVisibleItems(16);
     cDatum->setMinimumWidth(160);
     auto* top = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bDeg, bAlternateGrid, bFindMap, bPlot, cDatum, bMapDatum}) top->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{bDeg, bAlternateGrid, bFindMap, bPlot, cDatum, bMapDatum})
+        top->addWidget(w);
     top->addStretch();
     top->addWidget(bHelp);
     List = new QTreeView(this);
@@ -248,8 +263,8 @@ void TfmMapObjectList::RefreshList(bool keepSelection)
             if (Model->Text(r, 0) == remembered) {
                 List->scrollTo(Model->index(r, 0));
                 if (wasSelected)
-                    List->selectionModel()->setCurrentIndex(Model->index(r, 0),
-                                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    List->selectionModel()->setCurrentIndex(
+                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 break;
             }
 }

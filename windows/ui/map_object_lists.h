@@ -59,8 +59,8 @@ public:
     MapObjectListModel* Model = nullptr;
     app::TDpnComboBox* cDatum = nullptr;
     QPushButton *bDelete = nullptr, *bClose = nullptr, *bDeleteMap = nullptr, *bProperties = nullptr;
-    QToolButton *bDeg = nullptr, *bAlternateGrid = nullptr, *bFindMap = nullptr, *bPlot = nullptr,
-                *bMapDatum = nullptr, *bHelp = nullptr;
+    QToolButton *bDeg = nullptr, *bAlternateGrid = nullptr, *bFindMap = nullptr, *bPlot = nullptr, *bMapDatum = nullptr,
+                *bHelp = nullptr;
     ListOptions Options;
     // Opens a fixed feature's attachment by the program's attachment rules.
     std::function<void(const std::string& stored)> OpenAttachment;

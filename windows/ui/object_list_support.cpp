@@ -59,7 +59,8 @@ void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list)
         SelectRows(*view, [&was](int r) { return !was[std::size_t(r)]; });
     });
     QToolButton* b = &button;
-    QObject::connect(b, &QToolButton::clicked, &owner, [b, menu] { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+    QObject::connect(b, &QToolButton::clicked, &owner,
+                     [b, menu] { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); });
 }
 
 }  // namespace windows::ui

@@ -63,7 +63,8 @@ QIcon SetSwatch(int set)
 
 void InstallPointControlHost(PointControlHost* host) { installedHost = host; }
 
-TfmPointControl::TfmPointControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointControl>())
+TfmPointControl::TfmPointControl(QWidget* parent)
+    : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointControl>())
 {
     ui->setupUi(this);
     TrackList = ui->TrackList;
@@ -84,10 +85,14 @@ TfmPointControl::TfmPointControl(QWidget* parent) : QWidget(parent, Qt::Tool), u
     connect(TrackList, &QTreeWidget::itemDoubleClicked, this, [this] { TrackListDblClick(); });
     connect(TrackList, &QTreeWidget::currentItemChanged, this, [this] { TrackListChange(); });
     const std::pair<QToolButton*, void (TfmPointControl::*)()> handlers[] = {
-        {ui->SpeedButton2, &TfmPointControl::SpeedButton2Click}, {ui->SpeedButton3, &TfmPointControl::SpeedButton3Click},
-        {ui->bProperties, &TfmPointControl::TrackListDblClick},  {ui->bAppend, &TfmPointControl::bAppendClick},
-        {ui->bSavePointSet, &TfmPointControl::bSavePointSetClick}, {ui->bTrackList, &TfmPointControl::bTrackListClick},
-        {ui->bNoPoints, &TfmPointControl::bNoPointsClick},       {ui->bDragPoints, &TfmPointControl::bDragPointsClick},
+        {ui->SpeedButton2, &TfmPointControl::SpeedButton2Click},
+        {ui->SpeedButton3, &TfmPointControl::SpeedButton3Click},
+        {ui->bProperties, &TfmPointControl::TrackListDblClick},
+        {ui->bAppend, &TfmPointControl::bAppendClick},
+        {ui->bSavePointSet, &TfmPointControl::bSavePointSetClick},
+        {ui->bTrackList, &TfmPointControl::bTrackListClick},
+        {ui->bNoPoints, &TfmPointControl::bNoPointsClick},
+        {ui->bDragPoints, &TfmPointControl::bDragPointsClick},
         {ui->bpcCreatePoint, &TfmPointControl::bpcCreatePointClick},
         {ui->bPcShowPoints, &TfmPointControl::bTcShowrackClick}};
     for (const auto& [button, handler] : handlers) connect(button, &QToolButton::clicked, this, handler);
@@ -236,8 +241,8 @@ void TfmPointControl::bTrackListClick()
 
 void TfmPointControl::bDeleteClick()
 {
-    if (platform::MessageDlg(app::ResourceString("Delete all Points Marked as Active"), platform::MsgDlgType::Confirmation,
-                             platform::mbYesNo) == platform::ModalResult::Yes)
+    if (platform::MessageDlg(app::ResourceString("Delete all Points Marked as Active"),
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) == platform::ModalResult::Yes)
         data::DeleteSelectedPoints();
 }
 

@@ -49,7 +49,8 @@ QString PointListModel::Text(int r, int column) const
 {
     const PointListRow& row = rows_[std::size_t(r)];
     if (column == PID) return QString::number(row.Number);
-    if (column == Map) return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (column == Map)
+        return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
     if (column == First || column == Second) {
         std::string first, second;
         PositionCells(row.Lat, row.Lon, options_, first, second);
@@ -57,12 +58,18 @@ QString PointListModel::Text(int r, int column) const
     }
     if (!row.Point) return {};
     switch (column) {
-    case Name: return Q(row.Point->Name);
-    case Aux1: return Q(row.Point->Aux1);
-    case Aux2: return Q(row.Point->Aux2);
-    case Aux3: return Q(row.Point->Aux3);
-    case Rotation: return QString::number(row.Point->Rotation);
-    default: return {};
+        case Name:
+            return Q(row.Point->Name);
+        case Aux1:
+            return Q(row.Point->Aux1);
+        case Aux2:
+            return Q(row.Point->Aux2);
+        case Aux3:
+            return Q(row.Point->Aux3);
+        case Rotation:
+            return QString::number(row.Point->Rotation);
+        default:
+            return {};
     }
 }
 
@@ -133,7 +140,8 @@ TfmPointList* TfmPointList::Live() { return liveList; }
 void TfmPointList::RefreshList(bool keepSelection)
 {
     app::StoreHooks().SetBusyCursor(true);
-    const std::string name = SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
+    const std::string name =
+        SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
     setWindowTitle(tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name));
     QString remembered;
     bool wasSelected = false;
@@ -211,8 +219,9 @@ void TfmPointList::bPropertiesClick()
 
 void TfmPointList::bDeleteMapClick()
 {
-    if (platform::MessageDlg(app::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
-                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+    if (platform::MessageDlg(
+            app::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
+            platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     SelectRows(*List1, [this](int r) {
         const PointListRow& row = Model->Rows()[std::size_t(r)];
@@ -228,8 +237,8 @@ void TfmPointList::bSaveClick()
                              platform::mbOK);
         return;
     }
-    if (platform::MessageDlg(app::ResourceString("Save the Selected Points to File"), platform::MsgDlgType::Confirmation,
-                             platform::mbYesNo) != platform::ModalResult::Yes)
+    if (platform::MessageDlg(app::ResourceString("Save the Selected Points to File"),
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::vector<const data::PointRecord*> points;
     for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);

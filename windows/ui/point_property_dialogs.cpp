@@ -157,7 +157,8 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bEditDate, &QPushButton::clicked, this, &TfmTpProperties::bEditDateClick);
     connect(bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "track_point_properties.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "track_point_properties.html", "", false); });
 }
 
 TfmTpProperties::~TfmTpProperties() { app::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
@@ -200,7 +201,8 @@ void TfmTpProperties::bSaveClick()
         if (app::IsBlank(text))
             point_->Altitude = -777.0f;
         else
-            point_->Altitude = float(app::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
+            point_->Altitude =
+                float(app::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
         if (point_->Control) RepositionPointControls();
         data::UpdateTrackFileButton(false);
         app::StoreHooks().RefreshOverview();

@@ -43,8 +43,7 @@ public:
     ~TfmTpProperties() override;
     app::TdpnLEdit* cAltitude = nullptr;
     QComboBox* cAltUnit = nullptr;
-    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr,
-                *bHelp = nullptr;
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
 
     void Load(data::TTrackPointRec* point);
     void cAltUnitChange();

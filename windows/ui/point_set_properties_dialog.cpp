@@ -60,9 +60,9 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
     const struct {
         QWidget* w;
         const char* name;
-    } names[] = {{Label3, "Label3"}, {cPointDesc, "cPointDesc"}, {color1, "color1"}, {color2, "color2"},
-                 {size1, "size1"},   {cFontSize, "cFontSize"},   {cFormat, "cFormat"}, {cStyle, "cStyle"},
-                 {bShow1, "bShow1"}};
+    } names[] = {{Label3, "Label3"},   {cPointDesc, "cPointDesc"}, {color1, "color1"},
+                 {color2, "color2"},   {size1, "size1"},           {cFontSize, "cFontSize"},
+                 {cFormat, "cFormat"}, {cStyle, "cStyle"},         {bShow1, "bShow1"}};
     for (const auto& n : names) n.w->setObjectName(n.name);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(80);
@@ -95,19 +95,28 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    auto set = [this]() -> data::TPointSet& { return data::PointSetTable[std::size_t(std::clamp(SetNumber, 1, data::PointSetCount))]; };
-    connect(color1, &QComboBox::currentIndexChanged, this, [this, set] { Store([&] { set().FontColor = color1->GetSelectedColor(); }); });
-    connect(color2, &QComboBox::currentIndexChanged, this, [this, set] { Store([&] { set().FillColor = color2->GetSelectedColor(); }); });
-    connect(size1, &QDoubleSpinBox::valueChanged, this, [this, set](double v) { Store([&] { set().SymbolSize = int(std::trunc(v)); }); });
-    connect(cFontSize, &QDoubleSpinBox::valueChanged, this, [this, set](double v) { Store([&] { set().FontSize = int(std::trunc(v)); }); });
-    connect(cFormat, &QComboBox::currentIndexChanged, this, [this, set](int i) { Store([&] { set().LabelMode = i; }); });
-    connect(cStyle, &QComboBox::currentIndexChanged, this, [this, set](int i) { Store([&] { set().MarkerShape = i; }); });
+    auto set = [this]() -> data::TPointSet& {
+        return data::PointSetTable[std::size_t(std::clamp(SetNumber, 1, data::PointSetCount))];
+    };
+    connect(color1, &QComboBox::currentIndexChanged, this,
+            [this, set] { Store([&] { set().FontColor = color1->GetSelectedColor(); }); });
+    connect(color2, &QComboBox::currentIndexChanged, this,
+            [this, set] { Store([&] { set().FillColor = color2->GetSelectedColor(); }); });
+    connect(size1, &QDoubleSpinBox::valueChanged, this,
+            [this, set](double v) { Store([&] { set().SymbolSize = int(std::trunc(v)); }); });
+    connect(cFontSize, &QDoubleSpinBox::valueChanged, this,
+            [this, set](double v) { Store([&] { set().FontSize = int(std::trunc(v)); }); });
+    connect(cFormat, &QComboBox::currentIndexChanged, this,
+            [this, set](int i) { Store([&] { set().LabelMode = i; }); });
+    connect(cStyle, &QComboBox::currentIndexChanged, this,
+            [this, set](int i) { Store([&] { set().MarkerShape = i; }); });
     connect(bShow1, &QToolButton::clicked, this, [this, set](bool down) { Store([&] { set().SetShown = down; }); });
     connect(bLoad1, &QPushButton::clicked, this, &TfmPointProperties::bLoad1Click);
     connect(bSave1, &QPushButton::clicked, this, &TfmPointProperties::bSave1Click);
     connect(bClear1, &QPushButton::clicked, this, &TfmPointProperties::bClear1Click);
     connect(bClose, &QPushButton::clicked, this, &TfmPointProperties::bCloseClick);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "point_set_properties.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "point_set_properties.html", "", false); });
 }
 
 void TfmPointProperties::Store(const std::function<void()>& change)
@@ -139,7 +148,8 @@ void TfmPointProperties::ShowSet()
     bShow1->setChecked(s.SetShown);
     const bool loaded = s.PointCount != 0;
     cPointDesc->setText(loaded ? platform::ToQString(s.SetName) : tr(kPointsNotLoaded));
-    for (QWidget* w : std::initializer_list<QWidget*>{cPointDesc, color1, color2, size1, cFontSize}) w->setEnabled(loaded);
+    for (QWidget* w : std::initializer_list<QWidget*>{cPointDesc, color1, color2, size1, cFontSize})
+        w->setEnabled(loaded);
     loading_ = false;
     if (loaded) cPointDesc->setFocus();
 }

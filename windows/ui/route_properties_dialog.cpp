@@ -52,7 +52,8 @@ TfmAddWp2Route::TfmAddWp2Route(QWidget* parent) : QDialog(parent), ui(std::make_
     connect(ui->RouteDesc, &QLineEdit::textChanged, this, [this] { Changed(); });
     connect(ui->bOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "route_properties.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "route_properties.html", "", false); });
     SetButtons();
 }
 

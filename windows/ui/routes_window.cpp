@@ -114,13 +114,13 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
     connect(RoutesView, &QTreeWidget::currentItemChanged, this, [this] { RoutesViewChange(); });
     connect(RoutesView, &QTreeWidget::itemDoubleClicked, this, [this] { bPropertiesClick(); });
     const std::pair<QAbstractButton*, void (TfmRoutes::*)()> handlers[] = {
-        {ui->bWpUp, &TfmRoutes::bWpUpClick},           {ui->bWpDown, &TfmRoutes::bWpDownClick},
-        {ui->bWpDelete, &TfmRoutes::bWpDeleteClick},   {ui->bRtClear, &TfmRoutes::bRtClearClick},
-        {ui->bRouteUp, &TfmRoutes::bRouteUpClick},     {ui->bRouteDown, &TfmRoutes::bRouteDownClick},
-        {ui->bWpLink, &TfmRoutes::bWpLinkClick},       {ui->bProperties, &TfmRoutes::bPropertiesClick},
-        {ui->bShow, &TfmRoutes::bShowClick},           {ui->bPlotRoutes, &TfmRoutes::bPlotRoutesClick},
-        {ui->bWpAdd, &TfmRoutes::bWpAddClick},         {ui->bSend, &TfmRoutes::bSendClick},
-        {ui->bGet, &TfmRoutes::bGetClick},             {ui->bRoll, &TfmRoutes::bRollClick},
+        {ui->bWpUp, &TfmRoutes::bWpUpClick},         {ui->bWpDown, &TfmRoutes::bWpDownClick},
+        {ui->bWpDelete, &TfmRoutes::bWpDeleteClick}, {ui->bRtClear, &TfmRoutes::bRtClearClick},
+        {ui->bRouteUp, &TfmRoutes::bRouteUpClick},   {ui->bRouteDown, &TfmRoutes::bRouteDownClick},
+        {ui->bWpLink, &TfmRoutes::bWpLinkClick},     {ui->bProperties, &TfmRoutes::bPropertiesClick},
+        {ui->bShow, &TfmRoutes::bShowClick},         {ui->bPlotRoutes, &TfmRoutes::bPlotRoutesClick},
+        {ui->bWpAdd, &TfmRoutes::bWpAddClick},       {ui->bSend, &TfmRoutes::bSendClick},
+        {ui->bGet, &TfmRoutes::bGetClick},           {ui->bRoll, &TfmRoutes::bRollClick},
         {ui->bHelp, &TfmRoutes::bHelpClick}};
     for (const auto& [button, handler] : handlers) connect(button, &QAbstractButton::clicked, this, handler);
 }
@@ -144,10 +144,7 @@ int TfmRoutes::SelectedDetailPoint() const
     return item ? RouteDetailView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
 }
 
-void TfmRoutes::RoutesChanged()
-{
-    app::UpdateRouteFileButton(false);
-}
+void TfmRoutes::RoutesChanged() { app::UpdateRouteFileButton(false); }
 
 void TfmRoutes::RefreshRouteList(bool hideWhileFilling, int selectIndex)
 {
@@ -189,8 +186,13 @@ void TfmRoutes::ShowRouteDetail(int route)
     RouteDetailView->clear();
     for (const RouteDetailRow& row : RouteDetailRows(route, mapmaking::ManualMagneticVariation())) {
         auto* item = new QTreeWidgetItem(RouteDetailView);
-        const std::string cells[] = {std::to_string(row.Point), std::to_string(row.WaypointNumber), row.Name,
-                                     row.LegDistance, row.AccDistance, row.TrueBearing, row.MagneticBearing};
+        const std::string cells[] = {std::to_string(row.Point),
+                                     std::to_string(row.WaypointNumber),
+                                     row.Name,
+                                     row.LegDistance,
+                                     row.AccDistance,
+                                     row.TrueBearing,
+                                     row.MagneticBearing};
         for (int c = 0; c < 7; ++c) item->setText(c, Q(cells[c]));
     }
 }

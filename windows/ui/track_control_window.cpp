@@ -60,7 +60,8 @@ QIcon TrackColorSwatch(int track)
 
 void InstallTrackControlHost(TrackControlHost* host) { installedHost = host; }
 
-TfmTrackControl::TfmTrackControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackControl>())
+TfmTrackControl::TfmTrackControl(QWidget* parent)
+    : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackControl>())
 {
     ui->setupUi(this);
     TrackList = ui->TrackList;
@@ -71,7 +72,8 @@ TfmTrackControl::TfmTrackControl(QWidget* parent) : QWidget(parent, Qt::Tool), u
     ui->bRoll->setArrowType(Qt::UpArrow);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(tr("Move Selected Track to track 1"), this, &TfmTrackControl::MoveSelectedTracktotrack11Click);
+    PopupMenu1->addAction(tr("Move Selected Track to track 1"), this,
+                          &TfmTrackControl::MoveSelectedTracktotrack11Click);
     PopupMenu1->addAction(tr("Sort List by Description"), this, &TfmTrackControl::SortTracksByName);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(tr("Track Replay"), this, [] { Host().OpenTrackWindow("fmTrackReplay", 0, false); });
@@ -101,12 +103,18 @@ TfmTrackControl::TfmTrackControl(QWidget* parent) : QWidget(parent, Qt::Tool), u
     connect(TrackList, &QTreeWidget::currentItemChanged, this, [this] { TrackListChange(); });
     connect(TrackList, &QTreeWidget::itemDoubleClicked, this, [this] { TrackListDblClick(); });
     const std::pair<QToolButton*, void (TfmTrackControl::*)()> handlers[] = {
-        {ui->SpeedButton2, &TfmTrackControl::SpeedButton2Click}, {ui->SpeedButton3, &TfmTrackControl::SpeedButton3Click},
-        {ui->bProperties, &TfmTrackControl::TrackListDblClick},  {ui->bSplit, &TfmTrackControl::bSplitClick},
-        {ui->bTrackList, &TfmTrackControl::bTrackListClick},     {ui->bSaveTrack, &TfmTrackControl::bSaveTrackClick},
-        {ui->bTrackPoint, &TfmTrackControl::bTrackPointClick},   {ui->bTrackHint, &TfmTrackControl::bTrackHintClick},
-        {ui->bTcShowTrack, &TfmTrackControl::bTcShowrackClick},  {ui->bRoll, &TfmTrackControl::bRollClick},
-        {ui->bLarger, &TfmTrackControl::bLargerClick},           {ui->bSmaller, &TfmTrackControl::bSmallerClick}};
+        {ui->SpeedButton2, &TfmTrackControl::SpeedButton2Click},
+        {ui->SpeedButton3, &TfmTrackControl::SpeedButton3Click},
+        {ui->bProperties, &TfmTrackControl::TrackListDblClick},
+        {ui->bSplit, &TfmTrackControl::bSplitClick},
+        {ui->bTrackList, &TfmTrackControl::bTrackListClick},
+        {ui->bSaveTrack, &TfmTrackControl::bSaveTrackClick},
+        {ui->bTrackPoint, &TfmTrackControl::bTrackPointClick},
+        {ui->bTrackHint, &TfmTrackControl::bTrackHintClick},
+        {ui->bTcShowTrack, &TfmTrackControl::bTcShowrackClick},
+        {ui->bRoll, &TfmTrackControl::bRollClick},
+        {ui->bLarger, &TfmTrackControl::bLargerClick},
+        {ui->bSmaller, &TfmTrackControl::bSmallerClick}};
     for (const auto& [button, handler] : handlers) connect(button, &QToolButton::clicked, this, handler);
     connect(ui->bDragPoints, &QToolButton::clicked, this, [this] { BoxToolClick(1); });
     connect(ui->bFindSection, &QToolButton::clicked, this, [this] { BoxToolClick(2); });

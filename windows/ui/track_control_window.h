@@ -15,7 +15,6 @@ namespace Ui {
 class fmTrackControl;
 }
 
-
 namespace windows::ui {
 
 class ToolWindowSize;

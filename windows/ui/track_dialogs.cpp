@@ -16,7 +16,6 @@
 #include "ui_fmTrackTime.h"
 #include "ui_fmTrackprop.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -45,10 +44,7 @@ double PickedDayNumber(const app::TDateTimePickerLabel* date, const app::TDateTi
 
 }  // namespace
 
-QDateTime DayNumberToDateTime(double dayNumber)
-{
-    return kDayZero.addMSecs(std::llround(dayNumber * 86400000.0));
-}
+QDateTime DayNumberToDateTime(double dayNumber) { return kDayZero.addMSecs(std::llround(dayNumber * 86400000.0)); }
 
 double DateTimeToDayNumber(const QDateTime& dateTime)
 {
@@ -106,7 +102,8 @@ TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     connect(ui->bSave1, &QPushButton::clicked, this, &TfmTrackProp::bSave1Click);
     connect(ui->bClear1, &QPushButton::clicked, this, &TfmTrackProp::bClear1Click);
     connect(ui->bClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "track_properties.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "track_properties.html", "", false); });
 }
 
 TfmTrackProp::~TfmTrackProp() = default;
@@ -140,8 +137,8 @@ void TfmTrackProp::SetControls()
     ui->bShow1->setChecked(s.TrackShown);
     const bool loaded = s.PointCount > 0;
     ui->TrackDedit->setText(loaded ? platform::ToQString(s.TrackName) : tr(kTrackNotLoaded));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->TrackDedit, ui->color1, ui->Width1, ui->cType,
-                                                      ui->cFillColor, ui->cFillStyle})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->TrackDedit, ui->color1, ui->Width1, ui->cType, ui->cFillColor,
+                                                      ui->cFillStyle})
         w->setEnabled(loaded);
     loading_ = false;
     if (loaded) ui->TrackDedit->setFocus();

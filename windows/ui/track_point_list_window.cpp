@@ -40,8 +40,8 @@ void ShowNoTrackPointsSelected() { Warn("There are no Track Points Selected"); }
 
 bool Yes(const char* question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation,
-                                platform::mbYesNo) == platform::ModalResult::Yes;
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
 }
 
 }  // namespace
@@ -66,22 +66,32 @@ QString TrackListModel::Text(int r, int column) const
 {
     const TrackListRow& row = rows_[std::size_t(r)];
     switch (column) {
-    case PID: return QString::number(row.Number);
-    case Map: return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
-    case Sect: return QString::number(row.Section);
-    case First:
-    case Second: {
-        std::string first, second;
-        PositionCells(row.Lat, row.Lon, options_, first, second);
-        return Q(column == First ? first : second);
-    }
-    case Alt: return Q(AltitudeText(row.Altitude));
-    case Date: return row.ShownTime != 0 ? Q(data::FormatTrackDate(row.ShownTime)) : QStringLiteral("-----");
-    case Time: return row.ShownTime != 0 ? Q(data::FormatTrackTime(row.ShownTime)) : QStringLiteral("-----");
-    case Dist: return Q(LegDistanceText(row));
-    case Speed: return Q(LegSpeedText(row));
-    case Hdg: return Q(LegHeadingText(row));
-    default: return {};
+        case PID:
+            return QString::number(row.Number);
+        case Map:
+            return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+        case Sect:
+            return QString::number(row.Section);
+        case First:
+        case Second: {
+            std::string first, second;
+            PositionCells(row.Lat, row.Lon, options_, first, second);
+            return Q(column == First ? first : second);
+        }
+        case Alt:
+            return Q(AltitudeText(row.Altitude));
+        case Date:
+            return row.ShownTime != 0 ? Q(data::FormatTrackDate(row.ShownTime)) : QStringLiteral("-----");
+        case Time:
+            return row.ShownTime != 0 ? Q(data::FormatTrackTime(row.ShownTime)) : QStringLiteral("-----");
+        case Dist:
+            return Q(LegDistanceText(row));
+        case Speed:
+            return Q(LegSpeedText(row));
+        case Hdg:
+            return Q(LegHeadingText(row));
+        default:
+            return {};
     }
 }
 
@@ -97,18 +107,30 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-    case PID: return QStringLiteral("PID");
-    case Map: return app::LanguageCode == "ESP" ? Q(app::ResourceString("On Map")) : QStringLiteral("Map");
-    case Sect: return QStringLiteral("Sect");
-    case First: return Q(PositionCaption(options_, 0));
-    case Second: return Q(PositionCaption(options_, 1));
-    case Alt: return Q(AltitudeCaption());
-    case Date: return QStringLiteral("Date");
-    case Time: return QStringLiteral("Time");
-    case Dist: return Q(DistanceCaption());
-    case Speed: return Q(SpeedCaption());
-    case Hdg: return QStringLiteral("Hdg");
-    default: return {};
+        case PID:
+            return QStringLiteral("PID");
+        case Map:
+            return app::LanguageCode == "ESP" ? Q(app::ResourceString("On Map")) : QStringLiteral("Map");
+        case Sect:
+            return QStringLiteral("Sect");
+        case First:
+            return Q(PositionCaption(options_, 0));
+        case Second:
+            return Q(PositionCaption(options_, 1));
+        case Alt:
+            return Q(AltitudeCaption());
+        case Date:
+            return QStringLiteral("Date");
+        case Time:
+            return QStringLiteral("Time");
+        case Dist:
+            return Q(DistanceCaption());
+        case Speed:
+            return Q(SpeedCaption());
+        case Hdg:
+            return QStringLiteral("Hdg");
+        default:
+            return {};
     }
 }
 
@@ -149,7 +171,8 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
     connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
     connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
-    connect(ui->bMenu, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Add Altitude to Selected Track Points"); });
+    connect(ui->bMenu, &QToolButton::clicked, this,
+            [] { app::ShowNotAvailable("Add Altitude to Selected Track Points"); });
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_list.html", "", false); });
 }
 
@@ -163,7 +186,8 @@ void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kSection, Optio
 void TfmTrackList::RefreshList(bool keepSelection)
 {
     app::StoreHooks().SetBusyCursor(true);
-    const std::string name = TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
+    const std::string name =
+        TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
     setWindowTitle(tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name));
     QString remembered;
     bool wasSelected = false;

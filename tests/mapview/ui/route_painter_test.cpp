@@ -85,7 +85,7 @@ TEST_F(RoutePaint, SegmentsRunBetweenTheLinkedWaypoints)
     EXPECT_EQ(image.pixel(200 - 20, 100 - 10), kBlue);
     EXPECT_EQ(image.pixel(300 - 20, 175 - 10), kBlue);
     EXPECT_EQ(image.pixel(200 - 20, 175 - 10), kWhite);  // no closing leg, no marks
-    EXPECT_EQ(ColumnInk(image, 180, 0, 399), 2);          // the default width
+    EXPECT_EQ(ColumnInk(image, 180, 0, 399), 2);         // the default width
 }
 
 TEST_F(RoutePaint, EmptyPointsAndDraggedWaypointsBreakTheLine)
@@ -98,8 +98,10 @@ TEST_F(RoutePaint, EmptyPointsAndDraggedWaypointsBreakTheLine)
     };
     const Case cases[] = {
         {"all linked", [](RouteDrawContext&) {}, true, true, true},
-        {"waypoint 2 deleted", [](RouteDrawContext&) { data::WaypointTable[2] = data::ClearedWaypoint(); }, false, false, true},
-        {"point 3 empty", [](RouteDrawContext&) { data::RouteTable[1].Wprr[3].WaypointNumber = 0; }, true, false, false},
+        {"waypoint 2 deleted", [](RouteDrawContext&) { data::WaypointTable[2] = data::ClearedWaypoint(); }, false,
+         false, true},
+        {"point 3 empty", [](RouteDrawContext&) { data::RouteTable[1].Wprr[3].WaypointNumber = 0; }, true, false,
+         false},
         {"waypoint 4 dragged", [](RouteDrawContext& c) { c.DraggedWaypoint = 4; }, true, true, false},
     };
     for (const Case& k : cases) {

@@ -35,8 +35,8 @@ TEST_F(AreaCalcTest, TheAreaInEachUnit)
         const char* text;
     };
     for (const Case& k : {Case{"Square Meters", "123456"}, Case{"Square Km", "0.1"}, Case{"Hectares", "12.3"},
-                          Case{"Square Feet", "1328869"}, Case{"Square Yards", "147652"},
-                          Case{"Square Miles", "0.0"}, Case{"Acres", "30.5"}}) {
+                          Case{"Square Feet", "1328869"}, Case{"Square Yards", "147652"}, Case{"Square Miles", "0.0"},
+                          Case{"Acres", "30.5"}}) {
         const AreaUnit* unit = FindAreaUnit(k.unit);
         ASSERT_NE(unit, nullptr) << k.unit;
         EXPECT_EQ(AreaText(123456, *unit), k.text) << k.unit;

@@ -95,7 +95,6 @@ TEST_F(PointControlWindowTest, LargerThreeTimesStoresTheHeight)
 }  // namespace
 }  // namespace windows::ui
 
-
 namespace windows::ui {
 namespace {
 

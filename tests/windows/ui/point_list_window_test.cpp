@@ -81,9 +81,12 @@ TEST_F(PointListWindowTest, SelectedPointsAreSavedWithSevenFields)
     EXPECT_EQ(bytes.str(),
               "Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
               "255,16777215,3,8,0,0,WELLS\r\n"
-              "  50.0000000,  10.0000000,   0,W0,a\xd1" "b,,\r\n"
-              "  50.0000000,  11.0000000,  20,W2,a\xd1" "b,,\r\n"
-              "  50.0000000,  11.5000000,  30,W3,a\xd1" "b,,\r\n");
+              "  50.0000000,  10.0000000,   0,W0,a\xd1"
+              "b,,\r\n"
+              "  50.0000000,  11.0000000,  20,W2,a\xd1"
+              "b,,\r\n"
+              "  50.0000000,  11.5000000,  30,W3,a\xd1"
+              "b,,\r\n");
     app::MapLoaded = app::ImageLoaded = true;  // reading a point file needs a map
     ASSERT_TRUE(data::ReadPointFile(6, path, false));
     EXPECT_EQ(data::PointSetTable[6].PointCount, 3);

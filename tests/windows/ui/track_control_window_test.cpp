@@ -99,9 +99,9 @@ TEST_F(TrackControlWindowTest, OnlyYesSplitsTrackOne)
         platform::ModalResult answer;
         bool splits;
     };
-    for (const Case& k : {Case{"abort", platform::ModalResult::Abort, false},
-                          Case{"closed", platform::ModalResult::Cancel, false},
-                          Case{"yes", platform::ModalResult::Yes, true}}) {
+    for (const Case& k :
+         {Case{"abort", platform::ModalResult::Abort, false}, Case{"closed", platform::ModalResult::Cancel, false},
+          Case{"yes", platform::ModalResult::Yes, true}}) {
         SCOPED_TRACE(k.what);
         data::ClearAllTracks(false);
         Track(1, "ALL", 6, {3});
