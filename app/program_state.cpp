@@ -23,6 +23,9 @@
 #include "navigation/track_replay.h"
 #include "platform/clock.h"
 #include "mapview/position_markers.h"
+#include "windows/point_control.h"
+#include "windows/route_editor.h"
+#include "windows/track_control.h"
 
 namespace app {
 
@@ -67,6 +70,9 @@ void ResetAllState()
     mapview::ResetPositionMarkers();
     elevation::ResetDemState();
     elevation::ResetSection3DState();
+    windows::ResetRouteEditorState();
+    windows::ResetTrackControlState();
+    windows::ResetPointControlState();
 }
 
 }  // namespace app

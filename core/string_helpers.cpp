@@ -327,16 +327,25 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
-DecimalDigits ExactDigits(double value)
+// The leading decimal digits of |value| as printf gives them at 60 digits. Callers that keep
+// fewer say how many (`wanted`, the rounding digit included): printing stops a safe margin
+// beyond them, which costs a fraction of the long form. printf rounds the last printed
+// digit, and its carry reaches the wanted digits only through a run of nines that it turns
+// to zeros, so a zero tail is printed again the long way.
+DecimalDigits ExactDigits(double value, int wanted = 60)
 {
     DecimalDigits d;
     d.negative = std::signbit(value);
     if (value == 0.0) return d;
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.60e", std::fabs(value));
+    const int shortForm = std::max(wanted, 0) + 16;
+    const int printed = std::min(60, shortForm);
+    std::snprintf(buffer, sizeof buffer, "%.*e", printed, std::fabs(value));
     const char* e = std::strchr(buffer, 'e');
     d.digits.push_back(buffer[0]);
     d.digits.append(buffer + 2, static_cast<std::size_t>(e - buffer - 2));
+    if (printed < 60 && d.digits.find_first_not_of('0', std::size_t(std::max(wanted, 0)) + 1) == std::string::npos)
+        return ExactDigits(value);
     d.exponent = std::atoi(e + 1) + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
@@ -400,7 +409,9 @@ std::string FormatFixed(double value, int precision, int digits)
     if (!std::isfinite(value)) return SpecialText(value);
     precision = std::clamp(precision, 1, 18);
     digits = std::clamp(digits, 0, 18);
-    DecimalDigits d = ExactDigits(value);
+    // Digits before the point: at most one more than the estimate from the binary exponent.
+    const int whole = value == 0.0 ? 0 : std::max(0, int(std::floor(std::log10(std::fabs(value)))) + 2);
+    DecimalDigits d = ExactDigits(value, std::min(precision, whole + digits) + 1);
     if (d.exponent > precision) {
         RoundDigits(d, precision);
         return ScientificText(d, 2);
@@ -425,7 +436,7 @@ std::string FormatGeneral(double value, int precision, int digits)
 {
     if (!std::isfinite(value)) return SpecialText(value);
     precision = std::clamp(precision, 1, 18);
-    DecimalDigits d = ExactDigits(value);
+    DecimalDigits d = ExactDigits(value, precision + 1);
     RoundDigits(d, precision);
     if (d.digits.empty()) return "0";
     if (d.exponent > precision || d.exponent < -3) return ScientificText(d, digits);

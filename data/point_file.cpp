@@ -52,6 +52,16 @@ void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
     out.WriteLine(Attributes(s));
 }
 
+// The first seven fields of a point's line: position in the file datum, rotation and texts.
+std::string PointLine(const PointRecord& p)
+{
+    double lat = p.Lat, lon = p.Lon;
+    geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+    return FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," + FormatIntField(p.Rotation, 4) +
+           "," + app::EncodeCommas(p.Name) + "," + app::EncodeCommas(p.Aux1) + "," + app::EncodeCommas(p.Aux2) + "," +
+           app::EncodeCommas(p.Aux3);
+}
+
 bool WritePoints(const std::string& path, int set, const std::function<bool(const PointRecord&)>& take)
 {
     const TPointSet& s = PointSetTable[set];
@@ -60,13 +70,7 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
         WriteHeader(out, s);
         for (const PointRecord* p = s.Head; p; p = p->Next) {
             if (take && !take(*p)) continue;
-            double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
-            out.WriteLine(FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," +
-                          FormatIntField(p->Rotation, 4) + "," + app::EncodeCommas(p->Name) + "," +
-                          app::EncodeCommas(p->Aux1) + "," + app::EncodeCommas(p->Aux2) + "," +
-                          app::EncodeCommas(p->Aux3) + "," +
-                          app::CommaToPoint(app::FormatFixed(p->Value, 20, 1)));
+            out.WriteLine(PointLine(*p) + "," + app::CommaToPoint(app::FormatFixed(p->Value, 20, 1)));
         }
         out.Commit();
     } catch (const FileWriteError& e) {
@@ -207,6 +211,28 @@ bool WriteActivePointsFile()
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     const bool ok = WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
+    MakeProgramFolderCurrent();
+    return ok;
+}
+
+bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& points)
+{
+    platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return false;
+    app::StoreStatus().ProcessMessages();
+    bool ok = true;
+    try {
+        AtomicFileWriter out(dialog.FileName);
+        WriteHeader(out, PointSetTable[set]);
+        for (const PointRecord* p : points) {
+            out.WriteLine(PointLine(*p));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        ok = false;
+    }
     MakeProgramFolderCurrent();
     return ok;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace data {
+
+struct PointRecord;
 
 inline constexpr const char* PointFileHeader = "Trovimapper Point File Version 1.0";
 
@@ -14,6 +17,9 @@ inline constexpr const char* PointFileHeader = "Trovimapper Point File Version 1
 bool WritePointFile(int set, const std::string& fileName);
 // The points of set 1 that have an on-map control, after the save dialog.
 bool WriteActivePointsFile();
+// The given points of a set in their order, after the save dialog: the header and one line
+// of seven fields each (no value field). The set's saved state stays.
+bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& points);
 // Loads a file into the set (an empty name asks with the open dialog).
 bool ReadPointFile(int set, const std::string& fileName, bool redraw);
 // Loads every picked file into sets 1, 2, ... (at most 75).

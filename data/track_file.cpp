@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace data {
 
@@ -73,12 +74,12 @@ void RefreshAfterLoad(int track, bool redraw)
 // The points that a writer puts out, walking track 1 or a slot.
 using PointFilter = std::function<bool(const TTrackPointRec&)>;
 
-bool WritePoints(const std::string& path, int track, const char* header, const PointFilter& take)
+// The file of the slot's attributes and the given points, in that order; the first point
+// written starts a segment when firstStartsSegment is set.
+bool WritePointList(const std::string& path, int track, const char* header,
+                    const std::vector<const TTrackPointRec*>& points, bool firstStartsSegment)
 {
     const TTrackSlot& s = TrackTable[track];
-    int count = 0;
-    for (const TTrackPointRec* p = s.Head; p; p = p->Next)
-        if (!take || take(*p)) ++count;
     try {
         AtomicFileWriter out(path);
         out.WriteLine(header);
@@ -89,12 +90,12 @@ bool WritePoints(const std::string& path, int track, const char* header, const P
                       app::PadRightSpaces(app::EncodeCommas(s.TrackName), TrackNameLength) + "," +
                       std::to_string(s.PointInterval) + "," + std::to_string(s.TrackStyle) + "," +
                       std::to_string(s.FillStyle) + "," + std::to_string(s.FillColor));
-        out.WriteLine(std::to_string(count));
-        for (const TTrackPointRec* p = s.Head; p; p = p->Next) {
-            if (take && !take(*p)) continue;
+        out.WriteLine(std::to_string(points.size()));
+        for (const TTrackPointRec* p : points) {
             double lat = p->Lat, lon = p->Lon;
             geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
-            out.WriteLine(FormatTrackPointLine(lat, lon, p->NewSegment, p->Altitude, p->Date));
+            const int segment = firstStartsSegment && p == points.front() ? 1 : p->NewSegment;
+            out.WriteLine(FormatTrackPointLine(lat, lon, segment, p->Altitude, p->Date));
         }
         out.Commit();
     } catch (const FileWriteError& e) {
@@ -102,6 +103,14 @@ bool WritePoints(const std::string& path, int track, const char* header, const P
         return false;
     }
     return true;
+}
+
+bool WritePoints(const std::string& path, int track, const char* header, const PointFilter& take)
+{
+    std::vector<const TTrackPointRec*> points;
+    for (const TTrackPointRec* p = TrackTable[track].Head; p; p = p->Next)
+        if (!take || take(*p)) points.push_back(p);
+    return WritePointList(path, track, header, points, false);
 }
 
 // Runs the save dialog with an empty name; false when cancelled.
@@ -249,6 +258,19 @@ bool CompactTrackDate(const std::string& dateField, const std::string& timeField
     if (!EncodeDayNumber(CenturyYear(yy), month, day, hour, minute, second, date)) return false;
     date += dayCarry;
     return true;
+}
+
+bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& points)
+{
+    std::string path;
+    if (!AskSaveName(path)) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
+    app::StoreStatus().ProcessMessages();
+    const bool ok = WritePointList(path, track, TrackFileHeader20, points, true);
+    MakeProgramFolderCurrent();
+    return ok;
 }
 
 bool WriteTrackFile(int track, const std::string& fileName)

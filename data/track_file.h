@@ -6,8 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace data {
+
+struct TTrackPointRec;
 
 inline constexpr const char* TrackFileHeader21 = "Trovimapper Track Point File Version 2.1";
 inline constexpr const char* TrackFileHeader20 = "Trovimapper Track Point File Version 2.0";
@@ -43,6 +46,9 @@ bool WriteTrackFile(int track, const std::string& fileName);
 // Points of track 1 that have an on-map control / that are marked, after the save dialog.
 bool WriteActiveTrackPointsFile();
 bool WriteMarkedTrackPointsFile();
+// The given points of a slot in their order, the first one starting a segment, as a
+// version 2.0 file after the save dialog.
+bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& points);
 
 // Loads a file into the slot (an empty name asks with the open dialog); false when nothing
 // was loaded.

@@ -258,6 +258,49 @@ void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
     if (track == 1) MarkActiveTrackChanged();
 }
 
+namespace {
+
+// One walk that unlinks each chosen point as it passes; the walk from the head after every
+// deletion would make deleting half of a long track quadratic.
+template <class Chosen> int DeleteTrack1Points(Chosen chosen)
+{
+    TTrackSlot& s = TrackTable[1];
+    int deleted = 0;
+    for (TTrackPointRec* p = s.Head; p;) {
+        TTrackPointRec* next = p->Next;
+        if (chosen(*p)) {
+            if (p->Prev) p->Prev->Next = next;
+            else s.Head = next;
+            if (next) next->Prev = p->Prev;
+            else s.Tail = p->Prev;
+            FreeControl(p->Control);
+            delete p;
+            --s.PointCount;
+            if (++deleted % 100 == 0) Status(0, "Track Point " + std::to_string(deleted) + " Processed");
+        }
+        p = next;
+    }
+    s.TrackLengthCache = TrackLength(1);
+    UpdateRow(1);
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    MarkActiveTrackChanged();
+    return deleted;
+}
+
+}  // namespace
+
+int DeleteSelectedTrackPoints()
+{
+    return DeleteTrack1Points([](const TTrackPointRec& p) { return p.Control != nullptr; });
+}
+
+int DeleteMarkedTrackPoints()
+{
+    return DeleteTrack1Points([](const TTrackPointRec& p) { return p.Marked == 1; });
+}
+
 void ClearTrack(int track, bool refresh)
 {
     if (!IsUserTrack(track)) return;

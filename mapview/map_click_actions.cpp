@@ -10,6 +10,7 @@
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/distance_tool.h"
@@ -128,6 +129,13 @@ void MakeMapComment(double lat, double lon)
     app::UpdateMapFileButton(false);
 }
 
+// The date text that names a new track or point set: the local date and time now.
+std::string CreationDateText(std::size_t length)
+{
+    const double now = platform::GetClock().Now();
+    return (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, length);
+}
+
 void MakeTrackPoint(const MapClick& click, double lat, double lon)
 {
     if (!Ask(hooks.TracksShown)) {
@@ -147,6 +155,8 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     data::TTrackSlot& track = data::TrackTable[1];
     // A first point, or Alt held, starts a segment (drawn as a square, not joined).
     if (!point->Prev || click.alt) point->NewSegment = 1;
+    if (!point->Prev && app::IsBlank(track.TrackName)) track.TrackName = CreationDateText(data::TrackNameLength);
+    if (hooks.TrackPointCreated) hooks.TrackPointCreated(point);
     ++track.PointCount;
     track.TrackShown = true;
     track.TrackLengthCache = data::TrackLength(1);
@@ -167,6 +177,8 @@ void MakePoint(double lat, double lon)
     if (!point) return Refuse("There is no more free memory to Allocate for Points");
     SetDistanceBearingOrigin("pt", 0, lat, lon);
     data::TPointSet& set = data::PointSetTable[1];
+    if (set.Head == point && app::IsBlank(set.SetName)) set.SetName = CreationDateText(data::TrackNameLength);
+    if (hooks.PointCreated) hooks.PointCreated(point);
     set.SetShown = true;
     ++set.PointCount;
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);

@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+namespace data {
+struct TTrackPointRec;
+struct PointRecord;
+}  // namespace data
+
 namespace mapview {
 
 // Click tool modes (MapToolMode).
@@ -42,6 +47,10 @@ struct ClickActionHooks {
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).
     std::function<bool(double lat, double lon)> PickProfilePoint;
+    // A point made by the create tools: the tool windows make it active or open its
+    // properties, as their options say.
+    std::function<void(data::TTrackPointRec* point)> TrackPointCreated;
+    std::function<void(data::PointRecord* point)> PointCreated;
 };
 ClickActionHooks& ClickHooks();
 

@@ -1,6 +1,8 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
+#include "core/command_registry.h"
 #include "core/ui/small_dialogs.h"
+#include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "core/globals.h"
 #include "app/ui/form_registry.h"
@@ -53,6 +55,17 @@
 #include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_properties_window.h"
 #include "windows/ui/waypoint_list_window.h"
+#include "windows/ui/append_points_dialog.h"
+#include "windows/ui/area_calc_window.h"
+#include "windows/ui/map_object_lists.h"
+#include "windows/ui/point_control_window.h"
+#include "windows/ui/point_list_window.h"
+#include "windows/ui/point_set_properties_dialog.h"
+#include "windows/ui/route_properties_dialog.h"
+#include "windows/ui/routes_window.h"
+#include "windows/ui/track_control_window.h"
+#include "windows/ui/track_dialogs.h"
+#include "windows/ui/track_point_list_window.h"
 
 #include <QStatusBar>
 
@@ -89,14 +102,38 @@ void RegisterProgramForms()
         };
         return static_cast<QWidget*>(form);
     });
-    RegisterPlaceholderForm("fmPointControl", "Point Control");
-    RegisterPlaceholderForm("fmTrackControl", "Track Control");
+    RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
+    RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
+    RegisterFormClass<windows::ui::TfmPointProperties>("fmPointproperties");
+    RegisterFormClass<windows::ui::TfmPointList>("fmPointList");
+    for (auto [name, kind] : {std::pair{"fmMfList", windows::ui::MapObjectListKind::Features},
+                              std::pair{"fmMcList", windows::ui::MapObjectListKind::Comments}})
+        RegisterFormClass(name, [kind] {
+            auto* list = new windows::ui::TfmMapObjectList(kind);
+            list->OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
+            return static_cast<QWidget*>(list);
+        });
+    RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
+    RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
+    RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");
+    RegisterFormClass<windows::ui::TfmTrackTime>("fmTrackTime");
+    RegisterFormClass<windows::ui::TfmEditDate>("fmEditdate");
+    RegisterFormClass("fmAreaCalc", [] {
+        auto* form = new windows::ui::TfmAreaCalc;
+        form->HandleZoomKey = [](int key) {
+            if (key == Qt::Key_PageUp) RunCommand("bZoomUpClick");
+            else if (key == Qt::Key_PageDown) RunCommand("bZoomDownClick");
+            else if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
+        return static_cast<QWidget*>(form);
+    });
     RegisterFormClass("fmIcons", [] {
         auto* icons = new objectlists::ui::TfmIcons;
         icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
         return static_cast<QWidget*>(icons);
     });
-    RegisterPlaceholderForm("fmRoutes", "Routes");
+    RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
+    RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");
     RegisterFormClass("fmGPSstop", [] {
         auto* form = new gps::ui::TfmGPSstop;
         // Placed over the lower left corner of the map area.

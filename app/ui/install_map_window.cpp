@@ -1,5 +1,11 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
+#include "app/ui/object_properties_command.h"
+#include "app/ui/point_control_host.h"
+#include "app/ui/route_editor_host.h"
+#include "app/ui/track_control_host.h"
+#include "windows/ui/area_calc_window.h"
+#include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -321,6 +327,12 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);
+    windows::ui::InstallRouteDrawing(*pane);
+    app::InstallRouteEditorHost(form);
+    app::InstallTrackControlHost(form, *pane);
+    app::InstallPointControlHost(form, *pane);
+    windows::ui::InstallAreaWindow(*pane);
+    app::RegisterObjectPropertiesCommand(form);
     return *pane;
 }
 

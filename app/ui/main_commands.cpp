@@ -20,6 +20,7 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
+#include "app/ui/route_editor_host.h"
 #include "app/ui/main_menu.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/status_bar.h"
@@ -113,6 +114,8 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks {
         return true;
     }
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
+    void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
+    void ShowRoutesOnMap() override { app::ShowRoutesOnMap(form); }
 };
 
 namespace {

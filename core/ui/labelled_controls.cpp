@@ -92,6 +92,17 @@ void TDpnComboBox::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- the others
 
+TDateTimePickerLabel::TDateTimePickerLabel(QWidget* parent)
+    : QDateTimeEdit(parent), LabelledControl(this, QStringLiteral("  "), false)
+{
+}
+
+void TDateTimePickerLabel::SetDateKind(bool date)
+{
+    setDisplayFormat(date ? QLocale().dateFormat(QLocale::ShortFormat) : QStringLiteral("HH:mm:ss"));
+    setCalendarPopup(date);
+}
+
 TRxSpinEditLabel::TRxSpinEditLabel(QWidget* parent)
     : QDoubleSpinBox(parent), LabelledControl(this, QStringLiteral("  "), true)
 {

@@ -10,6 +10,7 @@
 #include "core/ui/color_combo.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
@@ -104,6 +105,18 @@ class TRxSpinEditLabel : public QDoubleSpinBox, public LabelledControl {
     Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
 public:
     explicit TRxSpinEditLabel(QWidget* parent = nullptr);
+};
+
+// Date or time picker (a date with the calendar drop-down, or a time). The label never wraps.
+class TDateTimePickerLabel : public QDateTimeEdit, public LabelledControl {
+    Q_OBJECT
+    Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
+    Q_PROPERTY(int LabelAlignment READ GetLabelAlignment WRITE SetLabelAlignment)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+public:
+    explicit TDateTimePickerLabel(QWidget* parent = nullptr);
+    // A date picker (short date, calendar) or a time picker.
+    void SetDateKind(bool date);
 };
 
 class TFnpComboColorLabel : public TFnpComboColor, public LabelledControl {

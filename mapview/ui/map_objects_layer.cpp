@@ -28,6 +28,7 @@
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/point_set_painter.h"
+#include "mapview/ui/route_painter.h"
 #include "mapview/ui/track_painter.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -413,6 +414,40 @@ void MapObjectsLayer::ShowPointControlsInArea(int mode, std::span<const data::Po
     Repaint();
 }
 
+void MapObjectsLayer::ShowTrackPointControlsInArea(int mode, std::span<const data::PolyPoint> area)
+{
+    const int interval = std::max(1, data::TrackTable[1].PointInterval);
+    int n = 0;
+    for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
+        ++n;
+        if ((n - 1) % interval != 0) continue;
+        if (mode == 1 && data::PointInArea(int(area.size()), area, p->Lon, p->Lat)) {
+            if (!p->Control) CreateTrackPointControl(p, "visible");
+        } else {
+            data::FreeControl(p->Control);
+        }
+        if (n % 100 == 0)
+            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n) + " " +
+                                                   app::ResourceString("Processed"));
+    }
+    Repaint();
+}
+
+void MapObjectsLayer::ShowTrackSegmentControls(std::span<const data::PolyPoint> area)
+{
+    ShowTrackPointControlsInArea(0, area);
+    data::TTrackPointRec* found = data::TrackTable[1].Head;
+    while (found && !data::PointInArea(int(area.size()), area, found->Lon, found->Lat)) found = found->Next;
+    if (!found) return;
+    for (data::TTrackPointRec* p = found; p && (p == found || p->NewSegment != 1); p = p->Next)
+        CreateTrackPointControl(p, "visible");
+    for (data::TTrackPointRec* p = found; p->NewSegment != 1 && p->Prev;) {
+        p = p->Prev;
+        CreateTrackPointControl(p, "visible");
+    }
+    Repaint();
+}
+
 void MapObjectsLayer::RepositionAll()
 {
     BeginRedraw();
@@ -484,6 +519,18 @@ void MapObjectsLayer::PaintPointSets(QPainter& painter, bool userSets) const
     const TrackDrawContext context = TrackContext();
     DrawMapPointSets(painter, context);
     if (userSets) DrawPointSets(painter, context);
+}
+
+RouteDrawContext MapObjectsLayer::RouteContext() const
+{
+    const TrackDrawContext t = TrackContext();
+    RouteDrawContext c;
+    c.ZoomPercent = t.ZoomPercent;
+    c.XOffset = t.XOffset, c.YOffset = t.YOffset;
+    c.ClipLeft = t.ClipLeft, c.ClipTop = t.ClipTop, c.ClipRight = t.ClipRight, c.ClipBottom = t.ClipBottom;
+    if (drag_.active && drag_.item && drag_.item->Kind() == data::MapObjectKind::Waypoint)
+        c.DraggedWaypoint = drag_.item->Tag();
+    return c;
 }
 
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const

@@ -28,6 +28,7 @@ namespace mapview {
 
 class ObjectItem;
 struct TrackDrawContext;
+struct RouteDrawContext;
 
 // What the pane shows. A map pixel is an image pixel (100 %) x ZoomPercent / 100; a pane
 // pixel (widget coordinates) is a map pixel less the scroll position.
@@ -129,6 +130,12 @@ public:
     // Mode 1: every point of set 1 inside the area (four lon/lat corners as x/y) gets a
     // control, every other point loses its control; any other mode frees them all.
     void ShowPointControlsInArea(int mode, std::span<const data::PolyPoint> area);
+    // The same for the points of track 1, looking at every PointInterval-th point only (the
+    // others keep what they have).
+    void ShowTrackPointControlsInArea(int mode, std::span<const data::PolyPoint> area);
+    // Controls for the whole segment of track 1 that holds the first point inside the area;
+    // every other point loses its control.
+    void ShowTrackSegmentControls(std::span<const data::PolyPoint> area);
     void RepositionAll();
     // Called by the pane before each redraw: the calibration error box is shown at most
     // once per redraw however many objects fail to place.
@@ -147,6 +154,8 @@ public:
     // The map's point sets, and the shown user sets when userSets is true.
     void PaintPointSets(QPainter& painter, bool userSets) const;
     void PaintDistanceTool(QPainter& painter) const;
+    // The view's part of the route drawing: zoom, offsets, clip area and a dragged waypoint.
+    RouteDrawContext RouteContext() const;
     // The controls, on top of everything else, in creation order; with the drag frame.
     void PaintControls(QPainter& painter) const;
 

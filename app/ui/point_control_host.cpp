@@ -1,0 +1,145 @@
+// Point Control's host in the main window.
+#include "app/ui/point_control_host.h"
+
+#include "app/object_commands.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "data/point_sets.h"
+#include "data/map_object_control.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "windows/point_control.h"
+#include "windows/ui/point_control_window.h"
+#include "windows/ui/point_property_dialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+
+namespace app {
+
+namespace {
+
+windows::ui::TfmPointControl* PointControlWindow()
+{
+    return dynamic_cast<windows::ui::TfmPointControl*>(FindForm("fmPointControl"));
+}
+
+class MainPointControlHost final : public windows::ui::PointControlHost {
+public:
+    explicit MainPointControlHost(TfmMainForm& form) : form_(form) {}
+
+    // The window learns its set from the "SetNumber" property and may leave another there.
+    int OpenSetWindow(const std::string& name, int set, bool modal) override
+    {
+        if (!FormClassRegistered(name)) {
+            ShowNotAvailable(name);
+            return 0;
+        }
+        QWidget* window = GetForm(name);
+        if (!window) return 0;
+        window->setProperty("SetNumber", set);
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (modal && dialog) {
+            dialog->exec();
+        } else {
+            window->show();
+            window->raise();
+        }
+        return window->property("SetNumber").toInt();
+    }
+    void ResetToolModes() override { RunCommand("bSelectArrowClick"); }
+    void EndOtherSelections() override
+    {
+        if (QWidget* tracks = FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
+        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
+            line->setChecked(false);
+            RunCommand("bLineClick");
+        }
+    }
+    void SetPointsShown(bool shown) override
+    {
+        if (QAction* item = form_.Item("ShowPointsonMap1")) item->setChecked(shown);
+        if (QAbstractButton* b = form_.Button("bShowPoints")) b->setChecked(shown);
+    }
+    bool PointsShown() override
+    {
+        const QAction* item = form_.Item("ShowPointsonMap1");
+        return !item || !item->isCheckable() || item->isChecked();
+    }
+    void SetCreatePointTool(bool down) override
+    {
+        QAbstractButton* b = form_.Button("bCreatePoint");
+        if (!b || b->isChecked() == down) return;
+        b->setChecked(down);
+        RunCommand("bCreatePointClick");
+    }
+    void SetMapCursor(int cursor) override
+    {
+        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(MapToolMode) : cursor);
+    }
+    void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
+    void WindowClosed() override
+    {
+        if (QAbstractButton* b = form_.Button("bShowPointControl")) b->setChecked(false);
+    }
+
+private:
+    TfmMainForm& form_;
+};
+
+}  // namespace
+
+void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
+{
+    static MainPointControlHost* host = nullptr;
+    delete host;
+    host = new MainPointControlHost(form);
+    windows::ui::InstallPointControlHost(host);
+    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallPointControlHost(nullptr); });
+    RegisterCommand("bShowPointControlClick", [&form] {
+        const QAbstractButton* b = form.Button("bShowPointControl");
+        if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
+    });
+    data::PointHooks().UpdateSetRow = [](int set) {
+        if (windows::ui::TfmPointControl* w = PointControlWindow()) w->UpdateSetRow(set);
+    };
+    data::PointHooks().RefreshSetList = [] {
+        if (windows::ui::TfmPointControl* w = PointControlWindow()) w->FillSetList();
+    };
+
+    // New points: made active, or shown in their properties window, as the options say.
+    mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), &form](data::PointRecord* point) {
+        const windows::PointControlState& options = windows::PointControl();
+        if (!options.NewPointActive && !options.OpenPointProp) return;
+        objects.CreatePointControl(point, "visible");
+        if (options.OpenPointProp) {
+            windows::ui::TfmPtProperties dialog(&form);
+            dialog.Load(point);
+            dialog.exec();
+        }
+        if (!options.NewPointActive) data::FreeControl(point->Control);
+    };
+
+    // The box tool of Point Control makes set 1's points inside the box active.
+    mapview::MapDisplayOptions& options = pane.Options();
+    auto selecting = options.SelectionModeOn;
+    options.SelectionModeOn = [selecting] {
+        return windows::PointControl().PointBoxSelectMode || (selecting && selecting());
+    };
+    auto selected = options.AreaSelected;
+    mapview::MapObjectsLayer& objects = pane.Objects();
+    options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
+        if (!windows::PointControl().PointBoxSelectMode) {
+            if (selected) selected(outline);
+            return;
+        }
+        objects.ShowPointControlsInArea(1, BoxOutlineToArea(outline));
+    };
+}
+
+}  // namespace app

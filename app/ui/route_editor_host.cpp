@@ -1,0 +1,77 @@
+// The route editor's host in the main window.
+#include "app/ui/route_editor_host.h"
+
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "windows/ui/routes_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace app {
+
+namespace {
+
+windows::ui::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::ui::TfmRoutes*>(FindForm("fmRoutes")); }
+
+class MainRoutesHost final : public windows::ui::RoutesWindowHost {
+public:
+    explicit MainRoutesHost(TfmMainForm& form) : form_(form) {}
+    void SetRoutesShown(bool shown) override
+    {
+        if (QAction* item = form_.Item("PlotRoutesonMap1")) item->setChecked(shown);
+        if (QAbstractButton* b = form_.Button("bShowRoute")) b->setChecked(shown);
+        if (windows::ui::TfmRoutes* w = RouteEditorWindow()) w->SetPlotRoutesDown(shown);
+        StoreMapView().RepaintMap();
+    }
+    bool RoutesShown() override
+    {
+        const QAction* item = form_.Item("PlotRoutesonMap1");
+        return !item || !item->isCheckable() || item->isChecked();
+    }
+    void SetWaypointToolEnabled(bool enabled) override
+    {
+        if (QAbstractButton* b = form_.Button("bWaypoint")) b->setEnabled(enabled);
+    }
+    void SetMapCursor(int cursor) override
+    {
+        form_.SetMap3Cursor(cursor >= 0 ? cursor : mapview::MapToolCursor(MapToolMode));
+    }
+    void EditorClosed() override
+    {
+        if (QAbstractButton* b = form_.Button("bShowRouteEditor")) b->setChecked(false);
+    }
+    void HandleZoomFunctionKey(int key) override { form_.HandleFunctionKeyEvent(key); }
+
+private:
+    TfmMainForm& form_;
+};
+
+}  // namespace
+
+void InstallRouteEditorHost(TfmMainForm& form)
+{
+    static MainRoutesHost* host = nullptr;
+    delete host;
+    host = new MainRoutesHost(form);
+    windows::ui::InstallRoutesWindowHost(host);
+    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallRoutesWindowHost(nullptr); });
+    RegisterCommand("bShowRouteEditorClick", [&form] {
+        const QAbstractButton* b = form.Button("bShowRouteEditor");
+        QWidget* editor = GetForm("fmRoutes");
+        if (editor && b) editor->setVisible(b->isChecked());
+    });
+}
+
+void RefreshRouteEditor(bool hideWhileFilling, int selectIndex)
+{
+    if (windows::ui::TfmRoutes* w = RouteEditorWindow()) w->RefreshRouteList(hideWhileFilling, selectIndex);
+}
+
+void ShowRoutesOnMap(TfmMainForm& form) { MainRoutesHost(form).SetRoutesShown(true); }
+
+}  // namespace app

@@ -1,0 +1,167 @@
+// Track Control's host in the main window.
+#include "app/ui/track_control_host.h"
+
+#include "app/object_commands.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "data/map_object_control.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "windows/track_control.h"
+#include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/track_control_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+
+namespace app {
+
+namespace {
+
+windows::ui::TfmTrackControl* TrackControlWindow()
+{
+    return dynamic_cast<windows::ui::TfmTrackControl*>(FindForm("fmTrackControl"));
+}
+
+class MainTrackControlHost final : public windows::ui::TrackControlHost {
+public:
+    explicit MainTrackControlHost(TfmMainForm& form) : form_(form) {}
+
+    // The window learns its track from the "TrackNumber" property before it shows.
+    bool OpenTrackWindow(const std::string& name, int track, bool modal) override
+    {
+        if (!FormClassRegistered(name)) {
+            ShowNotAvailable(name);
+            return false;
+        }
+        QWidget* window = GetForm(name);
+        if (!window) return false;
+        window->setProperty("TrackNumber", track);
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (modal && dialog)
+            dialog->exec();
+        else
+            window->show();
+        return true;
+    }
+    void ResetToolModes() override { RunCommand("bSelectArrowClick"); }
+    void EndOtherSelections() override
+    {
+        if (QWidget* points = FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
+        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
+            line->setChecked(false);
+            RunCommand("bLineClick");
+        }
+    }
+    void SetTracksShown(bool shown) override
+    {
+        if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(shown);
+        if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(shown);
+    }
+    bool TracksShown() override
+    {
+        const QAction* item = form_.Item("MenuShowTrack");
+        return !item || !item->isCheckable() || item->isChecked();
+    }
+    void SetTrackPointTool(bool down) override
+    {
+        QAbstractButton* b = form_.Button("bTrackPoint");
+        if (!b || b->isChecked() == down) return;
+        b->setChecked(down);
+        RunCommand("bTrackPointClick");
+    }
+    bool TrackPointToolDown() override
+    {
+        const QAbstractButton* b = form_.Button("bTrackPoint");
+        return b && b->isChecked();
+    }
+    bool TrackPointToolEnabled() override
+    {
+        const QAbstractButton* b = form_.Button("bTrackPoint");
+        return !b || b->isEnabled();
+    }
+    void SetMapCursor(int cursor) override
+    {
+        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(MapToolMode) : cursor);
+    }
+    void SetTrackPointHints(bool) override { RefreshAllObjectHints(); }
+    void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
+    void WindowHidden() override
+    {
+        if (QAbstractButton* b = form_.Button("bShowTrackControl")) b->setChecked(false);
+    }
+
+private:
+    TfmMainForm& form_;
+};
+
+}  // namespace
+
+void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
+{
+    static MainTrackControlHost* host = nullptr;
+    delete host;
+    host = new MainTrackControlHost(form);
+    windows::ui::InstallTrackControlHost(host);
+    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallTrackControlHost(nullptr); });
+    RegisterCommand("bShowTrackControlClick", [&form] {
+        const QAbstractButton* b = form.Button("bShowTrackControl");
+        if (QWidget* window = GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());
+    });
+
+    data::TrackHooks().UpdateTrackRow = [](int track) {
+        if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->UpdateTrackRow(track);
+    };
+    data::TrackHooks().RefreshTrackList = [] {
+        if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
+    };
+
+    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    hooks.SelectedTrack = [] { return windows::TrackControl().SelectedTrack; };
+    hooks.ShowFixedTrackPoints = [] { return windows::TrackControl().FixedPoints; };
+    hooks.InsertTrackPointButtonDown = [] { return windows::TrackControl().InsertTrackPoint; };
+    hooks.ShowTrackPointHints = [] { return windows::TrackControl().ShowTrackPointHints; };
+
+    // New track points: made active, or shown in their properties window, as the options say.
+    mapview::ClickHooks().TrackPointCreated = [&objects = pane.Objects(), &form](data::TTrackPointRec* point) {
+        const windows::TrackControlState& options = windows::TrackControl();
+        if (!options.NewTpActive && !options.OpenTrackProp) return;
+        objects.CreateTrackPointControl(point, "visible");
+        if (options.OpenTrackProp) {
+            windows::ui::TfmTpProperties dialog(&form);
+            dialog.Load(point);
+            dialog.exec();
+        }
+        if (!options.NewTpActive) data::FreeControl(point->Control);
+    };
+
+    // The box tools of Track Control select track 1's points; other boxes go on as before.
+    mapview::MapDisplayOptions& options = pane.Options();
+    auto selecting = options.SelectionModeOn;
+    options.SelectionModeOn = [selecting] {
+        return windows::TrackControl().BoxTool != 0 || (selecting && selecting());
+    };
+    auto selected = options.AreaSelected;
+    mapview::MapObjectsLayer& objects = pane.Objects();
+    options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
+        const int tool = windows::TrackControl().BoxTool;
+        if (tool == 0) {
+            if (selected) selected(outline);
+            return;
+        }
+        const auto area = BoxOutlineToArea(outline);
+        if (tool == 1)
+            objects.ShowTrackPointControlsInArea(1, area);
+        else
+            objects.ShowTrackSegmentControls(area);
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+// "Properties" on a fixed map feature opens its attachment by the attachment rules instead
+// of the feature dialog.
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "data/object_tables.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/main_form_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
+    platform::ScriptedDialogs dialogs;
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+        mapview::InstallMapWindow(*form);
+    }
+    void TearDown() override
+    {
+        data::MapFeatureTable[3] = data::ClearedMapFeature();
+        platform::InstallDialogs(nullptr);
+        MainFormTest::TearDown();
+    }
+};
+
+TEST_F(ObjectPropertiesCommandTest, AFixedFeatureOpensItsAttachment)
+{
+    data::MapFeatures& f = data::MapFeatureTable[3];
+    f.Lat = 50, f.Lon = 10, f.Name = "GATE";
+    f.Locked = 1;
+    f.AttachedFile = "gate/notes.txt";  // a name with "/" is a path, not a program and parameters
+    form->PopupObjectMenu(app::PopupObjectKind::MapFeature, 3, QPoint());
+    ASSERT_TRUE(app::RunCommand("Properties1Click"));
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "File Attachment not found.");
+    EXPECT_EQ(f.Name, "GATE");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The routes reach the map through the map renderer's Routes overlay: drawn while "Show
+// Routes on Map" is checked, the route editor's selected route drawn thicker while the
+// editor is shown, and a click on a waypoint in Add Wp mode extends the selected route.
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_symbols.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/main_form_fixture.h"
+#include "windows/route_editor.h"
+
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RouteOverlayTest : testsupport::MainFormTest {
+    platform::ScriptedDialogs dialogs;
+    mapview::MapPane* pane = nullptr;
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+        pane = &mapview::InstallMapWindow(*form);
+        ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+        app::MapLoaded = app::ImageLoaded = true;
+        data::ClearRouteTable(0);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        for (int w = 1; w <= 3; ++w) {
+            data::WaypointTable[w].Name = "W" + std::to_string(w);
+            data::WaypointTable[w].Lat = testsupport::LatOfImageY(100);
+            data::WaypointTable[w].Lon = testsupport::LonOfImageX(100 * w);
+        }
+        data::RouteTable[1].Wprr[1].WaypointNumber = 1;
+        data::RouteTable[1].Wprr[2].WaypointNumber = 2;
+        pane->Objects().SetViewport({100, 0, 0, 400, 300});
+    }
+    void TearDown() override
+    {
+        data::ClearRouteTable(0);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        platform::InstallDialogs(nullptr);
+        MainFormTest::TearDown();
+    }
+    QImage Overlays()
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        mapview::MapViewState state;
+        pane->Renderer().PaintOverlays(p, state);
+        return image;
+    }
+    static int ColumnInk(const QImage& image, int x)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) n += image.pixel(x, y) != 0xFFFFFFFFu;
+        return n;
+    }
+};
+
+TEST_F(RouteOverlayTest, RoutesAreDrawnThroughTheRenderer)
+{
+    QAction* shown = form->Item("PlotRoutesonMap1");
+    ASSERT_NE(shown, nullptr);
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    const QRgb colour = mapview::ColorFromTColor(data::RouteColor[1]).rgb();
+    QImage image = Overlays();
+    EXPECT_EQ(image.pixel(150, 100), colour);
+    EXPECT_EQ(ColumnInk(image, 150), 2);
+
+    windows::RouteEditor().EditorVisible = true;
+    windows::RouteEditor().SelectedRouteNumber = 1;
+    EXPECT_EQ(ColumnInk(Overlays(), 150), 3);
+
+    shown->setChecked(false);
+    EXPECT_EQ(Overlays().pixel(150, 100), 0xFFFFFFFFu);
+}
+
+TEST_F(RouteOverlayTest, AddWpExtendsTheSelectedRoute)
+{
+    windows::RouteEditor().SelectedRouteNumber = 1;
+    windows::RouteEditor().RouteAddMode = true;
+    mapview::MapObjectsLayer& objects = pane->Objects();
+    objects.CreateWaypointControl(3);
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Slot = 3;
+    hit.Control = data::WaypointTable[3].Control;
+    objects.ObjectMouseDown(hit, Qt::LeftButton, 0, QPoint(300, 100));
+    EXPECT_EQ(data::RouteTable[1].Wprr[3].WaypointNumber, 3);
+    EXPECT_EQ(data::RouteTable[1].Wprr[3].Name, "W3");
+}
+
+}  // namespace

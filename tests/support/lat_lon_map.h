@@ -1,0 +1,38 @@
+// A calibrated 1000 x 800 latitude/longitude map for tests that place objects by pixel:
+// image (0, 0) at 50 N 10 E and (1000, 800) at 49 N 11 E on WGS 84.
+#pragma once
+
+#include "core/globals.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+
+#include <string>
+
+namespace testsupport {
+
+inline double LonOfImageX(double x) { return 10 + x / 1000; }
+inline double LatOfImageY(double y) { return 50 - y / 800; }
+
+// True when the calibration took (a two-point linear fit).
+inline bool CalibrateLatLonMap()
+{
+    namespace cal = mapmaking;
+    app::SourceDatumIndex = 0;
+    app::MapImageWidth = 1000, app::MapImageHeight = 800;
+    cal::ClearCalibrationPoints(cal::MaxCalPoints);
+    cal::ResetProjectionParams();
+    cal::MapDatumName = "WGS 84";
+    cal::MapProjectionName = "Latitude/Longitude";
+    auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
+        auto& p = cal::CalPoints[std::size_t(n)];
+        p.x = std::to_string(x), p.y = std::to_string(y);
+        p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
+        p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
+    };
+    set(1, 0, 0, "50", "10");
+    set(2, 1000, 800, "49", "11");
+    cal::CalculateMapCalibration();
+    return cal::CalibrationFitType == '2';
+}
+
+}  // namespace testsupport

@@ -1,0 +1,84 @@
+// The track point list offscreen: deleting one row asks nothing, two rows ask once, deleted
+// rows show "Deleted" and are skipped afterwards, also when the point went elsewhere.
+#include "windows/ui/track_point_list_window.h"
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/track_store.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace windows::ui {
+namespace {
+
+class TrackListWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ProgramFolder = dir.path().toStdString();
+        app::IniFileName = "trovim.ini";
+        platform::InstallDialogs(&dialogs);
+        data::InitTrackLists();
+        for (int i = 0; i < 6; ++i) {
+            data::AddTrackPoint(3, i == 0, 45000 + i / 1440.0, -777, 10, 50 + i * 0.01);
+            ++data::TrackTable[3].PointCount;
+        }
+        window = std::make_unique<TfmTrackList>();
+        window->TrackNumber = 3;
+        window->RefreshList(false);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        data::ClearAllTracks(false);
+        platform::InstallDialogs(nullptr);
+        app::ResetAllState();
+    }
+    void Select(std::initializer_list<int> rows)
+    {
+        window->SelectRows([rows](int r) { return std::find(rows.begin(), rows.end(), r) != rows.end(); });
+    }
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<TfmTrackList> window;
+};
+
+TEST_F(TrackListWindowTest, DeletingAsksOnlyForSeveralRowsAndMarksThemDeleted)
+{
+    ASSERT_EQ(window->Model->rowCount(), 6);
+    Select({1});
+    window->bDeleteClick();
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(data::TrackTable[3].PointCount, 5);
+    EXPECT_EQ(window->Model->Text(1, TrackListModel::Map), "Deleted");
+
+    Select({1, 2, 4});  // row 1 is gone already
+    dialogs.messageAnswers = {platform::ModalResult::Yes};
+    window->bDeleteClick();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Delete the Selected Track Points"}));
+    EXPECT_EQ(data::TrackTable[3].PointCount, 3);
+    EXPECT_EQ(window->Model->rowCount(), 6);  // the rows stay until the next fill
+}
+
+TEST_F(TrackListWindowTest, RowsWhosePointWasDeletedElsewhereAreSkipped)
+{
+    data::DeleteTrackPoint(3, window->Model->Rows()[2].Point, false);
+    Select({2, 3});
+    EXPECT_EQ(window->SelectedLiveRows(), (std::vector<int>{3}));
+    window->bDeleteClick();  // one live row: no question
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(data::TrackTable[3].PointCount, 4);
+
+    Select({2});
+    window->SpeedButton1Click();  // split or join needs a live row
+    EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
+}
+
+}  // namespace
+}  // namespace windows::ui

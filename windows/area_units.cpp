@@ -1,0 +1,20 @@
+// The units of the area calculation window.
+#include "windows/area_units.h"
+
+#include "core/string_helpers.h"
+
+namespace windows {
+
+const AreaUnit* FindAreaUnit(const std::string& name)
+{
+    for (const AreaUnit& unit : AreaUnits)
+        if (name == unit.Name) return &unit;
+    return nullptr;
+}
+
+std::string AreaText(double squareMetres, const AreaUnit& unit)
+{
+    return app::TrimBlanks(app::FormatFixed(squareMetres * unit.Factor, 20, unit.Decimals));
+}
+
+}  // namespace windows

@@ -1,0 +1,65 @@
+// The position columns of the object lists.
+#include "windows/list_positions.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/position_text.h"
+
+#include <cmath>
+
+namespace windows {
+
+bool PixelOnMap(int x, int y)
+{
+    const double scale = app::ZoomPercent / 100.0;
+    return !(y < 0 || y > app::MapImageHeight * scale || x < 0 || x > app::MapImageWidth * scale);
+}
+
+bool PositionOnMap(double lat, double lon)
+{
+    int x = app::kPixelFailed, y = app::kPixelFailed;
+    app::LatLonToMapPixel(x, y, lat, lon);
+    return x != app::kPixelFailed && PixelOnMap(x, y);
+}
+
+void PositionCells(double lat, double lon, const ListOptions& options, std::string& first, std::string& second)
+{
+    if (options.Mode == "Alt") {
+        std::string zone = "--";
+        double easting = 0, northing = 0;
+        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, lat, lon, northing, options.ListDatum);
+        if (app::PositionFormat == "mh") {
+            const std::size_t blank = zone.find(' ');
+            first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
+            second = blank == std::string::npos ? "" : zone.substr(blank + 1);
+        } else {
+            auto whole = [&options](double v) {
+                return options.MapObjectList ? int(std::trunc(v)) : app::RoundHalfEven(v);
+            };
+            first = zone + "  " + std::to_string(whole(easting));
+            second = std::to_string(whole(northing));
+        }
+        return;
+    }
+    if (app::LatLonFormat == "d") {
+        first = app::FormatFixed(lat, 10, 6), second = app::FormatFixed(lon, 10, 6);
+    } else if (app::LatLonFormat == "dms") {
+        first = app::FormatDegMinSec(lat), second = app::FormatDegMinSec(lon);
+    } else {
+        first = app::FormatDegMin3(lat), second = app::FormatDegMin3(lon);
+    }
+}
+
+std::string PositionCaption(const ListOptions& options, int cell)
+{
+    if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
+    if (options.MapObjectList && app::PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
+    if (cell == 1) return "Northing";
+    const std::string& f = app::PositionFormat;
+    return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
+}
+
+}  // namespace windows

@@ -1,0 +1,149 @@
+// The route editor's work on the route table.
+#include "windows/route_editor.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_tables.h"
+#include "geodesy/distance_bearing.h"
+
+#include <algorithm>
+
+namespace windows {
+
+namespace {
+
+RouteEditorState state;
+RouteTransfers transfers;
+
+int PointCount() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
+
+bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber; }
+
+}  // namespace
+
+RouteEditorState& RouteEditor() { return state; }
+void ResetRouteEditorState() { state = {}; }
+RouteTransfers& InstalledRouteTransfers() { return transfers; }
+
+int FirstListedRoute() { return app::GpsMake == "garmin" || app::GpsMake == "mlr" ? 0 : 1; }
+
+int ListedRouteCount() { return std::clamp(app::NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute()); }
+
+std::string RouteDistanceAbbreviation(const std::string& unit)
+{
+    if (unit == "Kilometers") return "Km";
+    if (unit == "Miles") return "Miles";
+    if (unit == "Nautical Miles") return "nm";
+    return {};
+}
+
+std::vector<RouteDetailRow> RouteDetailRows(int route, double mapVariation)
+{
+    std::vector<RouteDetailRow> rows;
+    if (!ValidRoute(route)) return rows;
+    const data::RouteRecord& r = data::RouteTable[route];
+    const data::RouteWpRecord* previous = nullptr;
+    double sum = 0.0;
+    for (int i = 1; i <= PointCount(); ++i) {
+        const data::RouteWpRecord& p = r.Wprr[i];
+        if (p.WaypointNumber == 0 && app::IsBlank(p.Name)) continue;
+        RouteDetailRow row;
+        row.Point = i;
+        row.WaypointNumber = p.WaypointNumber;
+        row.Name = p.Name;
+        if (i == 1) {
+            row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(app::DistanceUnit);
+            row.TrueBearing = row.MagneticBearing = "Bearing";
+        } else if (previous) {
+            const double leg = app::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);
+            sum += leg;
+            const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
+            const double magnetic =
+                app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon, mapVariation);
+            row.LegDistance = app::FormatFixed(leg, 10, 3);
+            row.AccDistance = app::FormatFixed(sum, 10, 3);
+            row.TrueBearing = app::FormatFixed(bearing, 10, 1);
+            row.MagneticBearing = magnetic == -777 ? "---" : app::FormatFixed(magnetic, 10, 1);
+        }
+        previous = &p;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool MoveRoutePointUp(int route, int point)
+{
+    if (!ValidRoute(route) || point <= 1 || point > PointCount()) return false;
+    auto& points = data::RouteTable[route].Wprr;
+    std::swap(points[point - 1], points[point]);
+    return true;
+}
+
+bool MoveRoutePointDown(int route, int point)
+{
+    if (!ValidRoute(route) || point < 1 || point >= PointCount()) return false;
+    auto& points = data::RouteTable[route].Wprr;
+    if (points[point + 1].WaypointNumber <= 0) return false;
+    std::swap(points[point], points[point + 1]);
+    return true;
+}
+
+void DeleteRoutePoint(int route, int point)
+{
+    const int last = PointCount();
+    if (!ValidRoute(route) || point < 1 || point > last) return;
+    auto& points = data::RouteTable[route].Wprr;
+    for (int p = point; p < last; ++p) points[p] = points[p + 1];
+    points[last].WaypointNumber = 0;
+    points[last].Name.clear();
+}
+
+void ClearRoute(int route, double now)
+{
+    if (!ValidRoute(route)) return;
+    data::RouteRecord& r = data::RouteTable[route];
+    r.RoutePointCount = 0;
+    for (int p = 1; p <= data::RoutePointSlots; ++p) r.Wprr[p] = data::ClearedRoutePoint(now);
+}
+
+void SwapRoutes(int a, int b)
+{
+    if (ValidRoute(a) && ValidRoute(b)) std::swap(data::RouteTable[a], data::RouteTable[b]);
+}
+
+int FirstFreeRoutePoint(int route)
+{
+    if (!ValidRoute(route)) return 0;
+    for (int p = 1; p <= PointCount(); ++p)
+        if (data::RouteTable[route].Wprr[p].WaypointNumber == 0) return p;
+    return 0;
+}
+
+void WriteRouteWaypoints(int route, const std::string& name, const std::string& description,
+                         const std::vector<int>& waypointNumbers)
+{
+    if (!ValidRoute(route)) return;
+    data::RouteRecord& r = data::RouteTable[route];
+    r.Name = name;
+    r.Description = description;
+    const int count = PointCount();
+    for (int p = 1; p <= count; ++p) {
+        r.Wprr[p].WaypointNumber = 0;
+        r.Wprr[p].Name.clear();
+    }
+    for (int i = 0; i < int(waypointNumbers.size()) && i < count; ++i)
+        r.Wprr[i + 1].WaypointNumber = waypointNumbers[i];
+}
+
+std::string WaypointListEntry(int waypoint, const std::string& name)
+{
+    return app::PadLeftZeros(std::to_string(waypoint), 4) + " - " + name;
+}
+
+int WaypointNumberOfEntry(const std::string& entry)
+{
+    int n = 0;
+    return app::TryStrToInt(app::TrimBlanks(entry.substr(0, 4)), n) ? n : 0;
+}
+
+}  // namespace windows

@@ -1,0 +1,152 @@
+// The area calculation window.
+#include "windows/ui/area_calc_window.h"
+
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "platform/ui/qt_text.h"
+#include "windows/area_units.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "Area";
+TfmAreaCalc* openWindow = nullptr;
+
+}  // namespace
+
+TfmAreaCalc* TfmAreaCalc::Open() { return openWindow; }
+
+TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName("fmAreaCalc");
+    setWindowTitle(tr("Area Calculation"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 24, 8, 8);
+    units = new app::TDpnComboBox(this);
+    units->setObjectName("units");
+    units->SetLabelCaption(tr("Units"));
+    units->SetLabelAlignment(1);
+    for (const AreaUnit& unit : AreaUnits) units->addItem(QString::fromLatin1(unit.Name));
+    Area1 = new app::TdpnLEdit(this);
+    Area1->setObjectName("Area1");
+    Area1->SetLabelCaption(tr("Area"));
+    Area1->SetLabelAlignment(1);
+    Area1->setReadOnly(true);
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(units);
+    fields->addWidget(Area1);
+    layout->addLayout(fields);
+    auto* buttons = new QHBoxLayout;
+    bClear = new QPushButton(tr("Clear"), this);
+    bClear->setObjectName("bClear");
+    bClear->setToolTip(tr("Clear the Track Polygon"));
+    bHelp = new QPushButton(tr("Help"), this);
+    bHelp->setObjectName("bHelp");
+    bHelp->setToolTip(tr("Help"));
+    bClose = new QPushButton(tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setToolTip(tr("Close the Dialog"));
+    buttons->addWidget(bClear);
+    buttons->addStretch();
+    buttons->addWidget(bHelp);
+    buttons->addWidget(bClose);
+    layout->addLayout(buttons);
+    (new app::TWinRoller(this))->SetEnabled(true);
+
+    units->SetText(platform::ToQString(app::ReadIniString(kSection, "Units", "Square Meters")));
+    unitsChange();
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });
+    connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
+    connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "AreaCalc.html", "", false); });
+}
+
+TfmAreaCalc::~TfmAreaCalc()
+{
+    if (openWindow == this) openWindow = nullptr;
+}
+
+void TfmAreaCalc::SetArea(double squareMetres)
+{
+    area_ = squareMetres;
+    Area1->setText(platform::ToQString(AreaText(area_, AreaUnits[unit_])));
+}
+
+void TfmAreaCalc::unitsChange()
+{
+    const std::string name = platform::FromQString(units->currentText());
+    app::WriteIniString(kSection, "Units", name);
+    if (const AreaUnit* unit = FindAreaUnit(name)) unit_ = int(unit - std::begin(AreaUnits));
+    SetArea(area_);
+    if (isVisible()) bClose->setFocus();
+}
+
+void TfmAreaCalc::bClearClick()
+{
+    data::ClearTrack(1, true);
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().UpdateGuideBox();
+    Area1->setText(QStringLiteral("0"));
+}
+
+void TfmAreaCalc::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    openWindow = this;
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmAreaCalc::hideEvent(QHideEvent* event)
+{
+    if (openWindow == this) openWindow = nullptr;
+    app::StoreMapView().RepaintMap();
+    QWidget::hideEvent(event);
+}
+
+void TfmAreaCalc::closeEvent(QCloseEvent* event)
+{
+    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+    QWidget::closeEvent(event);
+}
+
+void TfmAreaCalc::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || (key >= Qt::Key_F2 && key <= Qt::Key_F12)) {
+        if (HandleZoomKey) HandleZoomKey(key);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void InstallAreaWindow(mapview::MapPane& pane)
+{
+    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    hooks.AreaWindowOpen = [] { return TfmAreaCalc::Open() != nullptr; };
+    hooks.SetArea = [](double squareMetres) {
+        if (TfmAreaCalc* window = TfmAreaCalc::Open()) window->SetArea(squareMetres);
+    };
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,204 @@
+// The property dialogs of map features and map comments.
+#include "windows/ui/map_object_dialogs.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/box_label.h"
+#include "core/ui/color_combo.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_symbols.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "ui_fmMcProperties.h"
+#include "ui_fmMfProperties.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+namespace windows::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+
+QString CommentFontName(int size) { return size > 7 ? QStringLiteral("Arial") : QStringLiteral("Small Fonts"); }
+
+}  // namespace
+
+// ---- map feature
+
+TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMfProperties>())
+{
+    ui->setupUi(this);
+    ui->PictureName->DialogTitle = tr("File Attachment");
+    connect(ui->cbWaypoint, &QCheckBox::toggled, ui->WpName, &QWidget::setEnabled);
+    connect(ui->bRemoveFile, &QPushButton::clicked, ui->PictureName, &QLineEdit::clear);
+    connect(ui->PictureName, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ui->bShow->setEnabled(!app::IsBlank(S(text))); });
+    connect(ui->bShow, &QPushButton::clicked, this, [this] {
+        if (OpenAttachment) OpenAttachment(S(ui->PictureName->text()));
+    });
+    connect(ui->bSymbol, &QPushButton::clicked, this, [] { app::RunCommand("SelectSymbol", "Symbol ..."); });
+    connect(ui->bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(ui->bClearSymbol, &QPushButton::clicked, this, [this] {
+        symbol_.clear();
+        ui->Image2->clear();
+    });
+    connect(ui->bDefault, &QPushButton::clicked, this, [this] {
+        app::DefaultFeatureSymbol = symbol_.substr(0, 30);
+        app::WriteIniString("Map Feature", "Default Symbol", app::DefaultFeatureSymbol);
+    });
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "map_feature_properties.html", "", false); });
+}
+
+TfmMfProperties::~TfmMfProperties() = default;
+
+void TfmMfProperties::Load(int feature)
+{
+    feature_ = feature;
+    const data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature)];
+    ui->Name->setText(Q(app::TrimBlanks(f.Name)));
+    ui->WpName->setMaxLength(int(data::MapFeatureWaypointNameLength));
+    ui->WpName->setText(Q(app::TrimBlanks(f.WaypointName)));
+    ui->Comments->setPlainText(Q(app::TrimBlanks(f.Comment)));
+    ui->PictureName->setText(Q(app::TrimBlanks(f.AttachedFile)));
+    ui->bShow->setEnabled(!app::IsBlank(f.AttachedFile));
+    symbol_ = app::TrimBlanks(f.SymbolFile);
+    ui->Image2->setText(Q(symbol_));
+    lat_ = f.Lat, lon_ = f.Lon;
+    ui->cbWaypoint->setChecked(f.CreateWaypoint == 1);
+    ui->WpName->setEnabled(f.CreateWaypoint == 1);
+}
+
+void TfmMfProperties::bSaveClick()
+{
+    data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature_)];
+    f.Name = S(ui->Name->text());
+    f.WaypointName = S(ui->WpName->text()).substr(0, data::MapFeatureWaypointNameLength);
+    f.Comment = S(ui->Comments->toPlainText());
+    f.AttachedFile = app::UnquoteText(S(ui->PictureName->text()));
+    f.SymbolFile = symbol_;
+    f.Lat = lat_, f.Lon = lon_;
+    f.CreateWaypoint = ui->cbWaypoint->isChecked() ? 1 : 0;
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapFeatureControls();
+    app::RefreshMapFeatureControls();
+    app::UpdateMapFileButton(false);
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreMapView().RepaintMap();
+    accept();
+}
+
+// ---- map comment
+
+TfmMcProperties::TfmMcProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMcProperties>())
+{
+    ui->setupUi(this);
+    app::FillColorCombo(*ui->ForeColorCombo, false);
+    app::FillColorCombo(*ui->BackColorCombo, false);
+    ui->BoxLabel1->SetWordWrap(true);
+    for (auto* spin : {ui->McWidth, ui->McHeight, ui->mcFontSize})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &TfmMcProperties::Preview);
+    connect(ui->Comment, &QLineEdit::textChanged, this, &TfmMcProperties::Preview);
+    connect(ui->ForeColorCombo, &QComboBox::currentIndexChanged, this, &TfmMcProperties::Preview);
+    connect(ui->BackColorCombo, &QComboBox::currentIndexChanged, this, &TfmMcProperties::Preview);
+    connect(ui->mcBold, &QCheckBox::toggled, this, &TfmMcProperties::Preview);
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmMcProperties::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bDefault, &QPushButton::clicked, this, &TfmMcProperties::bDefaultClick);
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "map_comment_properties.html", "", false); });
+}
+
+TfmMcProperties::~TfmMcProperties() = default;
+
+void TfmMcProperties::Load(int comment)
+{
+    comment_ = comment;
+    const data::MapComments& c = data::MapCommentTable[std::size_t(comment)];
+    ui->Comment->setText(Q(app::TrimBlanks(c.Text)));
+    ui->McWidth->setValue(c.Width);
+    ui->McHeight->setValue(c.Height);
+    ui->ForeColorCombo->SetSelectedColor(c.TextColor);
+    ui->BackColorCombo->SetSelectedColor(c.BoxColor);
+    ui->mcFontSize->setValue(c.FontSize);
+    ui->mcBold->setChecked(c.FontStyle == 1);
+    Preview();
+}
+
+void TfmMcProperties::Preview()
+{
+    app::TBoxLabel* box = ui->BoxLabel1;
+    box->resize(int(ui->McWidth->value()), int(ui->McHeight->value()));
+    box->SetCaption(ui->Comment->text());
+    QFont font(CommentFontName(int(ui->mcFontSize->value())));
+    font.setPointSize(int(ui->mcFontSize->value()));
+    font.setBold(ui->mcBold->isChecked());
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, mapview::ColorFromTColor(ui->ForeColorCombo->GetSelectedColor()));
+    palette.setColor(QPalette::Window, mapview::ColorFromTColor(ui->BackColorCombo->GetSelectedColor()));
+    box->setPalette(palette);
+    box->update();
+}
+
+// A default name ("Map Comment" and a number) is selected so that typing replaces it.
+void TfmMcProperties::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const std::string text = S(ui->Comment->text());
+    const std::size_t blank = text.rfind(' ');
+    if (blank != std::string::npos && blank >= 2 && text.substr(0, blank) == app::ResourceString("Map Comment"))
+        ui->Comment->selectAll();
+}
+
+void TfmMcProperties::bSaveClick()
+{
+    data::MapComments& c = data::MapCommentTable[std::size_t(comment_)];
+    c.Text = app::TrimSpaces(S(ui->Comment->text()));
+    c.Width = int(ui->McWidth->value());
+    c.Height = int(ui->McHeight->value());
+    c.FontSize = int(ui->mcFontSize->value());
+    c.FontStyle = ui->mcBold->isChecked() ? 1 : 0;
+    c.TextColor = ui->ForeColorCombo->GetSelectedColor();
+    c.BoxColor = ui->BackColorCombo->GetSelectedColor();
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapCommentControls();
+    app::UpdateMapFileButton(false);
+    app::StoreMapView().RepaintMap();
+    accept();
+}
+
+void TfmMcProperties::bDefaultClick()
+{
+    app::TCommentDefaults& d = app::CommentDefaults;
+    d.ForeColor = ui->ForeColorCombo->GetSelectedColor();
+    d.BackColor = ui->BackColorCombo->GetSelectedColor();
+    d.ShowFormat = 0;
+    d.Width = int(ui->McWidth->value());
+    d.Height = int(ui->McHeight->value());
+    d.FontSize = int(ui->mcFontSize->value());
+    d.FontStyle = ui->mcBold->isChecked() ? 1 : 0;
+    const char* section = "Map Comment";
+    app::WriteIniInteger(section, "Fore Color", d.ForeColor);
+    app::WriteIniInteger(section, "Back Color", d.BackColor);
+    app::WriteIniInteger(section, "Show Format", d.ShowFormat);
+    app::WriteIniInteger(section, "Width", d.Width);
+    app::WriteIniInteger(section, "Height", d.Height);
+    app::WriteIniInteger(section, "Font Size", d.FontSize);
+    app::WriteIniInteger(section, "Font Style", d.FontStyle);
+    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,85 @@
+// The map feature list "fmMfList" and the map comment list "fmMcList": the used slots of the
+// loaded map's feature or comment table with their map test, position and texts; deleting
+// (never a "Fixed" feature), selecting the objects off the map and editing them.
+#pragma once
+
+#include "windows/list_positions.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QToolButton;
+class QTreeView;
+
+namespace app {
+class TDpnComboBox;
+}
+
+namespace windows::ui {
+
+enum class MapObjectListKind { Features, Comments };
+
+struct MapObjectListRow {
+    int Slot = 0;
+    bool Deleted = false;
+    bool OnMap = false;
+    double Lat = 0.0, Lon = 0.0;  // in the list datum
+};
+
+class MapObjectListModel final : public QAbstractTableModel {
+public:
+    explicit MapObjectListModel(MapObjectListKind kind, QObject* parent) : QAbstractTableModel(parent), kind_(kind) {}
+    void Reset(std::vector<MapObjectListRow> rows, const ListOptions& options);
+    std::vector<MapObjectListRow>& Rows() { return rows_; }
+    void RowChanged(int row);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QString Text(int row, int column) const;
+
+private:
+    MapObjectListKind kind_;
+    std::vector<MapObjectListRow> rows_;
+    ListOptions options_;
+};
+
+class TfmMapObjectList : public QDialog {
+    Q_OBJECT
+public:
+    TfmMapObjectList(MapObjectListKind kind, QWidget* parent = nullptr);
+    ~TfmMapObjectList() override;
+
+    QTreeView* List = nullptr;  // mfList or mcList
+    MapObjectListModel* Model = nullptr;
+    app::TDpnComboBox* cDatum = nullptr;
+    QPushButton *bDelete = nullptr, *bClose = nullptr, *bDeleteMap = nullptr, *bProperties = nullptr;
+    QToolButton *bDeg = nullptr, *bAlternateGrid = nullptr, *bFindMap = nullptr, *bPlot = nullptr, *bMapDatum = nullptr,
+                *bHelp = nullptr;
+    ListOptions Options;
+    // Opens a fixed feature's attachment by the program's attachment rules.
+    std::function<void(const std::string& stored)> OpenAttachment;
+
+    void RefreshList(bool keepSelection);
+    std::vector<int> SelectedRows() const;  // rows not yet deleted
+    void bDeleteClick();
+    void bDeleteMapClick();
+    void bPropertiesClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void RefreshRow(int row);
+    MapObjectListKind kind_;
+    const char* section_;
+    bool changed_ = false;
+};
+
+}  // namespace windows::ui

@@ -1,0 +1,66 @@
+// What the object list windows share.
+#include "windows/ui/object_list_support.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/labelled_controls.h"
+#include "geodesy/datums.h"
+#include "platform/ui/qt_text.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <vector>
+
+namespace windows::ui {
+
+namespace {
+constexpr const char* kLoadedMapDatum = "Datum of Loaded Map";
+}
+
+void FillDatumCombo(app::TDpnComboBox& combo, const std::string& section)
+{
+    const QSignalBlocker quiet(&combo);
+    combo.addItem(platform::ToQString(app::ResourceString(kLoadedMapDatum)));
+    for (int i = 0; i <= geodesy::DatumCount; ++i) combo.addItem(platform::ToQString(geodesy::DatumTable[i].Name));
+    combo.SetText(platform::ToQString(app::ReadIniString(section, "Datum", app::ResourceString(kLoadedMapDatum))));
+}
+
+void ApplyDatumCombo(app::TDpnComboBox& combo, const std::string& section, ListOptions& options)
+{
+    const std::string text = platform::FromQString(combo.currentText());
+    app::WriteIniString(section, "Datum", text);
+    const bool loaded = text == app::ResourceString(kLoadedMapDatum);
+    options.ListDatum = !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : app::SourceDatumIndex;
+    combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[app::SourceDatumIndex].Name) : QString());
+}
+
+void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen)
+{
+    QAbstractItemModel* model = list.model();
+    QItemSelection selection;
+    const int last = model->columnCount() - 1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (chosen(r)) selection.select(model->index(r, 0), model->index(r, last));
+    list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list)
+{
+    auto* menu = new QMenu(&owner);
+    QTreeView* view = &list;
+    menu->addAction(QObject::tr("Select None"), &owner, [view] { SelectRows(*view, [](int) { return false; }); });
+    menu->addAction(QObject::tr("Select All"), &owner, [view] { SelectRows(*view, [](int) { return true; }); });
+    menu->addSeparator();
+    menu->addAction(QObject::tr("Invert Selection"), &owner, [view] {
+        std::vector<bool> was(std::size_t(view->model()->rowCount()));
+        for (std::size_t r = 0; r < was.size(); ++r) was[r] = view->selectionModel()->isRowSelected(int(r));
+        SelectRows(*view, [&was](int r) { return !was[std::size_t(r)]; });
+    });
+    QToolButton* b = &button;
+    QObject::connect(b, &QToolButton::clicked, &owner,
+                     [b, menu] { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+}
+
+}  // namespace windows::ui

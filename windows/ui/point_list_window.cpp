@@ -1,0 +1,262 @@
+// The point list window.
+#include "windows/ui/point_list_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "geodesy/datum_conversion.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "windows/ui/object_list_support.h"
+#include "windows/ui/point_property_dialogs.h"
+#include "ui_fmPointList.h"
+
+#include <QCloseEvent>
+#include <QTreeView>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "Point List";
+TfmPointList* liveList = nullptr;
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+
+}  // namespace
+
+// ---- model
+
+void PointListModel::Reset(std::vector<PointListRow> rows, const ListOptions& options)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    options_ = options;
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void PointListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+int PointListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int PointListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QString PointListModel::Text(int r, int column) const
+{
+    const PointListRow& row = rows_[std::size_t(r)];
+    if (column == PID) return QString::number(row.Number);
+    if (column == Map)
+        return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (column == First || column == Second) {
+        std::string first, second;
+        PositionCells(row.Lat, row.Lon, options_, first, second);
+        return Q(column == First ? first : second);
+    }
+    if (!row.Point) return {};
+    switch (column) {
+        case Name:
+            return Q(row.Point->Name);
+        case Aux1:
+            return Q(row.Point->Aux1);
+        case Aux2:
+            return Q(row.Point->Aux2);
+        case Aux3:
+            return Q(row.Point->Aux3);
+        case Rotation:
+            return QString::number(row.Point->Rotation);
+        default:
+            return {};
+    }
+}
+
+QVariant PointListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+    if (role == Qt::DisplayRole) return Text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && index.column() == Map) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const kCaptions[] = {"PID", "Map", "", "", "Name", "Aux1", "Aux2", "Aux3", "Rotation"};
+    if (section == First || section == Second) return Q(PositionCaption(options_, section - First));
+    if (section == Map && app::LanguageCode == "ESP") return Q(app::ResourceString("On Map"));
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();
+}
+
+// ---- window
+
+TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointList>())
+{
+    ui->setupUi(this);
+    liveList = this;
+    List1 = ui->List1;
+    Model = new PointListModel(this);
+    List1->setModel(Model);
+    int c = 0;
+    for (int w : {37, 35, 84, 78, 120, 65, 65, 47, 60}) List1->setColumnWidth(c++, w);
+    FillDatumCombo(*ui->cDatum, kSection);
+    ApplyDatumCombo(*ui->cDatum, kSection, Options);
+    Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG").substr(0, 6);
+    ui->bAlternateGrid->setToolTip(Q(app::PositionFormat));
+    InstallSelectionMenu(*this, *ui->bSelections, *List1);
+    connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
+        ApplyDatumCombo(*ui->cDatum, kSection, Options);
+        RefreshList(true);
+    });
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    connect(ui->bDeg, &QToolButton::clicked, this, [this] {
+        Options.Mode = "DEG";
+        RefreshList(true);
+    });
+    connect(ui->bAlternateGrid, &QToolButton::clicked, this, [this] {
+        Options.Mode = "Alt";
+        RefreshList(true);
+    });
+    connect(ui->bDelete, &QPushButton::clicked, this, &TfmPointList::bDeleteClick);
+    connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmPointList::bDeleteMapClick);
+    connect(ui->bSave, &QToolButton::clicked, this, &TfmPointList::bSaveClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->bProperties, &QPushButton::clicked, this, &TfmPointList::bPropertiesClick);
+    connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::bPropertiesClick);
+    connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
+    connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "point_list.html", "", false); });
+}
+
+TfmPointList::~TfmPointList()
+{
+    if (liveList == this) liveList = nullptr;
+}
+
+TfmPointList* TfmPointList::Live() { return liveList; }
+
+void TfmPointList::RefreshList(bool keepSelection)
+{
+    app::StoreStatus().SetBusyCursor(true);
+    const std::string name =
+        SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
+    setWindowTitle(tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name));
+    QString remembered;
+    bool wasSelected = false;
+    if (keepSelection && Model->rowCount() > 0) {
+        const QModelIndex current = List1->currentIndex();
+        const QModelIndex at = current.isValid() ? current : List1->indexAt(QPoint(0, 0));
+        if (at.isValid()) {
+            remembered = Model->Text(at.row(), PointListModel::PID).left(20);
+            wasSelected = List1->selectionModel()->isRowSelected(at.row());
+        }
+    }
+    Model->Reset(FillPointListRows(SetNumber, Options), Options);
+    if (!remembered.isEmpty())
+        for (int r = 0; r < Model->rowCount(); ++r)
+            if (Model->Text(r, PointListModel::PID) == remembered) {
+                List1->scrollTo(Model->index(r, 0));
+                if (wasSelected)
+                    List1->selectionModel()->setCurrentIndex(
+                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+    app::StoreStatus().SetBusyCursor(false);
+}
+
+std::vector<int> TfmPointList::SelectedLiveRows() const
+{
+    std::vector<int> rows;
+    const auto live = LivePoints(SetNumber);
+    for (int r = 0; r < Model->rowCount(); ++r) {
+        const data::PointRecord* p = Model->Rows()[std::size_t(r)].Point;
+        if (p && live.count(p) && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
+    }
+    return rows;
+}
+
+void TfmPointList::bDeleteClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return;
+    if (platform::MessageDlg(app::ResourceString("Delete the Selected Points"), platform::MsgDlgType::Confirmation,
+                             platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    for (int r : rows) {
+        PointListRow& row = Model->Rows()[std::size_t(r)];
+        data::DeletePointSetPoint(SetNumber, row.Point);
+        row.Point = nullptr;
+        Model->RowChanged(r);
+    }
+    if (SetNumber == 1) app::SetPointFileSaved(false);
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmPointList::bPropertiesClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) {
+        platform::MessageDlg(app::ResourceString("There is no Point Selected"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    const int r = rows.front();
+    PointListRow& row = Model->Rows()[std::size_t(r)];
+    TfmPtProperties dialog(this);
+    dialog.Load(row.Point);
+    if (dialog.exec() != QDialog::Accepted) return;
+    row.OnMap = PositionOnMap(row.Point->Lat, row.Point->Lon);
+    row.Lat = row.Point->Lat, row.Lon = row.Point->Lon;
+    geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
+    Model->RowChanged(r);
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmPointList::bDeleteMapClick()
+{
+    if (platform::MessageDlg(
+            app::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
+            platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    SelectRows(*List1, [this](int r) {
+        const PointListRow& row = Model->Rows()[std::size_t(r)];
+        return row.Point && !row.OnMap;
+    });
+}
+
+void TfmPointList::bSaveClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) {
+        platform::MessageDlg(app::ResourceString("There are no Points Selected"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    if (platform::MessageDlg(app::ResourceString("Save the Selected Points to File"),
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    std::vector<const data::PointRecord*> points;
+    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    data::WriteSelectedPointsFile(SetNumber, points);
+}
+
+void TfmPointList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RefreshList(false);
+}
+
+void TfmPointList::closeEvent(QCloseEvent* event)
+{
+    app::WriteIniString(kSection, "Default Grid", Options.Mode);
+    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
+    app::StoreMapView().RepaintMap();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,214 @@
+// The point and track point property dialogs.
+#include "windows/ui/point_property_dialogs.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "core/units.h"
+#include "data/object_stores.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "platform/ui/qt_text.h"
+#include "windows/ui/track_dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2808398950131233596;
+constexpr const char* kTpSection = "Track Point Properties";
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+
+app::TdpnLEdit* Edit(QWidget* owner, const char* name, const QString& caption, int length)
+{
+    auto* edit = new app::TdpnLEdit(owner);
+    edit->setObjectName(name);
+    edit->SetLabelCaption(caption);
+    edit->SetPicture("normal");
+    edit->setMaxLength(length);
+    return edit;
+}
+
+QPushButton* Button(QWidget* owner, const char* name, const QString& text, const QString& hint = {})
+{
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    return b;
+}
+
+// The on-map controls follow the point's new position.
+void RepositionPointControls()
+{
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionTrackAndPointControls();
+}
+
+}  // namespace
+
+// ---- point
+
+TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmPtProperties");
+    setWindowTitle(tr("Point Properties"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(60);
+    cName = Edit(this, "cName", tr("Name"), 50);
+    cAux1 = Edit(this, "cAux1", tr("Desc 1"), 20);
+    cAux2 = Edit(this, "cAux2", tr("Desc 2"), 20);
+    cAux3 = Edit(this, "cAux3", tr("Desc 3"), 12);
+    cRotation = new app::TRxSpinEditLabel(this);
+    cRotation->setObjectName("cRotation");
+    cRotation->SetLabelCaption(tr("Rotation"));
+    cRotation->setRange(-90, 90);
+    grid->addWidget(cName, 0, 1, 1, 3);
+    grid->addWidget(cAux1, 1, 1);
+    grid->addWidget(cAux2, 1, 3);
+    grid->addWidget(cAux3, 2, 1);
+    grid->addWidget(cRotation, 2, 3);
+    auto* buttons = new QHBoxLayout;
+    bSave = Button(this, "bSave", tr("Save"), tr("Save the Changes into Memory"));
+    bSave->setDefault(true);
+    bCancel = Button(this, "bCancel", tr("Cancel"), tr("Cancel and Close the Window"));
+    bEditPosition = Button(this, "bEditPosition", tr("Edit Position"));
+    bHelp = Button(this, "bHelp", tr("Help"));
+    for (QPushButton* b : {bSave, bCancel, bEditPosition, bHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    connect(bSave, &QPushButton::clicked, this, &TfmPtProperties::bSaveClick);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "point_properties.html", "", false); });
+}
+
+void TfmPtProperties::Load(data::PointRecord* point)
+{
+    point_ = point;
+    if (!point) return;
+    cName->setText(Q(app::TrimTrailingBlanks(point->Name)));
+    cAux1->setText(Q(app::TrimTrailingBlanks(point->Aux1)));
+    cAux2->setText(Q(app::TrimTrailingBlanks(point->Aux2)));
+    cAux3->setText(Q(app::TrimTrailingBlanks(point->Aux3)));
+    cRotation->setValue(point->Rotation);
+    lat_ = point->Lat, lon_ = point->Lon;
+}
+
+void TfmPtProperties::bSaveClick()
+{
+    if (point_) {
+        point_->Name = app::TrimTrailingSpaces(S(cName->text()));
+        point_->Aux1 = app::TrimTrailingSpaces(S(cAux1->text()));
+        point_->Aux2 = app::TrimTrailingSpaces(S(cAux2->text()));
+        point_->Aux3 = app::TrimTrailingSpaces(S(cAux3->text()));
+        point_->Rotation = app::RoundHalfEven(cRotation->value());
+        point_->Lat = lat_, point_->Lon = lon_;
+        if (point_->Control) RepositionPointControls();
+        app::SetPointFileSaved(false);
+        app::StoreOverview().RefreshOverview();
+        app::StoreSimulator().SimGpsRefresh();
+    }
+    accept();
+}
+
+// ---- track point
+
+TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmTpProperties");
+    setWindowTitle(tr("Track Point Properties"));
+    auto* fields = new QHBoxLayout;
+    fields->setContentsMargins(60, 0, 0, 0);
+    cAltitude = Edit(this, "cAltitude", tr("Altitude"), 10);
+    cAltUnit = new QComboBox(this);
+    cAltUnit->setObjectName("cAltUnit");
+    cAltUnit->addItems({QStringLiteral("Meters"), QStringLiteral("Feet")});
+    fields->addWidget(cAltitude);
+    fields->addWidget(cAltUnit);
+    auto* buttons = new QHBoxLayout;
+    bSave = Button(this, "bSave", tr("Save"), tr("Save the Changes into Memory"));
+    bSave->setDefault(true);
+    bCancel = Button(this, "bCancel", tr("Cancel"), tr("Cancel and Close the Window"));
+    bEditPosition = Button(this, "bEditPosition", tr("Edit Position"));
+    bEditDate = Button(this, "bEditDate", tr("Edit Date"));
+    bHelp = Button(this, "bHelp", tr("Help"));
+    for (QPushButton* b : {bSave, bCancel, bEditPosition, bEditDate, bHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    cAltUnit->setCurrentText(Q(app::ReadIniString(kTpSection, "Altitude Unit", app::ResourceString("Meters"))));
+    connect(cAltUnit, &QComboBox::currentTextChanged, this, &TfmTpProperties::cAltUnitChange);
+    connect(bSave, &QPushButton::clicked, this, &TfmTpProperties::bSaveClick);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bEditDate, &QPushButton::clicked, this, &TfmTpProperties::bEditDateClick);
+    connect(bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "track_point_properties.html", "", false); });
+}
+
+TfmTpProperties::~TfmTpProperties() { app::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
+
+void TfmTpProperties::Load(data::TTrackPointRec* point)
+{
+    point_ = point;
+    if (!point) return;
+    lat_ = point->Lat, lon_ = point->Lon, date_ = point->Date;
+    const QSignalBlocker quiet(cAltUnit);
+    cAltitude->setText(point->Altitude == -777.0f
+                           ? QString()
+                           : Q(app::TrimBlanks(app::FormatFixed(
+                                 app::FeetToMetersIfMetric(S(cAltUnit->currentText()), point->Altitude), 15, 1))));
+}
+
+void TfmTpProperties::cAltUnitChange()
+{
+    const std::string text = S(cAltitude->text());
+    if (app::IsBlank(text)) return;
+    const double value = app::TextToFloat(text) * (cAltUnit->currentText() == "Feet" ? kFeetPerMetre : 0.3048);
+    cAltitude->setText(Q(app::TrimBlanks(app::FormatFixed(value, 15, 1))));
+}
+
+// The date is edited as the lists show it: the stored time less the time zone offset.
+void TfmTpProperties::bEditDateClick()
+{
+    double shown = app::LocalTimeToUtc(date_);
+    TfmEditDate dialog(this);
+    if (dialog.EditDateTime(shown)) date_ = app::UtcToLocalTime(shown);
+}
+
+void TfmTpProperties::bSaveClick()
+{
+    if (point_) {
+        point_->Lat = lat_, point_->Lon = lon_;
+        point_->PixelX = point_->PixelY = -777;
+        point_->Date = date_;
+        const std::string text = S(cAltitude->text());
+        if (app::IsBlank(text))
+            point_->Altitude = -777.0f;
+        else
+            point_->Altitude =
+                float(app::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
+        if (point_->Control) RepositionPointControls();
+        data::UpdateTrackFileButton(false);
+        app::StoreOverview().RefreshOverview();
+        app::StoreSimulator().SimGpsRefresh();
+    }
+    accept();
+}
+
+}  // namespace windows::ui

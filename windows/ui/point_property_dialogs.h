@@ -1,0 +1,58 @@
+// The property dialogs of one point: "Point Properties" (fmPtProperties) for a point of a
+// point set and "Track Point Properties" (fmTpProperties) for a track point. Save keeps the
+// changes in memory; Cancel writes nothing.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+namespace app {
+class TdpnLEdit;
+class TRxSpinEditLabel;
+}  // namespace app
+
+namespace data {
+struct PointRecord;
+struct TTrackPointRec;
+}  // namespace data
+
+namespace windows::ui {
+
+class TfmPtProperties : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmPtProperties(QWidget* parent = nullptr);
+    app::TdpnLEdit *cName = nullptr, *cAux1 = nullptr, *cAux2 = nullptr, *cAux3 = nullptr;
+    app::TRxSpinEditLabel* cRotation = nullptr;
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bHelp = nullptr;
+
+    void Load(data::PointRecord* point);
+    void bSaveClick();
+
+private:
+    data::PointRecord* point_ = nullptr;
+    double lat_ = 0, lon_ = 0;
+};
+
+class TfmTpProperties : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmTpProperties(QWidget* parent = nullptr);
+    ~TfmTpProperties() override;
+    app::TdpnLEdit* cAltitude = nullptr;
+    QComboBox* cAltUnit = nullptr;
+    QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
+
+    void Load(data::TTrackPointRec* point);
+    void cAltUnitChange();
+    void bEditDateClick();
+    void bSaveClick();
+
+private:
+    data::TTrackPointRec* point_ = nullptr;
+    double lat_ = 0, lon_ = 0, date_ = 0;
+};
+
+}  // namespace windows::ui

@@ -1,0 +1,52 @@
+// "Point Set Properties" (fmPointProperties): the display settings of one point set, each
+// control acting on the set at once; the name is taken on Save and Close.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace app {
+class TdpnLEdit;
+class TDpnComboBox;
+class TFnpComboColorLabel;
+class TRxSpinEditLabel;
+}  // namespace app
+
+namespace windows::ui {
+
+class TfmPointProperties : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int SetNumber MEMBER SetNumber)
+public:
+    explicit TfmPointProperties(QWidget* parent = nullptr);
+    int SetNumber = 1;
+
+    QLabel* Label3 = nullptr;
+    app::TdpnLEdit* cPointDesc = nullptr;
+    app::TFnpComboColorLabel *color1 = nullptr, *color2 = nullptr;
+    app::TRxSpinEditLabel *size1 = nullptr, *cFontSize = nullptr;
+    app::TDpnComboBox *cFormat = nullptr, *cStyle = nullptr;
+    QToolButton* bShow1 = nullptr;
+    QPushButton *bLoad1 = nullptr, *bSave1 = nullptr, *bClear1 = nullptr, *bClose = nullptr, *bHelp = nullptr;
+
+    void ShowSet();
+    void bLoad1Click();
+    void bSave1Click();
+    void bClear1Click();
+    void bCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Store(const std::function<void()>& change);
+    bool loading_ = false;
+};
+
+}  // namespace windows::ui

@@ -1,0 +1,412 @@
+// The route editor window.
+#include "windows/ui/routes_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "core/ui/window_roller.h"
+#include "data/map_calibration.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_symbols.h"
+#include "mapview/ui/route_painter.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "windows/route_editor.h"
+#include "windows/ui/route_properties_dialog.h"
+#include "ui_fmRoutes.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kPlaceSection = "Route Window";
+constexpr int kAddWpCursor = 78;  // "CURROUTE"
+
+RoutesWindowHost noHost;
+RoutesWindowHost* installedHost = nullptr;
+RoutesWindowHost& Host() { return installedHost ? *installedHost : noHost; }
+TfmRoutes* liveWindow = nullptr;  // the one route editor, for the map's click hook
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+
+// 12 x 13 white, rows 1..11 in the route colour (a white route stays plain white).
+QIcon RouteColorSwatch(int color)
+{
+    QPixmap swatch(12, 13);
+    swatch.fill(Qt::white);
+    QPainter p(&swatch);
+    p.fillRect(0, 1, 12, 11, mapview::ColorFromTColor(color));
+    return QIcon(swatch);
+}
+
+bool Yes(const char* question)
+{
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
+}
+
+}  // namespace
+
+void InstallRoutesWindowHost(RoutesWindowHost* host) { installedHost = host; }
+
+void InstallRouteDrawing(mapview::MapPane& pane)
+{
+    mapview::MapObjectsLayer& objects = pane.Objects();
+    pane.SetOverlay(mapview::OverlaySlot::Routes, [&objects](QPainter& painter, const mapview::OverlayContext&) {
+        mapview::RouteDrawContext c = objects.RouteContext();
+        const RouteEditorState& editor = RouteEditor();
+        c.FirstRoute = FirstListedRoute();
+        c.RouteCount = ListedRouteCount();
+        c.SelectedRoute = editor.EditorVisible ? editor.SelectedRouteNumber : -1;
+        c.LineWidth = app::RouteLineWidth;
+        mapview::DrawRoutes(painter, c);
+    });
+    objects.Hooks().RouteBeingBuilt = [] {
+        const RouteEditorState& editor = RouteEditor();
+        return editor.RouteAddMode ? editor.SelectedRouteNumber : -1;
+    };
+    objects.Hooks().RouteChanged = [](int route) {
+        if (TfmRoutes* window = liveWindow) {
+            window->ShowRouteDetail(route);
+            window->RepaintRoutesOnMap();
+            window->SetPlotRoutesDown(true);
+        }
+        Host().SetRoutesShown(true);
+    };
+}
+
+TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmRoutes>())
+{
+    ui->setupUi(this);
+    liveWindow = this;
+    RoutesView = ui->RoutesView;
+    RouteDetailView = ui->RouteDetailView;
+    RoutesView->setColumnWidth(0, 60);
+    RoutesView->setColumnWidth(1, 115);
+    int c = 0;
+    for (int w : {20, 55, 75, 80, 80, 55, 60}) RouteDetailView->setColumnWidth(c++, w);
+    ui->bRouteUp->setArrowType(Qt::UpArrow);
+    ui->bRouteDown->setArrowType(Qt::DownArrow);
+    ui->bRoll->setArrowType(Qt::UpArrow);
+    ui->bPlotRoutes->setText(tr("Routes"));
+
+    roller_ = new app::TWinRoller(this);
+    roller_->SetEnabled(true);
+    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    move(place.Left, place.Top);
+
+    connect(RoutesView, &QTreeWidget::currentItemChanged, this, [this] { RoutesViewChange(); });
+    connect(RoutesView, &QTreeWidget::itemDoubleClicked, this, [this] { bPropertiesClick(); });
+    const std::pair<QAbstractButton*, void (TfmRoutes::*)()> handlers[] = {
+        {ui->bWpUp, &TfmRoutes::bWpUpClick},         {ui->bWpDown, &TfmRoutes::bWpDownClick},
+        {ui->bWpDelete, &TfmRoutes::bWpDeleteClick}, {ui->bRtClear, &TfmRoutes::bRtClearClick},
+        {ui->bRouteUp, &TfmRoutes::bRouteUpClick},   {ui->bRouteDown, &TfmRoutes::bRouteDownClick},
+        {ui->bWpLink, &TfmRoutes::bWpLinkClick},     {ui->bProperties, &TfmRoutes::bPropertiesClick},
+        {ui->bShow, &TfmRoutes::bShowClick},         {ui->bPlotRoutes, &TfmRoutes::bPlotRoutesClick},
+        {ui->bWpAdd, &TfmRoutes::bWpAddClick},       {ui->bSend, &TfmRoutes::bSendClick},
+        {ui->bGet, &TfmRoutes::bGetClick},           {ui->bRoll, &TfmRoutes::bRollClick},
+        {ui->bHelp, &TfmRoutes::bHelpClick}};
+    for (const auto& [button, handler] : handlers) connect(button, &QAbstractButton::clicked, this, handler);
+}
+
+TfmRoutes::~TfmRoutes()
+{
+    if (liveWindow == this) liveWindow = nullptr;
+    RouteEditor().EditorVisible = false;
+    RouteEditor().RouteAddMode = false;
+}
+
+int TfmRoutes::SelectedRow() const
+{
+    const QTreeWidgetItem* item = RoutesView->currentItem();
+    return item ? RoutesView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+}
+
+int TfmRoutes::SelectedDetailPoint() const
+{
+    const QTreeWidgetItem* item = RouteDetailView->currentItem();
+    return item ? RouteDetailView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
+}
+
+void TfmRoutes::RoutesChanged() { app::UpdateRouteFileButton(false); }
+
+void TfmRoutes::RefreshRouteList(bool hideWhileFilling, int selectIndex)
+{
+    const bool hidden = hideWhileFilling && isVisible();
+    if (hidden) hide();
+    {
+        const QSignalBlocker quiet(RoutesView);
+        RoutesView->clear();
+        const int first = FirstListedRoute();
+        for (int k = 0; k < ListedRouteCount(); ++k) {
+            const int route = first + k;
+            auto* item = new QTreeWidgetItem(RoutesView);
+            item->setText(0, QStringLiteral("  %1").arg(route));
+            item->setIcon(0, RouteColorSwatch(data::RouteColor[route]));
+            item->setText(1, Q(data::RouteTable[route].Name));
+            item->setData(1, Qt::UserRole, data::RouteTable[route].RoutePointCount);
+        }
+    }
+    RepaintRoutesOnMap();
+    if (QTreeWidgetItem* item = RoutesView->topLevelItem(selectIndex)) RoutesView->setCurrentItem(item);
+    RoutesViewChange();
+    if (hidden) {
+        show();
+        raise();
+    }
+}
+
+void TfmRoutes::RoutesViewChange()
+{
+    const QTreeWidgetItem* item = RoutesView->currentItem();
+    const int previous = RouteEditor().SelectedRouteNumber;
+    RouteEditor().SelectedRouteNumber = item ? item->text(0).trimmed().toInt() : -1;
+    ShowRouteDetail(RouteEditor().SelectedRouteNumber);
+    if (item && previous != RouteEditor().SelectedRouteNumber && Host().RoutesShown()) app::StoreMapView().RepaintMap();
+}
+
+void TfmRoutes::ShowRouteDetail(int route)
+{
+    RouteDetailView->clear();
+    for (const RouteDetailRow& row : RouteDetailRows(route, mapmaking::ManualMagneticVariation())) {
+        auto* item = new QTreeWidgetItem(RouteDetailView);
+        const std::string cells[] = {std::to_string(row.Point),
+                                     std::to_string(row.WaypointNumber),
+                                     row.Name,
+                                     row.LegDistance,
+                                     row.AccDistance,
+                                     row.TrueBearing,
+                                     row.MagneticBearing};
+        for (int c = 0; c < 7; ++c) item->setText(c, Q(cells[c]));
+    }
+}
+
+// A repaint while the calibration panel is up costs a redraw and changes nothing, so the
+// panel is not asked about.
+void TfmRoutes::RepaintRoutesOnMap()
+{
+    if (Host().RoutesShown()) app::StoreMapView().RepaintMap();
+}
+
+void TfmRoutes::SetPlotRoutesDown(bool down) { ui->bPlotRoutes->setChecked(down); }
+
+void TfmRoutes::SelectDetailRow(int row)
+{
+    if (QTreeWidgetItem* item = RouteDetailView->topLevelItem(row)) {
+        RouteDetailView->setCurrentItem(item);
+        RouteDetailView->scrollToItem(item);
+    }
+}
+
+void TfmRoutes::bWpUpClick()
+{
+    const int route = RouteEditor().SelectedRouteNumber, p = SelectedDetailPoint();
+    if (route < 0 || !MoveRoutePointUp(route, p)) return;
+    ShowRouteDetail(route);
+    SelectDetailRow(p - 2);
+    RoutesChanged();
+    RepaintRoutesOnMap();
+}
+
+void TfmRoutes::bWpDownClick()
+{
+    const int route = RouteEditor().SelectedRouteNumber, p = SelectedDetailPoint();
+    if (route < 0 || !MoveRoutePointDown(route, p)) return;
+    ShowRouteDetail(route);
+    SelectDetailRow(p);
+    RoutesChanged();
+    RepaintRoutesOnMap();
+}
+
+void TfmRoutes::bWpDeleteClick()
+{
+    const int route = RouteEditor().SelectedRouteNumber, p = SelectedDetailPoint();
+    if (route < 0 || p == 0 || !Yes("Delete this Waypoint from the Route")) return;
+    DeleteRoutePoint(route, p);
+    RoutesChanged();
+    ShowRouteDetail(route);
+    RepaintRoutesOnMap();
+}
+
+void TfmRoutes::bRtClearClick()
+{
+    const int route = RouteEditor().SelectedRouteNumber;
+    if (route < 0 || !Yes("Clear All Waypoints from this Route")) return;
+    ClearRoute(route, platform::GetClock().Now());
+    ShowRouteDetail(route);
+    RoutesChanged();
+    RepaintRoutesOnMap();
+}
+
+void TfmRoutes::bRouteUpClick()
+{
+    const int row = SelectedRow();
+    if (row <= 0) return;
+    SwapRoutes(RouteOfRow(row), RouteOfRow(row - 1));
+    RoutesChanged();
+    RefreshRouteList(false, row - 1);
+    RoutesView->scrollToItem(RoutesView->currentItem());
+}
+
+void TfmRoutes::bRouteDownClick()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row >= ListedRouteCount() - 1) return;
+    SwapRoutes(RouteOfRow(row), RouteOfRow(row + 1));
+    RoutesChanged();
+    RefreshRouteList(false, row + 1);
+    RoutesView->scrollToItem(RoutesView->currentItem());
+}
+
+void TfmRoutes::bWpLinkClick()
+{
+    app::LinkRoutePointsByName();
+    RepaintRoutesOnMap();
+    RefreshRouteList(false, 0);
+    app::StoreOverview().UpdateGuideBox();
+}
+
+void TfmRoutes::bPropertiesClick()
+{
+    const int row = SelectedRow();
+    if (row < 0) return;
+    TfmAddWp2Route dialog(this);
+    dialog.EditRoute(RouteOfRow(row));
+    app::LinkRoutePointsByName();
+    RefreshRouteList(false, row);
+}
+
+void TfmRoutes::bShowClick()
+{
+    // The route detail window of navigation shows the selected route.
+    if (SelectedRow() >= 0) app::RunCommand("ShowRouteDetail", "Route Details");
+}
+
+void TfmRoutes::bPlotRoutesClick()
+{
+    Host().SetRoutesShown(ui->bPlotRoutes->isChecked());
+    app::StoreOverview().UpdateGuideBox();
+}
+
+void TfmRoutes::bWpAddClick()
+{
+    if (!ui->bWpAdd->isChecked()) {
+        EndRouteAddMode();
+        return;
+    }
+    Host().SetWaypointToolEnabled(false);
+    RouteEditor().RouteAddMode = true;
+    Host().SetMapCursor(kAddWpCursor);
+    setWindowTitle(Q(app::ResourceString("Position Cursor on Waypoint, press Left Button")));
+}
+
+void TfmRoutes::EndRouteAddMode()
+{
+    Host().SetWaypointToolEnabled(true);
+    RouteEditor().RouteAddMode = false;
+    Host().SetMapCursor(-1);
+    setWindowTitle(Q(app::ResourceString("Route Editor")));
+}
+
+void TfmRoutes::bSendClick()
+{
+    const int row = SelectedRow();
+    if (row < 0 || !Yes("Send the Selected Route to the GPS")) return;
+    const RouteTransfers& transfers = InstalledRouteTransfers();
+    if (!transfers.Send) {
+        app::ShowNotAvailable("Send Route");
+        return;
+    }
+    app::StoreStatus().ProcessMessages();
+    transfers.Send(RouteOfRow(row));
+}
+
+// The route is emptied only once the download goes ahead, so a declined question or a
+// make without a download keeps it.
+void TfmRoutes::bGetClick()
+{
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const RouteTransfers& transfers = InstalledRouteTransfers();
+    if (!transfers.Get) {
+        app::ShowNotAvailable("Get Route");
+        return;
+    }
+    if (!Yes("Get the Selected Route from the GPS")) return;
+    const int route = RouteOfRow(row);
+    ClearRoute(route, platform::GetClock().Now());
+    app::StoreStatus().ProcessMessages();
+    if (!transfers.Get(route)) {
+        app::StoreStatus().SetStatusText(0, app::ResourceString("Get Route Error"));
+        ShowRouteDetail(route);
+        return;
+    }
+    RefreshRouteList(false, row);
+    RoutesChanged();
+}
+
+void TfmRoutes::bRollClick()
+{
+    roller_->SetRoller(!roller_->Roller());
+    ui->bRoll->setArrowType(roller_->Roller() ? Qt::DownArrow : Qt::UpArrow);
+}
+
+void TfmRoutes::bHelpClick() { app::ShowHelpTopic("h", "route_editor.html", "", false); }
+
+void TfmRoutes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RouteEditor().EditorVisible = true;
+    const bool nmea = app::GpsMake == "nmea";
+    ui->bSend->setEnabled(!nmea && ui->bSend->isEnabled());
+    ui->bGet->setEnabled(!nmea && ui->bGet->isEnabled());
+    ui->bPlotRoutes->setChecked(Host().RoutesShown());
+    if (!shown_) {
+        shown_ = true;
+        RefreshRouteList(false, 0);
+    }
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmRoutes::hideEvent(QHideEvent* event)
+{
+    RouteEditor().EditorVisible = false;
+    app::StoreMapView().RepaintMap();  // the thick highlight goes
+    QWidget::hideEvent(event);
+}
+
+void TfmRoutes::closeEvent(QCloseEvent* event)
+{
+    Host().EditorClosed();
+    if (ui->bWpAdd->isChecked()) {
+        ui->bWpAdd->setChecked(false);
+        EndRouteAddMode();
+    }
+    const QSize size = roller_->UnrolledSize();
+    app::SaveFormPosition(app::FormBounds{x(), y(), size.width(), size.height()}, kPlaceSection);
+    QWidget::closeEvent(event);
+}
+
+void TfmRoutes::keyPressEvent(QKeyEvent* event)
+{
+    Host().HandleZoomFunctionKey(event->key());
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace windows::ui

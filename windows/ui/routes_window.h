@@ -1,0 +1,95 @@
+// The route editor "fmRoutes": the route list, the points of the selected route with legs
+// and bearings, point and route moves, Add Wp by clicks on the map, the route properties
+// dialog, receiver transfers, and the routes drawn on the map through the map renderer.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAbstractButton;
+class QTreeWidget;
+
+namespace Ui {
+class fmRoutes;
+}
+
+namespace app {
+class TWinRoller;
+}
+
+namespace mapview {
+class MapPane;
+}
+
+namespace windows::ui {
+
+// What the route editor needs of the main window; the program installs it.
+class RoutesWindowHost {
+public:
+    virtual ~RoutesWindowHost() = default;
+    // "Show Routes on Map" checked and bShowRoute pressed exactly when shown; repaints.
+    virtual void SetRoutesShown(bool /*shown*/) {}
+    virtual bool RoutesShown() { return true; }
+    virtual void SetWaypointToolEnabled(bool /*enabled*/) {}
+    // Map cursor by number; -1 lets the tool mode choose it.
+    virtual void SetMapCursor(int /*cursor*/) {}
+    virtual void EditorClosed() {}  // releases bShowRouteEditor
+    virtual void HandleZoomFunctionKey(int /*qtKey*/) {}
+};
+void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: no-op host
+
+// Draws the routes in the map pane's Routes overlay and lets waypoint clicks extend the
+// selected route while Add Wp is down.
+void InstallRouteDrawing(mapview::MapPane& pane);
+
+class TfmRoutes : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmRoutes(QWidget* parent = nullptr);
+    ~TfmRoutes() override;
+
+    std::unique_ptr<Ui::fmRoutes> ui;
+    QTreeWidget* RoutesView = nullptr;
+    QTreeWidget* RouteDetailView = nullptr;
+
+    void RefreshRouteList(bool hideWhileFilling, int selectIndex);
+    void ShowRouteDetail(int route);
+    void RepaintRoutesOnMap();
+    void EndRouteAddMode();
+    int SelectedRow() const;
+    void SetPlotRoutesDown(bool down);
+
+    void RoutesViewChange();
+    void bWpUpClick();
+    void bWpDownClick();
+    void bWpDeleteClick();
+    void bRtClearClick();
+    void bRouteUpClick();
+    void bRouteDownClick();
+    void bWpLinkClick();
+    void bPropertiesClick();
+    void bShowClick();
+    void bPlotRoutesClick();
+    void bWpAddClick();
+    void bSendClick();
+    void bGetClick();
+    void bRollClick();
+    void bHelpClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int SelectedDetailPoint() const;  // detail row + 1, 0 when none
+    void RoutesChanged();
+    void SelectDetailRow(int row);
+    app::TWinRoller* roller_ = nullptr;
+    bool shown_ = false;
+};
+
+}  // namespace windows::ui

@@ -1,0 +1,68 @@
+// The height steps of the object tool windows.
+#include "windows/ui/tool_window_size.h"
+
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "core/ui/window_roller.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace windows::ui {
+
+namespace {
+constexpr int kStep = 20;
+}
+
+ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
+    : window_(window), section_(std::move(section)), roller_(new app::TWinRoller(&window))
+{
+    roller_->SetEnabled(true);
+    const app::FormBounds place =
+        app::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
+    window.move(place.Left, place.Top);
+    window.resize(window.width(), std::max(RolledHeight(), app::ReadIniInteger(section_, "Height", 254)));
+}
+
+int ToolWindowSize::RolledHeight()
+{
+    const int ppi = app::ScreenPixelsPerInch;
+    return ppi > 96 ? ppi * 88 / 96 - 1 : 88;
+}
+
+bool ToolWindowSize::Rolled() const { return roller_->Roller(); }
+
+void ToolWindowSize::Roll(QToolButton& rollButton, QAbstractButton& larger, QAbstractButton& smaller)
+{
+    roller_->SetRoller(!roller_->Roller());
+    const bool rolled = roller_->Roller();
+    larger.setEnabled(!rolled);
+    smaller.setEnabled(!rolled);
+    rollButton.setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
+}
+
+void ToolWindowSize::StoreHeight(int height)
+{
+    window_.resize(window_.width(), height);
+    app::WriteIniInteger(section_, "Height", height);
+}
+
+void ToolWindowSize::Larger()
+{
+    if (!Rolled()) StoreHeight(window_.height() + kStep);
+}
+
+void ToolWindowSize::Smaller()
+{
+    if (!Rolled()) StoreHeight(std::max(RolledHeight(), window_.height() - kStep));
+}
+
+void ToolWindowSize::SavePosition() const
+{
+    const QSize size = roller_->UnrolledSize();
+    app::SaveFormPosition(app::FormBounds{window_.x(), window_.y(), size.width(), size.height()}, section_);
+}
+
+}  // namespace windows::ui

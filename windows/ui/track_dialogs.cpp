@@ -1,0 +1,218 @@
+// The dialogs of one track and the date and time dialog.
+#include "windows/ui/track_dialogs.h"
+
+#include "core/globals.h"
+#include "core/ui/color_combo.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "windows/track_times.h"
+#include "ui_fmEditDate.h"
+#include "ui_fmTrackTime.h"
+#include "ui_fmTrackprop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kTrackNotLoaded = "Track not loaded";
+const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+
+bool ValidTrack(int t) { return t >= 1 && t <= data::TrackCount; }
+
+void SetPickers(app::TDateTimePickerLabel* date, app::TDateTimePickerLabel* time, double dayNumber)
+{
+    date->SetDateKind(true);
+    time->SetDateKind(false);
+    const QDateTime value = DayNumberToDateTime(dayNumber);
+    date->setDateTime(value);
+    time->setDateTime(value);
+}
+
+double PickedDayNumber(const app::TDateTimePickerLabel* date, const app::TDateTimePickerLabel* time)
+{
+    return WholeSeconds(DateTimeToDayNumber(QDateTime(date->date(), time->time(), Qt::UTC)));
+}
+
+}  // namespace
+
+QDateTime DayNumberToDateTime(double dayNumber) { return kDayZero.addMSecs(std::llround(dayNumber * 86400000.0)); }
+
+double DateTimeToDayNumber(const QDateTime& dateTime)
+{
+    const QDateTime utc(dateTime.date(), dateTime.time(), Qt::UTC);
+    return kDayZero.msecsTo(utc) / 86400000.0;
+}
+
+// ---- track properties
+
+TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmTrackprop>())
+{
+    ui->setupUi(this);
+    app::FillColorComboPalette(*ui->color1);
+    app::FillColorComboPalette(*ui->cFillColor);
+    connect(ui->cTrackNo, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (loading_) return;
+        TrackNumber = int(ui->cTrackNo->value());
+        ShowTrack();
+    });
+    connect(ui->TrackDedit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (loading_ || !ValidTrack(TrackNumber)) return;
+        data::TrackTable[TrackNumber].TrackName = platform::FromQString(text).substr(0, data::TrackNameLength);
+        Changed(false);
+    });
+    connect(ui->color1, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_) return;
+        data::TrackTable[TrackNumber].TrackColor = ui->color1->GetSelectedColor();
+        Changed(true);
+    });
+    connect(ui->cFillColor, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_) return;
+        data::TrackTable[TrackNumber].FillColor = ui->cFillColor->GetSelectedColor();
+        Changed(true);
+    });
+    connect(ui->Width1, &QDoubleSpinBox::valueChanged, this, [this](double width) {
+        if (loading_) return;
+        data::TrackTable[TrackNumber].TrackWidth = int(std::trunc(width));
+        Changed(true);
+    });
+    connect(ui->cType, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (loading_) return;
+        data::TrackTable[TrackNumber].TrackStyle = text == "Polygon" ? 10 : text == "Alarm Zone" ? 20 : 0;
+        Changed(true);
+    });
+    connect(ui->cFillStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (loading_) return;
+        data::TrackTable[TrackNumber].FillStyle = index;
+        Changed(true);
+    });
+    connect(ui->bShow1, &QToolButton::clicked, this, [this](bool down) {
+        data::TrackTable[TrackNumber].TrackShown = down;
+        Changed(true);
+    });
+    connect(ui->bLoad1, &QPushButton::clicked, this, &TfmTrackProp::bLoad1Click);
+    connect(ui->bSave1, &QPushButton::clicked, this, &TfmTrackProp::bSave1Click);
+    connect(ui->bClear1, &QPushButton::clicked, this, &TfmTrackProp::bClear1Click);
+    connect(ui->bClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->bHelp, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic("h", "track_properties.html", "", false); });
+}
+
+TfmTrackProp::~TfmTrackProp() = default;
+
+void TfmTrackProp::Changed(bool repaint) const
+{
+    if (!repaint) return;
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+}
+
+void TfmTrackProp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ShowTrack();
+}
+
+// An empty slot shows "Track not loaded" in the name field only: the slot's name stays.
+void TfmTrackProp::SetControls()
+{
+    if (!ValidTrack(TrackNumber)) return;
+    const data::TTrackSlot& s = data::TrackTable[TrackNumber];
+    loading_ = true;
+    ui->cTrackNo->setValue(TrackNumber);
+    ui->Label3->setText(QString::number(TrackNumber));
+    ui->color1->SetSelectedColor(s.TrackColor);
+    ui->Width1->setValue(s.TrackWidth);
+    ui->cFillColor->SetSelectedColor(s.FillColor);
+    ui->cFillStyle->setCurrentIndex(std::clamp(s.FillStyle, 0, ui->cFillStyle->count() - 1));
+    ui->cType->setCurrentIndex(s.TrackStyle == 10 ? 1 : s.TrackStyle == 20 ? 2 : 0);
+    ui->bShow1->setChecked(s.TrackShown);
+    const bool loaded = s.PointCount > 0;
+    ui->TrackDedit->setText(loaded ? platform::ToQString(s.TrackName) : tr(kTrackNotLoaded));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->TrackDedit, ui->color1, ui->Width1, ui->cType, ui->cFillColor,
+                                                      ui->cFillStyle})
+        w->setEnabled(loaded);
+    loading_ = false;
+    if (loaded) ui->TrackDedit->setFocus();
+}
+
+void TfmTrackProp::ShowTrack() { SetControls(); }
+
+void TfmTrackProp::bLoad1Click()
+{
+    data::ReadTrackFile(TrackNumber, "", true);
+    SetControls();
+}
+
+void TfmTrackProp::bSave1Click()
+{
+    if (ui->TrackDedit->isEnabled())
+        data::TrackTable[TrackNumber].TrackName =
+            platform::FromQString(ui->TrackDedit->text()).substr(0, data::TrackNameLength);
+    data::WriteTrackFile(TrackNumber, "");
+}
+
+void TfmTrackProp::bClear1Click()
+{
+    data::ClearTrack(TrackNumber, true);
+    SetControls();
+    Changed(true);
+}
+
+// ---- track times
+
+TfmTrackTime::TfmTrackTime(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmTrackTime>())
+{
+    ui->setupUi(this);
+    SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, platform::GetClock().Now());
+    connect(ui->bSave, &QPushButton::clicked, this, &TfmTrackTime::bSaveClick);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "track_time.html", "", false); });
+}
+
+TfmTrackTime::~TfmTrackTime() = default;
+
+void TfmTrackTime::showEvent(QShowEvent* event)
+{
+    setWindowTitle(tr("Set Date & Time for Track") + " " + QString::number(TrackNumber));
+    QDialog::showEvent(event);
+}
+
+void TfmTrackTime::bSaveClick()
+{
+    const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
+    app::StoreStatus().SetBusyCursor(true);
+    const bool given = GiveTrackTimes(TrackNumber, start, ui->cSecs->value());
+    app::StoreStatus().SetBusyCursor(false);
+    if (given) platform::ShowMessage(app::ResourceString("     Done.....     "));
+    accept();
+}
+
+// ---- one date and time
+
+TfmEditDate::TfmEditDate(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEditDate>())
+{
+    ui->setupUi(this);
+    connect(ui->bSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmEditDate::~TfmEditDate() = default;
+
+bool TfmEditDate::EditDateTime(double& value)
+{
+    SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, value);
+    if (exec() != QDialog::Accepted) return false;
+    value = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
+    return true;
+}
+
+}  // namespace windows::ui

@@ -1,0 +1,72 @@
+// The dialogs of one track: "Track Properties" (fmTrackprop) writes every change of its
+// controls into the slot at once; "Set Track Date & Time" (fmTrackTime) gives the points a
+// start and an interval; "Edit Date and Time" (fmEditdate) changes one date-time value.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class fmTrackprop;
+class fmTrackTime;
+class fmEditDate;
+}  // namespace Ui
+
+namespace windows::ui {
+
+class TfmTrackProp : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int TrackNumber MEMBER TrackNumber)
+public:
+    explicit TfmTrackProp(QWidget* parent = nullptr);
+    ~TfmTrackProp() override;
+    std::unique_ptr<Ui::fmTrackprop> ui;
+    int TrackNumber = 1;
+
+    void ShowTrack();
+    void bLoad1Click();
+    void bSave1Click();
+    void bClear1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetControls();
+    void Changed(bool repaint) const;
+    bool loading_ = false;
+};
+
+class TfmTrackTime : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int TrackNumber MEMBER TrackNumber)
+public:
+    explicit TfmTrackTime(QWidget* parent = nullptr);
+    ~TfmTrackTime() override;
+    std::unique_ptr<Ui::fmTrackTime> ui;
+    int TrackNumber = 1;
+
+    void bSaveClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+class TfmEditDate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmEditDate(QWidget* parent = nullptr);
+    ~TfmEditDate() override;
+    std::unique_ptr<Ui::fmEditDate> ui;
+
+    // Shows the dialog for the value; unless cancelled the value takes the picked date and
+    // time in whole seconds. Answers true when saved.
+    bool EditDateTime(double& value);
+};
+
+// A day number and the QDateTime the pickers show, both local.
+QDateTime DayNumberToDateTime(double dayNumber);
+double DateTimeToDayNumber(const QDateTime& dateTime);
+
+}  // namespace windows::ui

@@ -1,0 +1,341 @@
+// The track point list window.
+#include "windows/ui/track_point_list_window.h"
+
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/track_dates.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "windows/ui/object_list_support.h"
+#include "windows/ui/point_property_dialogs.h"
+#include "ui_fmTrackList.h"
+
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTreeView>
+
+namespace windows::ui {
+
+namespace {
+
+constexpr const char* kSection = "Track List";
+TfmTrackList* liveList = nullptr;
+
+QString Q(const std::string& s) { return platform::ToQString(s); }
+
+void Warn(const char* text)
+{
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+}
+void ShowNoTrackPointSelected() { Warn("There is no Track Point Selected"); }
+void ShowNoTrackPointsSelected() { Warn("There are no Track Points Selected"); }
+
+bool Yes(const char* question)
+{
+    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
+           platform::ModalResult::Yes;
+}
+
+}  // namespace
+
+// ---- model
+
+void TrackListModel::Reset(std::vector<TrackListRow> rows, const ListOptions& options)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    options_ = options;
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void TrackListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+
+int TrackListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int TrackListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QString TrackListModel::Text(int r, int column) const
+{
+    const TrackListRow& row = rows_[std::size_t(r)];
+    switch (column) {
+        case PID:
+            return QString::number(row.Number);
+        case Map:
+            return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+        case Sect:
+            return QString::number(row.Section);
+        case First:
+        case Second: {
+            std::string first, second;
+            PositionCells(row.Lat, row.Lon, options_, first, second);
+            return Q(column == First ? first : second);
+        }
+        case Alt:
+            return Q(AltitudeText(row.Altitude));
+        case Date:
+            return row.ShownTime != 0 ? Q(data::FormatTrackDate(row.ShownTime)) : QStringLiteral("-----");
+        case Time:
+            return row.ShownTime != 0 ? Q(data::FormatTrackTime(row.ShownTime)) : QStringLiteral("-----");
+        case Dist:
+            return Q(LegDistanceText(row));
+        case Speed:
+            return Q(LegSpeedText(row));
+        case Hdg:
+            return Q(LegHeadingText(row));
+        default:
+            return {};
+    }
+}
+
+QVariant TrackListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+    if (role == Qt::DisplayRole) return Text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && index.column() == Map) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case PID:
+            return QStringLiteral("PID");
+        case Map:
+            return app::LanguageCode == "ESP" ? Q(app::ResourceString("On Map")) : QStringLiteral("Map");
+        case Sect:
+            return QStringLiteral("Sect");
+        case First:
+            return Q(PositionCaption(options_, 0));
+        case Second:
+            return Q(PositionCaption(options_, 1));
+        case Alt:
+            return Q(AltitudeCaption());
+        case Date:
+            return QStringLiteral("Date");
+        case Time:
+            return QStringLiteral("Time");
+        case Dist:
+            return Q(DistanceCaption());
+        case Speed:
+            return Q(SpeedCaption());
+        case Hdg:
+            return QStringLiteral("Hdg");
+        default:
+            return {};
+    }
+}
+
+// ---- window
+
+TfmTrackList* TfmTrackList::Live() { return liveList; }
+
+TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
+{
+    ui->setupUi(this);
+    liveList = this;
+    List1 = ui->List1;
+    Model = new TrackListModel(this);
+    List1->setModel(Model);
+    int c = 0;
+    for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
+
+    FillDatumCombo(*ui->cDatum, kSection);
+    ui->bAlternateGrid->setToolTip(Q(app::PositionFormat));
+    Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG");
+    cDatumChange();
+
+    InstallSelectionMenu(*this, *ui->bSelections, *List1);
+    connect(ui->bDelete, &QPushButton::clicked, this, &TfmTrackList::bDeleteClick);
+    connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmTrackList::bDeleteMapClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->bProperties, &QPushButton::clicked, this, &TfmTrackList::bPropertiesClick);
+    connect(List1, &QTreeView::doubleClicked, this, &TfmTrackList::bPropertiesClick);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfmTrackList::SpeedButton1Click);
+    connect(ui->bStats, &QToolButton::clicked, this, &TfmTrackList::bStatsClick);
+    connect(ui->bSave, &QToolButton::clicked, this, &TfmTrackList::bSaveClick);
+    connect(ui->bDeg, &QToolButton::clicked, this, &TfmTrackList::bDegClick);
+    connect(ui->bAlternateGrid, &QToolButton::clicked, this, &TfmTrackList::bAlternateGridClick);
+    connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
+        cDatumChange();
+        RefreshList(true);
+    });
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
+    connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
+    connect(ui->bMenu, &QToolButton::clicked, this,
+            [] { app::ShowNotAvailable("Add Altitude to Selected Track Points"); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_list.html", "", false); });
+}
+
+TfmTrackList::~TfmTrackList()
+{
+    if (liveList == this) liveList = nullptr;
+}
+
+void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kSection, Options); }
+
+void TfmTrackList::RefreshList(bool keepSelection)
+{
+    app::StoreStatus().SetBusyCursor(true);
+    const std::string name =
+        TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
+    setWindowTitle(tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name));
+    QString remembered;
+    bool wasSelected = false;
+    if (keepSelection && Model->rowCount() > 0) {
+        const QModelIndex current = List1->currentIndex();
+        const QModelIndex top = List1->indexAt(QPoint(0, 0));
+        const QModelIndex at = current.isValid() ? current : top;
+        if (at.isValid()) {
+            remembered = Model->Text(at.row(), TrackListModel::PID).left(20);
+            wasSelected = List1->selectionModel()->isRowSelected(at.row());
+        }
+    }
+    Model->Reset(FillTrackListRows(TrackNumber, Options), Options);
+    if (!remembered.isEmpty())
+        for (int r = 0; r < Model->rowCount(); ++r)
+            if (Model->Text(r, TrackListModel::PID) == remembered) {
+                List1->scrollTo(Model->index(r, 0));
+                if (wasSelected)
+                    List1->selectionModel()->setCurrentIndex(
+                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+    app::StoreStatus().SetBusyCursor(false);
+}
+
+std::vector<int> TfmTrackList::SelectedLiveRows() const
+{
+    std::vector<int> rows;
+    const auto live = LiveTrackPoints(TrackNumber);
+    for (int r = 0; r < Model->rowCount(); ++r) {
+        const data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
+        if (p && live.count(p) && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
+    }
+    return rows;
+}
+
+void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { ui::SelectRows(*List1, chosen); }
+
+void TfmTrackList::bDeleteClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return;
+    if (rows.size() >= 2 && !Yes("Delete the Selected Track Points")) return;
+    for (int r : rows) {
+        TrackListRow& row = Model->Rows()[std::size_t(r)];
+        data::DeleteTrackPoint(TrackNumber, row.Point, false);
+        row.Point = nullptr;
+        Model->RowChanged(r);
+    }
+    data::TrackTable[TrackNumber].TrackSaved = false;
+    app::StoreOverview().RefreshOverview();
+    app::StoreSimulator().SimGpsRefresh();
+    data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmTrackList::bDeleteMapClick()
+{
+    if (!Yes("Select all Track Points which do not plot within the boundaries of the current Map")) return;
+    SelectRows([this](int r) {
+        const TrackListRow& row = Model->Rows()[std::size_t(r)];
+        return row.Point && !row.OnMap;
+    });
+}
+
+void TfmTrackList::SpeedButton1Click()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointSelected();
+    data::TTrackPointRec* p = Model->Rows()[std::size_t(rows.front())].Point;
+    p->NewSegment = p->NewSegment == 1 ? 0 : 1;
+    RefreshList(true);
+    data::TrackTable[TrackNumber].TrackSaved = false;
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmTrackList::bPropertiesClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointSelected();
+    const int r = rows.front();
+    TrackListRow& row = Model->Rows()[std::size_t(r)];
+    TfmTpProperties dialog(this);
+    dialog.Load(row.Point);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Only the map test, the position and the altitude follow the edit.
+    TrackListRow fresh = row;
+    fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;
+    fresh.OnMap = PositionOnMap(fresh.Lat, fresh.Lon);
+    geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
+    row = fresh;
+    Model->RowChanged(r);
+    app::StoreMapView().RepaintMap();
+}
+
+void TfmTrackList::bStatsClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointsSelected();
+    std::vector<const data::TTrackPointRec*> points;
+    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    platform::ShowMessage(TrackPointsSummary(points));
+}
+
+void TfmTrackList::bSaveClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointsSelected();
+    if (!Yes("Save the Selected TrackPoints to File")) return;
+    std::vector<const data::TTrackPointRec*> points;
+    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    data::WriteTrackPointsFile(TrackNumber, points);
+}
+
+void TfmTrackList::bDegClick()
+{
+    Options.Mode = "DEG";
+    RefreshList(true);
+}
+
+void TfmTrackList::bAlternateGridClick()
+{
+    Options.Mode = "Alt";
+    RefreshList(true);
+}
+
+void TfmTrackList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RefreshList(false);
+}
+
+void TfmTrackList::closeEvent(QCloseEvent* event)
+{
+    app::WriteIniString(kSection, "Default Grid", Options.Mode);
+    if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
+        data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
+    }
+    app::StoreMapView().RepaintMap();
+    QWidget::closeEvent(event);
+}
+
+void TfmTrackList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) return bDeleteClick();
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace windows::ui

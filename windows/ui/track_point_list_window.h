@@ -1,0 +1,78 @@
+// The track point list "fmTrackList": every point of one track with its map test, section,
+// position, altitude, time and leg, in a model/view list that holds 100,000 rows; deleting,
+// selecting, splitting or joining sections, the summary and the saving of selected points.
+#pragma once
+
+#include "windows/track_point_list.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTreeView;
+
+namespace Ui {
+class fmTrackList;
+}
+
+namespace windows::ui {
+
+class TrackListModel final : public QAbstractTableModel {
+public:
+    enum Column { PID, Map, Sect, First, Second, Alt, Date, Time, Dist, Speed, Hdg, ColumnCount };
+    using QAbstractTableModel::QAbstractTableModel;
+    void Reset(std::vector<TrackListRow> rows, const ListOptions& options);
+    std::vector<TrackListRow>& Rows() { return rows_; }
+    void RowChanged(int row);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The cell text as the list shows it.
+    QString Text(int row, int column) const;
+
+private:
+    std::vector<TrackListRow> rows_;
+    ListOptions options_;
+};
+
+class TfmTrackList : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int TrackNumber MEMBER TrackNumber)
+public:
+    explicit TfmTrackList(QWidget* parent = nullptr);
+    ~TfmTrackList() override;
+    // The one list window, when it exists.
+    static TfmTrackList* Live();
+
+    std::unique_ptr<Ui::fmTrackList> ui;
+    QTreeView* List1 = nullptr;
+    TrackListModel* Model = nullptr;
+    int TrackNumber = 1;
+    ListOptions Options;
+
+    void RefreshList(bool keepSelection);
+    // Selected rows in list order, only those whose point the track still holds.
+    std::vector<int> SelectedLiveRows() const;
+    void SelectRows(const std::function<bool(int row)>& chosen);
+
+    void bDeleteClick();
+    void bDeleteMapClick();
+    void SpeedButton1Click();
+    void bPropertiesClick();
+    void bStatsClick();
+    void bSaveClick();
+    void bDegClick();
+    void bAlternateGridClick();
+    void cDatumChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace windows::ui
