@@ -64,7 +64,7 @@
 namespace app {
 
 // What the stores and the attachment rules ask of the main window.
-struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks {
+struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks {
     TfmMainForm& form;
     explicit Hooks(TfmMainForm& f) : form(f) {}
 
@@ -750,6 +750,7 @@ void TfmMainForm::InstallHooks()
 {
     hooks_ = std::make_shared<Hooks>(*this);
     InstallStoreStatusHooks(hooks_.get());
+    InstallStoreListHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
     InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
@@ -778,6 +779,7 @@ void TfmMainForm::UninstallHooks()
 {
     if (!hooks_) return;
     InstallStoreStatusHooks(nullptr);
+    InstallStoreListHooks(nullptr);
     InstallDesktopHooks(nullptr);
     UninstallMapFileHooks();
     UninstallCalibrationStrip();
