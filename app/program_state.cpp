@@ -9,6 +9,7 @@
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_grids.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ void ResetAllState()
     data::ResetMapFileState();
     mapview::ResetDistanceToolState();
     mapview::ResetMapClickState();
+    mapview::ResetGridState();
     gps::ResetNmeaInput();
 }
 

@@ -15,6 +15,8 @@
 #include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_grids.h"
+#include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "app/ui/view_command_handlers.h"
@@ -75,6 +77,10 @@ public:
         return ok;
     }
     void CreateBlankMapImage() override { images::LoadMapImage("", false, 0); }
+    void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum) override
+    {
+        mapview::BuildGridClipPolygon(clipToNeatLine, convertDatum);
+    }
     void BeginMapOpen() override { app::SetBusyCursor(); }
     void EndMapOpen() override { app::RestoreMapCursor(); }
     std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
@@ -266,6 +272,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         // Sets are not drawn while a waypoint file is being read.
         if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
     });
+    InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
 
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;

@@ -107,7 +107,8 @@ void MapRenderer::PaintMarks(QPainter& painter, const MapViewState&)
 void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
 {
     const PaneView& view = state.view;
-    const OverlayContext context{view.h, view.v, state.zoomPercent};
+    const OverlayContext context{view.h, view.v, state.zoomPercent, state.target, view, state.printScale,
+                                 state.labelHeight};
     auto run = [&](OverlaySlot slot) {
         if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
             painter.save();

@@ -4,6 +4,7 @@
 // through Paint.
 #pragma once
 
+#include "mapview/map_grids.h"
 #include "mapview/view_reads.h"
 
 #include <QImage>
@@ -31,6 +32,9 @@ enum class OverlaySlot {
 struct OverlayContext {
     int scrollX = 0, scrollY = 0;  // pane pixel at the window's top-left
     double zoomPercent = 100.0;
+    DrawTarget target = DrawTarget::Screen;
+    PaneView view;                 // for Print and Image: h, v and client size are image pixels
+    double printScale = 1.0, labelHeight = 3.0;  // Print only
 };
 using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
 
@@ -53,6 +57,10 @@ struct MapViewState {
     QPoint dragOffset;          // a drag of a view bitmap moves the picture this far
     std::optional<QRect> selectionBox;                      // pane pixels
     std::optional<std::pair<double, double>> snapMark;      // lat, lon of a snapped track point
+    // Printing and image saving draw at 100 %: view.h, view.v are then the image pixel at
+    // the target's top-left and the client size the size of the target in image pixels.
+    DrawTarget target = DrawTarget::Screen;
+    double printScale = 1.0, labelHeight = 3.0;
 };
 
 class MapRenderer {

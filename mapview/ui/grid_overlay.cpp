@@ -1,0 +1,84 @@
+// Grid lines and labels painted from what the grid computation places.
+#include "mapview/ui/grid_overlay.h"
+
+#include "mapview/ui/map_renderer.h"
+#include "mapview/ui/object_symbols.h"
+#include "platform/ui/qt_text.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace mapview {
+
+namespace {
+
+QFont LabelFont(int size)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(std::max(1, size));
+    return font;
+}
+
+class PainterTextMeasure final : public GridTextMeasure {
+public:
+    explicit PainterTextMeasure(QPainter& painter) : painter_(painter) {}
+    std::pair<int, int> Extent(const std::string& text, int fontSize) override
+    {
+        const QFontMetrics metrics(LabelFont(fontSize), painter_.device());
+        return {metrics.horizontalAdvance(platform::ToQString(text)), metrics.height()};
+    }
+
+private:
+    QPainter& painter_;
+};
+
+void PaintPicture(QPainter& painter, const GridPicture& picture)
+{
+    for (const GridSegment& s : picture.segments) {
+        painter.setPen(QPen(ColorFromTColor(s.colour), s.width));
+        painter.drawLine(s.x1, s.y1, s.x2, s.y2);
+    }
+    if (picture.labels.empty()) return;
+    painter.setFont(LabelFont(picture.fontSize));
+    painter.setPen(ColorFromTColor(picture.textColour));
+    const QColor back = ColorFromTColor(picture.backColour);
+    for (const GridLabel& label : picture.labels) {
+        const QRect box(label.x, label.y, label.width, label.height);
+        painter.fillRect(box, back);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, platform::ToQString(label.text));
+    }
+}
+
+}  // namespace
+
+void PaintGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
+{
+    PainterTextMeasure measure(painter);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintPicture(painter, ComputeLatLonGrid(area, measure, calibrationPanelOpen));
+    PaintPicture(painter, ComputeProjectedGrid(area, measure, calibrationPanelOpen));
+    painter.restore();
+}
+
+GridArea GridAreaFor(const OverlayContext& c)
+{
+    const PaneView& v = c.view;
+    if (c.target == DrawTarget::Screen)
+        return ScreenGridArea(v.h, v.v, v.clientWidth, v.clientHeight, v.hRange, v.vRange, c.zoomPercent);
+    GridArea area = ImageGridArea(c.target, v.h, v.v, v.clientWidth, v.clientHeight);
+    area.printScale = c.printScale;
+    area.labelHeight = c.labelHeight;
+    return area;
+}
+
+void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibrationPanelOpen)
+{
+    renderer.SetOverlay(OverlaySlot::Grids, [open = std::move(calibrationPanelOpen)](QPainter& painter,
+                                                                                     const OverlayContext& c) {
+        PaintGrids(painter, GridAreaFor(c), open && open());
+    });
+}
+
+}  // namespace mapview
