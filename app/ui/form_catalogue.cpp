@@ -5,6 +5,7 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
+#include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -69,6 +70,7 @@ void RegisterProgramForms()
     RegisterFormClass<TfmConfig>("fmConfig");
     RegisterFormClass<TfmInfoView>("fmInfoView");
     RegisterFormClass<TfmDatumList>("fmDatumList");
+    RegisterFormClass<mapview::TfmGridConfig>("fmGridConfig");
     RegisterFormClass<TAboutBox>("AboutBox");
     RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
     RegisterFormClass<TfmGetString>("fmGetString");
