@@ -15,6 +15,7 @@
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/data_file_command_handlers.h"
+#include "app/ui/map_image_commands.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -537,6 +538,7 @@ void TfmMainForm::RegisterCommands()
     ClearCommands();
     RegisterWindowCommands();
     RegisterDataFileCommands();
+    RegisterMapImageCommands();
     mapmaking::ui::RegisterMapImportCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });

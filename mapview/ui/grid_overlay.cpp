@@ -78,7 +78,7 @@ void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibration
     renderer.SetOverlay(OverlaySlot::Grids, [open = std::move(calibrationPanelOpen)](QPainter& painter,
                                                                                      const OverlayContext& c) {
         PaintGrids(painter, GridAreaFor(c), open && open());
-    });
+    }, true);
 }
 
 }  // namespace mapview

@@ -7,6 +7,7 @@
 #include "data/map_pixel.h"
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
+#include "mapview/image_area_read.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/object_symbols.h"
@@ -84,6 +85,20 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
     PaintCursorLine(painter, view);
 }
 
+bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare)
+{
+    images::Bitmap strip;
+    if (!ReadImageArea(strip, left, top, width, height)) return false;
+    QImage scratch;
+    DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
+    if (bare) return true;
+    MapViewState state;
+    state.view = {left, top, width, height, app::MapImageWidth, app::MapImageHeight};
+    state.target = DrawTarget::Image;
+    PaintOverlays(painter, state);
+    return true;
+}
+
 // The remembered line from the distance tool's origin to the cursor: black, one pixel.
 void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 {
@@ -110,6 +125,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     const OverlayContext context{view.h, view.v, state.zoomPercent, state.target, view, state.printScale,
                                  state.labelHeight};
     auto run = [&](OverlaySlot slot) {
+        if (state.target != DrawTarget::Screen && !allTargets_[std::size_t(slot)]) return;
         if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
             painter.save();
             p(painter, context);
@@ -128,6 +144,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
+    if (state.target != DrawTarget::Screen) return;
     objects_.PaintControls(painter);
     if (state.snapMark) {
         int x = 0, y = 0;

@@ -67,7 +67,13 @@ class MapRenderer {
 public:
     MapRenderer(BandView& band, MapObjectsLayer& objects) : band_(band), objects_(objects) {}
 
-    void SetOverlay(OverlaySlot slot, OverlayPainter painter) { overlays_[std::size_t(slot)] = std::move(painter); }
+    // allTargets: the overlay also draws printouts and saved images (it honours the
+    // context's target); the others draw on the screen only.
+    void SetOverlay(OverlaySlot slot, OverlayPainter painter, bool allTargets = false)
+    {
+        overlays_[std::size_t(slot)] = std::move(painter);
+        allTargets_[std::size_t(slot)] = allTargets;
+    }
     MapDisplayOptions& Options() { return options_; }
 
     // The whole picture: image, marks and overlays.
@@ -76,6 +82,11 @@ public:
     void PaintImage(QPainter& painter, const MapViewState& state);     // map1Paint
     void PaintMarks(QPainter& painter, const MapViewState& state);     // map2aPaint
     void PaintOverlays(QPainter& painter, const MapViewState& state);  // Map3Paint and the objects
+
+    // The image rectangle at 100 %, with the overlays of every target unless bare, its
+    // top-left corner at the painter's origin: a strip of a saved image. False when the
+    // image cannot be read.
+    bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false);
 
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
@@ -88,6 +99,7 @@ private:
     MapObjectsLayer& objects_;
     MapDisplayOptions options_;
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
+    std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;
