@@ -115,7 +115,7 @@ TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
     std::ifstream in(dir / "map.tfw", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str().substr(0, 44), "10.000000\r\n0.000000\r\n0.000000\r\n-10.000000\r\n");
+    EXPECT_EQ(text.str().substr(0, 43), "10.000000\r\n0.000000\r\n0.000000\r\n-10.000000\r\n");
 }
 
 TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
