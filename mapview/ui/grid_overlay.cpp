@@ -67,7 +67,11 @@ GridArea GridAreaFor(const OverlayContext& c)
     const PaneView& v = c.view;
     if (c.target == DrawTarget::Screen)
         return ScreenGridArea(v.h, v.v, v.clientWidth, v.clientHeight, v.hRange, v.vRange, c.zoomPercent);
-    GridArea area = ImageGridArea(c.target, v.h, v.v, v.clientWidth, v.clientHeight);
+    // The whole target's area, drawn with the strip's offset: edge labels stay at the
+    // target's top and left edges instead of repeating on every strip.
+    GridArea area = ImageGridArea(c.target, c.area.left(), c.area.top(), c.area.width(), c.area.height());
+    area.offsetX = v.h;
+    area.offsetY = v.v;
     area.printScale = c.printScale;
     area.labelHeight = c.labelHeight;
     return area;

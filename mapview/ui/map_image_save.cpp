@@ -66,7 +66,8 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
             strip.fill(Qt::white);
             {
                 QPainter painter(&strip);
-                if (!renderer.PaintImageArea(painter, left, top + t, W, rows, kind == ImageOutputKind::Texture))
+                if (!renderer.PaintImageArea(painter, left, top + t, W, rows, kind == ImageOutputKind::Texture,
+                                             QRect(left, top, W, H)))
                     throw data::FileWriteError(app::ResourceString("Error #114 Saving Map - error in copy"));
             }
             for (int y = 0; y < rows; ++y) {

@@ -85,7 +85,8 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
     PaintCursorLine(painter, view);
 }
 
-bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare)
+bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,
+                                 const QRect& whole)
 {
     images::Bitmap strip;
     if (!ReadImageArea(strip, left, top, width, height)) return false;
@@ -95,6 +96,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     MapViewState state;
     state.view = {left, top, width, height, app::MapImageWidth, app::MapImageHeight};
     state.target = DrawTarget::Image;
+    state.area = whole;
     PaintOverlays(painter, state);
     return true;
 }
@@ -122,8 +124,9 @@ void MapRenderer::PaintMarks(QPainter& painter, const MapViewState&)
 void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
 {
     const PaneView& view = state.view;
-    const OverlayContext context{view.h, view.v, state.zoomPercent, state.target, view, state.printScale,
-                                 state.labelHeight};
+    const QRect area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
+    const OverlayContext context{view.h,       view.v,           state.zoomPercent, state.target, view,
+                                 area,         state.printScale, state.labelHeight};
     auto run = [&](OverlaySlot slot) {
         if (state.target != DrawTarget::Screen && !allTargets_[std::size_t(slot)]) return;
         if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {

@@ -34,6 +34,7 @@ struct OverlayContext {
     double zoomPercent = 100.0;
     DrawTarget target = DrawTarget::Screen;
     PaneView view;                 // for Print and Image: h, v and client size are image pixels
+    QRect area;                    // Print and Image: the whole target (image pixels) the view is a strip of
     double printScale = 1.0, labelHeight = 3.0;  // Print only
 };
 using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
@@ -60,6 +61,7 @@ struct MapViewState {
     // Printing and image saving draw at 100 %: view.h, view.v are then the image pixel at
     // the target's top-left and the client size the size of the target in image pixels.
     DrawTarget target = DrawTarget::Screen;
+    QRect area;  // the whole target of which the view is a strip; empty: the view itself
     double printScale = 1.0, labelHeight = 3.0;
 };
 
@@ -84,9 +86,10 @@ public:
     void PaintOverlays(QPainter& painter, const MapViewState& state);  // Map3Paint and the objects
 
     // The image rectangle at 100 %, with the overlays of every target unless bare, its
-    // top-left corner at the painter's origin: a strip of a saved image. False when the
-    // image cannot be read.
-    bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false);
+    // top-left corner at the painter's origin: a strip of the saved image `whole` (empty:
+    // the rectangle is the whole saved image). False when the image cannot be read.
+    bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false,
+                        const QRect& whole = {});
 
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
