@@ -7,6 +7,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
@@ -16,6 +17,7 @@
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
 
+#include <QAction>
 #include <QStatusBar>
 
 namespace app {
@@ -34,7 +36,13 @@ void RegisterProgramForms()
 
     // Permanent windows of other subsystems, created at start-up.
     RegisterPlaceholderForm("fmMapView", "Overview");
-    RegisterPlaceholderForm("fmZoom", "Zoom");
+    RegisterFormClass("fmZoom", [] {
+        auto* zoom = new mapview::TfmZoom(fmMainForm);
+        zoom->OnShown = [](bool shown) {
+            if (QAction* item = fmMainForm ? fmMainForm->Item("ZoomWindow1") : nullptr) item->setChecked(shown);
+        };
+        return static_cast<QWidget*>(zoom);
+    });
     RegisterPlaceholderForm("fmMapAdv", "Advanced Map Settings");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterPlaceholderForm("fmTrackReplay", "Track Replay");

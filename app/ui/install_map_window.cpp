@@ -19,6 +19,7 @@
 #include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
@@ -273,6 +274,11 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
     });
     InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
+    pane->CursorZoomWindow = [&form]() -> TfmZoom* {
+        const QAbstractButton* button = form.Button("bZoomWindow");
+        auto* zoom = dynamic_cast<TfmZoom*>(app::FindForm("fmZoom"));
+        return button && button->isChecked() && zoom && zoom->isVisible() ? zoom : nullptr;
+    };
 
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;

@@ -494,6 +494,8 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     app::CursorImageY = image.y();
     if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
+    if (CursorZoomWindow)
+        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
     if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,

@@ -67,22 +67,46 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
     if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), QColor::fromRgb(kMarginColour));
     if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), QColor::fromRgb(kMarginColour));
     if (w > 0 && ht > 0) {
-        const double sf = state.zoomScale;
-        BlitRect from;
-        if (!state.fixedWindow && band_.Reader()) {
-            from = state.zoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
-                                            : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
-        } else if (state.fixedWindow) {
-            from = {0, 0, w, ht};
-        } else {
-            from = {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
-        }
+        const BlitRect from = VisibleSource(state);
         // A drag of a view bitmap: the picture moves, the strips it leaves are white.
         if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
         DrawBitmapStretch(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, state.zoomPercent};
     PaintCursorLine(painter, view);
+}
+
+// The part of the map bitmap the window shows (its w x ht visible pixels).
+BlitRect MapRenderer::VisibleSource(const MapViewState& state) const
+{
+    const PaneView& view = state.view;
+    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
+    const double sf = state.zoomScale;
+    if (!state.fixedWindow && band_.Reader())
+        return state.zoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
+                                        : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
+    if (state.fixedWindow) return {0, 0, w, ht};
+    return {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
+}
+
+QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
+{
+    QImage square(kZoomSquare, kZoomSquare, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    const PaneView& view = state.view;
+    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
+    if (!images::MapImageLoaded || images::MapImageBitmap.Empty() || w <= 0 || ht <= 0) return square;
+    const QRect wanted(at.x() - kZoomSquare / 2, at.y() - kZoomSquare / 2, kZoomSquare, kZoomSquare);
+    const QRect part = wanted & QRect(0, 0, w, ht);
+    if (part.isEmpty()) return square;
+    const BlitRect from = VisibleSource(state);
+    const BlitRect sub{from.x + part.x() * from.width / w, from.y + part.y() * from.height / ht,
+                       std::max(1, part.width() * from.width / w), std::max(1, part.height() * from.height / ht)};
+    QPainter painter(&square);
+    QImage scratch;
+    DrawBitmapStretch(painter, images::MapImageBitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
+                      part.height(), scratch);
+    return square;
 }
 
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,

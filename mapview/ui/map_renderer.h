@@ -4,6 +4,7 @@
 // through Paint.
 #pragma once
 
+#include "mapview/image_blit.h"
 #include "mapview/map_grids.h"
 #include "mapview/view_reads.h"
 
@@ -91,11 +92,17 @@ public:
     bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false,
                         const QRect& whole = {});
 
+    // The 21 x 21 window pixels of the map picture around `at` (window pixels), as the
+    // window shows them; white where the square leaves the picture.
+    static constexpr int kZoomSquare = 21;
+    QImage ZoomSquare(const MapViewState& state, QPoint at) const;
+
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
 
 private:
     void DrawViewReaders(const MapViewState& state);
+    BlitRect VisibleSource(const MapViewState& state) const;
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 
     BandView& band_;

@@ -2,14 +2,10 @@
 // defaults for a map without a grid, red Save captions, a failed save reported.
 #include "mapview/ui/grid_config_window.h"
 
-#include "app/ui/install_map_window.h"
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
 #include "data/map_file.h"
-#include "data/map_opening.h"
-#include "mapview/ui/map_pane.h"
-#include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/demo_map_fixture.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,24 +20,8 @@
 namespace mapview {
 namespace {
 
-const std::string kDemo = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
-
-class GridWindows : public testsupport::MainFormTest {
+class GridWindows : public testsupport::DemoMapTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        form->resize(900, 700);
-        form->show();
-        pane = &InstallMapWindow(*form);
-        ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
-    }
-    void TearDown() override
-    {
-        platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
-    }
     // The view as the pane shows it, grids included.
     QImage Render()
     {
@@ -51,8 +31,6 @@ protected:
         pane->Renderer().Paint(painter, state);
         return image;
     }
-    platform::ScriptedDialogs dialogs;
-    MapPane* pane = nullptr;
 };
 
 TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)

@@ -3,15 +3,11 @@
 // two-colour output 1 bit deep (ImageMagick's identify).
 #include "mapview/ui/map_image_save.h"
 
-#include "app/ui/install_map_window.h"
 #include "core/globals.h"
-#include "data/map_opening.h"
 #include "images/map_image_loader.h"
 #include "mapview/ui/map_frame.h"
-#include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
-#include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/demo_map_fixture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,8 +17,6 @@
 
 namespace mapview {
 namespace {
-
-const std::string kDemo = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
 
 std::string RunTool(const std::string& command)
 {
@@ -35,29 +29,16 @@ std::string RunTool(const std::string& command)
     return out;
 }
 
-class MapImageSave : public testsupport::MainFormTest {
+class MapImageSave : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        form->resize(900, 700);
-        form->show();
-        pane = &InstallMapWindow(*form);
-        ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
+        DemoMapTest::SetUp();
         app::TLatLonGridSettings& g = app::LatLonGridSettings;
         g.GridOn = true;
         g.LineInterval = 0.1;
         g.LabelInterval = 0.2;
     }
-    void TearDown() override
-    {
-        platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
-    }
-    std::string Path(const char* name) const { return dir.path().toStdString() + "/" + name; }
-    platform::ScriptedDialogs dialogs;
-    MapPane* pane = nullptr;
 };
 
 TEST_F(MapImageSave, FilesEqualTheRenderersFullSizePaint)
