@@ -44,6 +44,10 @@ protected:
     void SetUp() override
     {
         platform::InstallDialogs(&dialogs);
+        // Empty, saved tracks whatever an earlier test left: a track point made here must
+        // not meet an unsaved-track question.
+        data::InitTrackFlags();
+        data::ClearAllTracks(false);
         app::KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
