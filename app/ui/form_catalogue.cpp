@@ -1,5 +1,6 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
+#include "core/startup_services.h"
 #include "core/ui/small_dialogs.h"
 #include "app/ui/config_form.h"
 #include "app/ui/form_registry.h"
@@ -7,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/overview_window.h"
 #include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -17,6 +19,7 @@
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QStatusBar>
 
@@ -35,7 +38,16 @@ void RegisterProgramForms()
     mapmaking::ui::InstallImportWindowHost();
 
     // Permanent windows of other subsystems, created at start-up.
-    RegisterPlaceholderForm("fmMapView", "Overview");
+    RegisterFormClass("fmMapView", [] {
+        auto* overview = new mapview::TfmMapView(fmMainForm);
+        overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };
+        overview->OnShown = [](bool shown) {
+            if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);
+            if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bMapView") : nullptr)
+                button->setChecked(shown);
+        };
+        return static_cast<QWidget*>(overview);
+    });
     RegisterFormClass("fmZoom", [] {
         auto* zoom = new mapview::TfmZoom(fmMainForm);
         zoom->OnShown = [](bool shown) {

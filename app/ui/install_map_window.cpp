@@ -17,6 +17,7 @@
 #include "mapview/map_click_actions.h"
 #include "mapview/map_grids.h"
 #include "mapview/ui/grid_overlay.h"
+#include "mapview/ui/overview_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "app/ui/form_registry.h"
@@ -60,6 +61,20 @@ public:
     void SetNoScroll(bool noScroll) override { app::MainFormOf(pane_).ScrollBox1->setNoScroll(noScroll); }
     void RepaintImage() override { pane_.ImageOpened(); }
     void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
+    void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) override
+    {
+        auto* overview = app::FormClassRegistered("fmMapView") ? dynamic_cast<TfmMapView*>(app::GetForm("fmMapView"))
+                                                               : nullptr;
+        if (!overview) return;
+        overview->LoadOverviewImage(mapFile, imageFile, pane_.Renderer());
+        overview->UpdateGuideBox(pane_.ViewState());
+        // Only the first map after start-up shows the window by itself.
+        if (app::ShowMapView) {
+            overview->show();
+            if (QAbstractButton* b = app::MainFormOf(pane_).Button("bMapView")) b->setChecked(true);
+            app::ShowMapView = false;
+        }
+    }
 
 private:
     MapPane& pane_;
@@ -313,6 +328,10 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     };
     s.ZoomComboChange = [pane] { pane->ZoomComboChange(); };
     s.ScrollMapTo = [pane](int x, int y) { pane->ScrollMapTo(x, y); };
+    s.UpdateGuideBox = [pane] {
+        if (auto* overview = dynamic_cast<TfmMapView*>(app::FindForm("fmMapView")); overview && overview->isVisible())
+            overview->UpdateGuideBox(pane->ViewState());
+    };
     s.LatLonToMapPixel = [](double lat, double lon, int& x, int& y) {
         if (!app::MapLoaded) return false;
         app::LatLonToMapPixel(x, y, lat, lon);

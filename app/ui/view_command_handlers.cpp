@@ -410,6 +410,15 @@ void RegisterDisplayCommands(MapPane& pane)
         }
         if (zoom) zoom->setVisible(down);
     });
+    app::RegisterCommand("bMapViewClick", [&form] {
+        QAbstractButton* b = form.Button("bMapView");
+        const bool down = b && b->isChecked();
+        SetChecked(form, "MapView1", down);
+        QWidget* overview = down ? (app::FormClassRegistered("fmMapView") ? app::GetForm("fmMapView") : nullptr)
+                                 : app::FindForm("fmMapView");
+        if (overview) overview->setVisible(down);
+        CALL_SERVICE(UpdateGuideBox);
+    });
     app::RegisterCommand("PasteMapViewtoClipboard1Click", [&pane] {
         // The visible part of the map as it is painted, overlays and objects included.
         const QSize size(app::MainFormOf(pane).ScrollBox1->ClientWidth(), app::MainFormOf(pane).ScrollBox1->ClientHeight());

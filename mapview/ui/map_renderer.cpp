@@ -109,6 +109,18 @@ QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
     return square;
 }
 
+QImage MapRenderer::Thumbnail(int width, int height) const
+{
+    QImage thumbnail(width, height, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    const images::Bitmap& image = images::MapImageBitmap;
+    if (image.Empty() || width <= 0 || height <= 0) return thumbnail;
+    QPainter painter(&thumbnail);
+    QImage scratch;
+    DrawBitmapStretch(painter, image, BlitRect{0, 0, image.width, image.height}, QPoint(0, 0), width, height, scratch);
+    return thumbnail;
+}
+
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,
                                  const QRect& whole)
 {

@@ -97,6 +97,9 @@ public:
     static constexpr int kZoomSquare = 21;
     QImage ZoomSquare(const MapViewState& state, QPoint at) const;
 
+    // The image held whole in memory stretched to width x height (the overview's thumbnail).
+    QImage Thumbnail(int width, int height) const;
+
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
 
