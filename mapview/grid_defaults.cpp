@@ -2,8 +2,7 @@
 #include "mapview/grid_defaults.h"
 
 #include "core/settings_store.h"
-#include "core/string_helpers.h"
-#include "core/units.h"
+#include "mapview/map_grids.h"
 
 namespace mapview {
 
@@ -71,16 +70,14 @@ void VisitOther(app::TOtherGridSettings& g, const IniField& f)
 void LoadLatLonGridDefaults(app::TLatLonGridSettings& grid)
 {
     VisitLatLon(grid, IniField{false});
-    grid.LineInterval = app::ParseLatLonGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
-    grid.LabelInterval = app::ParseLatLonLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+    ParseGridIntervals(grid);
 }
 
 void LoadOtherGridDefaults(app::TOtherGridSettings& grid)
 {
     VisitOther(grid, IniField{false});
     if (grid.LabelNoMetres && grid.LabelLast3Digits) grid.LabelNoMetres = false;
-    grid.LineInterval = app::ParseGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
-    grid.LabelInterval = app::ParseGridLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+    ParseGridIntervals(grid);
 }
 
 void WriteGridDefaults(const app::TLatLonGridSettings& latLon, const app::TOtherGridSettings& other,

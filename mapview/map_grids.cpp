@@ -411,6 +411,18 @@ GridArea ImageGridArea(DrawTarget mode, int left, int top, int width, int height
     return a;
 }
 
+void ParseGridIntervals(app::TLatLonGridSettings& grid)
+{
+    grid.LineInterval = app::ParseLatLonGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
+    grid.LabelInterval = app::ParseLatLonLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+}
+
+void ParseGridIntervals(app::TOtherGridSettings& grid)
+{
+    grid.LineInterval = app::ParseGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
+    grid.LabelInterval = app::ParseGridLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+}
+
 bool IsGridMultiple(double value, double step)
 {
     const double rounded = app::RoundToStep(value, step);

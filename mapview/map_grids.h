@@ -87,6 +87,11 @@ GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure,
 // The label of the other grid's line at value metres, spaces around it.
 std::string ProjectedGridLabelText(double value, const std::string& positionFormat, bool noMetres, bool last3Digits);
 
+// The numeric line and label intervals from their texts (upper-cased) and the auto-scale
+// flag; they depend on the zoom, so a zoom change parses them again.
+void ParseGridIntervals(app::TLatLonGridSettings& grid);
+void ParseGridIntervals(app::TOtherGridSettings& grid);
+
 // value rounded to step is whole (to 0.00001).
 bool IsGridMultiple(double value, double step);
 

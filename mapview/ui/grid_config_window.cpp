@@ -221,14 +221,12 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent)
     auto parseLL = [this, &l] {
         l.LineIntervalText = IntervalText(cLLGridSpacing);
         l.LabelIntervalText = IntervalText(cLLlabelSpacing);
-        l.LineInterval = app::ParseLatLonGridInterval(app::UpperCaseText(l.LineIntervalText), l.AutoScale);
-        l.LabelInterval = app::ParseLatLonLabelInterval(app::UpperCaseText(l.LabelIntervalText), l.AutoScale);
+        ParseGridIntervals(l);
     };
     auto parseGR = [this, &o] {
         o.LineIntervalText = IntervalText(cGRgridSpacing);
         o.LabelIntervalText = IntervalText(cGRlabelSpacing);
-        o.LineInterval = app::ParseGridInterval(app::UpperCaseText(o.LineIntervalText), o.AutoScale);
-        o.LabelInterval = app::ParseGridLabelInterval(app::UpperCaseText(o.LabelIntervalText), o.AutoScale);
+        ParseGridIntervals(o);
     };
     connect(cLLGridSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));
     connect(cLLlabelSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));

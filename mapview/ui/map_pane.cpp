@@ -1,6 +1,8 @@
 // The map pane: painting, scrolling, zoom, mouse and keys.
 #include "mapview/ui/map_pane.h"
 
+#include "mapview/map_grids.h"
+
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/units.h"
@@ -267,6 +269,8 @@ void MapPane::ZoomComboChange()
         }
         SyncObjectsViewport();
         objects_->RepositionAll();
+        ParseGridIntervals(app::LatLonGridSettings);
+        ParseGridIntervals(app::OtherGridSettings);
         CALL_SERVICE(UpdateGuideBox);
     } catch (...) {
         box.setUpdatesEnabled(true);

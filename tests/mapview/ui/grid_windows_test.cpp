@@ -56,6 +56,19 @@ TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)
     EXPECT_NE(Render().pixel(at(120, 310)), blue);
 }
 
+TEST_F(GridWindows, ZoomParsesTheIntervalsAgain)
+{
+    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    g.LineIntervalText = "1 Min";
+    g.LabelIntervalText = "5 Min";
+    g.AutoScale = false;
+    g.LineInterval = g.LabelInterval = 99;  // stale values
+    ASSERT_TRUE(pane->SelectZoomText("50"));
+    pane->ZoomComboChange();
+    EXPECT_DOUBLE_EQ(g.LineInterval, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(g.LabelInterval, 5.0 / 60);
+}
+
 TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
 {
     app::LatLonGridSettings.LineIntervalText = app::ResourceString("No Grid");
