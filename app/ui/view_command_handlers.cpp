@@ -14,6 +14,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/ui/display_datum_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "app/ui/object_command_handlers.h"
@@ -287,6 +288,32 @@ private:
     app::ToolHost& host_;
 };
 
+// A press on the datum panel chooses the display datum.
+class PressFilter final : public QObject {
+public:
+    PressFilter(QObject* parent, std::function<void()> onPress) : QObject(parent), onPress_(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) onPress_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPress_;
+};
+
+void ChooseDisplayDatum(MapPane& pane)
+{
+    app::TfmMainForm& form = app::MainFormOf(pane);
+    TfmSelectDatum window(&form);
+    if (const QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
+        window.PlaceUnder(panel->mapToGlobal(panel->rect().bottomLeft()));
+    window.exec();
+    if (!ApplyDisplayDatum(window.ResultIndex, window.ResultText)) return;
+    RepositionAfterFormatChange(form);
+    pane.UpdateDatumPanel();
+}
+
 void RegisterToolCommands(app::TfmMainForm& form, app::ToolHost& host)
 {
     for (const app::ClickToolDef& tool : app::ClickTools()) {
@@ -410,6 +437,9 @@ void RegisterDisplayCommands(MapPane& pane)
         }
         if (zoom) zoom->setVisible(down);
     });
+    app::RegisterCommand("bSetMapDatumClick", [&pane] { ChooseDisplayDatum(pane); });
+    if (QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
+        panel->installEventFilter(new PressFilter(panel, [&pane] { app::RunCommand("bSetMapDatumClick"); }));
     app::RegisterCommand("bMapViewClick", [&form] {
         QAbstractButton* b = form.Button("bMapView");
         const bool down = b && b->isChecked();
