@@ -8,6 +8,7 @@
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
 #include "mapview/image_area_read.h"
+#include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/object_symbols.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace mapview {
 
@@ -25,6 +27,39 @@ constexpr QRgb kMarginColour = 0xFFF0F0F0;
 int Round(double value) { return app::RoundHalfEven(value); }
 
 bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
+
+// Draws the bitmap in the colour mode in force: an 8-bit bitmap through its recoloured table,
+// a 24-bit view of a KVF2, ECW or MrSID image through recoloured copies of its lines.
+void DrawInColourMode(QPainter& painter, images::Bitmap& bitmap, const BlitRect& from, QPoint at, int w, int h,
+                      QImage& scratch)
+{
+    if (!ColourModeActive() || bitmap.Empty()) {
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        return;
+    }
+    if (bitmap.bitsPerPixel == 8) {
+        const images::Palette own = bitmap.palette;
+        bitmap.palette = MapDisplayPalette(own);
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        bitmap.palette = own;
+        return;
+    }
+    if (!RecolouredLineByLine()) {  // a true-colour whole image keeps its colours
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        return;
+    }
+    const int x0 = std::clamp(from.x, 0, bitmap.width), x1 = std::clamp(from.x + from.width, 0, bitmap.width);
+    const int y0 = std::clamp(from.y, 0, bitmap.height), y1 = std::clamp(from.y + from.height, 0, bitmap.height);
+    images::Bitmap part;
+    if (x1 <= x0 || y1 <= y0 || !part.Create(x1 - x0, y1 - y0, 24)) return;
+    const images::ColourMode mode = CurrentColourMode();
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = part.Row(y - y0);
+        std::memcpy(row, bitmap.Row(y) + 3 * x0, std::size_t(x1 - x0) * 3);
+        images::Kvf2ApplyColourMode(row, x1 - x0, mode);
+    }
+    DrawBitmapStretch(painter, part, BlitRect{from.x - x0, from.y - y0, from.width, from.height}, at, w, h, scratch);
+}
 
 }  // namespace
 
@@ -70,7 +105,7 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
         const BlitRect from = VisibleSource(state);
         // A drag of a view bitmap: the picture moves, the strips it leaves are white.
         if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
-        DrawBitmapStretch(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
+        DrawInColourMode(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, state.zoomPercent};
     PaintCursorLine(painter, view);
@@ -104,8 +139,8 @@ QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
                        std::max(1, part.width() * from.width / w), std::max(1, part.height() * from.height / ht)};
     QPainter painter(&square);
     QImage scratch;
-    DrawBitmapStretch(painter, images::MapImageBitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
-                      part.height(), scratch);
+    DrawInColourMode(painter, images::MapImageBitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
+                     part.height(), scratch);
     return square;
 }
 

@@ -6,6 +6,7 @@
 #include "core/string_helpers.h"
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
+#include "mapview/night_vision.h"
 #include "mapview/ui/map_renderer.h"
 
 #include <QMouseEvent>
@@ -121,7 +122,17 @@ QPoint TfmMapView::ToThumbnail(QPoint client) const
 void TfmMapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!thumbnail_.isNull()) painter.drawImage(rect(), thumbnail_);
+    if (!thumbnail_.isNull()) {
+        if (ColourModeActive()) {
+            // The colour mode applies at paint time, so a new thumbnail cannot lose it.
+            QImage shown = thumbnail_.convertToFormat(QImage::Format_RGB888).rgbSwapped();
+            const images::ColourMode mode = CurrentColourMode();
+            for (int y = 0; y < shown.height(); ++y) images::Kvf2ApplyColourMode(shown.scanLine(y), shown.width(), mode);
+            painter.drawImage(rect(), shown.rgbSwapped());
+        } else {
+            painter.drawImage(rect(), thumbnail_);
+        }
+    }
     if (windowWidth_ <= 0) return;
     const QRect box = GuideRect();
     painter.setBrush(Qt::NoBrush);
