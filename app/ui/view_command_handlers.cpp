@@ -14,7 +14,9 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/legend_layout.h"
 #include "mapview/ui/display_datum_window.h"
+#include "mapview/ui/legend_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "app/ui/object_command_handlers.h"
@@ -438,6 +440,29 @@ void RegisterDisplayCommands(MapPane& pane)
         if (zoom) zoom->setVisible(down);
     });
     app::RegisterCommand("bSetMapDatumClick", [&pane] { ChooseDisplayDatum(pane); });
+    app::RegisterCommand("bLegendClick", [&form] {
+        QAbstractButton* b = form.Button("bLegend");
+        const bool down = b && b->isChecked();
+        if (!down) {
+            if (QWidget* legend = app::FindForm("fmLegend")) legend->close();
+            SetChecked(form, "MapLegend1", false);
+            return;
+        }
+        if (FindLegendFile(app::MapImageFileName, app::MapFileName).empty()) {
+            platform::ShowMessage(app::ResourceString("There is no Legend for this map"));
+            b->setChecked(false);
+            return;
+        }
+        auto* legend = new TfmLegend(&form);
+        app::AddForm(legend);
+        // Closing the window releases the button and the menu item.
+        QObject::connect(legend, &QObject::destroyed, &form, [&form] {
+            if (QAbstractButton* button = form.Button("bLegend")) button->setChecked(false);
+            SetChecked(form, "MapLegend1", false);
+        });
+        SetChecked(form, "MapLegend1", true);
+        legend->show();
+    });
     if (QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
         panel->installEventFilter(new PressFilter(panel, [&pane] { app::RunCommand("bSetMapDatumClick"); }));
     app::RegisterCommand("bMapViewClick", [&form] {
