@@ -24,6 +24,9 @@ GridState gridState;
 
 int Round(double value) { return app::RoundHalfEven(value); }
 
+// Labelled lines have no cap of their own; on the screen they end with the 50th label.
+constexpr int kNoLimit = 1 << 30;
+
 bool DisplayDatumApplies() { return gridState.GridDatumConversion && app::DisplayDatumIndex != 0; }
 
 // The datum grid positions are worked out in.
@@ -146,6 +149,37 @@ const ProjectedGridEntry* FindProjectedGrid(const std::string& code)
 
 // ---- drawing of one grid
 
+// The last two results of a function of a position: consecutive steps of a line share an
+// end, so each point is converted once.
+template <typename Result>
+class PointMemo {
+public:
+    template <typename F>
+    const Result& Get(double a, double b, F&& compute)
+    {
+        for (Entry& e : entries_)
+            if (e.valid && e.a == a && e.b == b) return e.result;
+        Entry& e = entries_[next_];
+        next_ ^= 1;
+        e = {a, b, compute(a, b), true};
+        return e.result;
+    }
+
+private:
+    struct Entry {
+        double a = 0, b = 0;
+        Result result{};
+        bool valid = false;
+    };
+    Entry entries_[2];
+    int next_ = 0;
+};
+
+struct PixelResult {
+    int x = 0, y = 0;
+    bool ok = false;
+};
+
 class GridBuilder {
 public:
     GridBuilder(const GridArea& area, GridTextMeasure& measure, GridPicture& picture, int labelScreenShow)
@@ -154,7 +188,19 @@ public:
     }
 
     // Where a position in the grid datum lands on the map; false when it cannot be placed.
-    bool Pixel(double lat, double lon, int& x, int& y) const
+    bool Pixel(double lat, double lon, int& x, int& y)
+    {
+        const PixelResult& p = pixels_.Get(lat, lon, [this](double a, double b) {
+            PixelResult r;
+            r.ok = PlacePixel(a, b, r.x, r.y);
+            return r;
+        });
+        x = p.x;
+        y = p.y;
+        return p.ok;
+    }
+
+    bool PlacePixel(double lat, double lon, int& x, int& y) const
     {
         if (DisplayDatumApplies()) geodesy::ConvertDatum(app::DisplayDatumIndex, app::SourceDatumIndex, lat, lon);
         // Image modes place at 100 % directly: scaling a zoomed pixel back up would cost
@@ -198,8 +244,14 @@ public:
 
     // Labels of one step of a labelled line. meridian: the line runs north-south (first end
     // north); otherwise it runs west-east (first end west).
-    void LabelStep(double lat1, double lon1, double lat2, double lon2, bool meridian, const std::string& text)
+    template <typename Text>
+    void LabelStep(double lat1, double lon1, double lat2, double lon2, bool meridian, Text&& makeText)
     {
+        std::string text;
+        auto label = [&]() -> const std::string& {
+            if (text.empty()) text = makeText();
+            return text;
+        };
         const bool in1 = Inside(lat1, lon1), in2 = Inside(lat2, lon2);
         if (in1 != in2) {
             // The line enters at the top (meridian, lower end inside) or the left border
@@ -209,7 +261,7 @@ public:
             ForEachCrossing(lat1, lon1, lat2, lon2, [&](double lat, double lon) {
                 int px = 0, py = 0;
                 if (!Pixel(lat, lon, px, py)) return;
-                const auto [w, h] = measure_.Extent(text, picture_.fontSize);
+                const auto [w, h] = measure_.Extent(label(), picture_.fontSize);
                 int x = 0, y = 0;
                 if (meridian) {
                     x = px - w / 2;
@@ -218,7 +270,7 @@ public:
                     y = py - h / 2;
                     x = topOrLeft ? px + 1 + 4 : px + 1 - w - 4;
                 }
-                AddLabel(x - area_.offsetX, y - area_.offsetY, w, h, text);
+                AddLabel(x - area_.offsetX, y - area_.offsetY, w, h, label());
             });
         } else if (in1 && EdgeLabels()) {
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -230,19 +282,20 @@ public:
                          : app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft, area_.rectTop,
                                                     area_.rectLeft, area_.rectBottom);
             if (!crosses) return;
-            const auto [w, h] = measure_.Extent(text, picture_.fontSize);
+            const auto [w, h] = measure_.Extent(label(), picture_.fontSize);
             if (meridian)
-                AddLabel(ix - w / 2 - area_.offsetX, iy + 1 - area_.offsetY, w, h, text);
+                AddLabel(ix - w / 2 - area_.offsetX, iy + 1 - area_.offsetY, w, h, label());
             else
-                AddLabel(ix + 1 - area_.offsetX, iy - h / 2 - area_.offsetY, w, h, text);
+                AddLabel(ix + 1 - area_.offsetX, iy - h / 2 - area_.offsetY, w, h, label());
         }
     }
 
 private:
-    static bool Inside(double lat, double lon)
+    bool Inside(double lat, double lon)
     {
-        return data::PointInPolygon(gridState.GridClipCount, gridState.GridClipLat, gridState.GridClipLon, lon,
-                                    lat);
+        return inside_.Get(lat, lon, [](double a, double b) {
+            return data::PointInPolygon(gridState.GridClipCount, gridState.GridClipLat, gridState.GridClipLon, b, a);
+        });
     }
 
     // Crossings of the step with every edge of the clip polygon, as lat, lon.
@@ -264,6 +317,13 @@ private:
         }
     }
 
+public:
+    bool LabelsFull() const
+    {
+        return area_.mode == DrawTarget::Screen && int(picture_.labels.size()) >= MaxScreenGridLabels;
+    }
+
+private:
     bool FarBorderLabels() const
     {
         return area_.mode == DrawTarget::Print || (area_.mode == DrawTarget::Screen && labelScreenShow_ == 0);
@@ -280,6 +340,8 @@ private:
     GridTextMeasure& measure_;
     GridPicture& picture_;
     int labelScreenShow_;
+    PointMemo<PixelResult> pixels_;
+    PointMemo<bool> inside_;
 };
 
 // The extremes of the area: the largest northing along the top edge, the smallest along the
@@ -501,7 +563,7 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
     // Meridians from the west, parallels from the north; each walked in tenths of the area.
     auto meridians = [&](double interval, int limit, auto&& step) {
         const double first = std::trunc(e.minX / interval) * interval;
-        for (int k = 0; k < limit; ++k) {
+        for (int k = 0; k < limit && !(limit == kNoLimit && builder.LabelsFull()); ++k) {
             const double lon = first + k * interval;
             if (!(lon < e.maxX)) break;
             for (double lat = e.maxY; lat > e.minY; lat -= dLat) step(lat, lon, lat - dLat, lon, lon);
@@ -509,7 +571,7 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
     };
     auto parallels = [&](double interval, int limit, auto&& step) {
         const double first = std::trunc(e.maxY / interval) * interval;
-        for (int k = 0; k < limit; ++k) {
+        for (int k = 0; k < limit && !(limit == kNoLimit && builder.LabelsFull()); ++k) {
             const double lat = first - k * interval;
             if (!(lat > e.minY)) break;
             for (double lon = e.minX; lon < e.maxX; lon += dLon) step(lat, lon, lat, lon + dLon, lat);
@@ -523,12 +585,11 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
         parallels(g.LineInterval, MaxGridLines, line);
     }
     if (g.LabelInterval > 0) {
-        constexpr int kNoLimit = 1 << 30;
         meridians(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lon) {
-            builder.LabelStep(lat1, lon1, lat2, lon2, true, " " + app::FormatLatLonValue("lon", lon) + " ");
+            builder.LabelStep(lat1, lon1, lat2, lon2, true, [lon] { return " " + app::FormatLatLonValue("lon", lon) + " "; });
         });
         parallels(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lat) {
-            builder.LabelStep(lat1, lon1, lat2, lon2, false, " " + app::FormatLatLonValue("lat", lat) + " ");
+            builder.LabelStep(lat1, lon1, lat2, lon2, false, [lat] { return " " + app::FormatLatLonValue("lat", lat) + " "; });
         });
     }
     return picture;
@@ -565,15 +626,22 @@ GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure,
     };
     const int width = area.mode == DrawTarget::Print ? std::max(1, Round(0.1 * area.printScale)) : 1;
     // Steps in the plane, handed on as lat/lon ends.
+    PointMemo<std::pair<double, double>> inverse;
+    auto toLatLon = [&](double east, double north) {
+        return inverse.Get(east, north, [&](double a, double b) {
+            std::pair<double, double> p;
+            ProjectedGridInverse(format, zone, a, b, p.first, p.second, datum);
+            return p;
+        });
+    };
     auto plane = [&](double e1, double n1, double e2, double n2, auto&& step) {
-        double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-        ProjectedGridInverse(format, zone, e1, n1, lat1, lon1, datum);
-        ProjectedGridInverse(format, zone, e2, n2, lat2, lon2, datum);
+        const auto [lat1, lon1] = toLatLon(e1, n1);
+        const auto [lat2, lon2] = toLatLon(e2, n2);
         step(lat1, lon1, lat2, lon2);
     };
     auto eastings = [&](double interval, int limit, auto&& step) {
         const double first = std::trunc(e.minX / interval) * interval;
-        for (int k = 0; k < limit; ++k) {
+        for (int k = 0; k < limit && !(limit == kNoLimit && builder.LabelsFull()); ++k) {
             const double east = first + k * interval;
             if (!(east < e.maxX)) break;
             for (double n = e.maxY; n > e.minY; n += dN)
@@ -582,7 +650,7 @@ GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure,
     };
     auto northings = [&](double interval, int limit, auto&& step) {
         const double first = std::trunc(e.maxY / interval) * interval;
-        for (int k = 0; k < limit; ++k) {
+        for (int k = 0; k < limit && !(limit == kNoLimit && builder.LabelsFull()); ++k) {
             const double north = first - k * interval;
             if (!(north > e.minY)) break;
             for (double east = e.minX; east < e.maxX; east += dE)
@@ -598,11 +666,11 @@ GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure,
         northings(g.LineInterval, MaxGridLines, line);
     }
     if (g.LabelInterval > 0) {
-        constexpr int kNoLimit = 1 << 30;
         auto label = [&](bool meridian) {
             return [&, meridian](double lat1, double lon1, double lat2, double lon2, double value) {
-                builder.LabelStep(lat1, lon1, lat2, lon2, meridian,
-                                  ProjectedGridLabelText(value, format, g.LabelNoMetres, g.LabelLast3Digits));
+                builder.LabelStep(lat1, lon1, lat2, lon2, meridian, [&, value] {
+                    return ProjectedGridLabelText(value, format, g.LabelNoMetres, g.LabelLast3Digits);
+                });
             };
         };
         eastings(g.LabelInterval, kNoLimit, label(true));

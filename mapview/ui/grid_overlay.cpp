@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 
 namespace mapview {
 
@@ -35,10 +36,28 @@ private:
 
 void PaintPicture(QPainter& painter, const GridPicture& picture)
 {
+    // Segments that continue one another with the same pen go out as one polyline.
+    QPolygon run;
+    TColor colour = -1;
+    int width = -1;
+    auto flush = [&] {
+        if (run.size() > 1) painter.drawPolyline(run);
+        run.clear();
+    };
     for (const GridSegment& s : picture.segments) {
-        painter.setPen(QPen(ColorFromTColor(s.colour), s.width));
-        painter.drawLine(s.x1, s.y1, s.x2, s.y2);
+        const bool samePen = s.colour == colour && s.width == width;
+        if (!samePen || run.isEmpty() || run.back() != QPoint(s.x1, s.y1)) {
+            flush();
+            if (!samePen) {
+                colour = s.colour;
+                width = s.width;
+                painter.setPen(QPen(ColorFromTColor(colour), width));
+            }
+            run << QPoint(s.x1, s.y1);
+        }
+        run << QPoint(s.x2, s.y2);
     }
+    flush();
     if (picture.labels.empty()) return;
     painter.setFont(LabelFont(picture.fontSize));
     painter.setPen(ColorFromTColor(picture.textColour));
