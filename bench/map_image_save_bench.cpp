@@ -63,7 +63,8 @@ std::string MakeMap(int height)
         level.height = height;
         level.tile = [](int column, int row, std::uint8_t* stored) {
             const int kind = (column * 7 + row * 3) % 16;
-            for (int i = 0; i < 4096; ++i) stored[i] = std::uint8_t((i % 64) * kind / 8 + (i / 64) % (kind + 1) + kind * 9);
+            for (int i = 0; i < 4096; ++i)
+                stored[i] = std::uint8_t((i % 64) * kind / 8 + (i / 64) % (kind + 1) + kind * 9);
         };
         kvftest::Level overview;
         overview.width = overview.height = 200;
@@ -158,9 +159,9 @@ void BM_PngSave(benchmark::State& state)
         });
         if (status != 0) state.SkipWithError("save failed");
         peakMb = usage.ru_maxrss / 1024.0;
-        const std::string command = "MAGICK_THREAD_LIMIT=1 MAGICK_CONFIGURE_PATH='" + PolicyFolder() + "' convert -size " +
-                                    std::to_string(kWidth) + "x" + std::to_string(height) + " -depth 8 rgb:'" + raw +
-                                    "' -quality 75 '" + theirs + "'";
+        const std::string command = "MAGICK_THREAD_LIMIT=1 MAGICK_CONFIGURE_PATH='" + PolicyFolder() +
+                                    "' convert -size " + std::to_string(kWidth) + "x" + std::to_string(height) +
+                                    " -depth 8 rgb:'" + raw + "' -quality 75 '" + theirs + "'";
         convert = Seconds([&] {
             if (std::system(command.c_str()) != 0) state.SkipWithError("convert failed");
         });

@@ -56,9 +56,12 @@ bool BmpSizeFits(std::int64_t width, std::int64_t height, int bitsPerPixel)
     return 54 + 8 + BmpRowBytes(width, bitsPerPixel) * height <= std::int64_t(UINT32_MAX);
 }
 
-ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, int width, int height,
-                                 bool twoColours)
-    : target_(path), kind_(kind), width_(width), height_(height), twoColours_(twoColours && kind != ImageOutputKind::Texture)
+ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, int width, int height, bool twoColours)
+    : target_(path),
+      kind_(kind),
+      width_(width),
+      height_(height),
+      twoColours_(twoColours && kind != ImageOutputKind::Texture)
 {
     if (kind == ImageOutputKind::None || width <= 0 || height <= 0) Fail(kCreateError);
     const int bits = twoColours_ ? 1 : 24;
@@ -74,59 +77,59 @@ ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, 
         Fail(kCreateError);
     }
     switch (kind) {
-    case ImageOutputKind::Bmp: {
-        rowBytes_ = BmpRowBytes(width, bits);
-        const std::uint32_t paletteBytes = twoColours_ ? 8 : 0;
-        const std::uint32_t offset = 54 + paletteBytes;
-        const std::uint32_t imageSize = std::uint32_t(rowBytes_ * height);
-        std::uint8_t h[62] = {'B', 'M'};
-        PutLe(h + 2, offset + imageSize, 4);
-        PutLe(h + 10, offset, 4);
-        PutLe(h + 14, 40, 4);
-        PutLe(h + 18, std::uint32_t(width), 4);
-        PutLe(h + 22, std::uint32_t(height), 4);
-        PutLe(h + 26, 1, 2);
-        PutLe(h + 28, std::uint32_t(bits), 2);
-        PutLe(h + 34, imageSize, 4);
-        if (twoColours_) {  // black, white
-            PutLe(h + 46, 2, 4);
-            std::memset(h + 58, 0xFF, 3);
+        case ImageOutputKind::Bmp: {
+            rowBytes_ = BmpRowBytes(width, bits);
+            const std::uint32_t paletteBytes = twoColours_ ? 8 : 0;
+            const std::uint32_t offset = 54 + paletteBytes;
+            const std::uint32_t imageSize = std::uint32_t(rowBytes_ * height);
+            std::uint8_t h[62] = {'B', 'M'};
+            PutLe(h + 2, offset + imageSize, 4);
+            PutLe(h + 10, offset, 4);
+            PutLe(h + 14, 40, 4);
+            PutLe(h + 18, std::uint32_t(width), 4);
+            PutLe(h + 22, std::uint32_t(height), 4);
+            PutLe(h + 26, 1, 2);
+            PutLe(h + 28, std::uint32_t(bits), 2);
+            PutLe(h + 34, imageSize, 4);
+            if (twoColours_) {  // black, white
+                PutLe(h + 46, 2, 4);
+                std::memset(h + 58, 0xFF, 3);
+            }
+            WriteAt(0, h, offset);
+            // The whole file's room first: a full disk shows before any strip is rendered.
+            if (fseeko(file_, off_t(offset + imageSize - 1), SEEK_SET) != 0 || std::fputc(0, file_) == EOF ||
+                std::fflush(file_) != 0)
+                Fail(kSpaceError);
+            scratch_.assign(std::size_t(rowBytes_), 0);
+            break;
         }
-        WriteAt(0, h, offset);
-        // The whole file's room first: a full disk shows before any strip is rendered.
-        if (fseeko(file_, off_t(offset + imageSize - 1), SEEK_SET) != 0 || std::fputc(0, file_) == EOF ||
-            std::fflush(file_) != 0)
-            Fail(kSpaceError);
-        scratch_.assign(std::size_t(rowBytes_), 0);
-        break;
-    }
-    case ImageOutputKind::Texture: {
-        std::uint8_t h[8];
-        PutLe(h, std::uint32_t(width * 5), 4);
-        PutLe(h + 4, std::uint32_t(height * 5), 4);
-        WriteAt(0, h, 8);
-        break;
-    }
-    case ImageOutputKind::Png: {
-        png_ = std::make_unique<Png>();
-        png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (!png_->png) Fail(kCreateError);
-        png_->info = png_create_info_struct(png_->png);
-        if (!png_->info || setjmp(png_jmpbuf(png_->png))) Fail(kCreateError);
-        png_init_io(png_->png, file_);
-        png_set_compression_level(png_->png, 7);
-        png_set_IHDR(png_->png, png_->info, png_uint_32(width), png_uint_32(height), twoColours_ ? 1 : 8,
-                     twoColours_ ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png_->png, png_->info);
-        if (twoColours_)
-            png_set_packing(png_->png);
-        else
-            png_set_bgr(png_->png);
-        break;
-    }
-    case ImageOutputKind::None:
-        break;
+        case ImageOutputKind::Texture: {
+            std::uint8_t h[8];
+            PutLe(h, std::uint32_t(width * 5), 4);
+            PutLe(h + 4, std::uint32_t(height * 5), 4);
+            WriteAt(0, h, 8);
+            break;
+        }
+        case ImageOutputKind::Png: {
+            png_ = std::make_unique<Png>();
+            png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+            if (!png_->png) Fail(kCreateError);
+            png_->info = png_create_info_struct(png_->png);
+            if (!png_->info || setjmp(png_jmpbuf(png_->png))) Fail(kCreateError);
+            png_init_io(png_->png, file_);
+            png_set_compression_level(png_->png, 7);
+            png_set_IHDR(png_->png, png_->info, png_uint_32(width), png_uint_32(height), twoColours_ ? 1 : 8,
+                         twoColours_ ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png_->png, png_->info);
+            if (twoColours_)
+                png_set_packing(png_->png);
+            else
+                png_set_bgr(png_->png);
+            break;
+        }
+        case ImageOutputKind::None:
+            break;
     }
 }
 
@@ -147,32 +150,32 @@ void ImageFileOutput::WriteRow(const std::uint8_t* row)
     if (nextRow_ >= height_) Fail(kWriteError);
     const int y = nextRow_++;
     switch (kind_) {
-    case ImageOutputKind::Bmp: {
-        if (twoColours_) {
-            std::fill(scratch_.begin(), scratch_.end(), 0);
-            for (int x = 0; x < width_; ++x)
-                if (row[x]) scratch_[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
-        } else {
-            std::memcpy(scratch_.data(), row, std::size_t(width_) * 3);
+        case ImageOutputKind::Bmp: {
+            if (twoColours_) {
+                std::fill(scratch_.begin(), scratch_.end(), 0);
+                for (int x = 0; x < width_; ++x)
+                    if (row[x]) scratch_[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+            } else {
+                std::memcpy(scratch_.data(), row, std::size_t(width_) * 3);
+            }
+            const std::int64_t offset = (twoColours_ ? 62 : 54) + rowBytes_ * (height_ - 1 - y);
+            WriteAt(offset, scratch_.data(), scratch_.size());
+            break;
         }
-        const std::int64_t offset = (twoColours_ ? 62 : 54) + rowBytes_ * (height_ - 1 - y);
-        WriteAt(offset, scratch_.data(), scratch_.size());
-        break;
-    }
-    case ImageOutputKind::Texture: {
-        uLongf length = compressBound(uLong(width_) * 3);
-        scratch_.resize(length + 4);
-        if (compress2(scratch_.data() + 4, &length, row, uLong(width_) * 3, 9) != Z_OK) Fail(kWriteError);
-        PutLe(scratch_.data(), std::uint32_t(length * 3), 4);
-        if (std::fwrite(scratch_.data(), 1, length + 4, file_) != length + 4) Fail(kWriteError);
-        break;
-    }
-    case ImageOutputKind::Png:
-        if (setjmp(png_jmpbuf(png_->png))) Fail(kWriteError);
-        png_write_row(png_->png, const_cast<png_bytep>(row));
-        break;
-    case ImageOutputKind::None:
-        break;
+        case ImageOutputKind::Texture: {
+            uLongf length = compressBound(uLong(width_) * 3);
+            scratch_.resize(length + 4);
+            if (compress2(scratch_.data() + 4, &length, row, uLong(width_) * 3, 9) != Z_OK) Fail(kWriteError);
+            PutLe(scratch_.data(), std::uint32_t(length * 3), 4);
+            if (std::fwrite(scratch_.data(), 1, length + 4, file_) != length + 4) Fail(kWriteError);
+            break;
+        }
+        case ImageOutputKind::Png:
+            if (setjmp(png_jmpbuf(png_->png))) Fail(kWriteError);
+            png_write_row(png_->png, const_cast<png_bytep>(row));
+            break;
+        case ImageOutputKind::None:
+            break;
     }
 }
 

@@ -14,9 +14,9 @@ struct PrintRect {
 };
 struct PageGeometry {
     double dpiX = 0, dpiY = 0;
-    int paperWidth = 0, paperHeight = 0;    // physical paper, device pixels
-    int offsetX = 0, offsetY = 0;           // printable area's offset on the paper
-    int pageWidth = 0, pageHeight = 0;      // printable area
+    int paperWidth = 0, paperHeight = 0;  // physical paper, device pixels
+    int offsetX = 0, offsetY = 0;         // printable area's offset on the paper
+    int pageWidth = 0, pageHeight = 0;    // printable area
 };
 // The bitmap's place on the page: inside the 10 mm margins and the printable area, as large
 // as its aspect allows.

@@ -75,8 +75,8 @@ bool UtmInverse(const std::string& zone, double e, double n, double& lat, double
 
 bool UserForward(const std::string&, double lat, double lon, double& e, double& n, int datum)
 {
-    return geodesy::LatLonToUserTm(e, n, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
-                                   app::UserGridX0, app::UserGridY0, lat, lon);
+    return geodesy::LatLonToUserTm(e, n, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0,
+                                   app::UserGridY0, lat, lon);
 }
 bool UserInverse(const std::string&, double e, double n, double& lat, double& lon, int datum)
 {
@@ -184,8 +184,7 @@ class GridBuilder {
 public:
     GridBuilder(const GridArea& area, GridTextMeasure& measure, GridPicture& picture, int labelScreenShow)
         : area_(area), measure_(measure), picture_(picture), labelScreenShow_(labelScreenShow)
-    {
-    }
+    {}
 
     // Where a position in the grid datum lands on the map; false when it cannot be placed.
     bool Pixel(double lat, double lon, int& x, int& y)
@@ -276,11 +275,10 @@ public:
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             if (!Pixel(lat1, lon1, x1, y1) || !Pixel(lat2, lon2, x2, y2)) return;
             int ix = 0, iy = 0;
-            const bool crosses =
-                meridian ? app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft, area_.rectTop,
-                                                    area_.rectRight, area_.rectTop)
-                         : app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft, area_.rectTop,
-                                                    area_.rectLeft, area_.rectBottom);
+            const bool crosses = meridian ? app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
+                                                                     area_.rectTop, area_.rectRight, area_.rectTop)
+                                          : app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
+                                                                     area_.rectTop, area_.rectLeft, area_.rectBottom);
             if (!crosses) return;
             const auto [w, h] = measure_.Extent(label(), picture_.fontSize);
             if (meridian)
@@ -442,8 +440,7 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
     }
 }
 
-GridArea ScreenGridArea(int h, int v, int clientWidth, int clientHeight, int hRange, int vRange,
-                        double zoomPercent)
+GridArea ScreenGridArea(int h, int v, int clientWidth, int clientHeight, int hRange, int vRange, double zoomPercent)
 {
     GridArea a;
     a.mode = DrawTarget::Screen;
@@ -499,8 +496,8 @@ bool ProjectedGridForward(const std::string& positionFormat, const std::string& 
     return grid && grid->forward(zone, lat, lon, easting, northing, datum);
 }
 
-bool ProjectedGridInverse(const std::string& positionFormat, const std::string& zone, double easting,
-                          double northing, double& lat, double& lon, int datum)
+bool ProjectedGridInverse(const std::string& positionFormat, const std::string& zone, double easting, double northing,
+                          double& lat, double& lon, int datum)
 {
     lat = lon = 0;
     const ProjectedGridEntry* grid = FindProjectedGrid(positionFormat);
@@ -586,10 +583,12 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
     }
     if (g.LabelInterval > 0) {
         meridians(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lon) {
-            builder.LabelStep(lat1, lon1, lat2, lon2, true, [lon] { return " " + app::FormatLatLonValue("lon", lon) + " "; });
+            builder.LabelStep(lat1, lon1, lat2, lon2, true,
+                              [lon] { return " " + app::FormatLatLonValue("lon", lon) + " "; });
         });
         parallels(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lat) {
-            builder.LabelStep(lat1, lon1, lat2, lon2, false, [lat] { return " " + app::FormatLatLonValue("lat", lat) + " "; });
+            builder.LabelStep(lat1, lon1, lat2, lon2, false,
+                              [lat] { return " " + app::FormatLatLonValue("lat", lat) + " "; });
         });
     }
     return picture;

@@ -21,8 +21,8 @@ using app::TColor;
 enum class DrawTarget : char { Screen = 's', Print = 'p', Image = 'b' };
 
 inline constexpr int MaxGridClipPoints = 100;
-inline constexpr int MaxScreenGridLabels = 50;  // per grid
-inline constexpr int MaxGridLines = 200;        // per family of lines
+inline constexpr int MaxScreenGridLabels = 50;             // per grid
+inline constexpr int MaxGridLines = 200;                   // per family of lines
 inline constexpr TColor GridDefaultLineColour = 0x00FF00;  // green
 
 // The polygon the grids are clipped to (lat/lon in the grid datum, closed implicitly) and
@@ -45,14 +45,13 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum);
 struct GridArea {
     DrawTarget mode = DrawTarget::Screen;
     int offsetX = 0, offsetY = 0;
-    int left = 0, top = 0, width = 0, height = 0;  // image pixels sampled for the extent
+    int left = 0, top = 0, width = 0, height = 0;                  // image pixels sampled for the extent
     int rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;  // edge-label rectangle
-    double printScale = 1.0, labelHeight = 3.0;   // Print mode only
+    double printScale = 1.0, labelHeight = 3.0;                    // Print mode only
 };
 // The visible part of a window scrolled to (h, v) at zoomPercent, showing
 // min(client, range) pane pixels.
-GridArea ScreenGridArea(int h, int v, int clientWidth, int clientHeight, int hRange, int vRange,
-                        double zoomPercent);
+GridArea ScreenGridArea(int h, int v, int clientWidth, int clientHeight, int hRange, int vRange, double zoomPercent);
 // An area of the image drawn at 100 %, its top-left pixel at the origin of the canvas.
 GridArea ImageGridArea(DrawTarget mode, int left, int top, int width, int height);
 
@@ -99,8 +98,8 @@ bool IsGridMultiple(double value, double step);
 // zone for "utm" and "mgrs". False (and 0, 0) for a format without a grid.
 bool ProjectedGridForward(const std::string& positionFormat, const std::string& zone, double lat, double lon,
                           double& easting, double& northing, int datum);
-bool ProjectedGridInverse(const std::string& positionFormat, const std::string& zone, double easting,
-                          double northing, double& lat, double& lon, int datum);
+bool ProjectedGridInverse(const std::string& positionFormat, const std::string& zone, double easting, double northing,
+                          double& lat, double& lon, int datum);
 // The zone text of a position: UTM zone and band, the BNG square letters, the Irish square
 // letter; empty otherwise.
 std::string ProjectedGridZone(const std::string& positionFormat, double lat, double lon, int datum);

@@ -54,7 +54,8 @@ double OverviewSizeDivisor(const std::string& sizeName)
         const char* name;
         double divisor;
     };
-    static constexpr Entry kSizes[] = {{"vsmall", 4.5}, {"small", 3.0}, {"medium", 2.25}, {"normal", 1.5}, {"large", 1.0}};
+    static constexpr Entry kSizes[] = {
+        {"vsmall", 4.5}, {"small", 3.0}, {"medium", 2.25}, {"normal", 1.5}, {"large", 1.0}};
     for (const Entry& e : kSizes)
         if (sizeName == e.name) return e.divisor;
     return 1.5;
@@ -97,7 +98,8 @@ images::Bitmap TiledThumbnail(const images::ImageReader& reader, const std::stri
                               const std::string& imageFile, const ThumbnailSize& size, bool useCache)
 {
     std::error_code error;
-    const bool cached = useCache && !mapFile.empty() && fs::file_size(imageFile, error) > std::uintmax_t(kThumbnailCacheMinBytes) && !error;
+    const bool cached = useCache && !mapFile.empty() &&
+                        fs::file_size(imageFile, error) > std::uintmax_t(kThumbnailCacheMinBytes) && !error;
     const std::string cache = ThumbnailFileName(mapFile, ".mv1");
     const fs::file_time_type imageDate = fs::last_write_time(imageFile, error);
     if (cached && !error) {
@@ -123,8 +125,8 @@ images::Bitmap SuppliedThumbnail(const std::string& mapFile)
     return {};
 }
 
-GuideBox OverviewGuideBox(int centreX, int centreY, int windowWidth, int windowHeight, double scaleX,
-                          double scaleY, double zoomPercent, int paintWidth, int paintHeight)
+GuideBox OverviewGuideBox(int centreX, int centreY, int windowWidth, int windowHeight, double scaleX, double scaleY,
+                          double zoomPercent, int paintWidth, int paintHeight)
 {
     const int w = Round(windowWidth / (scaleX * zoomPercent / 100));
     const int h = Round(windowHeight / (scaleY * zoomPercent / 100));

@@ -46,8 +46,8 @@ struct GuideBox {
     bool marker = false;  // narrower or lower than 4 pixels: drawn with an outer marker frame
 };
 // scale: image pixels per thumbnail pixel across (x) and down (y).
-GuideBox OverviewGuideBox(int centreX, int centreY, int windowWidth, int windowHeight, double scaleX,
-                          double scaleY, double zoomPercent, int paintWidth, int paintHeight);
+GuideBox OverviewGuideBox(int centreX, int centreY, int windowWidth, int windowHeight, double scaleX, double scaleY,
+                          double zoomPercent, int paintWidth, int paintHeight);
 // The guide box centre for the main window's scroll position.
 int GuideCentre(int scrollPosition, int windowSize, int imageSize, double zoomPercent, int thumbnailSize);
 // The main window's scroll position that centres its view on thumbnail pixel `at`.

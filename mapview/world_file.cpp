@@ -42,8 +42,8 @@ WorldFileTerms ComputeWorldFile()
     const GridPoint x1 = GridOfPixel(1000, 0), x2 = GridOfPixel(2000, 0);
     const GridPoint y1 = GridOfPixel(0, 1000), y2 = GridOfPixel(0, 2000);
     // Lines 2 and 3 carry the rotation of the fit, from the same pixels as lines 1 and 4.
-    return {(x2.e - x1.e) * 0.001, (x2.n - x1.n) * 0.001, (y2.e - y1.e) * 0.001,
-            (y2.n - y1.n) * 0.001, origin.e,           origin.n};
+    return {
+        (x2.e - x1.e) * 0.001, (x2.n - x1.n) * 0.001, (y2.e - y1.e) * 0.001, (y2.n - y1.n) * 0.001, origin.e, origin.n};
 }
 
 std::string FormatWorldFile(const WorldFileTerms& t)

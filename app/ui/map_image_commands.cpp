@@ -35,8 +35,8 @@ void SaveMapToImageFile(bool twoColours)
     const platform::FileDialogAnswer answer = platform::Dialogs().RunFileDialog(Dm1->SaveBitmap);
     if (!answer.accepted || answer.files.empty()) return;
     QCoreApplication::processEvents();
-    mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0,
-                               0, 0, twoColours);
+    mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,
+                               twoColours);
     data::MakeProgramFolderCurrent();
 }
 

@@ -39,7 +39,8 @@ TfmSelectDatum::TfmSelectDatum(QWidget* parent) : QDialog(parent)
     cdatum->setCurrentRow(std::clamp(app::DisplayDatumIndex, 0, geodesy::DatumCount));
     bOk = Button("bOk", "OK", "Accept the Selected Datum");
     bClose = Button("bClose", "Cancel", "Cancel");
-    bSetMapDatum = Button("bSetMapDatum", "Map Datum", "Set the Display Datum to the Datum of the currently Loaded Map");
+    bSetMapDatum =
+        Button("bSetMapDatum", "Map Datum", "Set the Display Datum to the Datum of the currently Loaded Map");
     bHelp = Button("bHelp", "Help", "Help");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {bOk, bClose, bSetMapDatum, bHelp}) buttons->addWidget(b);

@@ -34,12 +34,11 @@ namespace {
 using platform::FromQString;
 using platform::ToQString;
 
-const char* const kDegreeIntervals[] = {"30 Deg", "20 Deg", "10 Deg", "5 Deg", "2 Deg",  "1 Deg",
-                                        "30 Min", "15 Min", "10 Min", "5 Min", "2 Min",  "1 Min",
-                                        "30 Sec", "15 Sec", "10 Sec", "5 Sec", "2 Sec",  "1 Sec"};
-const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km",
-                                       "5 Km",   "2 Km",   "1 Km",   "500 m", "200 m", "100 m",
-                                       "50 m",   "20 m",   "10 m",   "5 m",   "2 m",   "1 m"};
+const char* const kDegreeIntervals[] = {"30 Deg", "20 Deg", "10 Deg", "5 Deg", "2 Deg", "1 Deg",
+                                        "30 Min", "15 Min", "10 Min", "5 Min", "2 Min", "1 Min",
+                                        "30 Sec", "15 Sec", "10 Sec", "5 Sec", "2 Sec", "1 Sec"};
+const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km", "5 Km", "2 Km", "1 Km",
+                                       "500 m",  "200 m",  "100 m",  "50 m",  "20 m",  "10 m",  "5 m",  "2 m",  "1 m"};
 
 QComboBox* IntervalCombo(const char* name, const std::string& none, const char* const (&texts)[18])
 {
@@ -146,8 +145,8 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent)
     cLLlabelBGcolor = ColourCombo("cLLlabelBGcolor");
     cLLFontSize = FontSize("cLLFontSize");
     QGroupBox* llShowBox = nullptr;
-    cLLlabelShow = Radios(this, "cLLlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"},
-                          llShowBox);
+    cLLlabelShow =
+        Radios(this, "cLLlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"}, llShowBox);
     BitBtn1 = Button("BitBtn1", "Save", "Save Lat/Lon Setup as Map Default");
     auto label = [](const char* text) { return ToQString(app::ResourceString(text)); };
     llForm->addRow(cLLgridOn, cLLautoScale);
@@ -176,8 +175,8 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent)
     cGRlabelBGcolor = ColourCombo("cGRlabelBGcolor");
     cGRfontsize = FontSize("cGRfontsize");
     QGroupBox* grShowBox = nullptr;
-    cGRlabelShow = Radios(this, "cGRlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"},
-                          grShowBox);
+    cGRlabelShow =
+        Radios(this, "cGRlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"}, grShowBox);
     QGroupBox* formatBox = nullptr;
     cFormat = Radios(this, "cFormat", " Numbers ", {"Normal", "No Meters", "Last 3 Digits"}, formatBox);
     BitBtn2 = Button("BitBtn2", "Save", "Save Other Grid Setup as Map Default");
@@ -216,8 +215,18 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent)
     // Every change is stored at once and shown on the map.
     app::TLatLonGridSettings& l = app::LatLonGridSettings;
     app::TOtherGridSettings& o = app::OtherGridSettings;
-    auto onLL = [this](auto apply) { return [this, apply](auto&&...) { apply(); Changed(BitBtn1); }; };
-    auto onGR = [this](auto apply) { return [this, apply](auto&&...) { apply(); Changed(BitBtn2); }; };
+    auto onLL = [this](auto apply) {
+        return [this, apply](auto&&...) {
+            apply();
+            Changed(BitBtn1);
+        };
+    };
+    auto onGR = [this](auto apply) {
+        return [this, apply](auto&&...) {
+            apply();
+            Changed(BitBtn2);
+        };
+    };
     auto parseLL = [this, &l] {
         l.LineIntervalText = IntervalText(cLLGridSpacing);
         l.LabelIntervalText = IntervalText(cLLlabelSpacing);

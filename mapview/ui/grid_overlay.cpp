@@ -98,10 +98,12 @@ GridArea GridAreaFor(const OverlayContext& c)
 
 void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibrationPanelOpen)
 {
-    renderer.SetOverlay(OverlaySlot::Grids, [open = std::move(calibrationPanelOpen)](QPainter& painter,
-                                                                                     const OverlayContext& c) {
-        PaintGrids(painter, GridAreaFor(c), open && open());
-    }, true);
+    renderer.SetOverlay(
+        OverlaySlot::Grids,
+        [open = std::move(calibrationPanelOpen)](QPainter& painter, const OverlayContext& c) {
+            PaintGrids(painter, GridAreaFor(c), open && open());
+        },
+        true);
 }
 
 }  // namespace mapview

@@ -62,7 +62,9 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
             Status(app::ResourceString("Saving Strip") + " - " + std::to_string(done + 1) + " " +
                    app::ResourceString("of") + " " + std::to_string(strips));
             if (strip.height() != rows) strip = QImage(W, rows, QImage::Format_RGB32);
-            if (strip.isNull()) throw data::FileWriteError(app::ResourceString("Error #113 Saving Map - cannot create temporary bitmap"));
+            if (strip.isNull())
+                throw data::FileWriteError(
+                    app::ResourceString("Error #113 Saving Map - cannot create temporary bitmap"));
             strip.fill(Qt::white);
             {
                 QPainter painter(&strip);
@@ -91,8 +93,7 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
         ShowError(e.what());
         if (done == strips) done = 0;
     }
-    Status(app::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " +
-           app::ResourceString("Strips"));
+    Status(app::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " + app::ResourceString("Strips"));
     return done;
 }
 

@@ -127,7 +127,8 @@ void TfmMapView::paintEvent(QPaintEvent*)
             // The colour mode applies at paint time, so a new thumbnail cannot lose it.
             QImage shown = thumbnail_.convertToFormat(QImage::Format_RGB888).rgbSwapped();
             const images::ColourMode mode = CurrentColourMode();
-            for (int y = 0; y < shown.height(); ++y) images::Kvf2ApplyColourMode(shown.scanLine(y), shown.width(), mode);
+            for (int y = 0; y < shown.height(); ++y)
+                images::Kvf2ApplyColourMode(shown.scanLine(y), shown.width(), mode);
             painter.drawImage(rect(), shown.rgbSwapped());
         } else {
             painter.drawImage(rect(), thumbnail_);

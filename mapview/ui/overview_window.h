@@ -51,7 +51,7 @@ private:
 
     QImage thumbnail_;
     ThumbnailSize size_;
-    QPoint centre_;            // thumbnail pixels
+    QPoint centre_;                           // thumbnail pixels
     int windowWidth_ = 0, windowHeight_ = 0;  // the main map window's client size
     double zoomPercent_ = 100;
     bool dragging_ = false;

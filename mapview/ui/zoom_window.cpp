@@ -57,7 +57,8 @@ QPoint TfmZoom::Inside(QPoint topLeft) const
 {
     if (!parentWidget()) return topLeft;
     const QSize room = parentWidget()->size() - size();
-    return {std::clamp(topLeft.x(), 0, std::max(0, room.width())), std::clamp(topLeft.y(), 0, std::max(0, room.height()))};
+    return {std::clamp(topLeft.x(), 0, std::max(0, room.width())),
+            std::clamp(topLeft.y(), 0, std::max(0, room.height()))};
 }
 
 void TfmZoom::SavePosition() const { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }

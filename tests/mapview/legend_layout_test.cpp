@@ -27,8 +27,8 @@ TEST(LegendLayout, PlacedTenMillimetresInWithItsAspect)
     };
     // Margins: 10 mm - 5 mm offset = 50 px from the printable corner; 190 x 277 mm of room.
     const Case cases[] = {
-        {A4(), 2000, 500, {50, 50, 1900, 475}},     // across the width, a quarter as high
-        {A4(), 500, 2000, {50, 50, 692, 2770}},     // across the height (692.5 to even)
+        {A4(), 2000, 500, {50, 50, 1900, 475}},        // across the width, a quarter as high
+        {A4(), 500, 2000, {50, 50, 692, 2770}},        // across the height (692.5 to even)
         {A4(true), 1100, 1000, {50, 50, 2090, 1900}},  // wide, yet bound by the height
         {{254, 254, 2100, 2970, 0, 0, 1500, 2970}, 1000, 100, {100, 100, 1400, 140}},  // printable width limits
     };

@@ -185,8 +185,7 @@ TEST_F(MapGrids, ProjectedLabelTexts)
         {1000, "utm", true, false, " 1 "},         {512000, "ig", false, false, " 12000 "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProjectedGridLabelText(c.value, c.format, c.noMetres, c.last3), c.text)
-            << c.value << " " << c.format;
+        EXPECT_EQ(ProjectedGridLabelText(c.value, c.format, c.noMetres, c.last3), c.text) << c.value << " " << c.format;
 }
 
 TEST_F(MapGrids, NothingWithoutIntervalsOrNeatLine)

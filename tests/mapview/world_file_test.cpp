@@ -124,7 +124,7 @@ TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
     const double c = std::cos(10 * M_PI / 180), s = std::sin(10 * M_PI / 180);
     cal::CalibrationFitType = '3';
     cal::CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
-    cal::CalAffineForward = {c / kPixel, s / kPixel, -(c * kE0 + s * kN0) / kPixel,
+    cal::CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
                              s / kPixel, -c / kPixel, -(s * kE0 - c * kN0) / kPixel};
     CheckAgainstGdal([&](double i, double j) {
         return std::pair{500000 + kE0 + kPixel * (c * i + s * j), kN0 + kPixel * (s * i - c * j)};

@@ -60,7 +60,8 @@ protected:
         if (GetParam() == Kind::Paletted) {
             ASSERT_EQ(data::OpenMap(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"), data::MapOpened);
         } else {
-            const images::ImageKind kinds[] = {images::ImageKind::Kvf2, images::ImageKind::Ecw, images::ImageKind::MrSid};
+            const images::ImageKind kinds[] = {images::ImageKind::Kvf2, images::ImageKind::Ecw,
+                                               images::ImageKind::MrSid};
             images::LoadedImageState().reader = std::make_unique<FakeViewReader>(kinds[int(GetParam()) - 1]);
             images::MapImageBitmap.Clear();
         }

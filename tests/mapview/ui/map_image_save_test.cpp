@@ -54,7 +54,8 @@ TEST_F(MapImageSave, FilesEqualTheRenderersFullSizePaint)
     ASSERT_TRUE(reference.save(QString::fromStdString(Path("reference.png"))));
     for (const char* name : {"map.png", "map.bmp"}) {
         EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path(name), 250, 0, 0, 0, 0), (H + 249) / 250);
-        const std::string ae = RunTool("compare -metric AE '" + Path(name) + "' '" + Path("reference.png") + "' null: 2>&1");
+        const std::string ae =
+            RunTool("compare -metric AE '" + Path(name) + "' '" + Path("reference.png") + "' null: 2>&1");
         EXPECT_EQ(ae.substr(0, 1), "0") << name << ": " << ae;
     }
     EXPECT_TRUE(dialogs.Texts().empty());
