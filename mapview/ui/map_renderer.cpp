@@ -5,6 +5,7 @@
 #include "core/startup_services.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
+#include "data/object_tables.h"
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
 #include "mapview/image_area_read.h"
@@ -14,6 +15,7 @@
 #include "mapview/ui/object_symbols.h"
 
 #include <QPainter>
+#include <QPolygon>
 
 #include <algorithm>
 #include <cstring>
@@ -154,6 +156,54 @@ QImage MapRenderer::Thumbnail(int width, int height) const
     QImage scratch;
     DrawBitmapStretch(painter, image, BlitRect{0, 0, image.width, image.height}, QPoint(0, 0), width, height, scratch);
     return thumbnail;
+}
+
+void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
+{
+    if (scaleX <= 0 || scaleY <= 0) return;
+    auto place = [&](double lat, double lon, QPoint& at) {
+        int x = 0, y = 0;
+        app::LatLonToImagePixel(x, y, lat, lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+        at = {Round(x / scaleX), Round(y / scaleY)};
+        return true;
+    };
+    if (Check(options_.ShowTracks)) {
+        for (int t = 1; t <= data::TrackCount; ++t) {
+            const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
+            if (!track.TrackShown || !track.Head) continue;
+            painter.setPen(QPen(ColorFromTColor(track.TrackColor), 1));
+            const int every = std::max(1, track.PointInterval);
+            QPolygon line;
+            int passed = 0;
+            for (const data::TTrackPointRec* p = track.Head; p; p = p->Next) {
+                // The first point and every new segment start a line; of the others every
+                // k-th is drawn.
+                const bool start = p == track.Head || p->NewSegment == 1;
+                if (!start && ++passed < every) continue;
+                passed = 0;
+                QPoint at;
+                if (!place(p->Lat, p->Lon, at)) continue;
+                if (start) {
+                    if (line.size() > 1) painter.drawPolyline(line);
+                    line.clear();
+                }
+                if (line.isEmpty() || line.back() != at) line << at;
+            }
+            if (line.size() > 1) painter.drawPolyline(line);
+        }
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!data::IsUsedSlot(wp)) continue;
+        int x = 0, y = 0;
+        app::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        painter.setBrush(ColorFromTColor(wp.BackColor));
+        painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,

@@ -99,6 +99,9 @@ public:
 
     // The image held whole in memory stretched to width x height (the overview's thumbnail).
     QImage Thumbnail(int width, int height) const;
+    // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
+    // pixel: the shown tracks (when the track option is on) and the waypoints.
+    void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
 
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }

@@ -52,6 +52,7 @@ TfmMapView::TfmMapView(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string& imageFile, MapRenderer& renderer)
 {
     centre_ = {};
+    renderer_ = &renderer;
     size_ = OverviewThumbnailSize(app::MapImageWidth, app::MapImageHeight);
     thumbnail_ = {};
     if (size_.width == 0) return;
@@ -133,6 +134,13 @@ void TfmMapView::paintEvent(QPaintEvent*)
         } else {
             painter.drawImage(rect(), thumbnail_);
         }
+    }
+    if (renderer_ && size_.width > 0) {
+        painter.save();
+        painter.scale(1 / Divisor(), 1 / Divisor());
+        renderer_->PaintOverviewSymbols(painter, double(app::MapImageWidth) / size_.width,
+                                        double(app::MapImageHeight) / size_.height);
+        painter.restore();
     }
     if (windowWidth_ <= 0) return;
     const QRect box = GuideRect();

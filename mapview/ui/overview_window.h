@@ -49,6 +49,7 @@ private:
     QPoint ToThumbnail(QPoint client) const;
     double Divisor() const;
 
+    MapRenderer* renderer_ = nullptr;  // draws the object symbols
     QImage thumbnail_;
     ThumbnailSize size_;
     QPoint centre_;                           // thumbnail pixels

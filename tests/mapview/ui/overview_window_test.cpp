@@ -2,6 +2,7 @@
 // box following the main map and dragged to scroll it.
 #include "mapview/ui/overview_window.h"
 
+#include "data/object_tables.h"
 #include "tests/support/demo_map_fixture.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,16 @@ TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
     Mouse(QEvent::MouseButtonRelease, QPoint(0, 0));
     EXPECT_EQ(scrolledH, 0);
     EXPECT_EQ(scrolledV, 0);
+
+    // A waypoint is a square of its colour with a black outline, at its image pixel / 4.
+    data::WayPoints& wp = data::WaypointTable[999];
+    wp.Lat = 45.3;  // image pixel (600, 450): thumbnail (150, 112)
+    wp.Lon = -29.5;
+    wp.BackColor = 0x0000FF;  // red
+    const QImage shown = overview.grab().toImage();
+    EXPECT_EQ(shown.pixel(149, 111), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(148, 110), qRgb(0, 0, 0));
+    wp = data::WayPoints{};
 
     app::MapViewSize = "small";
     overview.SetOverviewSize("small");
