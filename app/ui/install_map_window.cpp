@@ -146,8 +146,16 @@ public:
     void ConfirmSaveWaypointFile() override { window_.ConfirmSaveWaypointFile(); }
     void ConfirmSaveEventFile() override { window_.ConfirmSaveEventFile(); }
     void ConfirmSaveRouteFile() override { window_.ConfirmSaveRouteFile(); }
-    void RefreshOverview() override { window_.RefreshOverview(); }
-    void UpdateGuideBox() override { window_.UpdateGuideBox(); }
+    void RefreshOverview() override
+    {
+        window_.RefreshOverview();
+        if (QWidget* overview = app::FindForm("fmMapView")) overview->update();  // the object symbols
+    }
+    void UpdateGuideBox() override
+    {
+        window_.UpdateGuideBox();
+        CALL_SERVICE(UpdateGuideBox);
+    }
     void SimGpsRefresh() override { window_.SimGpsRefresh(); }
     void SimGpsPlotEvent(int e) override { window_.SimGpsPlotEvent(e); }
     void PlotEventOnOverview(int e) override { window_.PlotEventOnOverview(e); }
