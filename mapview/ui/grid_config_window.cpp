@@ -2,10 +2,8 @@
 #include "mapview/ui/grid_config_window.h"
 
 #include "core/globals.h"
-#include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
-#include "core/units.h"
 #include "data/atomic_file.h"
 #include "data/map_file.h"
 #include "mapview/grid_defaults.h"
@@ -14,18 +12,14 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
+#include "ui_fmGridConfig.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace mapview {
 
@@ -40,62 +34,19 @@ const char* const kDegreeIntervals[] = {"30 Deg", "20 Deg", "10 Deg", "5 Deg", "
 const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km", "5 Km", "2 Km", "1 Km",
                                        "500 m",  "200 m",  "100 m",  "50 m",  "20 m",  "10 m",  "5 m",  "2 m",  "1 m"};
 
-QComboBox* IntervalCombo(const char* name, const std::string& none, const char* const (&texts)[18])
+void FillIntervals(QComboBox* combo, const std::string& none, const char* const (&texts)[18])
 {
-    auto* combo = new QComboBox;
-    combo->setObjectName(name);
-    combo->setEditable(true);
     combo->addItem(ToQString(none));
     for (const char* t : texts) combo->addItem(ToQString(app::ResourceString(t)));
-    return combo;
 }
 
-app::TFnpComboColor* ColourCombo(const char* name)
+// The radio buttons of a group box as one group, ids from 0.
+QButtonGroup* Radios(QWidget* owner, std::initializer_list<QAbstractButton*> buttons)
 {
-    auto* combo = new app::TFnpComboColor;
-    combo->setObjectName(name);
-    app::FillColorCombo(*combo, false);
-    return combo;
-}
-
-QSpinBox* FontSize(const char* name)
-{
-    auto* spin = new QSpinBox;
-    spin->setObjectName(name);
-    spin->setRange(2, 20);
-    return spin;
-}
-
-QCheckBox* Check(const char* name, const char* caption)
-{
-    auto* box = new QCheckBox(ToQString(app::ResourceString(caption)));
-    box->setObjectName(name);
-    return box;
-}
-
-QButtonGroup* Radios(QWidget* parent, const char* name, const char* caption, std::initializer_list<const char*> items,
-                     QGroupBox*& box)
-{
-    box = new QGroupBox(ToQString(app::ResourceString(caption)));
-    box->setObjectName(name);
-    auto* group = new QButtonGroup(parent);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(owner);
     int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(ToQString(app::ResourceString(item)));
-        group->addButton(radio, id++);
-        layout->addWidget(radio);
-    }
+    for (QAbstractButton* b : buttons) group->addButton(b, id++);
     return group;
-}
-
-QPushButton* Button(const char* name, const char* caption, const char* hint = nullptr)
-{
-    auto* button = new QPushButton(ToQString(app::ResourceString(caption)));
-    button->setObjectName(name);
-    if (hint) button->setToolTip(ToQString(app::ResourceString(hint)));
-    return button;
 }
 
 void Select(QComboBox* combo, const std::string& text)
@@ -124,91 +75,46 @@ void RepaintMapOverlay()
 
 }  // namespace
 
-TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent)
+TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fmGridConfig>())
 {
-    setObjectName("fmGridConfig");
-    setWindowTitle(ToQString(app::ResourceString("Grid Configuration")));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* tabs = new QTabWidget;
-
-    // Lat/Lon tab.
-    auto* ll = new QWidget;
-    auto* llForm = new QFormLayout(ll);
-    cLLgridOn = Check("cLLgridOn", "Grid On");
-    cLLautoScale = Check("cLLautoScale", "Auto Scale");
-    cLLGridSpacing = IntervalCombo("cLLGridSpacing", app::ResourceString("No Grid"), kDegreeIntervals);
-    cLLlabelSpacing = IntervalCombo("cLLlabelSpacing", app::ResourceString("No Labels"), kDegreeIntervals);
-    cLLdegLineColor = ColourCombo("cLLdegLineColor");
-    cLLminLineColor = ColourCombo("cLLminLineColor");
-    cLLsecLineColor = ColourCombo("cLLsecLineColor");
-    cLLlabelFGcolor = ColourCombo("cLLlabelFGcolor");
-    cLLlabelBGcolor = ColourCombo("cLLlabelBGcolor");
-    cLLFontSize = FontSize("cLLFontSize");
-    QGroupBox* llShowBox = nullptr;
-    cLLlabelShow =
-        Radios(this, "cLLlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"}, llShowBox);
-    BitBtn1 = Button("BitBtn1", "Save", "Save Lat/Lon Setup as Map Default");
-    auto label = [](const char* text) { return ToQString(app::ResourceString(text)); };
-    llForm->addRow(cLLgridOn, cLLautoScale);
-    llForm->addRow(label("Line Interval"), cLLGridSpacing);
-    llForm->addRow(label("Deg Line Color"), cLLdegLineColor);
-    llForm->addRow(label("Min Line Color"), cLLminLineColor);
-    llForm->addRow(label("Sec Line Color"), cLLsecLineColor);
-    llForm->addRow(label("Label Interval"), cLLlabelSpacing);
-    llForm->addRow(label("Label Color"), cLLlabelFGcolor);
-    llForm->addRow(label("Back Color"), cLLlabelBGcolor);
-    llForm->addRow(label("Font Size"), cLLFontSize);
-    llForm->addRow(llShowBox);
-    llForm->addRow(BitBtn1);
-    tabs->addTab(ll, label("Lat/Lon"));
-
-    // Other grid tab.
-    auto* gr = new QWidget;
-    auto* grForm = new QFormLayout(gr);
-    cGRgridOn = Check("cGRgridOn", "Grid On");
-    cGRAutoScale = Check("cGRAutoScale", "Auto Scale");
-    cGRgridSpacing = IntervalCombo("cGRgridSpacing", app::ResourceString("No Grid"), kMetreIntervals);
-    cGRlabelSpacing = IntervalCombo("cGRlabelSpacing", app::ResourceString("No Labels"), kMetreIntervals);
-    cKMlinecolor = ColourCombo("cKMlinecolor");
-    cMlinecolor = ColourCombo("cMlinecolor");
-    cGRlabelFGcolor = ColourCombo("cGRlabelFGcolor");
-    cGRlabelBGcolor = ColourCombo("cGRlabelBGcolor");
-    cGRfontsize = FontSize("cGRfontsize");
-    QGroupBox* grShowBox = nullptr;
-    cGRlabelShow =
-        Radios(this, "cGRlabelShow", " Label Screen Display ", {"Only on map Borders", "On all Screens"}, grShowBox);
-    QGroupBox* formatBox = nullptr;
-    cFormat = Radios(this, "cFormat", " Numbers ", {"Normal", "No Meters", "Last 3 Digits"}, formatBox);
-    BitBtn2 = Button("BitBtn2", "Save", "Save Other Grid Setup as Map Default");
-    grForm->addRow(cGRgridOn, cGRAutoScale);
-    grForm->addRow(label("Line Interval"), cGRgridSpacing);
-    grForm->addRow(label("Km Line Color"), cKMlinecolor);
-    grForm->addRow(label("Metre Line Color"), cMlinecolor);
-    grForm->addRow(label("Label Interval"), cGRlabelSpacing);
-    grForm->addRow(label("Label Color"), cGRlabelFGcolor);
-    grForm->addRow(label("Back Color"), cGRlabelBGcolor);
-    grForm->addRow(label("Font Size"), cGRfontsize);
-    grForm->addRow(grShowBox);
-    grForm->addRow(formatBox);
-    grForm->addRow(BitBtn2);
-    tabs->addTab(gr, label("Other Grid"));
-
-    // Bottom panel.
-    cClip2neatLine = Check("cClip2neatLine", "Clip to Neat Line");
-    bDefault = Button("bDefault", "Default", "Make Current Settings the Default for All New Grids");
-    bDefault->setStyleSheet("color: red");
+    ui_->setupUi(this);
+    cLLgridOn = ui_->cLLgridOn;
+    cLLautoScale = ui_->cLLautoScale;
+    cGRgridOn = ui_->cGRgridOn;
+    cGRAutoScale = ui_->cGRAutoScale;
+    cClip2neatLine = ui_->cClip2neatLine;
+    cLLGridSpacing = ui_->cLLGridSpacing;
+    cLLlabelSpacing = ui_->cLLlabelSpacing;
+    cGRgridSpacing = ui_->cGRgridSpacing;
+    cGRlabelSpacing = ui_->cGRlabelSpacing;
+    cLLdegLineColor = ui_->cLLdegLineColor;
+    cLLminLineColor = ui_->cLLminLineColor;
+    cLLsecLineColor = ui_->cLLsecLineColor;
+    cLLlabelFGcolor = ui_->cLLlabelFGcolor;
+    cLLlabelBGcolor = ui_->cLLlabelBGcolor;
+    cKMlinecolor = ui_->cKMlinecolor;
+    cMlinecolor = ui_->cMlinecolor;
+    cGRlabelFGcolor = ui_->cGRlabelFGcolor;
+    cGRlabelBGcolor = ui_->cGRlabelBGcolor;
+    cLLFontSize = ui_->cLLFontSize;
+    cGRfontsize = ui_->cGRfontsize;
+    BitBtn1 = ui_->BitBtn1;
+    BitBtn2 = ui_->BitBtn2;
+    bDefault = ui_->bDefault;
+    bHelp = ui_->bHelp;
+    bClose = ui_->bClose;
+    cLLlabelShow = Radios(this, {ui_->cLLlabelShow0, ui_->cLLlabelShow1});
+    cGRlabelShow = Radios(this, {ui_->cGRlabelShow0, ui_->cGRlabelShow1});
+    cFormat = Radios(this, {ui_->cFormat0, ui_->cFormat1, ui_->cFormat2});
+    FillIntervals(cLLGridSpacing, app::ResourceString("No Grid"), kDegreeIntervals);
+    FillIntervals(cLLlabelSpacing, app::ResourceString("No Labels"), kDegreeIntervals);
+    FillIntervals(cGRgridSpacing, app::ResourceString("No Grid"), kMetreIntervals);
+    FillIntervals(cGRlabelSpacing, app::ResourceString("No Labels"), kMetreIntervals);
+    for (app::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
+                                       cLLlabelBGcolor, cKMlinecolor, cMlinecolor, cGRlabelFGcolor, cGRlabelBGcolor})
+        app::FillColorCombo(*combo, false);
     if (app::LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
-    bHelp = Button("bHelp", "Help");
-    bClose = Button("bClose", "Close");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cClip2neatLine);
-    bottom->addStretch();
-    bottom->addWidget(bDefault);
-    bottom->addWidget(bHelp);
-    bottom->addWidget(bClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(bottom);
 
     FormCreate();
 
@@ -320,6 +226,8 @@ void TfmGridConfig::FormCreate()
     Check(cFormat, o.LabelLast3Digits ? 2 : o.LabelNoMetres ? 1 : 0);
     cClip2neatLine->setChecked(data::ClipToNeatLine);
 }
+
+TfmGridConfig::~TfmGridConfig() = default;
 
 bool TfmGridConfig::LatLonUnsaved() const { return BitBtn1->property("unsaved").toBool(); }
 bool TfmGridConfig::OtherUnsaved() const { return BitBtn2->property("unsaved").toBool(); }

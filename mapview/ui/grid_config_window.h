@@ -1,9 +1,11 @@
-// The grid settings window: the lat/lon grid and the other grid of the loaded map, each
+// The grid settings window (form fmGridConfig.ui): the lat/lon grid and the other grid of the loaded map, each
 // change shown on the map at once; each tab's Save writes the map file, Default stores the
 // settings for maps without a grid.
 #pragma once
 
 #include <QDialog>
+
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -15,6 +17,9 @@ class QSpinBox;
 namespace app {
 class TFnpComboColor;
 }
+namespace Ui {
+class fmGridConfig;
+}
 
 namespace mapview {
 
@@ -22,6 +27,7 @@ class TfmGridConfig : public QDialog {
     Q_OBJECT
 public:
     explicit TfmGridConfig(QWidget* parent = nullptr);
+    ~TfmGridConfig() override;
 
     QCheckBox *cLLgridOn, *cLLautoScale, *cGRgridOn, *cGRAutoScale, *cClip2neatLine;
     QComboBox *cLLGridSpacing, *cLLlabelSpacing, *cGRgridSpacing, *cGRlabelSpacing;
@@ -46,6 +52,7 @@ private:
     bool SaveMapFile();
     void cClip2neatLineClick();
 
+    std::unique_ptr<Ui::fmGridConfig> ui_;
     bool creating_ = true;
 };
 
