@@ -111,7 +111,9 @@ QRect TfmMapView::GuideRect() const
     const GuideBox box = OverviewGuideBox(
         centre_.x(), centre_.y(), windowWidth_, windowHeight_, double(app::MapImageWidth) / size_.width,
         double(app::MapImageHeight) / size_.height, zoomPercent_, size_.width, size_.height);
-    return QRect(QPoint(int(box.left / d), int(box.top / d)), QPoint(int(box.right / d), int(box.bottom / d)));
+    const QPoint topLeft(int(box.left / d), int(box.top / d));
+    // right and bottom lie just outside the box.
+    return QRect(topLeft, QSize(int(box.right / d) - topLeft.x(), int(box.bottom / d) - topLeft.y()));
 }
 
 QPoint TfmMapView::ToThumbnail(QPoint client) const

@@ -2,6 +2,7 @@
 // box following the main map and dragged to scroll it.
 #include "mapview/ui/overview_window.h"
 
+#include "core/units.h"
 #include "data/object_tables.h"
 #include "tests/support/demo_map_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
     overview.UpdateGuideBox(state);
     const QRect box = overview.GuideRect();
     // 4 image pixels per thumbnail pixel at the pane's zoom.
-    const int expectedWidth = std::min(300, int(std::lround(state.view.clientWidth / (4 * state.zoomPercent / 100))));
+    const int expectedWidth = std::min(300, app::RoundHalfEven(state.view.clientWidth / (4 * state.zoomPercent / 100)));
     EXPECT_EQ(box.left(), 0);
     EXPECT_EQ(box.width(), expectedWidth);
 
