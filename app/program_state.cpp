@@ -26,6 +26,7 @@
 #include "windows/point_control.h"
 #include "windows/route_editor.h"
 #include "windows/track_control.h"
+#include "mapview/map_grids.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ void ResetAllState()
     windows::ResetRouteEditorState();
     windows::ResetTrackControlState();
     windows::ResetPointControlState();
+    mapview::ResetGridState();
 }
 
 }  // namespace app

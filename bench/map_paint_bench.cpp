@@ -1,7 +1,9 @@
 // Painting a 1920 x 1080 view of a 40000 x 40000 KVF map at 25, 100 and 200 % with 1000
 // waypoints and a 100,000-point track, against its physical floor measured in the same run
 // (ratio_map_paint): the reader's decode of the view plus one copy of a finished frame of
-// the view's size to the same device; line and page scroll latency of the screen band.
+// the view's size to the same device; the same view at 25 % with both grids at their
+// finest against it without grids (ratio_grid_paint); line and page scroll latency of the
+// screen band.
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -9,6 +11,7 @@
 #include "images/map_image_loader.h"
 #include "data/map_calibration.h"
 #include "mapview/band_readers.h"
+#include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/view_reads.h"
@@ -181,6 +184,31 @@ void BM_MapPaint(benchmark::State& state)
     state.counters["objects_ms"] = 1e3 * Seconds([&] { TheScene().layer.PaintControls(painter); }, 5);
 }
 BENCHMARK(BM_MapPaint)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Both grids at their worst: a 1-second lat/lon grid and a 1 m UTM grid, labelled on every
+// screen, over the 25 % view.
+void BM_GridPaint(benchmark::State& state)
+{
+    View view(25);
+    const double plain = Seconds([&] { view.Paint(); }, 5);
+    app::TLatLonGridSettings& ll = app::LatLonGridSettings;
+    app::TOtherGridSettings& gr = app::OtherGridSettings;
+    ll.GridOn = gr.GridOn = true;
+    ll.LineInterval = ll.LabelInterval = 1.0 / 3600;
+    gr.LineInterval = gr.LabelInterval = 1;
+    ll.LabelScreenShow = gr.LabelScreenShow = 1;
+    app::PositionFormat = "utm";
+    app::MapImageWidth = app::MapImageHeight = kSide;
+    mapview::BuildGridClipPolygon(false, false);
+    mapview::InstallGridOverlay(view.renderer, {});
+    for (auto _ : state) view.Paint();
+    const double grids = Seconds([&] { view.Paint(); }, 5);
+    state.counters["plain_ms"] = plain * 1e3;
+    state.counters["grids_ms"] = grids * 1e3;
+    state.counters["ratio_grid_paint"] = grids / plain;
+    ll.GridOn = gr.GridOn = false;
+}
+BENCHMARK(BM_GridPaint)->Unit(benchmark::kMillisecond);
 
 void BM_LineScroll(benchmark::State& state)
 {

@@ -22,7 +22,7 @@ NightVisionHost* host = &noHost;
 bool systemSaved = false;
 SystemColours savedSystem{};
 bool tablesSaved = false;
-images::Palette savedMap{}, savedOverview{};
+images::Palette savedOverview{};
 
 using images::Rgb;
 
@@ -49,7 +49,7 @@ bool ReaderFillsWindow() { return OpenReader() && OpenReader()->ReadMode() != im
 
 void CheckNightVisionImage()
 {
-    if (!(OpenReader() && OpenReader()->ColourModeOnRead()) && !PalettedMap())
+    if (!RecolouredLineByLine() && !PalettedMap())
         platform::MessageDlg(kNightVisionPaletteOnly, platform::MsgDlgType::Warning, platform::mbOK);
 }
 
@@ -57,16 +57,13 @@ void SaveTables()
 {
     if (tablesSaved)
         return;
-    savedMap = images::MapImageBitmap.palette;
     if (images::Bitmap* o = PalettedOverview())
         savedOverview = o->palette;
     tablesSaved = true;
 }
 
-void SetTables(const images::Palette& map, const images::Palette& overview)
+void SetOverviewTable(const images::Palette& overview)
 {
-    if (PalettedMap())
-        images::MapImageBitmap.palette = map;
     if (images::Bitmap* o = PalettedOverview())
         o->palette = overview;
 }
@@ -95,11 +92,8 @@ void RecolourOverview24()
         images::Kvf2ApplyColourMode(o->Row(y), o->width, CurrentColourMode());
 }
 
-void RefreshMapFromReader()
-{
-    if (ReaderFillsWindow())
-        host->RefreshMapFromReader();
-}
+// The colours are applied at paint time: every kind of map needs its picture drawn again.
+void RefreshMapFromReader() { host->RefreshMapFromReader(); }
 
 images::Palette Intensity(const images::Palette& saved, int percent)
 {
@@ -134,6 +128,21 @@ images::Palette NightVision(const images::Palette& saved)
 }  // namespace
 
 images::ColourMode CurrentColourMode() { return {NightVisionOn, NightVisionMode, DimmingOn, DisplayIntensity}; }
+
+bool ColourModeActive() { return NightVisionOn || DimmingOn; }
+
+images::Palette MapDisplayPalette(const images::Palette& own)
+{
+    return ColourModeActive() ? images::ApplyColourModeToPalette(own, CurrentColourMode()) : own;
+}
+
+bool RecolouredLineByLine()
+{
+    const images::ImageReader* reader = OpenReader();
+    if (!reader) return false;
+    const images::ImageKind kind = reader->Kind();
+    return kind == images::ImageKind::Kvf2 || kind == images::ImageKind::Ecw || kind == images::ImageKind::MrSid;
+}
 
 void InstallNightVisionHost(NightVisionHost* newHost) { host = newHost ? newHost : &noHost; }
 
@@ -196,7 +205,7 @@ void ApplyColourModeToMapPalette()
 {
     CheckNightVisionImage();
     SaveTables();
-    SetTables(NightVision(savedMap), NightVision(savedOverview));
+    SetOverviewTable(NightVision(savedOverview));
     RecolourOverview24();
     RefreshMapFromReader();
 }
@@ -206,7 +215,7 @@ void ApplyIntensityToMapPalette(int percent)
     if (percent != 100)
         CheckNightVisionImage();
     SaveTables();
-    SetTables(Intensity(savedMap, percent), Intensity(savedOverview, percent));
+    SetOverviewTable(Intensity(savedOverview, percent));
     if (percent == 100)
         ReloadOverviewImage();
 }
@@ -216,7 +225,7 @@ void ForgetMapPalette() { tablesSaved = false; }
 void RestoreMapPalettes()
 {
     if (tablesSaved)
-        SetTables(savedMap, savedOverview);
+        SetOverviewTable(savedOverview);
     ReloadOverviewImage();
 }
 

@@ -21,6 +21,13 @@ extern const std::array<int, 20> NightSystemColours;
 using SystemColours = std::array<images::Rgb, 20>;
 
 images::ColourMode CurrentColourMode();
+bool ColourModeActive();
+// The map's colours are never changed in the bitmap: the renderer applies the one colour
+// mode at paint time, so re-reads, zooms and new maps cannot lose it. An 8-bit bitmap is
+// shown with its own table through this; 24-bit views of KVF2, ECW and MrSID images get
+// the line treatment of images::Kvf2ApplyColourMode.
+images::Palette MapDisplayPalette(const images::Palette& own);
+bool RecolouredLineByLine();
 
 // What night vision asks of the windows; the program installs its own.
 class NightVisionHost {

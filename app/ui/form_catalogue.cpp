@@ -1,6 +1,7 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "core/command_registry.h"
+#include "core/startup_services.h"
 #include "core/ui/small_dialogs.h"
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
@@ -8,9 +9,12 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
+#include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "gps/ui/garmin_symbol_set_window.h"
+#include "mapview/ui/overview_window.h"
+#include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
@@ -67,6 +71,8 @@
 #include "windows/ui/track_dialogs.h"
 #include "windows/ui/track_point_list_window.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QStatusBar>
 
 namespace app {
@@ -84,8 +90,23 @@ void RegisterProgramForms()
     mapmaking::ui::InstallImportWindowHost();
 
     // Permanent windows of other subsystems, created at start-up.
-    RegisterPlaceholderForm("fmMapView", "Overview");
-    RegisterPlaceholderForm("fmZoom", "Zoom");
+    RegisterFormClass("fmMapView", [] {
+        auto* overview = new mapview::TfmMapView(fmMainForm);
+        overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };
+        overview->OnShown = [](bool shown) {
+            if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);
+            if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bMapView") : nullptr)
+                button->setChecked(shown);
+        };
+        return static_cast<QWidget*>(overview);
+    });
+    RegisterFormClass("fmZoom", [] {
+        auto* zoom = new mapview::TfmZoom(fmMainForm);
+        zoom->OnShown = [](bool shown) {
+            if (QAction* item = fmMainForm ? fmMainForm->Item("ZoomWindow1") : nullptr) item->setChecked(shown);
+        };
+        return static_cast<QWidget*>(zoom);
+    });
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
     RegisterFormClass<mapmaking::ui::TfmDshift>("fmDshift");
@@ -174,6 +195,7 @@ void RegisterProgramForms()
     RegisterFormClass<TfmConfig>("fmConfig");
     RegisterFormClass<TfmInfoView>("fmInfoView");
     RegisterFormClass<TfmDatumList>("fmDatumList");
+    RegisterFormClass<mapview::TfmGridConfig>("fmGridConfig");
     RegisterFormClass<TAboutBox>("AboutBox");
     RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
     RegisterFormClass<TfmGetString>("fmGetString");

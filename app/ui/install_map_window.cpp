@@ -29,6 +29,10 @@
 #include "mapview/ui/map_pane.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
+#include "mapview/map_grids.h"
+#include "mapview/ui/grid_overlay.h"
+#include "mapview/ui/overview_window.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
@@ -72,11 +76,24 @@ public:
     void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
     // A new image gets its own saved colour table and the colour mode in force.
     void ReapplyColourMode() override { ReapplyAfterImageLoad(); }
-    images::ColourMode CurrentColourMode() override { return mapview::CurrentColourMode(); }
     void RefreshElevationDisplay() override
     {
         if (!app::ElevationSettings.Display) return;
         if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
+    }
+    void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) override
+    {
+        auto* overview = app::FormClassRegistered("fmMapView") ? dynamic_cast<TfmMapView*>(app::GetForm("fmMapView"))
+                                                               : nullptr;
+        if (!overview) return;
+        overview->LoadOverviewImage(mapFile, imageFile, pane_.Renderer());
+        overview->UpdateGuideBox(pane_.ViewState());
+        // Only the first map after start-up shows the window by itself.
+        if (app::ShowMapView) {
+            overview->show();
+            if (QAbstractButton* b = app::MainFormOf(pane_).Button("bMapView")) b->setChecked(true);
+            app::ShowMapView = false;
+        }
     }
 
 private:
@@ -96,6 +113,10 @@ public:
         return ok;
     }
     void CreateBlankMapImage() override { images::LoadMapImage("", false, 0); }
+    void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum) override
+    {
+        mapview::BuildGridClipPolygon(clipToNeatLine, convertDatum);
+    }
     void BeginMapOpen() override { app::SetBusyCursor(); }
     void EndMapOpen() override { app::RestoreMapCursor(); }
     std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
@@ -173,6 +194,16 @@ public:
 
 private:
     MapPane& pane_;
+};
+
+// What the stores ask of the overview window: its object symbols and its guide box.
+class OverviewStoreHooks final : public app::StoreOverviewHooks {
+public:
+    void RefreshOverview() override
+    {
+        if (QWidget* overview = app::FindForm("fmMapView")) overview->update();
+    }
+    void UpdateGuideBox() override { CALL_SERVICE(UpdateGuideBox); }
 };
 
 bool Checked(app::TfmMainForm& form, const char* item)
@@ -281,6 +312,12 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         // Sets are not drawn while a waypoint file is being read.
         if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
     });
+    InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
+    pane->CursorZoomWindow = [&form]() -> TfmZoom* {
+        const QAbstractButton* button = form.Button("bZoomWindow");
+        auto* zoom = dynamic_cast<TfmZoom*>(app::FindForm("fmZoom"));
+        return button && button->isChecked() && zoom && zoom->isVisible() ? zoom : nullptr;
+    };
 
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;
@@ -291,19 +328,23 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     static std::unique_ptr<PaneMapHooks> mapHooks;
     static std::unique_ptr<FormMapShellHooks> shellHooks;
     static std::unique_ptr<PaneStoreHooks> storeHooks;
+    static std::unique_ptr<OverviewStoreHooks> overviewHooks;
     imageHost = std::make_unique<PaneImageHost>(*pane);
     mapHooks = std::make_unique<PaneMapHooks>(*pane);
     shellHooks = std::make_unique<FormMapShellHooks>(form);
     storeHooks = std::make_unique<PaneStoreHooks>(*pane);
+    overviewHooks = std::make_unique<OverviewStoreHooks>();
     images::InstallMapImageHost(imageHost.get());
     data::InstallMapViewHooks(mapHooks.get());
     data::InstallMapShellHooks(shellHooks.get());
     app::InstallStoreMapHooks(storeHooks.get());
+    app::InstallStoreOverviewHooks(overviewHooks.get());
     QObject::connect(pane, &QObject::destroyed, [] {
         images::InstallMapImageHost(nullptr);
         data::InstallMapViewHooks(nullptr);
         data::InstallMapShellHooks(nullptr);
         app::InstallStoreMapHooks(nullptr);
+        app::InstallStoreOverviewHooks(nullptr);
         ClickHooks() = {};
     });
 
@@ -316,6 +357,10 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     };
     s.ZoomComboChange = [pane] { pane->ZoomComboChange(); };
     s.ScrollMapTo = [pane](int x, int y) { pane->ScrollMapTo(x, y); };
+    s.UpdateGuideBox = [pane] {
+        if (auto* overview = dynamic_cast<TfmMapView*>(app::FindForm("fmMapView")); overview && overview->isVisible())
+            overview->UpdateGuideBox(pane->ViewState());
+    };
     s.LatLonToMapPixel = [](double lat, double lon, int& x, int& y) {
         if (!app::MapLoaded) return false;
         app::LatLonToMapPixel(x, y, lat, lon);

@@ -17,6 +17,7 @@
 #include "app/ui/calibration_strip.h"
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/garmin_command_handlers.h"
+#include "app/ui/map_image_commands.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -553,6 +554,7 @@ void TfmMainForm::RegisterCommands()
     ClearCommands();
     RegisterWindowCommands();
     RegisterDataFileCommands();
+    RegisterMapImageCommands();
     mapmaking::ui::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
     mapmaking::ui::RegisterCalibrationCommands();

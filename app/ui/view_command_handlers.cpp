@@ -14,6 +14,9 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/legend_layout.h"
+#include "mapview/ui/display_datum_window.h"
+#include "mapview/ui/legend_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "app/ui/object_command_handlers.h"
@@ -288,6 +291,32 @@ private:
     app::ToolHost& host_;
 };
 
+// A press on the datum panel chooses the display datum.
+class PressFilter final : public QObject {
+public:
+    PressFilter(QObject* parent, std::function<void()> onPress) : QObject(parent), onPress_(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) onPress_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPress_;
+};
+
+void ChooseDisplayDatum(MapPane& pane)
+{
+    app::TfmMainForm& form = app::MainFormOf(pane);
+    TfmSelectDatum window(&form);
+    if (const QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
+        window.PlaceUnder(panel->mapToGlobal(panel->rect().bottomLeft()));
+    window.exec();
+    if (!ApplyDisplayDatum(window.ResultIndex, window.ResultText)) return;
+    RepositionAfterFormatChange(form);
+    pane.UpdateDatumPanel();
+}
+
 void RegisterToolCommands(app::TfmMainForm& form, app::ToolHost& host)
 {
     for (const app::ClickToolDef& tool : app::ClickTools()) {
@@ -410,6 +439,41 @@ void RegisterDisplayCommands(MapPane& pane)
             return;
         }
         if (zoom) zoom->setVisible(down);
+    });
+    app::RegisterCommand("bSetMapDatumClick", [&pane] { ChooseDisplayDatum(pane); });
+    app::RegisterCommand("bLegendClick", [&form] {
+        QAbstractButton* b = form.Button("bLegend");
+        const bool down = b && b->isChecked();
+        if (!down) {
+            if (QWidget* legend = app::FindForm("fmLegend")) legend->close();
+            SetChecked(form, "MapLegend1", false);
+            return;
+        }
+        if (FindLegendFile(app::MapImageFileName, app::MapFileName).empty()) {
+            platform::ShowMessage(app::ResourceString("There is no Legend for this map"));
+            b->setChecked(false);
+            return;
+        }
+        auto* legend = new TfmLegend(&form);
+        app::AddForm(legend);
+        // Closing the window releases the button and the menu item.
+        QObject::connect(legend, &QObject::destroyed, &form, [&form] {
+            if (QAbstractButton* button = form.Button("bLegend")) button->setChecked(false);
+            SetChecked(form, "MapLegend1", false);
+        });
+        SetChecked(form, "MapLegend1", true);
+        legend->show();
+    });
+    if (QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
+        panel->installEventFilter(new PressFilter(panel, [&pane] { app::RunCommand("bSetMapDatumClick"); }));
+    app::RegisterCommand("bMapViewClick", [&form] {
+        QAbstractButton* b = form.Button("bMapView");
+        const bool down = b && b->isChecked();
+        SetChecked(form, "MapView1", down);
+        QWidget* overview = down ? (app::FormClassRegistered("fmMapView") ? app::GetForm("fmMapView") : nullptr)
+                                 : app::FindForm("fmMapView");
+        if (overview) overview->setVisible(down);
+        CALL_SERVICE(UpdateGuideBox);
     });
     app::RegisterCommand("PasteMapViewtoClipboard1Click", [&pane] {
         // The visible part of the map as it is painted, overlays and objects included.

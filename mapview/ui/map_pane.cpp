@@ -2,6 +2,7 @@
 #include "mapview/ui/map_pane.h"
 
 #include "core/command_registry.h"
+#include "mapview/map_grids.h"
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/units.h"
@@ -292,6 +293,8 @@ void MapPane::ZoomComboChange()
         }
         SyncObjectsViewport();
         objects_->RepositionAll();
+        ParseGridIntervals(app::LatLonGridSettings);
+        ParseGridIntervals(app::OtherGridSettings);
         CALL_SERVICE(UpdateGuideBox);
     } catch (...) {
         box.setUpdatesEnabled(true);
@@ -521,6 +524,8 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     ShowCursorPosition(image.x(), image.y());
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
         elevation->ShowElevationAt(CursorLatitude, CursorLongitude, app::SourceDatumIndex);
+    if (CursorZoomWindow)
+        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
     if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,

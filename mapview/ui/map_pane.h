@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mapview/ui/map_renderer.h"
+#include "mapview/ui/zoom_window.h"
 #include "mapview/view_reads.h"
 
 #include <QImage>
@@ -70,6 +71,9 @@ public:
     void UpdateDatumPanel();
     // A new track point snapped onto track 1: ringed until the next press on the map.
     void MarkSnappedTrackPoint(double lat, double lon);
+    // The cursor zoom window while it is to show the picture under the mouse, else nullptr
+    // (installed by the main window).
+    std::function<TfmZoom*()> CursorZoomWindow;
 
     // State of one press.
     bool MapMouseDown = false;

@@ -5,15 +5,20 @@
 #include "core/startup_services.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
+#include "data/object_tables.h"
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
+#include "mapview/image_area_read.h"
+#include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/object_symbols.h"
 
 #include <QPainter>
+#include <QPolygon>
 
 #include <algorithm>
+#include <cstring>
 
 namespace mapview {
 
@@ -24,6 +29,39 @@ constexpr QRgb kMarginColour = 0xFFF0F0F0;
 int Round(double value) { return app::RoundHalfEven(value); }
 
 bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
+
+// Draws the bitmap in the colour mode in force: an 8-bit bitmap through its recoloured table,
+// a 24-bit view of a KVF2, ECW or MrSID image through recoloured copies of its lines.
+void DrawInColourMode(QPainter& painter, images::Bitmap& bitmap, const BlitRect& from, QPoint at, int w, int h,
+                      QImage& scratch)
+{
+    if (!ColourModeActive() || bitmap.Empty()) {
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        return;
+    }
+    if (bitmap.bitsPerPixel == 8) {
+        const images::Palette own = bitmap.palette;
+        bitmap.palette = MapDisplayPalette(own);
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        bitmap.palette = own;
+        return;
+    }
+    if (!RecolouredLineByLine()) {  // a true-colour whole image keeps its colours
+        DrawBitmapStretch(painter, bitmap, from, at, w, h, scratch);
+        return;
+    }
+    const int x0 = std::clamp(from.x, 0, bitmap.width), x1 = std::clamp(from.x + from.width, 0, bitmap.width);
+    const int y0 = std::clamp(from.y, 0, bitmap.height), y1 = std::clamp(from.y + from.height, 0, bitmap.height);
+    images::Bitmap part;
+    if (x1 <= x0 || y1 <= y0 || !part.Create(x1 - x0, y1 - y0, 24)) return;
+    const images::ColourMode mode = CurrentColourMode();
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = part.Row(y - y0);
+        std::memcpy(row, bitmap.Row(y) + 3 * x0, std::size_t(x1 - x0) * 3);
+        images::Kvf2ApplyColourMode(row, x1 - x0, mode);
+    }
+    DrawBitmapStretch(painter, part, BlitRect{from.x - x0, from.y - y0, from.width, from.height}, at, w, h, scratch);
+}
 
 }  // namespace
 
@@ -66,22 +104,122 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
     if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), QColor::fromRgb(kMarginColour));
     if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), QColor::fromRgb(kMarginColour));
     if (w > 0 && ht > 0) {
-        const double sf = state.zoomScale;
-        BlitRect from;
-        if (!state.fixedWindow && band_.Reader()) {
-            from = state.zoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
-                                            : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
-        } else if (state.fixedWindow) {
-            from = {0, 0, w, ht};
-        } else {
-            from = {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
-        }
+        const BlitRect from = VisibleSource(state);
         // A drag of a view bitmap: the picture moves, the strips it leaves are white.
         if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
-        DrawBitmapStretch(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
+        DrawInColourMode(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, state.zoomPercent};
     PaintCursorLine(painter, view);
+}
+
+// The part of the map bitmap the window shows (its w x ht visible pixels).
+BlitRect MapRenderer::VisibleSource(const MapViewState& state) const
+{
+    const PaneView& view = state.view;
+    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
+    const double sf = state.zoomScale;
+    if (!state.fixedWindow && band_.Reader())
+        return state.zoomPercent <= 100 ? BlitRect{view.h, 0, w, ht}
+                                        : BlitRect{Round(view.h * sf), 0, Round(w * sf), Round(ht * sf)};
+    if (state.fixedWindow) return {0, 0, w, ht};
+    return {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
+}
+
+QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
+{
+    QImage square(kZoomSquare, kZoomSquare, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    const PaneView& view = state.view;
+    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
+    if (!images::MapImageLoaded || images::MapImageBitmap.Empty() || w <= 0 || ht <= 0) return square;
+    const QRect wanted(at.x() - kZoomSquare / 2, at.y() - kZoomSquare / 2, kZoomSquare, kZoomSquare);
+    const QRect part = wanted & QRect(0, 0, w, ht);
+    if (part.isEmpty()) return square;
+    const BlitRect from = VisibleSource(state);
+    const BlitRect sub{from.x + part.x() * from.width / w, from.y + part.y() * from.height / ht,
+                       std::max(1, part.width() * from.width / w), std::max(1, part.height() * from.height / ht)};
+    QPainter painter(&square);
+    QImage scratch;
+    DrawInColourMode(painter, images::MapImageBitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
+                     part.height(), scratch);
+    return square;
+}
+
+QImage MapRenderer::Thumbnail(int width, int height) const
+{
+    QImage thumbnail(width, height, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    const images::Bitmap& image = images::MapImageBitmap;
+    if (image.Empty() || width <= 0 || height <= 0) return thumbnail;
+    QPainter painter(&thumbnail);
+    QImage scratch;
+    DrawBitmapStretch(painter, image, BlitRect{0, 0, image.width, image.height}, QPoint(0, 0), width, height, scratch);
+    return thumbnail;
+}
+
+void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
+{
+    if (scaleX <= 0 || scaleY <= 0) return;
+    auto place = [&](double lat, double lon, QPoint& at) {
+        int x = 0, y = 0;
+        app::LatLonToImagePixel(x, y, lat, lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+        at = {Round(x / scaleX), Round(y / scaleY)};
+        return true;
+    };
+    if (Check(options_.ShowTracks)) {
+        for (int t = 1; t <= data::TrackCount; ++t) {
+            const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
+            if (!track.TrackShown || !track.Head) continue;
+            painter.setPen(QPen(ColorFromTColor(track.TrackColor), 1));
+            const int every = std::max(1, track.PointInterval);
+            QPolygon line;
+            int passed = 0;
+            for (const data::TTrackPointRec* p = track.Head; p; p = p->Next) {
+                // The first point and every new segment start a line; of the others every
+                // k-th is drawn.
+                const bool start = p == track.Head || p->NewSegment == 1;
+                if (!start && ++passed < every) continue;
+                passed = 0;
+                QPoint at;
+                if (!place(p->Lat, p->Lon, at)) continue;
+                if (start) {
+                    if (line.size() > 1) painter.drawPolyline(line);
+                    line.clear();
+                }
+                if (line.isEmpty() || line.back() != at) line << at;
+            }
+            if (line.size() > 1) painter.drawPolyline(line);
+        }
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!data::IsUsedSlot(wp)) continue;
+        int x = 0, y = 0;
+        app::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        painter.setBrush(ColorFromTColor(wp.BackColor));
+        painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,
+                                 const QRect& whole)
+{
+    images::Bitmap strip;
+    if (!ReadImageArea(strip, left, top, width, height)) return false;
+    QImage scratch;
+    DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
+    if (bare) return true;
+    MapViewState state;
+    state.view = {left, top, width, height, app::MapImageWidth, app::MapImageHeight};
+    state.target = DrawTarget::Image;
+    state.area = whole;
+    PaintOverlays(painter, state);
+    return true;
 }
 
 // The remembered line from the distance tool's origin to the cursor: black, one pixel.
@@ -107,8 +245,11 @@ void MapRenderer::PaintMarks(QPainter& painter, const MapViewState&)
 void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
 {
     const PaneView& view = state.view;
-    const OverlayContext context{view.h, view.v, state.zoomPercent};
+    const QRect area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
+    const OverlayContext context{view.h,       view.v,           state.zoomPercent, state.target, view,
+                                 area,         state.printScale, state.labelHeight};
     auto run = [&](OverlaySlot slot) {
+        if (state.target != DrawTarget::Screen && !allTargets_[std::size_t(slot)]) return;
         if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
             painter.save();
             p(painter, context);
@@ -131,6 +272,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
+    if (state.target != DrawTarget::Screen) return;
     run(OverlaySlot::CalibrationMarks);
     objects_.PaintControls(painter);
     if (state.snapMark) {

@@ -4,6 +4,8 @@
 // through Paint.
 #pragma once
 
+#include "mapview/image_blit.h"
+#include "mapview/map_grids.h"
 #include "mapview/view_reads.h"
 
 #include <QImage>
@@ -31,6 +33,10 @@ enum class OverlaySlot {
 struct OverlayContext {
     int scrollX = 0, scrollY = 0;  // pane pixel at the window's top-left
     double zoomPercent = 100.0;
+    DrawTarget target = DrawTarget::Screen;
+    PaneView view;                 // for Print and Image: h, v and client size are image pixels
+    QRect area;                    // Print and Image: the whole target (image pixels) the view is a strip of
+    double printScale = 1.0, labelHeight = 3.0;  // Print only
 };
 using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
 
@@ -55,13 +61,24 @@ struct MapViewState {
     QPoint dragOffset;          // a drag of a view bitmap moves the picture this far
     std::optional<QRect> selectionBox;                      // pane pixels
     std::optional<std::pair<double, double>> snapMark;      // lat, lon of a snapped track point
+    // Printing and image saving draw at 100 %: view.h, view.v are then the image pixel at
+    // the target's top-left and the client size the size of the target in image pixels.
+    DrawTarget target = DrawTarget::Screen;
+    QRect area;  // the whole target of which the view is a strip; empty: the view itself
+    double printScale = 1.0, labelHeight = 3.0;
 };
 
 class MapRenderer {
 public:
     MapRenderer(BandView& band, MapObjectsLayer& objects) : band_(band), objects_(objects) {}
 
-    void SetOverlay(OverlaySlot slot, OverlayPainter painter) { overlays_[std::size_t(slot)] = std::move(painter); }
+    // allTargets: the overlay also draws printouts and saved images (it honours the
+    // context's target); the others draw on the screen only.
+    void SetOverlay(OverlaySlot slot, OverlayPainter painter, bool allTargets = false)
+    {
+        overlays_[std::size_t(slot)] = std::move(painter);
+        allTargets_[std::size_t(slot)] = allTargets;
+    }
     MapDisplayOptions& Options() { return options_; }
 
     // The whole picture: image, marks and overlays.
@@ -71,17 +88,36 @@ public:
     void PaintMarks(QPainter& painter, const MapViewState& state);     // map2aPaint
     void PaintOverlays(QPainter& painter, const MapViewState& state);  // Map3Paint and the objects
 
+    // The image rectangle at 100 %, with the overlays of every target unless bare, its
+    // top-left corner at the painter's origin: a strip of the saved image `whole` (empty:
+    // the rectangle is the whole saved image). False when the image cannot be read.
+    bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false,
+                        const QRect& whole = {});
+
+    // The 21 x 21 window pixels of the map picture around `at` (window pixels), as the
+    // window shows them; white where the square leaves the picture.
+    static constexpr int kZoomSquare = 21;
+    QImage ZoomSquare(const MapViewState& state, QPoint at) const;
+
+    // The image held whole in memory stretched to width x height (the overview's thumbnail).
+    QImage Thumbnail(int width, int height) const;
+    // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
+    // pixel: the shown tracks (when the track option is on) and the waypoints.
+    void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
+
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
 
 private:
     void DrawViewReaders(const MapViewState& state);
+    BlitRect VisibleSource(const MapViewState& state) const;
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 
     BandView& band_;
     MapObjectsLayer& objects_;
     MapDisplayOptions options_;
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
+    std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;

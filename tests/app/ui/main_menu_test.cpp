@@ -177,9 +177,9 @@ TEST_F(MainMenuFixture, ObjectPopupByKind)
 TEST_F(MainMenuFixture, MissingCommandSaysSoAndMirrorsFollowTheirButtons)
 {
     platform::ScriptedDialogs dialogs;
-    Item("Grids1")->trigger();
+    Item("WaypointDistances1")->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, "\"Grid Line Setup\" is not available in this version.");
+    EXPECT_EQ(dialogs.asked[0].text, "\"Distance Between Waypoints\" is not available in this version.");
 
     // A mirror item whose button has no command yet: the button goes back up, the item
     // follows it, and the user is told.

@@ -521,20 +521,18 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
 
 TEST_F(UserWalkthrough, TogglesOfWindowsNotBuiltStartUpAndShowNoEmptyWindow)
 {
-    app::ShowZoomWindow = true;
     app::SetWindowTogglesAtStart(*form);
-    for (const char* button : {"bZoomWindow", "bMapView", "bDistanceDisplay"})
-        EXPECT_FALSE(form->Button(button)->isChecked()) << button;
-    for (const char* item : {"ZoomWindow1", "MapView1"}) EXPECT_FALSE(form->Item(item)->isChecked()) << item;
+    EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
     dialogs.asked.clear();
-    form->Button("bZoomWindow")->click();
-    EXPECT_FALSE(form->Button("bZoomWindow")->isChecked());
+    form->Button("bDistanceDisplay")->click();
+    EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, "\"Zoom Window\" is not available in this version.");
+    EXPECT_NE(dialogs.asked[0].text.find("is not available in this version."), std::string::npos);
+    // The overview shows itself with the first map; nothing else opens.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != form) {
+        if (w != form && w->objectName() != "fmMapView") {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
     }

@@ -44,6 +44,11 @@ protected:
     void SetUp() override
     {
         platform::InstallDialogs(&dialogs);
+        // Empty, saved tracks and saved objects whatever an earlier test left: an object
+        // made here must not meet an unsaved-data question.
+        data::InitTrackFlags();
+        data::ClearAllTracks(false);
+        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
         app::KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);

@@ -1,0 +1,70 @@
+// Saving the map as an image and writing its world file.
+#include "app/ui/map_image_commands.h"
+
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "data/data_file_fields.h"
+#include "mapview/ui/map_image_save.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/world_file.h"
+#include "platform/dialogs.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+
+namespace app {
+
+namespace {
+
+constexpr std::int64_t kMaxSavedPixels = 166666667;
+
+void SaveMapToImageFile(bool twoColours)
+{
+    if (const std::string message = MapImageTooLargeMessage(MapImageWidth, MapImageHeight, DeveloperMode);
+        !message.empty()) {
+        platform::ShowMessage(message);
+        return;
+    }
+    if (!Dm1 || !fmMainForm) return;
+    const platform::FileDialogAnswer answer = platform::Dialogs().RunFileDialog(Dm1->SaveBitmap);
+    if (!answer.accepted || answer.files.empty()) return;
+    QCoreApplication::processEvents();
+    mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,
+                               twoColours);
+    data::MakeProgramFolderCurrent();
+}
+
+void WriteTfwFile()
+{
+    try {
+        mapview::WriteWorldFile();
+    } catch (const data::FileWriteError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+    }
+}
+
+}  // namespace
+
+std::string MapImageTooLargeMessage(int width, int height, bool developerMode)
+{
+    const std::int64_t pixels = std::int64_t(width) * height;
+    if (pixels <= kMaxSavedPixels || developerMode) return {};
+    return ResourceString("This Map image is too large to save.") + "\r\n\r\n" + std::to_string(width) + " x " +
+           std::to_string(height) + " = " + FormatFixed(double(pixels) * 3 / 1024 / 1024, 30, 0) +
+           " MBytes (uncompressed)";
+}
+
+void RegisterMapImageCommands()
+{
+    RegisterCommand("ColorImage1Click", [] { SaveMapToImageFile(false); });
+    RegisterCommand("BlackWhiteImage1Click", [] { SaveMapToImageFile(true); });
+    RegisterCommand("WriteTFWFile1Click", [] { WriteTfwFile(); });
+}
+
+}  // namespace app

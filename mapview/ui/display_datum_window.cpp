@@ -1,0 +1,77 @@
+// The display datum list and the change it brings.
+#include "mapview/ui/display_datum_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "data/map_file.h"
+#include "geodesy/datums.h"
+#include "mapview/map_grids.h"
+#include "platform/ui/qt_text.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mapview {
+
+namespace {
+
+QPushButton* Button(const char* name, const char* caption, const char* hint)
+{
+    auto* b = new QPushButton(platform::ToQString(app::ResourceString(caption)));
+    b->setObjectName(name);
+    b->setToolTip(platform::ToQString(app::ResourceString(hint)));
+    return b;
+}
+
+}  // namespace
+
+TfmSelectDatum::TfmSelectDatum(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmSelectDatum");
+    setWindowTitle(platform::ToQString(app::ResourceString("Select Display Datum")));
+    cdatum = new QListWidget;
+    cdatum->setObjectName("cdatum");
+    cdatum->addItem(platform::ToQString(app::ResourceString("Datum of Loaded Map")));
+    for (int i = 1; i <= geodesy::DatumCount; ++i) cdatum->addItem(platform::ToQString(geodesy::DatumTable[i].Name));
+    cdatum->setCurrentRow(std::clamp(app::DisplayDatumIndex, 0, geodesy::DatumCount));
+    bOk = Button("bOk", "OK", "Accept the Selected Datum");
+    bClose = Button("bClose", "Cancel", "Cancel");
+    bSetMapDatum =
+        Button("bSetMapDatum", "Map Datum", "Set the Display Datum to the Datum of the currently Loaded Map");
+    bHelp = Button("bHelp", "Help", "Help");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {bOk, bClose, bSetMapDatum, bHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cdatum);
+    layout->addLayout(buttons);
+    connect(bOk, &QPushButton::clicked, this, &TfmSelectDatum::bOKClick);
+    connect(cdatum, &QListWidget::itemDoubleClicked, this, &TfmSelectDatum::bOKClick);
+    connect(bSetMapDatum, &QPushButton::clicked, this, [this] { cdatum->setCurrentRow(0); });
+    connect(bClose, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "display_datum.html", "", false); });
+}
+
+void TfmSelectDatum::PlaceUnder(QPoint anchorBottomLeft) { move(anchorBottomLeft + QPoint(0, 3)); }
+
+void TfmSelectDatum::bOKClick()
+{
+    ResultIndex = cdatum->currentRow();
+    if (const QListWidgetItem* item = cdatum->currentItem()) ResultText = platform::FromQString(item->text());
+    accept();
+}
+
+bool ApplyDisplayDatum(int index, const std::string& name)
+{
+    if (index < 0 || index == app::DisplayDatumIndex) return false;
+    app::DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
+    app::WriteIniString("Maps", "Display Datum",
+                        index == 0 ? app::ResourceString("Datum of Loaded Map")
+                                   : std::string(geodesy::DatumTable[app::DisplayDatumIndex].Name));
+    BuildGridClipPolygon(data::ClipToNeatLine, true);
+    return true;
+}
+
+}  // namespace mapview

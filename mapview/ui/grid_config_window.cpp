@@ -1,0 +1,289 @@
+// The grid settings window, built in code: two tabs of the same shape over the two set-ups.
+#include "mapview/ui/grid_config_window.h"
+
+#include "core/globals.h"
+#include "core/ui/color_combo.h"
+#include "core/ui/help.h"
+#include "data/atomic_file.h"
+#include "data/map_file.h"
+#include "mapview/grid_defaults.h"
+#include "mapview/map_grids.h"
+#include "mapview/ui/map_frame.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include "ui_fmGridConfig.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace mapview {
+
+namespace {
+
+using platform::FromQString;
+using platform::ToQString;
+
+const char* const kDegreeIntervals[] = {"30 Deg", "20 Deg", "10 Deg", "5 Deg", "2 Deg", "1 Deg",
+                                        "30 Min", "15 Min", "10 Min", "5 Min", "2 Min", "1 Min",
+                                        "30 Sec", "15 Sec", "10 Sec", "5 Sec", "2 Sec", "1 Sec"};
+const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km", "5 Km", "2 Km", "1 Km",
+                                       "500 m",  "200 m",  "100 m",  "50 m",  "20 m",  "10 m",  "5 m",  "2 m",  "1 m"};
+
+void FillIntervals(QComboBox* combo, const std::string& none, const char* const (&texts)[18])
+{
+    combo->addItem(ToQString(none));
+    for (const char* t : texts) combo->addItem(ToQString(app::ResourceString(t)));
+}
+
+// The radio buttons of a group box as one group, ids from 0.
+QButtonGroup* Radios(QWidget* owner, std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* group = new QButtonGroup(owner);
+    int id = 0;
+    for (QAbstractButton* b : buttons) group->addButton(b, id++);
+    return group;
+}
+
+void Select(QComboBox* combo, const std::string& text)
+{
+    const int index = combo->findText(ToQString(text));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        combo->setEditText(ToQString(text));
+}
+
+void Check(QButtonGroup* group, int id)
+{
+    if (QAbstractButton* b = group->button(id)) b->setChecked(true);
+}
+
+std::string IntervalText(const QComboBox* combo) { return FromQString(combo->currentText()).substr(0, 10); }
+
+void RepaintMapOverlay()
+{
+    if (MapFrame* frame = CurrentMapFrame()) {
+        if (frame->map2a) frame->map2a->update();
+        if (frame->Map3) frame->Map3->update();
+    }
+}
+
+}  // namespace
+
+TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fmGridConfig>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    cLLgridOn = ui_->cLLgridOn;
+    cLLautoScale = ui_->cLLautoScale;
+    cGRgridOn = ui_->cGRgridOn;
+    cGRAutoScale = ui_->cGRAutoScale;
+    cClip2neatLine = ui_->cClip2neatLine;
+    cLLGridSpacing = ui_->cLLGridSpacing;
+    cLLlabelSpacing = ui_->cLLlabelSpacing;
+    cGRgridSpacing = ui_->cGRgridSpacing;
+    cGRlabelSpacing = ui_->cGRlabelSpacing;
+    cLLdegLineColor = ui_->cLLdegLineColor;
+    cLLminLineColor = ui_->cLLminLineColor;
+    cLLsecLineColor = ui_->cLLsecLineColor;
+    cLLlabelFGcolor = ui_->cLLlabelFGcolor;
+    cLLlabelBGcolor = ui_->cLLlabelBGcolor;
+    cKMlinecolor = ui_->cKMlinecolor;
+    cMlinecolor = ui_->cMlinecolor;
+    cGRlabelFGcolor = ui_->cGRlabelFGcolor;
+    cGRlabelBGcolor = ui_->cGRlabelBGcolor;
+    cLLFontSize = ui_->cLLFontSize;
+    cGRfontsize = ui_->cGRfontsize;
+    BitBtn1 = ui_->BitBtn1;
+    BitBtn2 = ui_->BitBtn2;
+    bDefault = ui_->bDefault;
+    bHelp = ui_->bHelp;
+    bClose = ui_->bClose;
+    cLLlabelShow = Radios(this, {ui_->cLLlabelShow0, ui_->cLLlabelShow1});
+    cGRlabelShow = Radios(this, {ui_->cGRlabelShow0, ui_->cGRlabelShow1});
+    cFormat = Radios(this, {ui_->cFormat0, ui_->cFormat1, ui_->cFormat2});
+    FillIntervals(cLLGridSpacing, app::ResourceString("No Grid"), kDegreeIntervals);
+    FillIntervals(cLLlabelSpacing, app::ResourceString("No Labels"), kDegreeIntervals);
+    FillIntervals(cGRgridSpacing, app::ResourceString("No Grid"), kMetreIntervals);
+    FillIntervals(cGRlabelSpacing, app::ResourceString("No Labels"), kMetreIntervals);
+    for (app::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
+                                       cLLlabelBGcolor, cKMlinecolor, cMlinecolor, cGRlabelFGcolor, cGRlabelBGcolor})
+        app::FillColorCombo(*combo, false);
+    if (app::LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
+
+    FormCreate();
+
+    // Every change is stored at once and shown on the map.
+    app::TLatLonGridSettings& l = app::LatLonGridSettings;
+    app::TOtherGridSettings& o = app::OtherGridSettings;
+    auto onLL = [this](auto apply) {
+        return [this, apply](auto&&...) {
+            apply();
+            Changed(BitBtn1);
+        };
+    };
+    auto onGR = [this](auto apply) {
+        return [this, apply](auto&&...) {
+            apply();
+            Changed(BitBtn2);
+        };
+    };
+    auto parseLL = [this, &l] {
+        l.LineIntervalText = IntervalText(cLLGridSpacing);
+        l.LabelIntervalText = IntervalText(cLLlabelSpacing);
+        ParseGridIntervals(l);
+    };
+    auto parseGR = [this, &o] {
+        o.LineIntervalText = IntervalText(cGRgridSpacing);
+        o.LabelIntervalText = IntervalText(cGRlabelSpacing);
+        ParseGridIntervals(o);
+    };
+    connect(cLLGridSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));
+    connect(cLLlabelSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));
+    connect(cLLautoScale, &QCheckBox::toggled, this, onLL([this, &l, parseLL] {
+                l.AutoScale = cLLautoScale->isChecked();
+                parseLL();
+            }));
+    connect(cLLgridOn, &QCheckBox::toggled, this, onLL([this, &l] { l.GridOn = cLLgridOn->isChecked(); }));
+    auto colour = [this](app::TFnpComboColor* combo, TColor& field, QPushButton* save) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, &field, save] {
+            field = combo->GetSelectedColor();
+            Changed(save);
+        });
+    };
+    colour(cLLdegLineColor, l.DegreeLineColour, BitBtn1);
+    colour(cLLminLineColor, l.MinuteLineColour, BitBtn1);
+    colour(cLLsecLineColor, l.SecondLineColour, BitBtn1);
+    colour(cLLlabelFGcolor, l.LabelTextColour, BitBtn1);
+    colour(cLLlabelBGcolor, l.LabelBackColour, BitBtn1);
+    connect(cLLFontSize, &QSpinBox::valueChanged, this, onLL([this, &l] { l.LabelFontSize = cLLFontSize->value(); }));
+    connect(cLLlabelShow, &QButtonGroup::idClicked, this,
+            onLL([this, &l] { l.LabelScreenShow = cLLlabelShow->checkedId(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, &TfmGridConfig::BitBtn1Click);
+
+    connect(cGRgridSpacing, &QComboBox::currentTextChanged, this, onGR(parseGR));
+    connect(cGRlabelSpacing, &QComboBox::currentTextChanged, this, onGR(parseGR));
+    connect(cGRAutoScale, &QCheckBox::toggled, this, onGR([this, &o, parseGR] {
+                o.AutoScale = cGRAutoScale->isChecked();
+                parseGR();
+            }));
+    connect(cGRgridOn, &QCheckBox::toggled, this, onGR([this, &o] { o.GridOn = cGRgridOn->isChecked(); }));
+    colour(cKMlinecolor, o.KmLineColour, BitBtn2);
+    colour(cMlinecolor, o.MetreLineColour, BitBtn2);
+    colour(cGRlabelFGcolor, o.LabelTextColour, BitBtn2);
+    colour(cGRlabelBGcolor, o.LabelBackColour, BitBtn2);
+    connect(cGRfontsize, &QSpinBox::valueChanged, this, onGR([this, &o] { o.LabelFontSize = cGRfontsize->value(); }));
+    connect(cGRlabelShow, &QButtonGroup::idClicked, this,
+            onGR([this, &o] { o.LabelScreenShow = cGRlabelShow->checkedId(); }));
+    connect(cFormat, &QButtonGroup::idClicked, this, onGR([this, &o] {
+                o.LabelNoMetres = cFormat->checkedId() == 1;
+                o.LabelLast3Digits = cFormat->checkedId() == 2;
+            }));
+    connect(BitBtn2, &QPushButton::clicked, this, &TfmGridConfig::BitBtn2Click);
+
+    connect(cClip2neatLine, &QCheckBox::toggled, this, &TfmGridConfig::cClip2neatLineClick);
+    connect(bDefault, &QPushButton::clicked, this, &TfmGridConfig::bDefaultClick);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "griddisplay.html", "", false); });
+    connect(bClose, &QPushButton::clicked, this, &QDialog::close);
+    creating_ = false;
+}
+
+void TfmGridConfig::FormCreate()
+{
+    app::TLatLonGridSettings& l = app::LatLonGridSettings;
+    app::TOtherGridSettings& o = app::OtherGridSettings;
+    // A map without a grid of its own starts from the defaults.
+    if (l.LineIntervalText == app::ResourceString("No Grid")) LoadLatLonGridDefaults(l);
+    if (o.LineIntervalText == app::ResourceString("No Grid")) LoadOtherGridDefaults(o);
+
+    cLLgridOn->setChecked(l.GridOn);
+    cLLautoScale->setChecked(l.AutoScale);
+    Select(cLLGridSpacing, l.LineIntervalText);
+    Select(cLLlabelSpacing, l.LabelIntervalText);
+    cLLdegLineColor->SetSelectedColor(l.DegreeLineColour);
+    cLLminLineColor->SetSelectedColor(l.MinuteLineColour);
+    cLLsecLineColor->SetSelectedColor(l.SecondLineColour);
+    cLLlabelFGcolor->SetSelectedColor(l.LabelTextColour);
+    cLLlabelBGcolor->SetSelectedColor(l.LabelBackColour);
+    cLLFontSize->setValue(l.LabelFontSize);
+    Check(cLLlabelShow, l.LabelScreenShow);
+
+    cGRgridOn->setChecked(o.GridOn);
+    cGRAutoScale->setChecked(o.AutoScale);
+    Select(cGRgridSpacing, o.LineIntervalText);
+    Select(cGRlabelSpacing, o.LabelIntervalText);
+    cKMlinecolor->SetSelectedColor(o.KmLineColour);
+    cMlinecolor->SetSelectedColor(o.MetreLineColour);
+    cGRlabelFGcolor->SetSelectedColor(o.LabelTextColour);
+    cGRlabelBGcolor->SetSelectedColor(o.LabelBackColour);
+    cGRfontsize->setValue(o.LabelFontSize);
+    Check(cGRlabelShow, o.LabelScreenShow);
+    Check(cFormat, o.LabelLast3Digits ? 2 : o.LabelNoMetres ? 1 : 0);
+    cClip2neatLine->setChecked(data::ClipToNeatLine);
+}
+
+TfmGridConfig::~TfmGridConfig() = default;
+
+bool TfmGridConfig::LatLonUnsaved() const { return BitBtn1->property("unsaved").toBool(); }
+bool TfmGridConfig::OtherUnsaved() const { return BitBtn2->property("unsaved").toBool(); }
+
+void TfmGridConfig::SetUnsaved(QPushButton* save, bool unsaved)
+{
+    save->setProperty("unsaved", unsaved);
+    save->setStyleSheet(unsaved ? "color: red" : "");
+}
+
+void TfmGridConfig::Changed(QPushButton* save)
+{
+    if (creating_) return;
+    SetUnsaved(save, true);
+    RepaintMapOverlay();
+}
+
+void TfmGridConfig::cClip2neatLineClick()
+{
+    if (creating_) return;
+    data::ClipToNeatLine = cClip2neatLine->isChecked();
+    BuildGridClipPolygon(data::ClipToNeatLine, true);
+    SetUnsaved(BitBtn1, true);
+    SetUnsaved(BitBtn2, true);
+    RepaintMapOverlay();
+}
+
+// A write that fails is reported and leaves the caption red.
+bool TfmGridConfig::SaveMapFile()
+{
+    try {
+        return data::WriteMapFile(app::MapFileName);
+    } catch (const data::FileWriteError& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return false;
+    }
+}
+
+void TfmGridConfig::BitBtn1Click()
+{
+    if (!app::ImageLoaded) return;
+    app::SavedLatLonGridSettings = app::LatLonGridSettings;
+    if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn1, false); });
+}
+
+void TfmGridConfig::BitBtn2Click()
+{
+    if (!app::ImageLoaded) return;
+    app::SavedOtherGridSettings = app::OtherGridSettings;
+    if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn2, false); });
+}
+
+void TfmGridConfig::bDefaultClick()
+{
+    WriteGridDefaults(app::LatLonGridSettings, app::OtherGridSettings, data::ClipToNeatLine);
+    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+}
+
+}  // namespace mapview

@@ -1,0 +1,90 @@
+// The legend window and its printout.
+#include "mapview/ui/legend_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "mapview/legend_layout.h"
+#include "platform/ui/qt_text.h"
+
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mapview {
+
+namespace {
+constexpr const char* kPlace = "Legend";
+}
+
+TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("fmLegend");
+    setWindowTitle(tr("Map Legend"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName("ScrollBox1");
+    Image1 = new QLabel;
+    Image1->setObjectName("Image1");
+    ScrollBox1->setWidget(Image1);
+    bPrint = new QPushButton(tr("Print"));
+    bPrint->setObjectName("bPrint");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ScrollBox1);
+    layout->addWidget(bPrint);
+    const app::FormBounds b = app::RestoreFormBounds(kPlace, 400, 400);
+    setGeometry(b.Left, b.Top, b.Width, b.Height);
+    connect(bPrint, &QPushButton::clicked, this, [this] {
+        QPrinter printer;
+        printer.setDocName("Legend");
+        PrintLegend(printer);
+    });
+}
+
+TfmLegend::~TfmLegend() { app::SaveFormBounds({x(), y(), width(), height()}, kPlace); }
+
+bool TfmLegend::LoadLegend()
+{
+    const std::string file = FindLegendFile(app::MapImageFileName, app::MapFileName);
+    if (file.empty() || !legend_.load(platform::ToQString(file), "BMP")) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    Image1->setPixmap(QPixmap::fromImage(legend_));
+    Image1->resize(legend_.size());
+    // A narrow legend gets a narrow window.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (ScrollBox1->viewport()->width() > legend_.width())
+        resize(width() - ScrollBox1->viewport()->width() + legend_.width() + bar, height());
+    return true;
+}
+
+void TfmLegend::PrintLegend(QPrinter& printer) const
+{
+    if (legend_.isNull()) return;
+    PageGeometry page;
+    page.dpiX = printer.logicalDpiX();
+    page.dpiY = printer.logicalDpiY();
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    page.paperWidth = paper.width();
+    page.paperHeight = paper.height();
+    page.offsetX = printable.left();
+    page.offsetY = printable.top();
+    page.pageWidth = printable.width();
+    page.pageHeight = printable.height();
+    const PrintRect r = LegendPrintRect(page, legend_.width(), legend_.height());
+    QPainter painter(&printer);
+    // The painter's origin is the printable area's corner; the place is measured from it.
+    painter.drawImage(QRect(r.left, r.top, r.width, r.height), legend_);
+}
+
+void TfmLegend::showEvent(QShowEvent*) { LoadLegend(); }
+
+}  // namespace mapview

@@ -1,0 +1,37 @@
+// The map legend window: the ".legend" picture of the map with scroll bars, printed on one
+// page through QPrinter.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+
+namespace mapview {
+
+class TfmLegend : public QWidget {
+public:
+    explicit TfmLegend(QWidget* parent = nullptr);
+    ~TfmLegend() override;
+
+    // Loads the legend of the loaded map; false (and the window closes) when there is none.
+    bool LoadLegend();
+    // One page: the legend stretched into its place, aspect kept.
+    void PrintLegend(QPrinter& printer) const;
+    const QImage& Legend() const { return legend_; }
+
+    QScrollArea* ScrollBox1;
+    QLabel* Image1;
+    QPushButton* bPrint;
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    QImage legend_;
+};
+
+}  // namespace mapview

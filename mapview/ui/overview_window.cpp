@@ -1,0 +1,199 @@
+// The overview window: thumbnail sources, sizes, guide box and dragging.
+#include "mapview/ui/overview_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "images/image_reader.h"
+#include "images/map_image_loader.h"
+#include "mapview/night_vision.h"
+#include "mapview/ui/map_renderer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mapview {
+
+namespace {
+
+constexpr const char* kPlace = "MapView";
+
+QImage ToQImage(const images::Bitmap& bitmap)
+{
+    if (bitmap.Empty()) return {};
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint8_t* p = bitmap.Row(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.bitsPerPixel == 8) {
+                const images::Rgb c = bitmap.palette[p[x]];
+                out[x] = qRgb(c.r, c.g, c.b);
+            } else {
+                out[x] = qRgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+TfmMapView::TfmMapView(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("fmMapView");
+    setWindowTitle(tr("Map View"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    const app::FormBounds b = app::RestoreFormPosition({x(), y(), width(), height()}, kPlace, 100, 100);
+    move(b.Left, b.Top);
+}
+
+void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string& imageFile, MapRenderer& renderer)
+{
+    centre_ = {};
+    renderer_ = &renderer;
+    size_ = OverviewThumbnailSize(app::MapImageWidth, app::MapImageHeight);
+    thumbnail_ = {};
+    if (size_.width == 0) return;
+    const images::ImageReader* reader = images::LoadedImageState().reader.get();
+    if (reader && reader->ReadMode() != images::ImageReadMode::Whole) {
+        thumbnail_ = ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, app::MapViewThumbnail));
+    } else {
+        thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));
+        if (thumbnail_.isNull()) {
+            thumbnail_ = renderer.Thumbnail(size_.width, size_.height);
+            // Maps drawn from tiles keep their thumbnail beside the map file.
+            const std::string upper = app::UpperCaseText(imageFile);
+            if (upper.find(".HDR") != std::string::npos || upper.find(".RML") != std::string::npos) {
+                images::Bitmap copy;
+                if (copy.Create(thumbnail_.width(), thumbnail_.height(), 24)) {
+                    for (int y = 0; y < copy.height; ++y)
+                        for (int x = 0; x < copy.width; ++x) {
+                            const QRgb c = thumbnail_.pixel(x, y);
+                            std::uint8_t* q = copy.Row(y) + 3 * x;
+                            q[0] = std::uint8_t(qBlue(c));
+                            q[1] = std::uint8_t(qGreen(c));
+                            q[2] = std::uint8_t(qRed(c));
+                        }
+                    SaveThumbnail(copy, ThumbnailFileName(mapFile, ".mvh"));
+                }
+            }
+        }
+    }
+    SetOverviewSize(app::MapViewSize);
+}
+
+double TfmMapView::Divisor() const { return OverviewSizeDivisor(app::MapViewSize); }
+
+void TfmMapView::SetOverviewSize(const std::string& sizeName)
+{
+    app::MapViewSize = sizeName.substr(0, 10);
+    const double d = Divisor();
+    setFixedSize(std::max(1, int(size_.width / d)), std::max(1, int(size_.height / d)));
+    update();
+}
+
+void TfmMapView::UpdateGuideBox(const MapViewState& state)
+{
+    if (size_.width == 0 || !app::MapLoaded) return;
+    windowWidth_ = state.view.clientWidth;
+    windowHeight_ = state.view.clientHeight;
+    zoomPercent_ = state.zoomPercent;
+    centre_ = {GuideCentre(state.view.h, windowWidth_, app::MapImageWidth, zoomPercent_, size_.width),
+               GuideCentre(state.view.v, windowHeight_, app::MapImageHeight, zoomPercent_, size_.height)};
+    update();
+}
+
+QRect TfmMapView::GuideRect() const
+{
+    const double d = Divisor();
+    const GuideBox box = OverviewGuideBox(
+        centre_.x(), centre_.y(), windowWidth_, windowHeight_, double(app::MapImageWidth) / size_.width,
+        double(app::MapImageHeight) / size_.height, zoomPercent_, size_.width, size_.height);
+    const QPoint topLeft(int(box.left / d), int(box.top / d));
+    // right and bottom lie just outside the box.
+    return QRect(topLeft, QSize(int(box.right / d) - topLeft.x(), int(box.bottom / d) - topLeft.y()));
+}
+
+QPoint TfmMapView::ToThumbnail(QPoint client) const
+{
+    const double d = Divisor();
+    return {int(client.x() * d), int(client.y() * d)};
+}
+
+void TfmMapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!thumbnail_.isNull()) {
+        if (ColourModeActive()) {
+            // The colour mode applies at paint time, so a new thumbnail cannot lose it.
+            QImage shown = thumbnail_.convertToFormat(QImage::Format_RGB888).rgbSwapped();
+            const images::ColourMode mode = CurrentColourMode();
+            for (int y = 0; y < shown.height(); ++y)
+                images::Kvf2ApplyColourMode(shown.scanLine(y), shown.width(), mode);
+            painter.drawImage(rect(), shown.rgbSwapped());
+        } else {
+            painter.drawImage(rect(), thumbnail_);
+        }
+    }
+    if (renderer_ && size_.width > 0) {
+        painter.save();
+        painter.scale(1 / Divisor(), 1 / Divisor());
+        renderer_->PaintOverviewSymbols(painter, double(app::MapImageWidth) / size_.width,
+                                        double(app::MapImageHeight) / size_.height);
+        painter.restore();
+    }
+    if (windowWidth_ <= 0) return;
+    const QRect box = GuideRect();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::red, 1));
+    // A tiny box gets a frame around it so that it stays visible.
+    if (box.width() < 4 || box.height() < 4) {
+        painter.drawRect(box.adjusted(-1, -1, 1, 1));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(box.adjusted(-5, -5, 5, 5));
+    } else {
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TfmMapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    centre_ = ToThumbnail(event->position().toPoint());
+    update();
+}
+
+void TfmMapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    centre_ = ToThumbnail(event->position().toPoint());
+    update();
+}
+
+void TfmMapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragging_ || event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    centre_ = ToThumbnail(event->position().toPoint());
+    const int v = ScrollForGuide(centre_.y(), app::MapImageHeight, zoomPercent_, size_.height, windowHeight_);
+    const int h = ScrollForGuide(centre_.x(), app::MapImageWidth, zoomPercent_, size_.width, windowWidth_);
+    if (ScrollMainMap) ScrollMainMap(h, v);
+    update();
+}
+
+void TfmMapView::showEvent(QShowEvent*)
+{
+    if (OnShown) OnShown(true);
+}
+
+void TfmMapView::hideEvent(QHideEvent*)
+{
+    if (OnShown) OnShown(false);
+}
+
+void TfmMapView::closeEvent(QCloseEvent*) { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+
+}  // namespace mapview

@@ -1,0 +1,80 @@
+// The cursor zoom window: a child of the main window, its place kept as "Zoom Window".
+#include "mapview/ui/zoom_window.h"
+
+#include "core/settings_store.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace mapview {
+
+namespace {
+constexpr const char* kPlace = "Zoom Window";
+}
+
+TfmZoom::TfmZoom(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("fmZoom");
+    setWindowTitle(tr("Zoom"));
+    setFixedSize(kSide, kSide);
+    picture_ = QImage(kPicture, kPicture, QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    const app::FormBounds b = app::RestoreFormPosition({x(), y(), kSide, kSide}, kPlace, 50, 100);
+    move(Inside({b.Left, b.Top}));
+}
+
+void TfmZoom::ShowSquare(const QImage& square)
+{
+    picture_ = square.scaled(kPicture, kPicture, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                   .convertToFormat(QImage::Format_RGB32);
+    // The cross-hair inverts what lies under it.
+    auto invert = [this](int x, int y) { picture_.setPixel(x, y, picture_.pixel(x, y) ^ 0x00FFFFFF); };
+    for (int i = 0; i < kPicture; ++i) invert(31, i);
+    for (int i = 0; i < kPicture; ++i)
+        if (i != 31) invert(i, 31);
+    update();
+}
+
+void TfmZoom::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(1, 1), picture_);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, kSide - 1, kSide - 1);
+}
+
+// Dragging anywhere moves the window, kept inside the parent's client area.
+void TfmZoom::mousePressEvent(QMouseEvent* event) { grab_ = event->position().toPoint(); }
+
+void TfmZoom::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) move(Inside(pos() + event->position().toPoint() - grab_));
+}
+
+QPoint TfmZoom::Inside(QPoint topLeft) const
+{
+    if (!parentWidget()) return topLeft;
+    const QSize room = parentWidget()->size() - size();
+    return {std::clamp(topLeft.x(), 0, std::max(0, room.width())),
+            std::clamp(topLeft.y(), 0, std::max(0, room.height()))};
+}
+
+void TfmZoom::SavePosition() const { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+
+void TfmZoom::showEvent(QShowEvent*)
+{
+    move(Inside(pos()));
+    if (OnShown) OnShown(true);
+}
+
+void TfmZoom::hideEvent(QHideEvent*)
+{
+    if (OnShown) OnShown(false);
+    SavePosition();
+}
+
+void TfmZoom::closeEvent(QCloseEvent*) { SavePosition(); }
+
+}  // namespace mapview

@@ -1,0 +1,40 @@
+// The cursor zoom window: a caption-less 67 x 67 square inside the main window showing the
+// map around the mouse pointer magnified three times, with a cross-hair; dragged anywhere
+// on it, it stays inside its parent.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace mapview {
+
+class TfmZoom : public QWidget {
+public:
+    static constexpr int kSide = 67, kPicture = 64;
+    explicit TfmZoom(QWidget* parent = nullptr);
+
+    // The window's picture: the square from the renderer, stretched to 64 x 64.
+    void ShowSquare(const QImage& square);
+    const QImage& ZoomImage() const { return picture_; }
+    // Checks or unchecks the main window's "Zoom Window" item as the window shows or hides.
+    std::function<void(bool)> OnShown;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void SavePosition() const;
+    QPoint Inside(QPoint topLeft) const;
+
+    QImage picture_;
+    QPoint grab_;
+};
+
+}  // namespace mapview

@@ -1,0 +1,112 @@
+// Night vision applied by the renderer at paint time: for a paletted whole image and for
+// 24-bit views of KVF2, ECW and MrSID images, the painted map stays red through zooms and
+// map loads, follows a mode change, and is the normal paint again after restoring.
+#include "mapview/night_vision.h"
+
+#include "images/image_reader.h"
+#include "images/map_image_loader.h"
+#include "tests/support/demo_map_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace mapview {
+namespace {
+
+// A view reader that draws the whole image in one colour, as a 24-bit view.
+class FakeViewReader final : public images::ImageReader {
+public:
+    explicit FakeViewReader(images::ImageKind kind) : kind_(kind) {}
+    images::ImageKind Kind() const override { return kind_; }
+    bool Open(const images::ImageOpenRequest&, images::Bitmap&) override { return true; }
+    images::ImageReadMode ReadMode() const override { return images::ImageReadMode::View; }
+    bool DrawView(images::Bitmap& map, const images::ImageViewWindow&, const images::ColourMode&) override
+    {
+        map.Create(app::MapImageWidth, app::MapImageHeight, 24);
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x) {
+                std::uint8_t* p = map.Row(y) + 3 * x;
+                p[0] = 200;  // blue
+                p[1] = 150;
+                p[2] = 100;
+            }
+        return true;
+    }
+    images::Bitmap ReadWhole(int) const override { return {}; }
+
+private:
+    images::ImageKind kind_;
+};
+
+enum class Kind { Paletted, Kvf2, Ecw, MrSid };
+
+class ColourMode : public testsupport::DemoMapTest, public testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        Load();
+    }
+    void TearDown() override
+    {
+        RestoreNormalColours();
+        DemoMapTest::TearDown();
+    }
+    // The map of the kind under test, as a new load gives it.
+    void Load()
+    {
+        if (GetParam() == Kind::Paletted) {
+            ASSERT_EQ(data::OpenMap(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"), data::MapOpened);
+        } else {
+            const images::ImageKind kinds[] = {images::ImageKind::Kvf2, images::ImageKind::Ecw,
+                                               images::ImageKind::MrSid};
+            images::LoadedImageState().reader = std::make_unique<FakeViewReader>(kinds[int(GetParam()) - 1]);
+            images::MapImageBitmap.Clear();
+        }
+        pane->ForgetPaintKey();
+    }
+    // The sea near the map's top-left corner.
+    QRgb Pixel()
+    {
+        pane->ScrollMapTo(0, 0);
+        const MapViewState state = pane->ViewState();
+        QImage image(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        pane->Renderer().PaintImage(painter, state);
+        return image.pixel(40, 40);
+    }
+    void Zoom(const char* percent)
+    {
+        ASSERT_TRUE(pane->SelectZoomText(percent));
+        pane->ZoomComboChange();
+    }
+};
+
+bool RedOnly(QRgb c) { return qGreen(c) == 0 && qBlue(c) == 0 && qRed(c) > 0; }
+
+TEST_P(ColourMode, KeptThroughZoomsAndLoadsUntilRestored)
+{
+    Zoom("100");
+    const QRgb normal = Pixel();
+    ASSERT_FALSE(RedOnly(normal));
+    SetNightVisionMode(0);
+    EXPECT_TRUE(RedOnly(Pixel()));
+    Zoom("50");
+    EXPECT_TRUE(RedOnly(Pixel())) << "zoom";
+    Load();
+    EXPECT_TRUE(RedOnly(Pixel())) << "map load";
+    SetNightVisionMode(2);
+    const QRgb grey = Pixel();
+    EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey)) << "mode change";
+    RestoreNormalColours();
+    Zoom("100");
+    EXPECT_EQ(Pixel(), normal) << "restore";
+    EXPECT_TRUE(dialogs.Texts().empty());  // no true-colour warning for these kinds
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewKinds, ColourMode, testing::Values(Kind::Paletted, Kind::Kvf2, Kind::Ecw, Kind::MrSid));
+
+}  // namespace
+}  // namespace mapview

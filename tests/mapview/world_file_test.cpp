@@ -1,0 +1,149 @@
+// The world file read back by GDAL: gdaltransform at the centre of pixel (i, j) of an image
+// with our ".tfw" beside it gives the grid position the calibration gives pixel (i, j), for
+// a north-up UTM map and a rotated one, and the file's text form.
+#include "mapview/world_file.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/map_calibration.h"
+#include "geodesy/datums.h"
+#include "geodesy/map_projection.h"
+
+namespace mapview {
+namespace {
+
+namespace cal = mapmaking;
+namespace fs = std::filesystem;
+
+constexpr int kSize = 2000;
+constexpr double kPixel = 10, kE0 = -40000, kN0 = 5350000;  // TM plane of zone 32, no false easting
+
+class WorldFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::MapImageWidth = app::MapImageHeight = kSize;
+        cal::MapProjectionName = "(UTM)";
+        geodesy::MapProjection().MapUtmCentralMeridian = 9;
+        fs::create_directories(dir);
+        app::MapImageFileName = (dir / "map.tif").string();
+        WriteBlankTiff(app::MapImageFileName);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        app::ResetAllState();
+    }
+    static void WriteBlankTiff(const std::string& path)
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kSize);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kSize);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kSize);
+        std::vector<std::uint8_t> row(kSize, 0);
+        for (int y = 0; y < kSize; ++y) TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0);
+        TIFFClose(tif);
+    }
+    // gdaltransform's positions of the given pixel coordinates.
+    std::vector<std::pair<double, double>> Gdal(const std::vector<std::pair<double, double>>& pixels)
+    {
+        const fs::path input = dir / "pixels.txt";
+        {
+            std::ofstream out(input);
+            out.precision(10);
+            for (auto [x, y] : pixels) out << x << " " << y << "\n";
+        }
+        const std::string command = "gdaltransform '" + app::MapImageFileName + "' < '" + input.string() + "'";
+        std::vector<std::pair<double, double>> result;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            double e = 0, n = 0, z = 0;
+            while (std::fscanf(p, "%lf %lf %lf", &e, &n, &z) == 3) result.emplace_back(e, n);
+            pclose(p);
+        }
+        return result;
+    }
+    // Over the image, GDAL at (i + 0.5, j + 0.5) against the calibration's pixel (i, j).
+    template <typename Expected>
+    void CheckAgainstGdal(Expected expected)
+    {
+        const std::string written = WriteWorldFile();
+        ASSERT_EQ(written, (dir / "map.tfw").string());
+        std::vector<std::pair<double, double>> pixels;
+        for (int i = 0; i < kSize; i += 333)
+            for (int j = 0; j < kSize; j += 333) pixels.emplace_back(i, j);
+        pixels.emplace_back(kSize - 1, kSize - 1);
+        std::vector<std::pair<double, double>> centres;
+        for (auto [i, j] : pixels) centres.emplace_back(i + 0.5, j + 0.5);
+        const auto positions = Gdal(centres);
+        ASSERT_EQ(positions.size(), pixels.size()) << "gdaltransform";
+        for (std::size_t k = 0; k < pixels.size(); ++k) {
+            const auto [e, n] = expected(pixels[k].first, pixels[k].second);
+            EXPECT_NEAR(positions[k].first, e, 0.5 * kPixel) << pixels[k].first << "," << pixels[k].second;
+            EXPECT_NEAR(positions[k].second, n, 0.5 * kPixel) << pixels[k].first << "," << pixels[k].second;
+        }
+    }
+    fs::path dir = fs::temp_directory_path() / ("world_file_" + std::to_string(::getpid()));
+};
+
+TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
+{
+    cal::CalibrationFitType = '2';
+    cal::CalLeftEasting = kE0;
+    cal::CalTopNorthing = kN0;
+    cal::CalEastingPerPixel = kPixel;
+    cal::CalNorthingPerPixel = -kPixel;
+    CheckAgainstGdal([](double i, double j) { return std::pair{500000 + kE0 + kPixel * i, kN0 - kPixel * j}; });
+
+    std::ifstream in(dir / "map.tfw", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().substr(0, 43), "10.000000\r\n0.000000\r\n0.000000\r\n-10.000000\r\n");
+}
+
+TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
+{
+    // E = E0 + 10 (c x + s y), N = N0 + 10 (s x - c y): 10 degrees of rotation.
+    const double c = std::cos(10 * M_PI / 180), s = std::sin(10 * M_PI / 180);
+    cal::CalibrationFitType = '3';
+    cal::CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
+    cal::CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
+                             s / kPixel, -c / kPixel, -(s * kE0 - c * kN0) / kPixel};
+    CheckAgainstGdal([&](double i, double j) {
+        return std::pair{500000 + kE0 + kPixel * (c * i + s * j), kN0 + kPixel * (s * i - c * j)};
+    });
+    const WorldFileTerms t = ComputeWorldFile();
+    EXPECT_NEAR(t.yRotation, kPixel * s, 0.01);
+    EXPECT_NEAR(t.xRotation, kPixel * s, 0.01);
+}
+
+TEST_F(WorldFile, UnwritableFolderFallsBackToTheProgramFolder)
+{
+    cal::CalibrationFitType = '2';
+    cal::CalEastingPerPixel = kPixel;
+    cal::CalNorthingPerPixel = -kPixel;
+    app::MapImageFileName = (dir / "missing" / "map.tif").string();
+    app::ProgramFolder = dir.string();
+    EXPECT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
+    EXPECT_TRUE(fs::exists(dir / "map.tfw"));
+}
+
+}  // namespace
+}  // namespace mapview
