@@ -114,6 +114,12 @@ QWidget* GetForm(const std::string& name)
     return CreateForm(name);
 }
 
+void ForgetFormClasses()
+{
+    Factories().clear();
+    PlaceholderNames().clear();
+}
+
 void FreeAllForms()
 {
     auto& forms = CreatedForms();

@@ -47,5 +47,7 @@ Form* GetForm(const std::string& name)
 void AddForm(QWidget* form);
 // Closes and frees every created window, the last created first.
 void FreeAllForms();
+// Forgets every registered window class and placeholder (windows already made stay).
+void ForgetFormClasses();
 
 }  // namespace app

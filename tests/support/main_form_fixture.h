@@ -1,8 +1,9 @@
-// A main window in a fresh program folder, with every program-wide state and start-up
-// service reset before and after it.
+// A main window in a fresh program folder, with every program-wide state, start-up
+// service and window registration reset before and after it.
 #pragma once
 
 #include "app/program_state.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/startup_services.h"
@@ -20,6 +21,8 @@ protected:
     {
         app::ResetAllState();
         app::ResetServices();
+        app::FreeAllForms();
+        app::ForgetFormClasses();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         form = std::make_unique<app::TfmMainForm>();
@@ -27,6 +30,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        app::FreeAllForms();
+        app::ForgetFormClasses();
         app::ResetServices();
         app::ResetAllState();
     }
