@@ -53,3 +53,35 @@ std::int32_t DateTimeToLowranceTime(double date, double now)
 double LowranceTimeToDateTime(std::int32_t seconds) { return seconds / SecondsPerDay + LowranceEpochDay; }
 
 }  // namespace geodesy
+
+namespace geodesy {
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+constexpr double DegToRad = Pi / 180.0;
+constexpr double LowestReceiverLatitude = -89.9;
+}  // namespace
+
+std::int32_t LatToLowranceMercator(double latitude)
+{
+    if (!std::isfinite(latitude) || latitude >= 89.9) return 0;
+    latitude = std::max(latitude, LowestReceiverLatitude);
+    return static_cast<std::int32_t>(std::trunc(LowranceEarthRadius * std::log(std::tan((latitude * DegToRad + Pi / 2) / 2))));
+}
+
+std::int32_t LonToLowranceMercator(double longitude)
+{
+    if (!std::isfinite(longitude)) return 0;
+    return RoundToInt32(std::nearbyint(longitude * DegToRad * LowranceEarthRadius));
+}
+
+double LowranceMercatorToLat(std::int32_t northing)
+{
+    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2) / DegToRad;
+}
+
+double LowranceMercatorToLon(std::int32_t easting) { return easting / LowranceEarthRadius / DegToRad; }
+
+double RoundToFiveDecimals(double degrees) { return std::nearbyint(degrees * 100000.0) / 100000.0; }
+
+}  // namespace geodesy
