@@ -66,21 +66,28 @@ std::int32_t LatToLowranceMercator(double latitude)
 {
     if (!std::isfinite(latitude) || latitude >= 89.9) return 0;
     latitude = std::max(latitude, LowestReceiverLatitude);
-    return static_cast<std::int32_t>(std::trunc(LowranceEarthRadius * std::log(std::tan((latitude * DegToRad + Pi / 2) / 2))));
+    return static_cast<std::int32_t>(std::trunc(LowranceMercatorNorthing(latitude)));
 }
 
 std::int32_t LonToLowranceMercator(double longitude)
 {
     if (!std::isfinite(longitude)) return 0;
-    return RoundToInt32(std::nearbyint(longitude * DegToRad * LowranceEarthRadius));
+    return RoundToInt32(std::nearbyint(LowranceMercatorEasting(longitude)));
 }
 
-double LowranceMercatorToLat(std::int32_t northing)
+double LowranceMercatorNorthing(double latitude)
 {
-    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2) / DegToRad;
+    return LowranceEarthRadius * std::log(std::tan(Pi / 4.0 + latitude * DegToRad / 2.0));
 }
 
-double LowranceMercatorToLon(std::int32_t easting) { return easting / LowranceEarthRadius / DegToRad; }
+double LowranceMercatorEasting(double longitude) { return LowranceEarthRadius * longitude * DegToRad; }
+
+double LowranceMercatorToLat(double northing)
+{
+    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2.0) / DegToRad;
+}
+
+double LowranceMercatorToLon(double easting) { return easting / LowranceEarthRadius / DegToRad; }
 
 double RoundToFiveDecimals(double degrees) { return std::nearbyint(degrees * 100000.0) / 100000.0; }
 

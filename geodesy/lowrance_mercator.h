@@ -33,8 +33,12 @@ namespace geodesy {
 // still has a value), the easting rounded to the nearest metre.
 std::int32_t LatToLowranceMercator(double latitude);
 std::int32_t LonToLowranceMercator(double longitude);
-double LowranceMercatorToLat(std::int32_t northing);
-double LowranceMercatorToLon(std::int32_t easting);
+// The unrounded metres, for geometry on the projection (no value at the poles).
+double LowranceMercatorNorthing(double latitude);
+double LowranceMercatorEasting(double longitude);
+// The inverses, exact to floating-point rounding.
+double LowranceMercatorToLat(double northing);
+double LowranceMercatorToLon(double easting);
 // Degrees rounded to 5 decimals (halves to even), as positions read from a receiver are.
 double RoundToFiveDecimals(double degrees);
 
