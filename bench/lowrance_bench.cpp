@@ -60,7 +60,8 @@ struct Rig {
         const double transferMs = static_cast<double>(clock.ticks - start);
         const double wireMs = static_cast<double>(wire->bytesExchanged - bytesBefore) * 10000.0 / 9600.0;
         state.counters[std::string("ratio_lowrance_") + name] = transferMs / wireMs;
-        state.counters[std::string("round_trips_") + name] = static_cast<double>(receiver.requests.size() - requestsBefore);
+        state.counters[std::string("round_trips_") + name] =
+            static_cast<double>(receiver.requests.size() - requestsBefore);
     }
 };
 
@@ -71,11 +72,10 @@ void LowranceWaypoints(benchmark::State& state)
         for (int i = 0; i < 1000; ++i) {
             std::string name = "WP" + std::to_string(i);
             name.resize(13, '\0');
-            rig.receiver.waypointRecords[i] =
-                sim::LowranceReceiver::Le(i, 2) + sim::LowranceReceiver::Le(1, 2) +
-                sim::LowranceReceiver::Le(sim::SimMercatorNorthing(45 + i * 1e-3), 4) +
-                sim::LowranceReceiver::Le(sim::SimMercatorEasting(7 + i * 1e-3), 4) + name +
-                sim::LowranceReceiver::Le(600000000, 4);
+            rig.receiver.waypointRecords[i] = sim::LowranceReceiver::Le(i, 2) + sim::LowranceReceiver::Le(1, 2) +
+                                              sim::LowranceReceiver::Le(sim::SimMercatorNorthing(45 + i * 1e-3), 4) +
+                                              sim::LowranceReceiver::Le(sim::SimMercatorEasting(7 + i * 1e-3), 4) +
+                                              name + sim::LowranceReceiver::Le(600000000, 4);
         }
         rig.Measure(state, "waypoints_down", gps::LowranceGetWaypoints);
         if (!data::IsUsedSlot(data::WaypointTable[1000])) state.SkipWithError("not every waypoint arrived");

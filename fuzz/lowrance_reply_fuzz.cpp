@@ -73,12 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t n = 0, e = 0;
     std::vector<int> es, ns;
     switch (data[0] % 6) {
-    case 0: gps::LowranceGetWaypoint(0, w); break;
-    case 1: gps::LowranceGetRoute(0, r); break;
-    case 2: gps::LowranceGetEventCount(); break;
-    case 3: gps::LowranceGetEvent(0, symbol, lon, lat); break;
-    case 4: gps::LowranceGetTrackInfo(0, n, e, deltas); break;
-    default: gps::LowranceGetTrackPoints(0, 40, es, ns); break;
+        case 0:
+            gps::LowranceGetWaypoint(0, w);
+            break;
+        case 1:
+            gps::LowranceGetRoute(0, r);
+            break;
+        case 2:
+            gps::LowranceGetEventCount();
+            break;
+        case 3:
+            gps::LowranceGetEvent(0, symbol, lon, lat);
+            break;
+        case 4:
+            gps::LowranceGetTrackInfo(0, n, e, deltas);
+            break;
+        default:
+            gps::LowranceGetTrackPoints(0, 40, es, ns);
+            break;
     }
     return 0;
 }

@@ -274,12 +274,11 @@ void LowranceGetWaypoints()
     }
     RunTransfer(f, [] {
         int skipped = 0;
-        const bool done = ReceiveWaypoints(
-            [&](int n, const LowranceWaypoint&) {
-                if (n <= data::WaypointSlots) return n;
-                ++skipped;
-                return 0;
-            });
+        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint&) {
+            if (n <= data::WaypointSlots) return n;
+            ++skipped;
+            return 0;
+        });
         if (done) EndWaypointDownload(skipped);
     });
 }
@@ -290,24 +289,28 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
     const bool dropFeatures = options.find("mf") != std::string::npos;
     RunTransfer(Frame("", true), [&] {
         int skipped = 0;
-        const bool done = ReceiveWaypoints(
-            [&](int n, const LowranceWaypoint& v) {
-                double lat = v.Lat, lon = v.Lon;
-                ToWorkingDatum(lat, lon);
-                if (dropOffMap && OutsideMap(lat, lon)) return 0;
-                if (dropFeatures && v.Name.starts_with("MF")) return 0;
-                const MergeTarget target = WaypointMergeTarget(mode, n, lat, lon, v.Name);
-                switch (target.kind) {
-                case MergeTarget::Store: return target.slot;
-                case MergeTarget::Duplicate: return 0;
-                case MergeTarget::Outside: ++skipped; return 0;
-                case MergeTarget::Full: break;
-                }
-                app::StoreStatus().Beep();
-                platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
-                                     platform::mbOK);
-                return -1;
-            });
+        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint& v) {
+            double lat = v.Lat, lon = v.Lon;
+            ToWorkingDatum(lat, lon);
+            if (dropOffMap && OutsideMap(lat, lon)) return 0;
+            if (dropFeatures && v.Name.starts_with("MF")) return 0;
+            const MergeTarget target = WaypointMergeTarget(mode, n, lat, lon, v.Name);
+            switch (target.kind) {
+                case MergeTarget::Store:
+                    return target.slot;
+                case MergeTarget::Duplicate:
+                    return 0;
+                case MergeTarget::Outside:
+                    ++skipped;
+                    return 0;
+                case MergeTarget::Full:
+                    break;
+            }
+            app::StoreStatus().Beep();
+            platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+                                 platform::mbOK);
+            return -1;
+        });
         if (done) EndWaypointDownload(skipped);
     });
 }
@@ -383,10 +386,15 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
                 if (dropOffMap && OutsideMap(lat, lon)) return 0;
                 const MergeTarget target = EventMergeTarget(mode, n, lat, lon);
                 switch (target.kind) {
-                case MergeTarget::Store: return target.slot;
-                case MergeTarget::Duplicate: return 0;
-                case MergeTarget::Outside: ++skipped; return 0;
-                case MergeTarget::Full: break;
+                    case MergeTarget::Store:
+                        return target.slot;
+                    case MergeTarget::Duplicate:
+                        return 0;
+                    case MergeTarget::Outside:
+                        ++skipped;
+                        return 0;
+                    case MergeTarget::Full:
+                        break;
                 }
                 app::StoreStatus().Beep();
                 platform::MessageDlg(Res("There are no more free Events to Allocate"), platform::MsgDlgType::Error,
@@ -522,7 +530,8 @@ void LowranceGetTrack()
                 add();
             }
             received += block;
-            Status(Res("Track Point") + " " + std::to_string(received) + " " + Res("of") + " " + std::to_string(deltas));
+            Status(Res("Track Point") + " " + std::to_string(received) + " " + Res("of") + " " +
+                   std::to_string(deltas));
         }
         const double now = platform::GetClock().Now();
         data::TTrackSlot& t = data::TrackTable[1];
@@ -564,7 +573,8 @@ void LowranceSendTrack()
                 es.push_back(mercator[next].second - mercator[next - 1].second);
             }
             if (!LowranceSendTrackPoints(trail, es, ns)) return Status(Res("Send Track Points Error"));
-            Status(Res("Track Point") + " " + std::to_string(next - 1) + " " + Res("of") + " " + std::to_string(deltas));
+            Status(Res("Track Point") + " " + std::to_string(next - 1) + " " + Res("of") + " " +
+                   std::to_string(deltas));
         }
         Status(Res("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + Res("Points"));
     });

@@ -46,8 +46,7 @@ bool InRange(int number, int last, const char* rangeText)
 }
 
 // Logs and sends the request, then waits for its reply; gets also verify the checksum.
-bool Exchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation,
-              bool get)
+bool Exchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation, bool get)
 {
     const std::string packet = BuildLowrancePacket(command, data);
     if (linkState.DebugOn && debugMessage) LowranceDebugLog(debugMessage, packet);
@@ -63,10 +62,7 @@ unsigned ReplyByte(std::size_t i)
     return i < linkState.Reply.size() ? static_cast<unsigned char>(linkState.Reply[i]) : 0u;
 }
 unsigned ReplyWord(std::size_t i) { return ReplyByte(i) | ReplyByte(i + 1) << 8; }
-std::int32_t ReplyLong(std::size_t i)
-{
-    return static_cast<std::int32_t>(ReplyWord(i) | ReplyWord(i + 2) << 16);
-}
+std::int32_t ReplyLong(std::size_t i) { return static_cast<std::int32_t>(ReplyWord(i) | ReplyWord(i + 2) << 16); }
 int ReplySignedWord(std::size_t i) { return static_cast<std::int16_t>(ReplyWord(i)); }
 
 double ReplyLat(std::size_t i) { return geodesy::RoundToFiveDecimals(geodesy::LowranceMercatorToLat(ReplyLong(i))); }
@@ -118,14 +114,22 @@ std::string BuildLowrancePacket(unsigned char command, std::string_view data)
 int LowranceLargestReply(unsigned char command)
 {
     switch (command) {
-    case lowGetWaypoint: return 30;
-    case lowGetRoute: return 17 + 2 * 255;
-    case lowGetEventCount: return 3;
-    case lowGetEvent: return 12;
-    case lowProductInfo: return 64;
-    case lowGetTrailInfo: return 12;
-    case lowGetTrailPoints: return 4 + 4 * kLowranceTrailBlock;
-    default: return 16;  // the sets and the initialise answer with little or nothing
+        case lowGetWaypoint:
+            return 30;
+        case lowGetRoute:
+            return 17 + 2 * 255;
+        case lowGetEventCount:
+            return 3;
+        case lowGetEvent:
+            return 12;
+        case lowProductInfo:
+            return 64;
+        case lowGetTrailInfo:
+            return 12;
+        case lowGetTrailPoints:
+            return 4 + 4 * kLowranceTrailBlock;
+        default:
+            return 16;  // the sets and the initialise answer with little or nothing
     }
 }
 
@@ -339,8 +343,8 @@ bool LowranceSendRoute(int number, const LowranceRoute& route)
     std::string name = app::TrimBlanks(route.Name).substr(0, 14);
     if (app::TrimBlanks(name).empty()) name = app::ResourceString("Route") + " " + std::to_string(number + 1);
     const std::size_t points = std::min<std::size_t>(route.Waypoints.size(), 255);
-    std::string data = IntToLowranceBytes(number, 2) + IntToLowranceBytes(static_cast<long long>(points), 1) +
-                       LowranceWireName(name);
+    std::string data =
+        IntToLowranceBytes(number, 2) + IntToLowranceBytes(static_cast<long long>(points), 1) + LowranceWireName(name);
     for (std::size_t k = 0; k < points; ++k) data += IntToLowranceBytes(route.Waypoints[k], 2);
     return Exchange(lowSetRoute, data, "Request to GPS to set Route", "Send the Route Information to the GPS", false);
 }
@@ -424,7 +428,8 @@ bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const 
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     const std::size_t count = std::min(eastings.size(), northings.size());
     std::string data = IntToLowranceBytes(trail, 1) + IntToLowranceBytes(static_cast<long long>(count), 2);
-    for (std::size_t k = 0; k < count; ++k) data += IntToLowranceBytes(northings[k], 2) + IntToLowranceBytes(eastings[k], 2);
+    for (std::size_t k = 0; k < count; ++k)
+        data += IntToLowranceBytes(northings[k], 2) + IntToLowranceBytes(eastings[k], 2);
     return Exchange(lowSetTrailPoints, data, "Send Track Points to GPS", "Send the Track Points to the GPS", false);
 }
 

@@ -14,12 +14,16 @@ namespace {
 
 constexpr double kSamePlace = 0.001;  // degrees, in latitude and in longitude
 
-template <class Rec> bool SamePlace(const Rec& r, double lat, double lon)
+template <class Rec>
+bool SamePlace(const Rec& r, double lat, double lon)
 {
     return std::fabs(r.Lat - lat) < kSamePlace && std::fabs(r.Lon - lon) < kSamePlace;
 }
 
-MergeTarget FreeSlot(int slot) { return slot < 0 ? MergeTarget{MergeTarget::Full, 0} : MergeTarget{MergeTarget::Store, slot}; }
+MergeTarget FreeSlot(int slot)
+{
+    return slot < 0 ? MergeTarget{MergeTarget::Full, 0} : MergeTarget{MergeTarget::Store, slot};
+}
 
 }  // namespace
 
@@ -27,7 +31,8 @@ MergeTarget WaypointMergeTarget(const std::string& mode, int ownSlot, double lat
 {
     if (mode == "number") {
         if (ownSlot < 1 || ownSlot > data::WaypointSlots) return {MergeTarget::Outside, 0};
-        if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(ownSlot)])) return {MergeTarget::Duplicate, 0};
+        if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(ownSlot)]))
+            return {MergeTarget::Duplicate, 0};
         return {MergeTarget::Store, ownSlot};
     }
     const int limit = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);

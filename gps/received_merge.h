@@ -14,8 +14,7 @@ struct MergeTarget {
 
 // mode "position", "name" or "number"; ownSlot the receiver's number + 1. Outside: by
 // number beyond the table.
-MergeTarget WaypointMergeTarget(const std::string& mode, int ownSlot, double lat, double lon,
-                                const std::string& name);
+MergeTarget WaypointMergeTarget(const std::string& mode, int ownSlot, double lat, double lon, const std::string& name);
 MergeTarget EventMergeTarget(const std::string& mode, int ownSlot, double lat, double lon);
 
 }  // namespace gps

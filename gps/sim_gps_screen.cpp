@@ -17,8 +17,9 @@ std::vector<std::string> LoadGarminZoomRanges()
 
 std::vector<std::string> LoadLowranceZoomRanges()
 {
-    return {"0.1", "0.15", "0.2", "0.3", "0.4", "0.6", "0.8", "1",   "1.5", "2",   "3",    "4",    "5",    "6",    "8",    "10",
-            "15",  "20",   "30",  "40",  "60",  "80",  "100", "150", "200", "300", "400", "600", "800", "1000", "1500", "2000"};
+    return {"0.1", "0.15", "0.2", "0.3", "0.4", "0.6", "0.8", "1",    "1.5",  "2",   "3",
+            "4",   "5",    "6",   "8",   "10",  "15",  "20",  "30",   "40",   "60",  "80",
+            "100", "150",  "200", "300", "400", "600", "800", "1000", "1500", "2000"};
 }
 
 int SimMercatorX(double lon)
@@ -35,8 +36,8 @@ SimScreen SimScreen::Create(SimScreenKind kind, std::vector<std::string> ranges,
     s.kind = kind;
     s.ranges = std::move(ranges);
     const auto at = std::find(s.ranges.begin(), s.ranges.end(), initialRange);
-    s.zoomIndex = at != s.ranges.end() ? static_cast<int>(at - s.ranges.begin()) + 1
-                                       : (kind == SimScreenKind::Lowrance ? 16 : 9);
+    s.zoomIndex =
+        at != s.ranges.end() ? static_cast<int>(at - s.ranges.begin()) + 1 : (kind == SimScreenKind::Lowrance ? 16 : 9);
     s.zoomIndex = std::clamp(s.zoomIndex, 1, std::max(1, static_cast<int>(s.ranges.size())));
     return s;
 }

@@ -94,8 +94,8 @@ SimGpsWindow::SimGpsWindow(SimScreenKind kind, const char* formName, QWidget* pa
     connect(bZin, &QPushButton::pressed, this, &SimGpsWindow::bZinMouseDown);
     connect(bZout, &QPushButton::pressed, this, &SimGpsWindow::bZoutMouseDown);
     const bool lowrance = kind == SimScreenKind::Lowrance;
-    screen_ = SimScreen::Create(kind, lowrance ? LoadLowranceZoomRanges() : LoadGarminZoomRanges(),
-                                app::SimInitialZoomRange);
+    screen_ =
+        SimScreen::Create(kind, lowrance ? LoadLowranceZoomRanges() : LoadGarminZoomRanges(), app::SimInitialZoomRange);
     plot_ = QImage(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     current = this;
     app::StoreMapView().RepaintMap();
@@ -161,7 +161,8 @@ TfmSimLowrance::TfmSimLowrance(QWidget* parent)
       EagleImage(new QLabel(this))
 {
     gpsimage->setPixmap(ReceiverPicture(QColor(30, 60, 110), ""));
-    for (auto [label, name, text] : {std::tuple{GN200image, "GN200image", "LOWRANCE"}, {EagleImage, "EagleImage", "EAGLE"}}) {
+    for (auto [label, name, text] :
+         {std::tuple{GN200image, "GN200image", "LOWRANCE"}, {EagleImage, "EagleImage", "EAGLE"}}) {
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(kPlotLeft - 6, kPlotTop - 14, 77, 12);
         label->setAlignment(Qt::AlignCenter);
@@ -254,9 +255,9 @@ void TfmSimLowrance::DrawRangeBar(QPainter& p)
     p.setFont(SmallFont(5));
     p.setPen(Qt::white);
     p.drawText(QRect(7, 92, c + 6, 10), Qt::AlignLeft | Qt::AlignTop, platform::ToQString(range));
-    const QPoint arrows[] = {{3, 94},      {2, 95},      {3, 95},      {1, 96},      {2, 96},      {3, 96},
-                             {4, 96},      {5, 96},      {2, 97},      {3, 97},      {3, 98},      {c + 10, 94},
-                             {c + 10, 95}, {c + 11, 95}, {c + 8, 96},  {c + 9, 96},  {c + 10, 96}, {c + 11, 96},
+    const QPoint arrows[] = {{3, 94},      {2, 95},      {3, 95},      {1, 96},     {2, 96},      {3, 96},
+                             {4, 96},      {5, 96},      {2, 97},      {3, 97},     {3, 98},      {c + 10, 94},
+                             {c + 10, 95}, {c + 11, 95}, {c + 8, 96},  {c + 9, 96}, {c + 10, 96}, {c + 11, 96},
                              {c + 12, 96}, {c + 10, 97}, {c + 11, 97}, {c + 10, 98}};
     p.setPen(kAqua);
     for (const QPoint& at : arrows) p.drawPoint(at);
@@ -321,7 +322,8 @@ void TfmSimGarmin::DrawObjects(QPainter& p)
         const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(m)];
         int x = 0, y = 0;
         // The feature's own number picks no waypoint symbol here: its mark is symbol 0.
-        if (f.WaypointNumber != -1 && screen_.Place(f.Lat, f.Lon, x, y)) DrawWaypoint(p, x, y, 0, "MF" + std::to_string(m));
+        if (f.WaypointNumber != -1 && screen_.Place(f.Lat, f.Lon, x, y))
+            DrawWaypoint(p, x, y, 0, "MF" + std::to_string(m));
     }
 }
 
@@ -332,7 +334,8 @@ void TfmSimGarmin::DrawRangeBar(QPainter& p)
     p.setFont(SmallFont(5));
     p.drawText(QRect(0, 1, 14, 9), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ZM"));
     p.setFont(SmallFont(7));
-    p.drawText(QRect(14, 0, kPlotWidth - 14, 10), Qt::AlignLeft | Qt::AlignTop, platform::ToQString(screen_.RangeText()));
+    p.drawText(QRect(14, 0, kPlotWidth - 14, 10), Qt::AlignLeft | Qt::AlignTop,
+               platform::ToQString(screen_.RangeText()));
     p.drawLine(0, 10, kPlotWidth, 10);
 }
 

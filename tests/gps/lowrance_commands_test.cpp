@@ -130,8 +130,7 @@ TEST_F(LowranceCommandsTest, MergeRules)
         for (int k = 1; k <= 4; ++k) {
             const std::string want = c.expected[static_cast<std::size_t>(k - 1)];
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
-            EXPECT_EQ(data::IsUsedSlot(w) ? w.Name : "", want)
-                << c.mode << " " << c.options << " slot " << k;
+            EXPECT_EQ(data::IsUsedSlot(w) ? w.Name : "", want) << c.mode << " " << c.options << " slot " << k;
         }
     }
 }
@@ -234,7 +233,7 @@ TEST_F(LowranceCommandsTest, RoutesSkipEmptyPointsAndEmptyRoutes)
     gps::LowranceSendRoutes();
     ASSERT_EQ(Requests(0x06), (std::vector<int>{1}));
     EXPECT_EQ(receiver.routeRecords.at(1), std::string("\x02") + std::string("C----\0\0\0\0\0\0\0\0", 13) +
-                                                LowranceReceiver::Le(3, 2) + LowranceReceiver::Le(8, 2));
+                                               LowranceReceiver::Le(3, 2) + LowranceReceiver::Le(8, 2));
 
     dialogs.messageAnswers = {platform::ModalResult::Ok};
     gps::LowranceGetRoutes();

@@ -166,10 +166,10 @@ TEST_F(LowranceSimTest, NumbersOutsideTheLimitsAreRefusedUnsent)
     EXPECT_FALSE(gps::LowranceSetEventCount(6));
     EXPECT_FALSE(gps::LowranceGetTrackInfo(1, n, e, deltas));
     EXPECT_EQ(receiver.requests.size(), sent);
-    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
-                                   "The Waypoint Number is out of Range", "The Waypoint Number is out of Range",
-                                   "The Route Number is out of Range", "The Event Number is out of Range",
-                                   "The Number of Events is out of Range", "The Track Number is out of Range"}));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"The Waypoint Number is out of Range", "The Waypoint Number is out of Range",
+                                        "The Route Number is out of Range", "The Event Number is out of Range",
+                                        "The Number of Events is out of Range", "The Track Number is out of Range"}));
     // The count may equal the limit; 0 is allowed too.
     EXPECT_TRUE(gps::LowranceSetEventCount(5));
     EXPECT_TRUE(gps::LowranceSetEventCount(0));

@@ -23,8 +23,8 @@ TEST(SimGpsScreen, InitialRangeFallsBackPerMake)
     };
     for (const auto& c : cases) {
         const bool lowrance = c.kind == gps::SimScreenKind::Lowrance;
-        const gps::SimScreen s =
-            gps::SimScreen::Create(c.kind, lowrance ? gps::LoadLowranceZoomRanges() : gps::LoadGarminZoomRanges(), c.initial);
+        const gps::SimScreen s = gps::SimScreen::Create(
+            c.kind, lowrance ? gps::LoadLowranceZoomRanges() : gps::LoadGarminZoomRanges(), c.initial);
         EXPECT_EQ(s.RangeText(), c.expected) << c.initial;
     }
     EXPECT_EQ(gps::LoadGarminZoomRanges().size(), 12u);

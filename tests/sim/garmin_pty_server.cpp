@@ -12,8 +12,7 @@ GarminPtyServer::GarminPtyServer(Product product)
                   nextPvt_ = Clock::now() + std::chrono::milliseconds(100);
                   return receiver_.NextPvtFrame(pvtRecord_);
               })
-{
-}
+{}
 
 void GarminPtyServer::WithReceiver(const std::function<void(GarminReceiver&)>& fn)
 {

@@ -84,75 +84,83 @@ std::string LowranceReceiver::Answer(const LowranceRequest& r)
     auto word = [&](std::size_t at) { return static_cast<int>(FromLe(std::string_view(r.data).substr(at, 2), false)); };
     std::string data;
     switch (r.command) {
-    case 0x0D: break;
-    case 0x0E:
-        // 0 echo, 1 product byte, 2 spare, 3-4 track version, 5-10 spare, 11-12 waypoints,
-        // 13-14 events, 15-16 routes, 17-18 spare, 19 trails, 20 spare.
-        data = Le(0x0E, 1) + Le(0x42, 1) + Le(0, 1) + Le(trackVersion, 2) + std::string(6, '\0') + Le(waypoints, 2) +
-               Le(events, 2) + Le(routes, 2) + Le(7, 2) + Le(trails, 1) + Le(15, 1);
-        break;
-    case 0x03: {
-        const int n = word(0);
-        auto it = waypointRecords.find(n);
-        std::string rec = it != waypointRecords.end() ? it->second : Le(n, 2) + std::string(27, '\0');
-        data = std::string(1, '\x03') + rec;
-        break;
-    }
-    case 0x04: waypointRecords[word(0)] = r.data; break;
-    case 0x05: {
-        const int n = word(0);
-        auto it = routeRecords.find(n);
-        const std::string rec = it != routeRecords.end() ? it->second : std::string(14, '\0');
-        data = std::string(1, '\x05') + Le(n, 2) + rec;
-        break;
-    }
-    case 0x06: routeRecords[word(0)] = r.data.substr(2); break;
-    case 0x08: data = std::string(1, '\x08') + Le(eventCount, 2); break;
-    case 0x09: {
-        const int n = word(0);
-        const std::string rec = n < static_cast<int>(eventRecords.size()) ? eventRecords[n] : std::string(9, '\0');
-        data = std::string(1, '\x09') + Le(n, 2) + rec;
-        break;
-    }
-    case 0x0A:
-        eventCount = word(0);
-        eventRecords.resize(eventCount, std::string(9, '\0'));
-        break;
-    case 0x0B: {
-        const int n = word(0);
-        if (n >= static_cast<int>(eventRecords.size())) eventRecords.resize(n + 1, std::string(9, '\0'));
-        eventRecords[n] = r.data.substr(2);
-        break;
-    }
-    case 0x12:
-        trailServed_ = 0;
-        data = std::string(1, '\x12') + Le(static_cast<unsigned char>(r.data[0]), 1) + Le(trailNorthing, 4) +
-               Le(trailEasting, 4) + Le(static_cast<std::int64_t>(trailDeltas.size()), 2);
-        break;
-    case 0x13: {
-        const int wanted = static_cast<int>(FromLe(std::string_view(r.data).substr(1, 2), false));
-        trailPointRequests.push_back(wanted);
-        const std::size_t first = trailServed_;
-        data = std::string(1, '\x13') + r.data.substr(0, 1) + Le(wanted, 2);
-        for (int k = 0; k < wanted && first + k < trailDeltas.size(); ++k)
-            data += Le(trailDeltas[first + k].first, 2) + Le(trailDeltas[first + k].second, 2);
-        trailServed_ += static_cast<std::size_t>(wanted);
-        break;
-    }
-    case 0x14:
-        trailNorthing = static_cast<std::int32_t>(FromLe(std::string_view(r.data).substr(1, 4), true));
-        trailEasting = static_cast<std::int32_t>(FromLe(std::string_view(r.data).substr(5, 4), true));
-        trailDeltas.clear();
-        trailServed_ = 0;
-        break;
-    case 0x15: {
-        const int count = word(1);
-        for (int k = 0; k < count; ++k)
-            trailDeltas.emplace_back(static_cast<int>(FromLe(std::string_view(r.data).substr(3 + 4 * k, 2), true)),
-                                     static_cast<int>(FromLe(std::string_view(r.data).substr(5 + 4 * k, 2), true)));
-        break;
-    }
-    default: return {};
+        case 0x0D:
+            break;
+        case 0x0E:
+            // 0 echo, 1 product byte, 2 spare, 3-4 track version, 5-10 spare, 11-12 waypoints,
+            // 13-14 events, 15-16 routes, 17-18 spare, 19 trails, 20 spare.
+            data = Le(0x0E, 1) + Le(0x42, 1) + Le(0, 1) + Le(trackVersion, 2) + std::string(6, '\0') +
+                   Le(waypoints, 2) + Le(events, 2) + Le(routes, 2) + Le(7, 2) + Le(trails, 1) + Le(15, 1);
+            break;
+        case 0x03: {
+            const int n = word(0);
+            auto it = waypointRecords.find(n);
+            std::string rec = it != waypointRecords.end() ? it->second : Le(n, 2) + std::string(27, '\0');
+            data = std::string(1, '\x03') + rec;
+            break;
+        }
+        case 0x04:
+            waypointRecords[word(0)] = r.data;
+            break;
+        case 0x05: {
+            const int n = word(0);
+            auto it = routeRecords.find(n);
+            const std::string rec = it != routeRecords.end() ? it->second : std::string(14, '\0');
+            data = std::string(1, '\x05') + Le(n, 2) + rec;
+            break;
+        }
+        case 0x06:
+            routeRecords[word(0)] = r.data.substr(2);
+            break;
+        case 0x08:
+            data = std::string(1, '\x08') + Le(eventCount, 2);
+            break;
+        case 0x09: {
+            const int n = word(0);
+            const std::string rec = n < static_cast<int>(eventRecords.size()) ? eventRecords[n] : std::string(9, '\0');
+            data = std::string(1, '\x09') + Le(n, 2) + rec;
+            break;
+        }
+        case 0x0A:
+            eventCount = word(0);
+            eventRecords.resize(eventCount, std::string(9, '\0'));
+            break;
+        case 0x0B: {
+            const int n = word(0);
+            if (n >= static_cast<int>(eventRecords.size())) eventRecords.resize(n + 1, std::string(9, '\0'));
+            eventRecords[n] = r.data.substr(2);
+            break;
+        }
+        case 0x12:
+            trailServed_ = 0;
+            data = std::string(1, '\x12') + Le(static_cast<unsigned char>(r.data[0]), 1) + Le(trailNorthing, 4) +
+                   Le(trailEasting, 4) + Le(static_cast<std::int64_t>(trailDeltas.size()), 2);
+            break;
+        case 0x13: {
+            const int wanted = static_cast<int>(FromLe(std::string_view(r.data).substr(1, 2), false));
+            trailPointRequests.push_back(wanted);
+            const std::size_t first = trailServed_;
+            data = std::string(1, '\x13') + r.data.substr(0, 1) + Le(wanted, 2);
+            for (int k = 0; k < wanted && first + k < trailDeltas.size(); ++k)
+                data += Le(trailDeltas[first + k].first, 2) + Le(trailDeltas[first + k].second, 2);
+            trailServed_ += static_cast<std::size_t>(wanted);
+            break;
+        }
+        case 0x14:
+            trailNorthing = static_cast<std::int32_t>(FromLe(std::string_view(r.data).substr(1, 4), true));
+            trailEasting = static_cast<std::int32_t>(FromLe(std::string_view(r.data).substr(5, 4), true));
+            trailDeltas.clear();
+            trailServed_ = 0;
+            break;
+        case 0x15: {
+            const int count = word(1);
+            for (int k = 0; k < count; ++k)
+                trailDeltas.emplace_back(static_cast<int>(FromLe(std::string_view(r.data).substr(3 + 4 * k, 2), true)),
+                                         static_cast<int>(FromLe(std::string_view(r.data).substr(5 + 4 * k, 2), true)));
+            break;
+        }
+        default:
+            return {};
     }
     std::string out = noiseBeforeReply;
     noiseBeforeReply.clear();
@@ -184,6 +192,9 @@ std::int32_t SimMercatorNorthing(double lat)
     return static_cast<std::int32_t>(kRadius * std::log(std::tan(M_PI / 4 + phi / 2)));
 }
 
-std::int32_t SimMercatorEasting(double lon) { return static_cast<std::int32_t>(std::lround(kRadius * lon * M_PI / 180.0)); }
+std::int32_t SimMercatorEasting(double lon)
+{
+    return static_cast<std::int32_t>(std::lround(kRadius * lon * M_PI / 180.0));
+}
 
 }  // namespace sim

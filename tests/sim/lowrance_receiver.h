@@ -29,7 +29,7 @@ public:
     std::map<int, std::string> waypointRecords;  // 29 bytes: number .. time, as a set request carries them
     std::vector<std::string> eventRecords;       // 9 bytes each: latitude, longitude, symbol
     int eventCount = 0;
-    std::map<int, std::string> routeRecords;     // count (1), name (13), numbers (2 each)
+    std::map<int, std::string> routeRecords;  // count (1), name (13), numbers (2 each)
     std::int32_t trailNorthing = 0, trailEasting = 0;
     std::vector<std::pair<int, int>> trailDeltas;  // northing, easting changes
 
