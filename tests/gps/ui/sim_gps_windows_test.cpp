@@ -119,6 +119,31 @@ TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
     EXPECT_EQ(render(0, ""), empty);
 }
 
+TEST_F(SimGpsWindowsTest, GarminTextsFollowEachWaypointsDisplayFormat)
+{
+    gps::ui::SimGpsWindow* screen = Open("garmin");
+    ASSERT_NE(screen, nullptr);
+    gps::ui::SimGpsCentreAt(45.0, 10.0);
+    data::WayPoints& w = data::WaypointTable[4];
+    w.Lat = 45.0;
+    w.Lon = 10.0;
+    w.Name = "SUMMIT";
+    auto render = [&](int format, const std::string& description) {
+        w.GarminDisplayFormat = format;
+        w.Description = description;
+        gps::ui::SimGpsRefresh();
+        return screen->Plot();
+    };
+    const QImage symbolOnly = render(1, "");
+    const QImage named = render(0, "");
+    EXPECT_NE(named, symbolOnly);
+    // The symbol's black block is copied in colour, every other pixel but white too.
+    EXPECT_EQ(symbolOnly.pixel(30, 50) & 0xFFFFFF, 0u);
+    // The description in upper case, cut to 16 characters.
+    EXPECT_EQ(render(2, "lakeside camp ground"), render(2, "LAKESIDE CAMP GROUND EXTRA"));
+    EXPECT_NE(render(2, "lakeside"), symbolOnly);
+}
+
 TEST_F(SimGpsWindowsTest, EventsAreDrawnInBlackFromTheirSymbol)
 {
     gps::ui::SimGpsWindow* screen = Open("lowrance");
