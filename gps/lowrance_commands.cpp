@@ -553,7 +553,10 @@ void LowranceSendTrack()
     if (trail < 0) return;
     RunTransfer(Frame("", false), [trail] {
         if (!VersionTwoTrackProtocol()) return;
-        const int points = std::min(data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity));
+        // The trail information counts the changes in 16 bits.
+        constexpr int kMostTrailPoints = 65536;
+        const int points =
+            std::min({data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity), kMostTrailPoints});
         if (points <= 0) return;
         std::vector<std::pair<std::int32_t, std::int32_t>> mercator;  // northing, easting
         for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && static_cast<int>(mercator.size()) < points;
