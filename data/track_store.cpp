@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/lowrance_mercator.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -89,19 +90,16 @@ double BearingDifference(double b, double other)
 // The local date-time text of a point, as the split names its tracks.
 double LocalTime(double utcDate) { return utcDate - app::TimeZoneOffset / 1440.0; }
 
-constexpr double LowranceRadius = 6356752.3142;
-constexpr double DegToRad = std::numbers::pi / 180.0;
-
 void ToMercator(double lat, double lon, double& x, double& y)
 {
-    x = LowranceRadius * lon * DegToRad;
-    y = LowranceRadius * std::log(std::tan(std::numbers::pi / 4.0 + lat * DegToRad / 2.0));
+    x = geodesy::LowranceMercatorEasting(lon);
+    y = geodesy::LowranceMercatorNorthing(lat);
 }
 
 void FromMercator(double x, double y, double& lat, double& lon)
 {
-    lon = x / LowranceRadius / DegToRad;
-    lat = (2.0 * std::atan(std::exp(y / LowranceRadius)) - std::numbers::pi / 2.0) / DegToRad;
+    lon = geodesy::LowranceMercatorToLon(x);
+    lat = geodesy::LowranceMercatorToLat(y);
 }
 
 }  // namespace

@@ -53,3 +53,42 @@ std::int32_t DateTimeToLowranceTime(double date, double now)
 double LowranceTimeToDateTime(std::int32_t seconds) { return seconds / SecondsPerDay + LowranceEpochDay; }
 
 }  // namespace geodesy
+
+namespace geodesy {
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+constexpr double DegToRad = Pi / 180.0;
+constexpr double LowestReceiverLatitude = -89.9;
+}  // namespace
+
+std::int32_t LatToLowranceMercator(double latitude)
+{
+    if (!std::isfinite(latitude) || latitude >= 89.9) return 0;
+    latitude = std::max(latitude, LowestReceiverLatitude);
+    return static_cast<std::int32_t>(std::trunc(LowranceMercatorNorthing(latitude)));
+}
+
+std::int32_t LonToLowranceMercator(double longitude)
+{
+    if (!std::isfinite(longitude)) return 0;
+    return RoundToInt32(std::nearbyint(LowranceMercatorEasting(longitude)));
+}
+
+double LowranceMercatorNorthing(double latitude)
+{
+    return LowranceEarthRadius * std::log(std::tan(Pi / 4.0 + latitude * DegToRad / 2.0));
+}
+
+double LowranceMercatorEasting(double longitude) { return LowranceEarthRadius * longitude * DegToRad; }
+
+double LowranceMercatorToLat(double northing)
+{
+    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2.0) / DegToRad;
+}
+
+double LowranceMercatorToLon(double easting) { return easting / LowranceEarthRadius / DegToRad; }
+
+double RoundToFiveDecimals(double degrees) { return std::nearbyint(degrees * 100000.0) / 100000.0; }
+
+}  // namespace geodesy

@@ -25,3 +25,21 @@ std::int32_t DateTimeToLowranceTime(double date, double now);
 double LowranceTimeToDateTime(std::int32_t seconds);
 
 }  // namespace geodesy
+
+namespace geodesy {
+
+// The receiver protocol's forms, in full precision: the northing is truncated toward zero
+// (0 for latitudes of 89.9 or more; -89.9 and below convert as -89.9, where the formula
+// still has a value), the easting rounded to the nearest metre.
+std::int32_t LatToLowranceMercator(double latitude);
+std::int32_t LonToLowranceMercator(double longitude);
+// The unrounded metres, for geometry on the projection (no value at the poles).
+double LowranceMercatorNorthing(double latitude);
+double LowranceMercatorEasting(double longitude);
+// The inverses, exact to floating-point rounding.
+double LowranceMercatorToLat(double northing);
+double LowranceMercatorToLon(double easting);
+// Degrees rounded to 5 decimals (halves to even), as positions read from a receiver are.
+double RoundToFiveDecimals(double degrees);
+
+}  // namespace geodesy

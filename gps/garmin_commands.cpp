@@ -15,6 +15,7 @@
 #include "gps/garmin_sequences.h"
 #include "gps/garmin_symbols.h"
 #include "gps/gps_window_links.h"
+#include "gps/received_merge.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -179,37 +180,25 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             if (!data::IsUsedPosition(lat, lon)) return dropped;
             if (dropOffMap && OutsideMap(lat, lon)) return dropped;
             if (dropFeatures && v.Name.starts_with("MF")) return dropped;
-            int slot;
-            if (mode == "number") {
-                if (i > data::WaypointSlots) {
-                    ++skipped;
-                    return dropped;
-                }
-                if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(i)])) return dropped;
-                slot = i;
-            } else {
-                for (int k = 1; k <= WaypointLimit(); ++k) {
-                    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
-                    if (!data::IsUsedSlot(w)) continue;
-                    const bool same = mode == "position"
-                                          ? std::fabs(w.Lat - lat) < 0.001 && std::fabs(w.Lon - lon) < 0.001
-                                          : w.Name == v.Name;
-                    if (same) return dropped;
-                }
-                slot = full ? -1 : app::FindFreeWaypointSlot();
-                if (slot < 0) {
-                    // The rest is received and skipped so that the transfer ends as the
-                    // receiver expects.
-                    if (!full) {
-                        app::StoreStatus().Beep();
-                        platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
-                                             platform::MsgDlgType::Error, platform::mbOK);
-                    }
-                    full = true;
-                    ++skipped;
-                    return dropped;
-                }
+            const MergeTarget target = WaypointMergeTarget(mode, i, lat, lon, v.Name);
+            if (target.kind == MergeTarget::Duplicate) return dropped;
+            if (target.kind == MergeTarget::Outside) {
+                ++skipped;
+                return dropped;
             }
+            if (target.kind == MergeTarget::Full) {
+                // The rest is received and skipped so that the transfer ends as the
+                // receiver expects.
+                if (!full) {
+                    app::StoreStatus().Beep();
+                    platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
+                                         platform::MsgDlgType::Error, platform::mbOK);
+                }
+                full = true;
+                ++skipped;
+                return dropped;
+            }
+            const int slot = target.slot;
             StoreWaypoint(slot, v);
             return Numbered("Waypoint", slot, "Received") + " *";
         });

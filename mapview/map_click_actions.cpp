@@ -238,6 +238,7 @@ void RunMapClick(const MapClick& click)
         MeasuredDistance = {lat, lon, 0.0};
         app::StoreStatus().ProcessMessages();
         if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
+        if (hooks.CentreSimulatedScreen) hooks.CentreSimulatedScreen(lat, lon);
         return;
     }
     if (!click.left) return;

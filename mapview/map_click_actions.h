@@ -38,6 +38,8 @@ struct ClickActionHooks {
     std::function<void(const std::string& line)> SendMapClick;
     // The simulated receiver takes the marked position (tool mode 4).
     std::function<void(double lat, double lon)> SetSimulatedPosition;
+    // The simulated receiver screen centres on it.
+    std::function<void(double lat, double lon)> CentreSimulatedScreen;
     // "Show tracks on Map" / "Show Points on Map": checked?, and checking them.
     std::function<bool()> TracksShown;
     std::function<bool()> PointsShown;

@@ -14,6 +14,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
+#include "gps/sim_gps_screen.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
@@ -218,6 +219,8 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 {
     ConfigHooks hooks;
     hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
+    hooks.LoadGarminZoomRanges = gps::LoadGarminZoomRanges;
+    hooks.LoadLowranceZoomRanges = gps::LoadLowranceZoomRanges;
     if (!main) return hooks;
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {

@@ -9,6 +9,7 @@
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
+#include "gps/lowrance_commands.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -31,7 +32,7 @@ public:
     void EnableMakeMenu(bool enabled) override
     {
         if (!form) return;
-        if (QAction* menu = form->Item("Garmin1")) menu->setEnabled(enabled);
+        if (QAction* menu = form->Item(GpsMake == "lowrance" ? "Lowrance" : "Garmin1")) menu->setEnabled(enabled);
     }
 };
 
@@ -69,6 +70,7 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "lowrance") gps::LowranceSendSingleWaypoint(form.PopupNumber());
     });
 }
 

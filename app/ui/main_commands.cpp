@@ -18,6 +18,8 @@
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/garmin_command_handlers.h"
 #include "app/ui/map_image_commands.h"
+#include "app/ui/lowrance_command_handlers.h"
+#include "app/ui/sim_gps_command_handlers.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -557,6 +559,8 @@ void TfmMainForm::RegisterCommands()
     RegisterMapImageCommands();
     mapmaking::ui::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
+    RegisterLowranceCommands(*this);
+    RegisterSimGpsCommands(*this);
     mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });

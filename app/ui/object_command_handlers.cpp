@@ -4,12 +4,15 @@
 #include "app/ui/install_map_window.h"
 
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "app/object_commands.h"
 #include "app/tool_modes.h"
 #include "app/ui/main_form.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "gps/garmin_commands.h"
+#include "gps/lowrance_commands.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -96,6 +99,16 @@ public:
         const app::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
         pane_.ScrollMapTo(x - box.ClientWidth() / 2, y - box.ClientHeight() / 2);
         app::MainFormOf(pane_).Map3->update();
+        return true;
+    }
+    bool SendWaypointsToGps() override
+    {
+        if (app::GpsMake == "garmin")
+            gps::GarminSendWaypoints("wplist");
+        else if (app::GpsMake == "lowrance")
+            gps::LowranceSendWaypoints("wplist");
+        else
+            return false;
         return true;
     }
     bool MenuItemChecked(const char* item) override { return host_.Down(item); }

@@ -18,6 +18,7 @@
 #include "app/ui/install_map_window.h"
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
+#include "gps/lowrance_link.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/language.h"
@@ -203,6 +204,7 @@ TfmMainForm* CreatePermanentWindows()
     RecordCall("CreateForm(fmConfig)");
     {
         gps::InitGarminLink();
+        gps::InitLowranceLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();

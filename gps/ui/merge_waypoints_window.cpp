@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "gps/garmin_commands.h"
+#include "gps/lowrance_commands.h"
 #include "ui_fmMergeWp.h"
 
 #include <QKeyEvent>
@@ -76,6 +77,7 @@ void MergeWaypointsFromGps(QWidget* parent)
     if (window.Result() != 1) return;
     const MergeChoice choice = MergeChoiceOf(window, app::GpsMake);
     if (app::GpsMake == "garmin") GarminMergeWaypoints(choice.key, choice.options);
+    if (app::GpsMake == "lowrance") LowranceMergeWaypoints(choice.key, choice.options);
 }
 
 }  // namespace gps::ui

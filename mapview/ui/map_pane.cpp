@@ -16,6 +16,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "geodesy/lowrance_mercator.h"
 #include "images/map_image_loader.h"
 #include "images/screen.h"
 #include "mapview/band_readers.h"
@@ -527,6 +528,9 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     if (CursorZoomWindow)
         if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
     if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
+    if (app::ShowMmInfo)
+        mapFrame_.SetStatusText(3, std::to_string(geodesy::LatToLowranceMercator(CursorLatitude)) + "  :  " +
+                                       std::to_string(geodesy::LonToLowranceMercator(CursorLongitude)));
     if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
                                                        CursorLatitude, CursorLongitude);

@@ -4,39 +4,31 @@
 #pragma once
 
 #include "tests/sim/garmin_receiver.h"
+#include "tests/sim/pty_server.h"
 
-#include <atomic>
+#include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace sim {
 
 class GarminPtyServer {
 public:
     explicit GarminPtyServer(Product product);
-    ~GarminPtyServer();
     GarminPtyServer(const GarminPtyServer&) = delete;
     GarminPtyServer& operator=(const GarminPtyServer&) = delete;
 
-    const std::string& DevicePath() const { return path_; }
+    const std::string& DevicePath() const { return server_.DevicePath(); }
     // Runs the function on the receiver while the server holds it still.
     void WithReceiver(const std::function<void(GarminReceiver&)>& fn);
     // The position record streamed while the stream is on.
     void SetPvtRecord(const std::string& d800);
 
 private:
-    void Serve();
-
     GarminReceiver receiver_;
-    std::mutex lock_;
     std::string pvtRecord_;
-    int master_ = -1;
-    int slaveKeep_ = -1;
-    std::string path_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::chrono::steady_clock::time_point nextPvt_ = std::chrono::steady_clock::now();
+    PtyServer server_;  // last: its thread uses the members above
 };
 
 }  // namespace sim

@@ -14,6 +14,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
+#include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <tuple>
 
@@ -377,6 +379,20 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
     EXPECT_DOUBLE_EQ(source.shown[0].first, app::MapPixelToLat(300, 450));
     EXPECT_DOUBLE_EQ(source.shown[0].second, app::MapPixelToLon(300, 450));
     data::InstallElevationSource(before);
+}
+
+// With "showmm.dat" at start, panel 3 holds the cursor in Lowrance Mercator units,
+// worked here from the receiver's formulas on the calibrated position of the pixel.
+TEST_F(MapPaneTest, MercatorReadOutInPanelThree)
+{
+    app::ShowMmInfo = true;
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
+    app::ShowMmInfo = false;
+    const double lat = app::MapPixelToLat(300, 450), lon = app::MapPixelToLon(300, 450);
+    const double r = 6356752.3142, rad = std::numbers::pi / 180;
+    const auto northing = static_cast<long>(std::trunc(r * std::log(std::tan(std::numbers::pi / 4 + lat * rad / 2))));
+    const auto easting = std::lround(r * lon * rad);
+    EXPECT_EQ(form->StatusText(3), std::to_string(northing) + "  :  " + std::to_string(easting));
 }
 
 TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)

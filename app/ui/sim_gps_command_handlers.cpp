@@ -1,0 +1,44 @@
+// The simulated receiver screens wired into the main window.
+#include "app/ui/sim_gps_command_handlers.h"
+
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "data/object_stores.h"
+#include "gps/ui/sim_gps_windows.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/object_symbols.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace app {
+
+namespace {
+
+class SimulatorHooks final : public StoreSimulatorHooks {
+public:
+    void SimGpsRefresh() override { gps::ui::SimGpsRefresh(); }
+    void SimGpsPlotEvent(int event) override { gps::ui::SimGpsPlotEvent(event); }
+};
+
+}  // namespace
+
+void RegisterSimGpsCommands(TfmMainForm& form)
+{
+    static SimulatorHooks hooks;
+    InstallStoreSimulatorHooks(&hooks);
+    gps::ui::SetSimSymbolSource(mapview::SymbolBitmap);
+    mapview::ClickHooks().CentreSimulatedScreen = gps::ui::SimGpsCentreAt;
+    QPointer<TfmMainForm> main(&form);
+    gps::ui::SetSimScreenClosedHook([main] {
+        if (!main) return;
+        if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(false);
+    });
+    RegisterCommand("SimulatedGPS1Click", [main] {
+        if (!main) return;
+        if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(true);
+        gps::ui::SimGpsShow(main);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,586 @@
+// The Lowrance/Eagle transfer commands on the stores.
+#include "gps/lowrance_commands.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/symbols.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/lowrance_mercator.h"
+#include "gps/lowrance_link.h"
+#include "gps/received_merge.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+
+namespace gps {
+
+namespace {
+
+constexpr int kLastReservable = 255;  // the reserved range is a set of numbers 0..255
+
+TrailNumberAsker trailAsker;
+
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+std::string Res(const char* text) { return app::ResourceString(text); }
+std::string Numbered(const char* what, int n, const char* after)
+{
+    return Res(what) + " " + std::to_string(n) + " " + Res(after);
+}
+// The end text, with the receiver's records that the tables could not take.
+std::string WithSkipped(const std::string& text, int skipped)
+{
+    return skipped ? text + " (" + std::to_string(skipped) + " " + Res("skipped") + ")" : text;
+}
+
+TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
+{
+    TransferFrame f;
+    f.checkMap = checkMap;
+    f.confirmation = confirmation;
+    f.open = [] { return LowranceOpenPort(false); };
+    f.close = LowranceClosePort;
+    f.redraw = redraw;
+    return f;
+}
+
+void ToWorkingDatum(double& lat, double& lon)
+{
+    if (data::IsUsedPosition(lat, lon)) geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, lat, lon);
+}
+void ToGpsDatum(double& lat, double& lon)
+{
+    if (data::IsUsedPosition(lat, lon)) geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+}
+
+bool Reserved(int n) { return n <= kLastReservable && data::IsReservedWaypointNumber(n); }
+int Configured(int value, int tableSize) { return std::clamp(value, 0, tableSize); }
+int WaypointLimit() { return Configured(app::WaypointCapacity, data::WaypointSlots); }
+int EventLimit() { return Configured(app::EventCapacity, data::EventSlots); }
+
+bool OutsideMap(double lat, double lon)
+{
+    int x = 0, y = 0;
+    if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
+    return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
+}
+
+void StoreWaypoint(int slot, const LowranceWaypoint& v)
+{
+    double lat = v.Lat, lon = v.Lon;
+    ToWorkingDatum(lat, lon);
+    app::InitWaypointDisplay(slot);
+    data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    w.State = static_cast<std::int16_t>(v.Status);
+    w.Symbol = static_cast<std::int16_t>(v.Symbol);
+    w.Lat = lat;
+    w.Lon = lon;
+    w.Name = v.Name;
+    w.Date = v.Date;
+    w.Description.clear();
+    app::StoreMapView().CreateWaypointControl(slot);
+}
+
+void StoreEvent(int slot, int symbol, double lat, double lon)
+{
+    ToWorkingDatum(lat, lon);
+    data::TEventRec& e = data::EventTable[static_cast<std::size_t>(slot)];
+    e.Symbol = static_cast<std::int16_t>(symbol);
+    e.Lat = lat;
+    e.Lon = lon;
+    e.ForeColor = static_cast<int>(app::EventForeColor);
+    e.BackColor = static_cast<int>(app::EventBackColor);
+    e.SymbolSize = app::DefaultEventSymbolSize;
+    e.Code = app::DefaultEventDisplay;
+    app::StoreMapView().CreateEventControl(slot);
+}
+
+void WaypointsFailed(const char* text)
+{
+    Status(Res(text));
+    app::ShowWaypointCount();
+}
+void EventsFailed(const char* text)
+{
+    Status(Res(text));
+    app::ShowEventCount();
+}
+
+void EndWaypointRefresh()
+{
+    app::RefreshMapFeatureControls();
+    app::StoreMapView().RepaintMap();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::UpdateWaypointFileButton(false);
+}
+
+// The receive loop of get and merge: place answers the slot for a received waypoint, 0
+// to pass it over, -1 to stop. False after a failed step.
+bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint&)>& place)
+{
+    const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
+    for (int n = 1; n <= count; ++n) {
+        LowranceWaypoint v;
+        if (!LowranceGetWaypoint(n - 1, v)) {
+            WaypointsFailed("Get Waypoint Error");
+            return false;
+        }
+        std::string text = Numbered("Waypoint", n, "Received");
+        if (data::IsUsedPosition(v.Lat, v.Lon)) {
+            const int slot = place(n, v);
+            if (slot < 0) break;
+            if (slot > 0) {
+                StoreWaypoint(slot, v);
+                text += " *";
+            }
+        }
+        Status(text);
+    }
+    return true;
+}
+
+void EndWaypointDownload(int skipped)
+{
+    EndWaypointRefresh();
+    Status(WithSkipped(Res("Waypoints Received"), skipped));
+    app::ShowWaypointCount();
+}
+
+bool SendWaypoint(int n, const data::WayPoints& w)
+{
+    LowranceWaypoint v;
+    v.Status = w.State;
+    v.Symbol = w.Symbol;
+    v.Date = w.Date;
+    v.Name = w.Name;
+    v.Lat = w.Lat;
+    v.Lon = w.Lon;
+    ToGpsDatum(v.Lat, v.Lon);
+    return LowranceSetWaypoint(n - 1, v);
+}
+
+void DeleteWaypoints(const char* first, bool reserved)
+{
+    // Only an explicit Yes to both questions deletes: closing a box answers No.
+    for (const char* question :
+         {first, "Are you Sure - Have you saved your Waypoints to a file. This operation is not reversible"})
+        if (platform::MessageDlg(Res(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
+            platform::ModalResult::Yes)
+            return;
+    RunTransfer(Frame("", false, false), [&] {
+        const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
+        for (int n = 1; n <= count; ++n) {
+            if (Reserved(n) != reserved) continue;
+            LowranceWaypoint empty;
+            empty.Date = platform::GetClock().Now();
+            if (!LowranceSetWaypoint(n - 1, empty)) return Status(Res("Waypoint Error"));
+            Status(Res("Deleting Waypoint") + " " + std::to_string(n));
+        }
+        Status(Res("Waypoints Deleted"));
+    });
+}
+
+// ---- events
+
+bool ReceiveEvents(const std::function<int(int number, int symbol, double lat, double lon)>& place, int& skipped)
+{
+    const int count = LowranceGetEventCount();
+    if (count < 0) {
+        EventsFailed("Get Event Number Error");
+        return false;
+    }
+    app::WaitMilliseconds(50);
+    const int usable = std::min({count, EventLimit(), LowranceLink().Limits.LimitEvents});
+    skipped += count - usable;
+    for (int n = 1; n <= usable; ++n) {
+        int symbol = 0;
+        double lat = 0, lon = 0;
+        if (!LowranceGetEvent(n - 1, symbol, lon, lat)) {
+            EventsFailed("Get Event Error");
+            return false;
+        }
+        if (data::IsUsedPosition(lat, lon)) {
+            const int slot = place(n, symbol, lat, lon);
+            if (slot < 0) break;
+            if (slot > 0) StoreEvent(slot, symbol, lat, lon);
+        }
+        Status(Numbered("Event", n, "Received"));
+    }
+    return true;
+}
+
+void EndEventDownload(int skipped)
+{
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    app::UpdateEventFileButton(false);
+    Status(WithSkipped(Res("Events Received"), skipped));
+    app::ShowEventCount();
+}
+
+// ---- plot trail
+
+// The trail's 0-based number, or -1 when the user cancelled or the receiver speaks
+// version 1 of the track protocol.
+int TrailNumber()
+{
+    int trail = 0;
+    if (app::GpsTrackCount > 1) {
+        const int asked = trailAsker ? trailAsker() : 1;
+        if (asked <= 0) return -1;
+        trail = asked - 1;
+    }
+    return trail;
+}
+
+bool VersionTwoTrackProtocol()
+{
+    if (LowranceLink().Limits.TrackProtocolVersion != 0) return true;
+    platform::MessageDlg(Res("Your GPS uses Version 1 protocol for uploading and downloading of Tracks, "
+                             "Trovimapper only supports Version 2. Use the interface to the Lowrance GDM "
+                             "software available on this menu to do this function."),
+                         platform::MsgDlgType::Information, platform::mbOK);
+    return false;
+}
+
+// The block sizes of a trail of `deltas` points: full blocks of 40, then the rest (possibly 0).
+std::vector<int> TrailBlocks(int deltas)
+{
+    std::vector<int> blocks(static_cast<std::size_t>(deltas / kLowranceTrailBlock), kLowranceTrailBlock);
+    blocks.push_back(deltas % kLowranceTrailBlock);
+    return blocks;
+}
+
+}  // namespace
+
+void SetLowranceTrailNumberAsker(TrailNumberAsker asker) { trailAsker = std::move(asker); }
+
+// ---- waypoints
+
+void LowranceGetWaypoints()
+{
+    TransferFrame f = Frame("", true);
+    if (app::AnyWaypoints()) {
+        f.confirmation = "Clear ALL the Waypoints from the Map";
+        f.confirmed = [] { app::ClearWaypoints(true); };
+    }
+    RunTransfer(f, [] {
+        int skipped = 0;
+        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint&) {
+            if (n <= data::WaypointSlots) return n;
+            ++skipped;
+            return 0;
+        });
+        if (done) EndWaypointDownload(skipped);
+    });
+}
+
+void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
+{
+    const bool dropOffMap = options.find("map") != std::string::npos;
+    const bool dropFeatures = options.find("mf") != std::string::npos;
+    RunTransfer(Frame("", true), [&] {
+        int skipped = 0;
+        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint& v) {
+            double lat = v.Lat, lon = v.Lon;
+            ToWorkingDatum(lat, lon);
+            if (dropOffMap && OutsideMap(lat, lon)) return 0;
+            if (dropFeatures && v.Name.starts_with("MF")) return 0;
+            const MergeTarget target = WaypointMergeTarget(mode, n, lat, lon, v.Name);
+            switch (target.kind) {
+                case MergeTarget::Store:
+                    return target.slot;
+                case MergeTarget::Duplicate:
+                    return 0;
+                case MergeTarget::Outside:
+                    ++skipped;
+                    return 0;
+                case MergeTarget::Full:
+                    break;
+            }
+            app::StoreStatus().Beep();
+            platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+                                 platform::mbOK);
+            return -1;
+        });
+        if (done) EndWaypointDownload(skipped);
+    });
+}
+
+void LowranceSendWaypoints(const std::string& source)
+{
+    const bool fromList = source == "wplist";
+    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS", false), [&] {
+        const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
+        for (int n = 1; n <= count; ++n) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+            if (!data::IsUsedSlot(w) || Reserved(n)) continue;
+            if (!SendWaypoint(n, w)) return WaypointsFailed("Send Waypoint Error");
+            Status(Numbered("Waypoint", n, "Sent"));
+        }
+        if (!fromList) {
+            for (int k = 1; k <= data::MapFeatureSlots; ++k) {
+                const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
+                const int n = m.WaypointNumber;
+                if (!data::IsUsedSlot(m) || n <= 0 || Reserved(n)) continue;
+                LowranceWaypoint v;
+                v.Status = 1;
+                v.Date = platform::GetClock().Now();
+                v.Name = m.Name;
+                v.Lat = m.Lat;
+                v.Lon = m.Lon;
+                ToGpsDatum(v.Lat, v.Lon);
+                if (!LowranceSetWaypoint(n - 1, v)) return WaypointsFailed("Send Waypoint Error");
+                Status(Numbered("Map Feature Waypoint", n, "Sent"));
+            }
+        }
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void LowranceSendSingleWaypoint(int waypoint)
+{
+    RunTransfer(Frame("Send the Waypoint to the GPS", false, false), [&] {
+        if (waypoint < 1 || waypoint > data::WaypointSlots || Reserved(waypoint)) return;
+        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
+        if (!data::IsUsedSlot(w)) return;
+        if (!SendWaypoint(waypoint, w)) return WaypointsFailed("Send Waypoint Error");
+        Status(Numbered("Waypoint", waypoint, "Sent"));
+    });
+}
+
+void LowranceDeleteUnreservedWaypoints() { DeleteWaypoints("Delete UnReserved Waypoints from the GPS", false); }
+void LowranceDeleteReservedWaypoints() { DeleteWaypoints("Delete Reserved Waypoints from the GPS", true); }
+
+// ---- events
+
+void LowranceGetEvents()
+{
+    TransferFrame f = Frame("", true);
+    if (app::AnyEvents()) {
+        f.confirmation = "Clear ALL the Events from the Map";
+        f.confirmed = [] { app::ClearEvents(); };
+    }
+    RunTransfer(f, [] {
+        int skipped = 0;
+        if (ReceiveEvents([](int n, int, double, double) { return n; }, skipped)) EndEventDownload(skipped);
+    });
+}
+
+void LowranceMergeEvents(const std::string& mode, const std::string& options)
+{
+    const bool dropOffMap = options.find("map") != std::string::npos;
+    RunTransfer(Frame("", true), [&] {
+        int skipped = 0;
+        const bool done = ReceiveEvents(
+            [&](int n, int, double lat, double lon) {
+                ToWorkingDatum(lat, lon);
+                if (dropOffMap && OutsideMap(lat, lon)) return 0;
+                const MergeTarget target = EventMergeTarget(mode, n, lat, lon);
+                switch (target.kind) {
+                    case MergeTarget::Store:
+                        return target.slot;
+                    case MergeTarget::Duplicate:
+                        return 0;
+                    case MergeTarget::Outside:
+                        ++skipped;
+                        return 0;
+                    case MergeTarget::Full:
+                        break;
+                }
+                app::StoreStatus().Beep();
+                platform::MessageDlg(Res("There are no more free Events to Allocate"), platform::MsgDlgType::Error,
+                                     platform::mbOK);
+                return -1;
+            },
+            skipped);
+        if (done) EndEventDownload(skipped);
+    });
+}
+
+void LowranceSendEvents()
+{
+    RunTransfer(Frame("This will Send the Events to the GPS", false), [] {
+        std::vector<int> used;
+        for (int k = 1; k <= EventLimit(); ++k)
+            if (data::IsUsedSlot(data::EventTable[static_cast<std::size_t>(k)])) used.push_back(k);
+        if (!LowranceSetEventCount(static_cast<int>(used.size()))) return EventsFailed("Send Event Error");
+        int sent = 0;
+        for (int k : used) {
+            const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(k)];
+            double lat = e.Lat, lon = e.Lon;
+            ToGpsDatum(lat, lon);
+            if (!LowranceSetEvent(sent, e.Symbol, lon, lat)) return EventsFailed("Send Event Error");
+            ++sent;
+            Status(Numbered("Event", sent, "Sent"));
+        }
+        Status(Res("Events Sent"));
+    });
+}
+
+// ---- routes
+
+void LowranceGetRoutes()
+{
+    TransferFrame f = Frame("Clear ALL the Routes from the Map", true, false);
+    f.confirmed = [] { app::ClearRoutes(); };
+    RunTransfer(f, [] {
+        const int count = std::min({app::NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(app::NumRouteWaypoints, data::RoutePointSlots);
+        int skipped = 0;
+        for (int n = 1; n <= count; ++n) {
+            LowranceRoute route;
+            if (!LowranceGetRoute(n - 1, route)) return Status(Res("Get Route Error"));
+            data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
+            r.Name = route.Name.substr(0, kLowranceNameBytes);
+            int p = 0;
+            for (int number : route.Waypoints) {
+                const int slot = number + 1;
+                if (p >= pointLimit || slot > data::WaypointSlots) {
+                    ++skipped;
+                    continue;
+                }
+                data::RouteWpRecord& point = r.Wprr[static_cast<std::size_t>(++p)];
+                point.WaypointNumber = slot;
+                point.Name = data::WaypointTable[static_cast<std::size_t>(slot)].Name;
+            }
+            r.RoutePointCount = p;
+            Status(Numbered("Route", n, "Received"));
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        app::StoreOverview().RefreshOverview();
+        Status(WithSkipped(Res("Routes Received"), skipped));
+        app::UpdateRouteFileButton(false);
+    });
+}
+
+void LowranceSendRoutes()
+{
+    RunTransfer(Frame("Send the Routes to the GPS", false, false), [] {
+        const int count = std::min({app::NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(app::NumRouteWaypoints, data::RoutePointSlots);
+        for (int n = 1; n <= count; ++n) {
+            const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
+            LowranceRoute route;
+            route.Name = app::TrimBlanks(r.Name).substr(0, 14);
+            for (int p = 1; p <= data::RoutePointSlots && static_cast<int>(route.Waypoints.size()) < pointLimit; ++p) {
+                const int number = r.Wprr[static_cast<std::size_t>(p)].WaypointNumber;
+                if (number > 0) route.Waypoints.push_back(number - 1);
+            }
+            if (route.Waypoints.empty()) continue;
+            if (!LowranceSendRoute(n - 1, route)) return Status(Res("Send Route Error"));
+            Status(Numbered("Route", n, "Sent"));
+        }
+        Status(Res("Routes Sent"));
+    });
+}
+
+// ---- plot trail
+
+void LowranceGetTrack()
+{
+    const int trail = TrailNumber();
+    if (trail < 0) return;
+    TransferFrame f = Frame("", true);
+    if (data::TrackTable[1].PointCount > 0) {
+        f.confirmation = "This will clear the Track Points from Track 1";
+        f.yesNo = true;
+    }
+    RunTransfer(f, [trail] {
+        if (!VersionTwoTrackProtocol()) return;
+        std::int32_t northing = 0, easting = 0;
+        int deltas = 0;
+        if (!LowranceGetTrackInfo(trail, northing, easting, deltas)) return Status(Res("Get Track Info Error"));
+        if (deltas <= 0) {
+            platform::MessageDlg(Res("The Track is Empty"), platform::MsgDlgType::Information, platform::mbOK);
+            return;
+        }
+        data::ClearTrack(1, true);
+        const int capacity = std::max(0, app::TrackPointCapacity);
+        int stored = 0, skipped = 0;
+        const double time = app::UtcToLocalTime(platform::GetClock().Now());
+        auto add = [&] {
+            if (stored >= capacity) {
+                ++skipped;
+                return;
+            }
+            double lat = geodesy::LowranceMercatorToLat(northing), lon = geodesy::LowranceMercatorToLon(easting);
+            ToWorkingDatum(lat, lon);
+            if (data::AddTrackPoint(1, 0, time, data::NoAltitude, lon, lat)) {
+                ++data::TrackTable[1].PointCount;
+                ++stored;
+            }
+        };
+        add();
+        int received = 0;
+        for (int block : TrailBlocks(deltas)) {
+            std::vector<int> es, ns;
+            if (!LowranceGetTrackPoints(trail, block, es, ns)) return Status(Res("Get Track Points Error"));
+            for (std::size_t k = 0; k < es.size(); ++k) {
+                northing += ns[k];
+                easting += es[k];
+                add();
+            }
+            received += block;
+            Status(Res("Track Point") + " " + std::to_string(received) + " " + Res("of") + " " +
+                   std::to_string(deltas));
+        }
+        const double now = platform::GetClock().Now();
+        data::TTrackSlot& t = data::TrackTable[1];
+        t.TrackShown = true;
+        t.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
+        t.TrackLengthCache = data::TrackLength(1);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        data::UpdateTrackFileButton(false);
+        Status(WithSkipped(Res("Track Received") + " (" + std::to_string(stored) + ") " + Res("Points"), skipped));
+    });
+}
+
+void LowranceSendTrack()
+{
+    const int trail = TrailNumber();
+    if (trail < 0) return;
+    RunTransfer(Frame("", false), [trail] {
+        if (!VersionTwoTrackProtocol()) return;
+        // The trail information counts the changes in 16 bits.
+        constexpr int kMostTrailPoints = 65536;
+        const int points =
+            std::min({data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity), kMostTrailPoints});
+        if (points <= 0) return;
+        std::vector<std::pair<std::int32_t, std::int32_t>> mercator;  // northing, easting
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && static_cast<int>(mercator.size()) < points;
+             p = p->Next) {
+            double lat = p->Lat, lon = p->Lon;
+            ToGpsDatum(lat, lon);
+            mercator.emplace_back(geodesy::LatToLowranceMercator(lat), geodesy::LonToLowranceMercator(lon));
+        }
+        const int deltas = static_cast<int>(mercator.size()) - 1;
+        if (!LowranceSendTrackInfo(trail, mercator[0].first, mercator[0].second, deltas))
+            return Status(Res("Send Track Info Error"));
+        std::size_t next = 1;
+        for (int block : TrailBlocks(deltas)) {
+            std::vector<int> es, ns;
+            for (int k = 0; k < block; ++k, ++next) {
+                ns.push_back(mercator[next].first - mercator[next - 1].first);
+                es.push_back(mercator[next].second - mercator[next - 1].second);
+            }
+            if (!LowranceSendTrackPoints(trail, es, ns)) return Status(Res("Send Track Points Error"));
+            Status(Res("Track Point") + " " + std::to_string(next - 1) + " " + Res("of") + " " +
+                   std::to_string(deltas));
+        }
+        Status(Res("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + Res("Points"));
+    });
+}
+
+}  // namespace gps

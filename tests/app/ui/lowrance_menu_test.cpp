@@ -1,0 +1,116 @@
+// The "Lowrance " menu and "Simulated GPS" as a user meets them: make "lowrance", the
+// simulated receiver's pseudo-terminal as port 1, the commands run by name; the simulated
+// screen follows waypoint changes and the tool-mode-4 click.
+#include "app/program_state.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "gps/lowrance_link.h"
+#include "gps/serial_link.h"
+#include "gps/ui/sim_gps_windows.h"
+#include "mapview/map_click_actions.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/lowrance_receiver.h"
+#include "tests/sim/pty_server.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LowranceMenuTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    sim::LowranceReceiver receiver;
+    sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
+    std::unique_ptr<app::TfmMainForm> form;
+
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ResetServices();
+        app::RegisterProgramForms();
+        app::ProgramFolder = dir.path().toStdString();
+        app::GpsMake = "lowrance";
+        app::GpsComPort = 1;
+        app::SerialDriver = 1;
+        app::GpsDatumIndex = app::SourceDatumIndex;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, server.DevicePath());
+        gps::ResetLowranceLinkState();
+        form = std::make_unique<app::TfmMainForm>();
+        form->show();
+        app::MapLoaded = app::ImageLoaded = true;  // a map is open
+        app::WaypointCapacity = 3;                 // after the window read its settings
+        app::ReservedWaypointRange = {100, 120};
+    }
+    void TearDown() override
+    {
+        gps::ui::SimGpsClose();
+        form.reset();
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+};
+
+TEST_F(LowranceMenuTest, WaypointCommandsReachTheReceiver)
+{
+    std::string name = "CAMP";
+    name.resize(13, '\0');
+    server.WithLock([&] {
+        receiver.waypointRecords[1] = sim::LowranceReceiver::Le(1, 2) + sim::LowranceReceiver::Le(0, 2) +
+                                      sim::LowranceReceiver::Le(sim::SimMercatorNorthing(45.5), 4) +
+                                      sim::LowranceReceiver::Le(sim::SimMercatorEasting(-122.25), 4) + name +
+                                      sim::LowranceReceiver::Le(0, 4);
+    });
+    ASSERT_TRUE(app::RunCommand("DownloadWaypoints1Click"));
+    EXPECT_EQ(data::WaypointTable[2].Name, "CAMP");
+    EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    ASSERT_TRUE(app::RunCommand("UploadWayPoints1Click"));
+    EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
+    int sets = 0;
+    server.WithLock([&] {
+        for (const sim::LowranceRequest& r : receiver.requests) sets += r.command == 0x04;
+    });
+    EXPECT_EQ(sets, 1);
+    EXPECT_EQ(dialogs.Texts().size(), 1u);  // the confirmation only
+}
+
+TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
+{
+    ASSERT_TRUE(app::RunCommand("SimulatedGPS1Click"));
+    QWidget* screen = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "fmSimLowrance" && w->isVisible()) screen = w;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(form->Button("bShowGPS")->isDown());
+    auto* sim = qobject_cast<gps::ui::SimGpsWindow*>(screen);
+    ASSERT_NE(sim, nullptr);
+
+    mapview::ClickHooks().CentreSimulatedScreen(45.5, -122.25);  // what a tool-mode-4 click passes on
+    EXPECT_EQ(sim->Screen().centreX, gps::SimMercatorX(-122.25));
+    const QImage before = sim->Plot();
+    data::WaypointTable[1].Lat = 45.5;
+    data::WaypointTable[1].Lon = -122.25;
+    app::StoreSimulator().SimGpsRefresh();
+    EXPECT_NE(sim->Plot(), before);
+
+    screen->close();
+    EXPECT_FALSE(gps::ui::SimScreenOpen());
+    EXPECT_FALSE(form->Button("bShowGPS")->isDown());
+}
+
+}  // namespace
