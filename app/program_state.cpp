@@ -17,6 +17,7 @@
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
 #include "mapview/position_markers.h"
+#include "mapview/map_print_state.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ void ResetAllState()
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();
+    mapview::ResetPrintState();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/print_map_window.h"
 #include "gps/ui/garmin_symbol_set_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -54,6 +55,7 @@ namespace app {
 void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
+    RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");

@@ -44,6 +44,14 @@ struct MapDisplayOptions {
     std::function<void(const std::array<double, 10>& outline)> AreaSelected;
 };
 
+// A printout's view: one strip of the image at 100 %, its pixels read at full resolution
+// (null: no image, the strip is white), with the print overlays; the point objects go on
+// the strip only when they are not drawn on the printer's own canvas.
+struct PrintStripView {
+    const images::Bitmap* pixels = nullptr;
+    bool pointObjects = false;
+};
+
 // One view of the map: which part, at which zoom, and the marks of the mouse on it.
 struct MapViewState {
     PaneView view;              // scroll position (pane pixels), window and zoomed image size
@@ -53,6 +61,7 @@ struct MapViewState {
     QPoint dragOffset;          // a drag of a view bitmap moves the picture this far
     std::optional<QRect> selectionBox;                      // pane pixels
     std::optional<std::pair<double, double>> snapMark;      // lat, lon of a snapped track point
+    std::optional<PrintStripView> print;                    // printing: view.h, view.v is the strip's origin
 };
 
 class MapRenderer {
@@ -74,6 +83,7 @@ public:
 
 private:
     void DrawViewReaders(const MapViewState& state);
+    void PaintPrintOverlays(QPainter& painter, const MapViewState& state);
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 
     BandView& band_;

@@ -1,0 +1,105 @@
+// The Print Map window: its settings, the mode switch that parks the page counts, the
+// checks before a run, and the settings written back when it closes.
+#include "mapview/ui/print_map_window.h"
+
+#include "core/globals.h"
+#include "mapview/map_print_state.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/settings_fixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace mapview {
+namespace {
+
+class PrintMapWindowTest : public SettingsFolderTest {
+protected:
+    void SetUp() override
+    {
+        SettingsFolderTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+    }
+    void TearDown() override
+    {
+        platform::InstallDialogs(nullptr);
+        SettingsFolderTest::TearDown();
+    }
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(PrintMapWindowTest, ToScaleModesParkThePageCounts)
+{
+    app::PrintSettings.PagesWide = 3;
+    app::PrintSettings.PagesDeep = 2;
+    app::PrintSettings.MapCode = int(MapPrintMode::MapFit);
+    TfmPrintDRG window;
+    EXPECT_EQ(window.Mode(), MapPrintMode::MapFit);
+    EXPECT_FALSE(window.scale->isEnabled());
+    window.SelectMode(MapPrintMode::MapScale);
+    window.rgPage4Click();
+    window.SelectMode(MapPrintMode::WindowScale);
+    window.rgPage4Click();
+    EXPECT_EQ(window.sPagesWide->value(), 0);
+    EXPECT_FALSE(window.sPagesWide->isEnabled());
+    EXPECT_TRUE(window.scale->isEnabled());
+    window.SelectMode(MapPrintMode::WindowFit);
+    window.rgPage4Click();
+    EXPECT_EQ(window.sPagesWide->value(), 3);
+    EXPECT_EQ(window.sPagesDeep->value(), 2);
+    EXPECT_FALSE(window.bSelect->isEnabled());
+}
+
+TEST_F(PrintMapWindowTest, RefusesABadScaleOrAMissingSelection)
+{
+    TfmPrintDRG window;
+    window.SelectMode(MapPrintMode::MapScale);
+    window.rgPage4Click();
+    window.scale->setEditText("499");
+    window.bPrintClick();
+    window.SelectMode(MapPrintMode::SelectedFit);
+    window.rgPage4Click();
+    window.bPrintClick();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The Scale is too Small - the Minimum allowed is 1:500",
+                                                         "Map area has not been Selected"}));
+}
+
+TEST_F(PrintMapWindowTest, TypedScalesTakeDigitsOnly)
+{
+    TfmPrintDRG window;
+    window.SelectMode(MapPrintMode::MapScale);
+    window.rgPage4Click();
+    window.scale->setEditText("");
+    for (QChar c : QString("2a5,0.00 0")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(window.scale->lineEdit(), &press);
+    }
+    EXPECT_EQ(window.scale->currentText(), QString("250000"));
+}
+
+TEST_F(PrintMapWindowTest, ClosingWritesTheSettings)
+{
+    {
+        TfmPrintDRG window;
+        window.SelectMode(MapPrintMode::SelectedScale);
+        window.rgPage4Click();
+        window.scale->setEditText("25,000");
+        window.spRouteLineWidth->setValue(0.65);
+        window.cObjectScale->setValue(1.5);
+        window.close();
+    }
+    EXPECT_EQ(app::PrintSettings.MapCode, 5);
+    EXPECT_EQ(app::PrintSettings.PagesWide, 1);  // 0 in a to-scale mode is kept as 1
+    const std::string ini = ReadFile(iniPath);
+    EXPECT_NE(ini.find("[Map Printing]"), std::string::npos) << ini;
+    for (const char* line : {"Map Scale=25,000", "Map Code=5", "Route Line Width=0.65", "Object Scale=15",
+                             "Grid Label Height= 3.0", "Pages Wide=1"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+}  // namespace
+}  // namespace mapview
