@@ -10,6 +10,8 @@
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_print.h"
+#include "mapview/ui/print_objects.h"
+#include "core/string_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/print_device.h"
 #include "platform/ui/qt_text.h"
@@ -277,6 +279,7 @@ void TfmPrintDRG::bPrintClick()
         QApplication::processEvents();
         return PrintState().abort;
     };
+    if (!PointObjectsOnStrips(app::GetProgramFolder())) host.PointObjectsOnPage = PrintPointObjectsOnPage;
     PrintState().abort = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     printing_ = true;
