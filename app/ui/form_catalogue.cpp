@@ -9,6 +9,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/print_map_window.h"
+#include "windows/ui/print_route_window.h"
 #include "gps/ui/garmin_symbol_set_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -56,6 +57,7 @@ void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
     RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
+    RegisterFormClass<objectlists::ui::TfmPrintRoute>("fmPrintRoute");
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");
