@@ -42,20 +42,20 @@ ImageRect MapPrintArea(MapPrintMode mode, int imageWidth, int imageHeight, const
 {
     ImageRect a{0, 0, imageWidth, imageHeight};
     switch (mode) {
-    case MapPrintMode::WindowFit:
-    case MapPrintMode::WindowScale: {
-        const double z = window.zoomPercent * 0.01;
-        a = {int(window.scrollX / z), int(window.scrollY / z), int(window.clientWidth / z),
-             int(window.clientHeight / z)};
-        break;
-    }
-    case MapPrintMode::SelectedFit:
-    case MapPrintMode::SelectedScale:
-        // The selection arrives as left, top, right, bottom.
-        a = {selection.x, selection.y, selection.width - selection.x, selection.height - selection.y};
-        break;
-    default:
-        return a;
+        case MapPrintMode::WindowFit:
+        case MapPrintMode::WindowScale: {
+            const double z = window.zoomPercent * 0.01;
+            a = {int(window.scrollX / z), int(window.scrollY / z), int(window.clientWidth / z),
+                 int(window.clientHeight / z)};
+            break;
+        }
+        case MapPrintMode::SelectedFit:
+        case MapPrintMode::SelectedScale:
+            // The selection arrives as left, top, right, bottom.
+            a = {selection.x, selection.y, selection.width - selection.x, selection.height - selection.y};
+            break;
+        default:
+            return a;
     }
     a.x = std::clamp(a.x, 0, imageWidth);
     a.y = std::clamp(a.y, 0, imageHeight);

@@ -11,7 +11,14 @@ namespace mapview {
 
 // Odd modes print to scale; 0 and 1 the map window's area, 2 and 3 the whole image, 4 and 5
 // the selected area.
-enum class MapPrintMode { WindowFit = 0, WindowScale = 1, MapFit = 2, MapScale = 3, SelectedFit = 4, SelectedScale = 5 };
+enum class MapPrintMode {
+    WindowFit = 0,
+    WindowScale = 1,
+    MapFit = 2,
+    MapScale = 3,
+    SelectedFit = 4,
+    SelectedScale = 5
+};
 
 constexpr bool PrintsToScale(MapPrintMode mode) { return int(mode) % 2 == 1; }
 
@@ -34,8 +41,8 @@ struct PrinterGeometry {
 
 // The printed part of a page: 10 mm from the paper edges where the printer allows it.
 struct PageFrame {
-    double pixelsPerMmX = 0, pixelsPerMmY = 0;   // printer pixels
-    double marginLeftMm = 0, marginTopMm = 0;    // from the printable area
+    double pixelsPerMmX = 0, pixelsPerMmY = 0;  // printer pixels
+    double marginLeftMm = 0, marginTopMm = 0;   // from the printable area
     double printedWidthMm = 0, printedHeightMm = 0;
     int marginLeft = 0, marginTop = 0, printedWidth = 0, printedHeight = 0;  // printer pixels
 };

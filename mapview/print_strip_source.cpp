@@ -51,13 +51,20 @@ images::Bitmap ReadPrintStrip(PrintStripSource source, const std::string& imageF
                               const images::Bitmap& mapBitmap, int x, int y, int width, int height)
 {
     switch (source) {
-    case PrintStripSource::MapBitmap: return CopyFromMapBitmap(mapBitmap, x, y, width, height);
-    case PrintStripSource::Tiff: return images::TiffReadRect(imageFileName, x, y, width, height);
-    case PrintStripSource::Kvf: return images::KvfReadRect(imageFileName, x, y, width, height);
-    case PrintStripSource::Bsb: return images::BsbReadRect(imageFileName, x, y, width, height);
-    case PrintStripSource::Ecw: return images::EcwReadRect(imageFileName, x, y, width, height);
-    case PrintStripSource::MrSid: return images::MrSidReadRect(imageFileName, x, y, width, height);
-    case PrintStripSource::None: break;
+        case PrintStripSource::MapBitmap:
+            return CopyFromMapBitmap(mapBitmap, x, y, width, height);
+        case PrintStripSource::Tiff:
+            return images::TiffReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::Kvf:
+            return images::KvfReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::Bsb:
+            return images::BsbReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::Ecw:
+            return images::EcwReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::MrSid:
+            return images::MrSidReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::None:
+            break;
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/print_map_window.h"
 #include "windows/ui/print_route_window.h"
+#include "windows/ui/print_list_windows.h"
 #include "gps/ui/garmin_symbol_set_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -58,6 +59,8 @@ void RegisterProgramForms()
     RegisterFormClass<TfmMainForm>("fmMainForm");
     RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
     RegisterFormClass<objectlists::ui::TfmPrintRoute>("fmPrintRoute");
+    RegisterFormClass<objectlists::ui::TfmPrintWp>("fmPrintWp");
+    RegisterFormClass<objectlists::ui::TfmPrintEv>("fmPrintEv");
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");

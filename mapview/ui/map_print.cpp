@@ -20,8 +20,14 @@ void Error(const std::string& text) { platform::MessageDlg(text, MsgDlgType::Err
 PrinterGeometry GeometryOf(const platform::PrintDevice& device)
 {
     const QRect printable = device.PrintableRect();
-    return {device.DpiX(), device.DpiY(), device.PhysicalSize().width(), device.PhysicalSize().height(),
-            printable.left(), printable.top(), printable.width(), printable.height()};
+    return {device.DpiX(),
+            device.DpiY(),
+            device.PhysicalSize().width(),
+            device.PhysicalSize().height(),
+            printable.left(),
+            printable.top(),
+            printable.width(),
+            printable.height()};
 }
 
 std::string PagesText(int pages) { return "With the Scale Specified this Map will produce " + std::to_string(pages); }
@@ -66,8 +72,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
         }
         imagePixelsPerMm = ScaleImagePixelsPerMm(ParseScaleText(request.scaleText).value_or(0), scene.metresPerPixel);
     }
-    const ImageRect area = MapPrintArea(request.mode, scene.imageWidth, scene.imageHeight, scene.window,
-                                        request.selection);
+    const ImageRect area =
+        MapPrintArea(request.mode, scene.imageWidth, scene.imageHeight, scene.window, request.selection);
 
     OrientationKeeper keeper(device);
     device.SetLandscape(request.landscape);
@@ -81,13 +87,16 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
     }
     const int needed = PagesNeeded(area, tile);
     switch (JudgePageCount(needed)) {
-    case PageCountVerdict::Refuse: Error(PagesText(needed) + " pages of print and will be Aborted"); return finish();
-    case PageCountVerdict::Ask:
-        if (platform::MessageDlg(PagesText(needed) + " pages of print\r\n\r\nContinue ?", MsgDlgType::Warning,
-                                 platform::mbYesNo) != platform::ModalResult::Yes)
+        case PageCountVerdict::Refuse:
+            Error(PagesText(needed) + " pages of print and will be Aborted");
             return finish();
-        break;
-    case PageCountVerdict::Print: break;
+        case PageCountVerdict::Ask:
+            if (platform::MessageDlg(PagesText(needed) + " pages of print\r\n\r\nContinue ?", MsgDlgType::Warning,
+                                     platform::mbYesNo) != platform::ModalResult::Yes)
+                return finish();
+            break;
+        case PageCountVerdict::Print:
+            break;
     }
     const std::vector<PrintPage> pages = PlanPrintPages(area, frame, imagePixelsPerMm);
     if (pages.empty()) return finish();
@@ -115,8 +124,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
                 }
             }
             MapViewState state;
-            state.view = {strip.image.x, strip.image.y, strip.image.width, strip.image.height, scene.imageWidth,
-                          scene.imageHeight};
+            state.view = {strip.image.x,      strip.image.y,    strip.image.width,
+                          strip.image.height, scene.imageWidth, scene.imageHeight};
             state.print = PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage};
             painter.save();
             painter.translate(strip.destX, strip.destY);
@@ -128,10 +137,10 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
         if (host.PointObjectsOnPage) {
             painter.save();
             painter.setClipRect(QRect(frame.marginLeft, frame.marginTop, page.printedWidth, page.printedHeight));
-            host.PointObjectsOnPage(painter, {QPoint(page.image.x, page.image.y),
-                                              QPoint(frame.marginLeft, frame.marginTop),
-                                              double(page.printedWidth) / page.image.width, frame.pixelsPerMmX,
-                                              request.objectScale, request.colourObjects});
+            host.PointObjectsOnPage(
+                painter, {QPoint(page.image.x, page.image.y), QPoint(frame.marginLeft, frame.marginTop),
+                          double(page.printedWidth) / page.image.width, frame.pixelsPerMmX, request.objectScale,
+                          request.colourObjects});
             painter.restore();
         }
     }

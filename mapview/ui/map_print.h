@@ -32,7 +32,7 @@ struct MapPrintRequest {
     std::string scaleText;  // the 1:n denominator as typed ("50,000")
     bool noImage = false;
     double routeLineWidth = 0.4, trackLineWidth = 0.4;  // mm
-    ImageRect selection;    // left, top, right, bottom in image pixels
+    ImageRect selection;                                // left, top, right, bottom in image pixels
     int pagesWide = 1, pagesDeep = 1;
     double objectScale = 1.0;
     double gridLabelHeight = 3.0;  // mm

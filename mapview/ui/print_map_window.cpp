@@ -38,10 +38,10 @@ namespace mapview {
 
 namespace {
 
-const char* const kScales[] = {"1,000",   "5,000",   "10,000",  "12,000",    "20,000",    "24,000",    "25,000",
-                               "30,000",  "31,680",  "48,000",  "50,000",    "60,000",    "63,360",    "75,000",
-                               "100,000", "126,720", "200,000", "250,000",   "500,000",   "1,000,000", "1,250,000",
-                               "2,000,000", "3,000,000", "4,000,000", "4,500,000", "5,000,000", "10,000,000"};
+const char* const kScales[] = {
+    "1,000",   "5,000",     "10,000",    "12,000",    "20,000",    "24,000",    "25,000",    "30,000",    "31,680",
+    "48,000",  "50,000",    "60,000",    "63,360",    "75,000",    "100,000",   "126,720",   "200,000",   "250,000",
+    "500,000", "1,000,000", "1,250,000", "2,000,000", "3,000,000", "4,000,000", "4,500,000", "5,000,000", "10,000,000"};
 
 QButtonGroup* RadioGroup(QWidget* parent, const QString& title, const QStringList& items, QGroupBox** box = nullptr)
 {
@@ -70,7 +70,10 @@ QDoubleSpinBox* Spin(QWidget* parent, double low, double high, double step, int 
 // Pages wide and deep as printed: 0 means 1.
 int Pages(const QSpinBox* s) { return std::max(1, s->value()); }
 
-std::string Fixed(double value, int decimals) { return QString::number(value, 'f', decimals).rightJustified(4).toStdString(); }
+std::string Fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).rightJustified(4).toStdString();
+}
 
 }  // namespace
 

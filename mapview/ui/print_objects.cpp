@@ -61,11 +61,16 @@ QString LabelText(int slot, const data::WayPoints& wp)
 {
     const QString name = QString::fromStdString(wp.Name).trimmed();
     switch (wp.DisplayFormat) {
-    case 0: return QString::number(slot);
-    case 2: return QString::number(slot) + "  :  " + name;
-    case 5: return {};
-    case 6: return QString::fromStdString(wp.Description).left(40).trimmed();
-    default: return name;
+        case 0:
+            return QString::number(slot);
+        case 2:
+            return QString::number(slot) + "  :  " + name;
+        case 5:
+            return {};
+        case 6:
+            return QString::fromStdString(wp.Description).left(40).trimmed();
+        default:
+            return name;
     }
 }
 
@@ -149,50 +154,64 @@ void PrintWaypointsOnPage(QPainter& painter, const PagePlacement& page)
         // The box beside the point by the pointer direction.
         auto besidePoint = [&](int& left, int& top) {
             switch (wp.PointerDirection) {
-            case 1: left = X - W / 2; top = Y + half; break;
-            case 2: left = X + half; top = Y - H / 2; break;
-            case 3: left = X - W - half; top = Y - H / 2; break;
-            default: left = X - W / 2; top = Y - half - H; break;
+                case 1:
+                    left = X - W / 2;
+                    top = Y + half;
+                    break;
+                case 2:
+                    left = X + half;
+                    top = Y - H / 2;
+                    break;
+                case 3:
+                    left = X - W - half;
+                    top = Y - H / 2;
+                    break;
+                default:
+                    left = X - W / 2;
+                    top = Y - half - H;
+                    break;
             }
         };
         SymbolCellArray cells;
         const char* kind = wp.DisplayFormat == 8 ? "wpmarker" : wp.DisplayFormat == 7 ? "wpmob" : "waypoint";
         switch (wp.DisplayFormat) {
-        case 0:
-        case 1:
-        case 2: label(X - W / 2, Y - H / 2); break;
-        case 3: {
-            painter.setPen(pen);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(QPoint(X, Y), r, r);
-            painter.drawLine(X - c, Y, X + c, Y);
-            painter.drawLine(X, Y - c, X, Y + c);
-            int left = 0, top = 0;
-            besidePoint(left, top);
-            const QPoint edge = wp.PointerDirection == 1 ? QPoint(X, Y + r)
-                                : wp.PointerDirection == 2 ? QPoint(X + r, Y)
-                                : wp.PointerDirection == 3 ? QPoint(X - r, Y)
-                                                           : QPoint(X, Y - r);
-            const QPoint end = wp.PointerDirection == 1 ? QPoint(X, Y + half)
-                               : wp.PointerDirection == 2 ? QPoint(X + half, Y)
-                               : wp.PointerDirection == 3 ? QPoint(X - half, Y)
-                                                          : QPoint(X, Y - half);
-            painter.drawLine(edge, end);
-            label(left, top);
-            break;
-        }
-        case 5:
-            BuildSymbolCells(cells, kind, wp.Symbol, wp.ForeColor, wp.BackColor);
-            DrawScaledSymbol(painter, cells, at, s);
-            break;
-        default: {
-            int left = 0, top = 0;
-            besidePoint(left, top);
-            label(left, top);
-            BuildSymbolCells(cells, kind, wp.Symbol, wp.ForeColor, wp.BackColor);
-            DrawScaledSymbol(painter, cells, at, s);
-            break;
-        }
+            case 0:
+            case 1:
+            case 2:
+                label(X - W / 2, Y - H / 2);
+                break;
+            case 3: {
+                painter.setPen(pen);
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(QPoint(X, Y), r, r);
+                painter.drawLine(X - c, Y, X + c, Y);
+                painter.drawLine(X, Y - c, X, Y + c);
+                int left = 0, top = 0;
+                besidePoint(left, top);
+                const QPoint edge = wp.PointerDirection == 1   ? QPoint(X, Y + r)
+                                    : wp.PointerDirection == 2 ? QPoint(X + r, Y)
+                                    : wp.PointerDirection == 3 ? QPoint(X - r, Y)
+                                                               : QPoint(X, Y - r);
+                const QPoint end = wp.PointerDirection == 1   ? QPoint(X, Y + half)
+                                   : wp.PointerDirection == 2 ? QPoint(X + half, Y)
+                                   : wp.PointerDirection == 3 ? QPoint(X - half, Y)
+                                                              : QPoint(X, Y - half);
+                painter.drawLine(edge, end);
+                label(left, top);
+                break;
+            }
+            case 5:
+                BuildSymbolCells(cells, kind, wp.Symbol, wp.ForeColor, wp.BackColor);
+                DrawScaledSymbol(painter, cells, at, s);
+                break;
+            default: {
+                int left = 0, top = 0;
+                besidePoint(left, top);
+                label(left, top);
+                BuildSymbolCells(cells, kind, wp.Symbol, wp.ForeColor, wp.BackColor);
+                DrawScaledSymbol(painter, cells, at, s);
+                break;
+            }
         }
     }
     painter.restore();

@@ -61,9 +61,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer)
-{
-    return std::make_unique<QtPrintDevice>(printer);
-}
+std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer) { return std::make_unique<QtPrintDevice>(printer); }
 
 }  // namespace platform

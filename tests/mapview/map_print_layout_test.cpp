@@ -10,10 +10,7 @@ namespace mapview {
 namespace {
 
 // A4 portrait at 254 dpi (10 printer pixels per mm), 5 mm unprintable on every side.
-PrinterGeometry A4Portrait()
-{
-    return {254, 254, 2100, 2970, 50, 50, 2000, 2870};
-}
+PrinterGeometry A4Portrait() { return {254, 254, 2100, 2970, 50, 50, 2000, 2870}; }
 
 TEST(MapPrintLayoutTest, ScaleGivesMarginsPrintedAreaAndTile)
 {
@@ -82,8 +79,8 @@ TEST(MapPrintLayoutTest, FitModesKeepTheProportionsWithinThePages)
         ImageRect area;
         int wide, deep;
     } cases[] = {
-        {{0, 0, 4000, 2000}, 2, 1},   // width decides
-        {{0, 0, 1000, 6000}, 2, 1},   // height decides
+        {{0, 0, 4000, 2000}, 2, 1},  // width decides
+        {{0, 0, 1000, 6000}, 2, 1},  // height decides
         {{0, 0, 3000, 3000}, 1, 1},
         {{100, 50, 9000, 2500}, 3, 2},
     };

@@ -29,8 +29,17 @@ void PrintColumnHeadings(mapview::TPrintObject& print, const std::vector<ListCol
 // The rule under the last row.
 void PrintRowsRule(mapview::TPrintObject& print);
 // A new page headed "<title> continued ....." with the headings again.
-void ContinueListOnNewPage(mapview::TPrintObject& print, const QString& title,
-                           const std::vector<ListColumn>& columns, int rowFontSize);
+void ContinueListOnNewPage(mapview::TPrintObject& print, const QString& title, const std::vector<ListColumn>& columns,
+                           int rowFontSize);
+
+// How the waypoint and event lists print positions and which waypoint columns they print.
+struct ObjectListOptions {
+    bool gridFormat = false;  // the program's current grid, else latitude and longitude
+    int datum = 0;            // the print datum (index of the datum table)
+    bool position = true, name = true, description = true, altitude = true;  // waypoint columns
+};
+void PrintWaypointList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
+void PrintEventList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
 
 // The heading of the distance column in the program's distance unit.
 QString RouteDistanceHeading(const std::string& distanceUnit);

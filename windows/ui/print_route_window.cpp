@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/route_file.h"
-#include "mapview/ui/map_frame.h"
 #include "mapview/ui/print_object.h"
 #include "platform/ui/print_device.h"
 #include "windows/ui/list_printout.h"
@@ -80,11 +79,11 @@ void TfmPrintRoute::FillRouteList()
     for (int r = 0; r <= LastRoute(); ++r) {
         if (!HasFirstPoint(r)) continue;
         const data::RouteRecord& route = data::RouteTable[std::size_t(r)];
-        auto* item = new QListWidgetItem(QString("%1 - %2 * %3")
-                                             .arg(r, 3, 10, QChar('0'))
-                                             .arg(QString::fromStdString(route.Name),
-                                                  QString::fromStdString(route.Description)),
-                                         RouteList);
+        auto* item =
+            new QListWidgetItem(QString("%1 - %2 * %3")
+                                    .arg(r, 3, 10, QChar('0'))
+                                    .arg(QString::fromStdString(route.Name), QString::fromStdString(route.Description)),
+                                RouteList);
         item->setData(Qt::UserRole, r);
     }
     if (RouteList->count() == 0) RouteList->addItem(tr("No Routes are loaded"));
@@ -100,13 +99,13 @@ void TfmPrintRoute::bPrintClick()
     std::vector<int> routes;
     for (int i = 0; i < RouteList->count(); ++i) {
         const QListWidgetItem* item = RouteList->item(i);
-        if (item->isSelected() && item->data(Qt::UserRole).isValid()) routes.push_back(item->data(Qt::UserRole).toInt());
+        if (item->isSelected() && item->data(Qt::UserRole).isValid())
+            routes.push_back(item->data(Qt::UserRole).toInt());
     }
     if (!routes.empty()) {
         auto device = platform::CreatePrinterDevice(printer_);
         mapview::TPrintObject print(*device);
         PrintRouteList(print, routes, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-        if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetStatusText(0, "Routes Printed");
     }
     QApplication::restoreOverrideCursor();
 }

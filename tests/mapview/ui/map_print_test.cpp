@@ -84,7 +84,8 @@ QRgb Rgb(const images::Rgb& c) { return qRgb(c.r, c.g, c.b); }
 // A PDF may carry the image compressed with loss.
 bool Near(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16 && std::abs(qBlue(a) - qBlue(b)) < 16;
+    return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16 &&
+           std::abs(qBlue(a) - qBlue(b)) < 16;
 }
 
 TEST_F(MapPrintTest, PrintsTheMapToScaleOverPagesOfOneDocument)
@@ -136,9 +137,12 @@ TEST_F(MapPrintTest, AsksFromTwentyOnePagesAndRefusesAboveTwoHundred)
         int documents;
     } cases[] = {
         {4, 5, platform::ModalResult::None, "", 1},
-        {3, 7, platform::ModalResult::No, "With the Scale Specified this Map will produce 21 pages of print\r\n\r\nContinue ?", 0},
-        {3, 7, platform::ModalResult::Yes, "With the Scale Specified this Map will produce 21 pages of print\r\n\r\nContinue ?", 1},
-        {3, 67, platform::ModalResult::No, "With the Scale Specified this Map will produce 201 pages of print and will be Aborted", 0},
+        {3, 7, platform::ModalResult::No,
+         "With the Scale Specified this Map will produce 21 pages of print\r\n\r\nContinue ?", 0},
+        {3, 7, platform::ModalResult::Yes,
+         "With the Scale Specified this Map will produce 21 pages of print\r\n\r\nContinue ?", 1},
+        {3, 67, platform::ModalResult::No,
+         "With the Scale Specified this Map will produce 201 pages of print and will be Aborted", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wide * c.deep);
@@ -213,7 +217,8 @@ TEST_F(MapPrintTest, PrintsToScaleIntoAPdf)
     EXPECT_EQ(page.width(), 2100);
     for (int x : {100, 990, 1010, 1890}) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(Near(page.pixel(100 + x, 100 + 500), Rgb(ColourAt(x)))) << std::hex << page.pixel(100 + x, 100 + 500);
+        EXPECT_TRUE(Near(page.pixel(100 + x, 100 + 500), Rgb(ColourAt(x))))
+            << std::hex << page.pixel(100 + x, 100 + 500);
     }
     EXPECT_TRUE(Near(page.pixel(100 + 995, 95), qRgb(255, 255, 255)));
 }

@@ -127,8 +127,8 @@ TEST_F(PrintObjectsTest, WaypointLabelsFollowTheColourModeAndTheNoBoxColour)
         ASSERT_FALSE(ink.isNull());
         EXPECT_NEAR(ink.center().x(), 500, 3);
         EXPECT_NEAR(ink.center().y(), 500, 12);
-        const bool framed = qGray(sheet.pixel(ink.left(), ink.center().y())) < 64 &&
-                            qGray(sheet.pixel(ink.left(), ink.top() + 3)) < 64;
+        const bool framed =
+            qGray(sheet.pixel(ink.left(), ink.center().y())) < 64 && qGray(sheet.pixel(ink.left(), ink.top() + 3)) < 64;
         EXPECT_EQ(framed, c.back != kNoLabelBox);
         if (c.back != kNoLabelBox) {
             EXPECT_EQ(sheet.pixel(ink.left() + 6, ink.top() + 6), c.boxCorner);

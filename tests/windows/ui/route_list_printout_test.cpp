@@ -86,8 +86,7 @@ TEST_F(RouteListPrintoutTest, LegsAreMeasuredFromTheLastPrintedPoint)
     const auto [text, pages] = Print({3, 4});
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(std::regex_search(text, std::regex("Map Name +: +Test map")));
-    for (const char* heading : {"Route List", "Num", "Wp Num", "Wp Name", "Distance nm",
-                                "True Bearing", "Mag Bearing"})
+    for (const char* heading : {"Route List", "Num", "Wp Num", "Wp Name", "Distance nm", "True Bearing", "Mag Bearing"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
     // Half a degree of latitude due north is about 30 nautical miles.
     std::smatch m;
