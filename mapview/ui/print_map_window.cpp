@@ -10,6 +10,7 @@
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_print.h"
+#include "mapview/ui/print_area_window.h"
 #include "mapview/ui/print_objects.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
@@ -172,12 +173,13 @@ void TfmPrintDRG::FormCreate()
     connect(bPrintSetup, &QPushButton::clicked, this, [this] { bPrintSetupClick(); });
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "printing_maps.html", "", false); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::close);
-    // The area is chosen on the overview's thumbnail, which this program does not draw yet.
-    bSelect->setVisible(false);
+    connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
 
     // A RIK map prints only what the window shows.
-    if (QString::fromStdString(app::MapImageFileName).toUpper().contains(".RIK"))
+    if (QString::fromStdString(app::MapImageFileName).toUpper().contains(".RIK")) {
+        bSelect->setVisible(false);
         for (int i = 2; i < 6; ++i) page4Items->button(i)->setVisible(false);
+    }
 
     const app::TPrintSettings& s = app::PrintSettings;
     scale->setEditText(QString::fromStdString(s.MapScale));
@@ -290,6 +292,14 @@ void TfmPrintDRG::bPrintClick()
     PrintMapToScale(*device, pane->Renderer(), request, scene, host);
     printing_ = false;
     QApplication::restoreOverrideCursor();
+}
+
+void TfmPrintDRG::bSelectClick()
+{
+    if (!bSelect->isChecked()) return;
+    if (!selection_) selection_ = new TfmPrintSel(this);
+    selection_->exec();
+    bSelect->setChecked(false);
 }
 
 void TfmPrintDRG::bPrintSetupClick()

@@ -17,6 +17,8 @@ class QSpinBox;
 
 namespace mapview {
 
+class TfmPrintSel;
+
 class TfmPrintDRG : public QDialog {
 public:
     explicit TfmPrintDRG(QWidget* parent = nullptr);
@@ -29,6 +31,7 @@ public:
     void SelectMode(MapPrintMode mode);
 
     void rgPage4Click();
+    void bSelectClick();
     void bPrintClick();
     void bPrintSetupClick();
     QPrinter& Printer() { return printer_; }
@@ -54,6 +57,7 @@ private:
     void StoreSettings();
 
     QPrinter printer_;
+    TfmPrintSel* selection_ = nullptr;  // made on first use, released with this window
     int rememberedWide_ = 1, rememberedDeep_ = 1;
     bool printing_ = false;
 };

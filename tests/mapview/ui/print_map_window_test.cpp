@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "mapview/map_print_state.h"
+#include "mapview/ui/print_area_window.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/settings_fixture.h"
 
@@ -99,6 +100,31 @@ TEST_F(PrintMapWindowTest, ClosingWritesTheSettings)
     for (const char* line : {"Map Scale=25,000", "Map Code=5", "Route Line Width=0.65", "Object Scale=15",
                              "Grid Label Height= 3.0", "Pages Wide=1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+TEST_F(PrintMapWindowTest, ASelectionDraggedBackwardsIsKeptInOrder)
+{
+    app::MapImageWidth = 3000;
+    app::MapImageHeight = 2000;
+    TfmPrintSel window;
+    ASSERT_EQ(window.Thumbnail.size(), QSize(300, 200));
+    window.PaintBox1MouseDown(QPoint(250, 150));
+    window.PaintBox1MouseMove(QPoint(100, 60));
+    window.PaintBox1MouseUp(QPoint(50, 20));
+    const ImageRect& s = PrintState().selection;
+    EXPECT_EQ(s.x, 500);
+    EXPECT_EQ(s.y, 200);
+    EXPECT_EQ(s.width, 2500);   // right
+    EXPECT_EQ(s.height, 1500);  // bottom
+    // A selection of zero width prints nothing.
+    window.PaintBox1MouseDown(QPoint(80, 20));
+    window.PaintBox1MouseUp(QPoint(80, 150));
+    TfmPrintDRG print;
+    print.SelectMode(MapPrintMode::SelectedScale);
+    print.rgPage4Click();
+    print.scale->setEditText("25,000");
+    print.bPrintClick();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Map area has not been Selected"});
 }
 
 }  // namespace
