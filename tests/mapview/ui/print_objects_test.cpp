@@ -10,11 +10,18 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/tool_output.h"
+#include "images/bitmap.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/view_reads.h"
+#include "platform/ui/print_device.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace mapview {
 namespace {
@@ -143,6 +150,66 @@ TEST_F(PrintObjectsTest, WaypointLabelsFollowTheColourModeAndTheNoBoxColour)
         EXPECT_EQ(red, c.redText);
         EXPECT_EQ(black, !c.redText);
     }
+}
+
+TEST_F(PrintObjectsTest, ObjectsPrintedToScaleLieTheirGroundDistanceApartOnPaper)
+{
+    if (!testsupport::HaveTool("pdftoppm")) GTEST_SKIP() << "no poppler-utils";
+    // Two events 800 image pixels apart on a white map of 5 m per pixel: 4000 m, which is
+    // 80 mm at 1:50,000.
+    for (const auto& [slot, lon] : {std::pair{1, 10.1}, {2, 10.9}}) {
+        data::TEventRec& ev = data::EventTable[slot];
+        ev.Lat = 49.5, ev.Lon = lon;
+        ev.Symbol = 3;
+        ev.ForeColor = 0;
+        layer.CreateEventControl(slot);
+    }
+    images::Bitmap map, band;
+    ASSERT_TRUE(map.Create(1000, 800, 24));
+    std::fill(map.pixels.begin(), map.pixels.end(), 255);
+    BandView bandView{band};
+    MapRenderer renderer{bandView, layer};
+    MapPrintScene scene;
+    scene.imageFileName = "scale.png";
+    scene.imageWidth = 1000, scene.imageHeight = 800;
+    scene.metresPerPixel = 5;
+    scene.mapBitmap = &map;
+    MapPrintHost host;
+    host.PointObjectsOnPage = PrintPointObjectsOnPage;
+    MapPrintRequest request;
+    request.mode = MapPrintMode::MapScale;
+    request.scaleText = "50,000";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("scale.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(600);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        auto device = platform::CreatePrinterDevice(printer);
+        ASSERT_EQ(PrintMapToScale(*device, renderer, request, scene, host), 1);
+    }
+    testsupport::ToolOutput("pdftoppm -r 300 '" + file.toStdString() + "' '" + dir.filePath("s").toStdString() +
+                            "'");
+    QImage page(dir.filePath("s-1.ppm"));
+    ASSERT_FALSE(page.isNull());
+    // The centre of the ink on each side of the map's middle (10 mm from the paper edge,
+    // then 50 mm).
+    auto centre = [&page](int x0, int x1) {
+        double sum = 0, n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(page.pixel(x, y)) < 128) sum += x, ++n;
+        return n > 0 ? sum / n : -1.0;
+    };
+    const int middle = int(60 / 25.4 * 300);
+    const double left = centre(0, middle), right = centre(middle, page.width());
+    ASSERT_GT(left, 0);
+    ASSERT_GT(right, 0);
+    EXPECT_NEAR((right - left) / 300 * 25.4, 80.0, 0.5);
 }
 
 }  // namespace
