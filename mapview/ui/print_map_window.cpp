@@ -71,10 +71,8 @@ QDoubleSpinBox* Spin(QWidget* parent, double low, double high, double step, int 
 // Pages wide and deep as printed: 0 means 1.
 int Pages(const QSpinBox* s) { return std::max(1, s->value()); }
 
-std::string Fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals).rightJustified(4).toStdString();
-}
+// Line widths as the settings file has always held them: two decimals in four places.
+std::string LineWidthText(double mm) { return QString::number(mm, 'f', 2).rightJustified(4).toStdString(); }
 
 }  // namespace
 
@@ -324,6 +322,13 @@ void TfmPrintDRG::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+// Esc and the window's close box end the dialog here without a close event.
+void TfmPrintDRG::reject()
+{
+    StoreSettings();
+    QDialog::reject();
+}
+
 void TfmPrintDRG::StoreSettings()
 {
     app::TPrintSettings& s = app::PrintSettings;
@@ -344,9 +349,9 @@ void TfmPrintDRG::StoreSettings()
     app::WriteIniBool(section, "No Image", s.NoImage);
     app::WriteIniInteger(section, "Orientation", s.Orientation);
     app::WriteIniInteger(section, "Map Object Color", s.ObjectColor);
-    app::WriteIniString(section, "Route Line Width", Fixed(s.RouteLineWidth, 2));
-    app::WriteIniString(section, "Track Line Width", Fixed(s.TrackLineWidth, 2));
-    app::WriteIniString(section, "Grid Label Height", Fixed(s.GridLabelHeight, 1));
+    app::WriteIniString(section, "Route Line Width", LineWidthText(s.RouteLineWidth));
+    app::WriteIniString(section, "Track Line Width", LineWidthText(s.TrackLineWidth));
+    app::WriteIniString(section, "Grid Label Height", QString::number(s.GridLabelHeight, 'f', 1).toStdString());
     app::WriteIniInteger(section, "Pages Wide", s.PagesWide);
     app::WriteIniInteger(section, "Pages Deep", s.PagesDeep);
     app::WriteIniInteger(section, "Object Scale", int(std::lround(s.ObjectScale * 10)));

@@ -35,6 +35,7 @@ public:
     void bPrintClick();
     void bPrintSetupClick();
     QPrinter& Printer() { return printer_; }
+    void reject() override;
 
     QGroupBox* rgPage4 = nullptr;
     QButtonGroup* page4Items = nullptr;

@@ -98,7 +98,7 @@ TEST_F(PrintMapWindowTest, ClosingWritesTheSettings)
     const std::string ini = ReadFile(iniPath);
     EXPECT_NE(ini.find("[Map Printing]"), std::string::npos) << ini;
     for (const char* line : {"Map Scale=25,000", "Map Code=5", "Route Line Width=0.65", "Object Scale=15",
-                             "Grid Label Height= 3.0", "Pages Wide=1"})
+                             "Grid Label Height=3.0", "Pages Wide=1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
 }
 
