@@ -27,6 +27,7 @@
 #include "windows/route_editor.h"
 #include "windows/track_control.h"
 #include "mapview/map_grids.h"
+#include "mapview/map_print_state.h"
 
 namespace app {
 
@@ -75,6 +76,7 @@ void ResetAllState()
     windows::ResetTrackControlState();
     windows::ResetPointControlState();
     mapview::ResetGridState();
+    mapview::ResetPrintState();
 }
 
 }  // namespace app

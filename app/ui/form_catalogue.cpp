@@ -12,6 +12,9 @@
 #include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/print_map_window.h"
+#include "windows/ui/print_route_window.h"
+#include "windows/ui/print_list_windows.h"
 #include "gps/ui/garmin_symbol_set_window.h"
 #include "mapview/ui/overview_window.h"
 #include "mapview/ui/zoom_window.h"
@@ -80,6 +83,10 @@ namespace app {
 void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
+    RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
+    RegisterFormClass<objectlists::ui::TfmPrintRoute>("fmPrintRoute");
+    RegisterFormClass<objectlists::ui::TfmPrintWp>("fmPrintWp");
+    RegisterFormClass<objectlists::ui::TfmPrintEv>("fmPrintEv");
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");

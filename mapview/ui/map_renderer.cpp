@@ -67,9 +67,27 @@ void DrawInColourMode(QPainter& painter, images::Bitmap& bitmap, const BlitRect&
 
 void MapRenderer::Paint(QPainter& painter, const MapViewState& state)
 {
-    PaintImage(painter, state);
+    if (!state.print) {
+        PaintImage(painter, state);
+        PaintMarks(painter, state);
+        PaintOverlays(painter, state);
+        return;
+    }
+    // The objects are placed for the strip at 100 % while it is drawn, then for the window again.
+    const MapViewport screen = objects_.Viewport();
+    objects_.SetViewport({100.0, state.view.h, state.view.v, state.view.clientWidth, state.view.clientHeight});
+    const QRect strip(0, 0, state.view.clientWidth, state.view.clientHeight);
+    if (state.print->pixels)
+        DrawBitmapStretch(painter, *state.print->pixels, {0, 0, strip.width(), strip.height()}, {}, strip.width(),
+                          strip.height(), frame_);
+    else
+        painter.fillRect(strip, Qt::white);
+    painter.save();
+    painter.setClipRect(strip, Qt::IntersectClip);
     PaintMarks(painter, state);
-    PaintOverlays(painter, state);
+    PaintPrintOverlays(painter, state);
+    painter.restore();
+    objects_.SetViewport(screen);
 }
 
 void MapRenderer::DrawViewReaders(const MapViewState& state)
@@ -289,6 +307,39 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(state.selectionBox->translated(-view.h, -view.v));
     }
+}
+
+// The print set: the distance line, the grids, tracks, routes, point sets and the compass
+// rose, then the point objects when they go on the strip.
+void MapRenderer::PaintPrintOverlays(QPainter& painter, const MapViewState& state)
+{
+    OverlayContext context;
+    context.scrollX = state.view.h;
+    context.scrollY = state.view.v;
+    context.target = DrawTarget::Print;
+    context.view = state.view;
+    context.area = state.area.isEmpty()
+                       ? QRect(state.view.h, state.view.v, state.view.clientWidth, state.view.clientHeight)
+                       : state.area;
+    context.printScale = state.printScale;
+    context.labelHeight = state.labelHeight;
+    auto run = [&](OverlaySlot slot) {
+        if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
+            painter.save();
+            p(painter, context);
+            painter.restore();
+        }
+    };
+    run(OverlaySlot::DistanceBearingLine);
+    run(OverlaySlot::Grids);
+    if (Check(options_.ShowTracks)) {
+        run(OverlaySlot::MapTracks);
+        run(OverlaySlot::UserTracks);
+    }
+    if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
+    run(OverlaySlot::PointSets);
+    run(OverlaySlot::CompassRose);
+    if (state.print->pointObjects) objects_.PaintControls(painter);
 }
 
 }  // namespace mapview

@@ -52,6 +52,14 @@ struct MapDisplayOptions {
     std::function<void(int x1, int y1, int x2, int y2)> BoxDrawn;
 };
 
+// A printout's view: one strip of the image at 100 %, its pixels read at full resolution
+// (null: no image, the strip is white), with the print overlays; the point objects go on
+// the strip only when they are not drawn on the printer's own canvas.
+struct PrintStripView {
+    const images::Bitmap* pixels = nullptr;
+    bool pointObjects = false;
+};
+
 // One view of the map: which part, at which zoom, and the marks of the mouse on it.
 struct MapViewState {
     PaneView view;              // scroll position (pane pixels), window and zoomed image size
@@ -66,6 +74,7 @@ struct MapViewState {
     DrawTarget target = DrawTarget::Screen;
     QRect area;  // the whole target of which the view is a strip; empty: the view itself
     double printScale = 1.0, labelHeight = 3.0;
+    std::optional<PrintStripView> print;                    // printing: view.h, view.v is the strip's origin
 };
 
 class MapRenderer {
@@ -111,6 +120,7 @@ public:
 private:
     void DrawViewReaders(const MapViewState& state);
     BlitRect VisibleSource(const MapViewState& state) const;
+    void PaintPrintOverlays(QPainter& painter, const MapViewState& state);
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 
     BandView& band_;

@@ -1,0 +1,66 @@
+// The print device on QPrinter: the sheet and the printable part come from the page layout's
+// full and paint rectangles at the printer's resolution.
+#include "platform/ui/print_device.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+class QtPrintDevice final : public PrintDevice {
+public:
+    explicit QtPrintDevice(QPrinter& printer) : printer_(printer) {}
+    ~QtPrintDevice() override
+    {
+        if (painter_.isActive()) painter_.end();
+    }
+
+    int DpiX() const override { return printer_.logicalDpiX(); }
+    int DpiY() const override { return printer_.logicalDpiY(); }
+    QSize PhysicalSize() const override { return printer_.pageLayout().fullRectPixels(printer_.resolution()).size(); }
+    QRect PrintableRect() const override { return printer_.pageLayout().paintRectPixels(printer_.resolution()); }
+
+    bool Landscape() const override { return printer_.pageLayout().orientation() == QPageLayout::Landscape; }
+    void SetLandscape(bool landscape) override
+    {
+        printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    bool BeginDocument(const QString& title) override
+    {
+        printer_.setDocName(title);
+        page_ = 1;
+        return painter_.begin(&printer_);
+    }
+    QPainter& Painter() override { return painter_; }
+    bool NewPage() override
+    {
+        if (!printer_.newPage()) return false;
+        ++page_;
+        return true;
+    }
+    int PageNumber() const override { return page_; }
+    void EndDocument() override
+    {
+        if (painter_.isActive()) painter_.end();
+    }
+    void Abort() override
+    {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
+    bool Printing() const override { return painter_.isActive(); }
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+    int page_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer) { return std::make_unique<QtPrintDevice>(printer); }
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The printer as the printouts see it: its resolution, the sheet and its printable part in
+// device pixels, a painter whose origin is the printable part's top-left corner, page breaks
+// and abort. The program prints through QPrinter (a CUPS queue or a PDF file); tests also use
+// a device of their own with a chosen resolution and offsets.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace platform {
+
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual int DpiX() const = 0;
+    virtual int DpiY() const = 0;
+    // The whole sheet, device pixels.
+    virtual QSize PhysicalSize() const = 0;
+    // The printable part of the sheet: its top-left is the printing offset.
+    virtual QRect PrintableRect() const = 0;
+
+    // The sheet's orientation; set before the document starts.
+    virtual bool Landscape() const = 0;
+    virtual void SetLandscape(bool landscape) = 0;
+
+    // Starts the one document of a print run; false when the printer cannot start it.
+    virtual bool BeginDocument(const QString& title) = 0;
+    // The painter of the open document (page coordinates from the printable top-left).
+    virtual QPainter& Painter() = 0;
+    virtual bool NewPage() = 0;
+    // The number of the page being printed, from 1.
+    virtual int PageNumber() const = 0;
+    // Ends the document: the pages printed so far are kept.
+    virtual void EndDocument() = 0;
+    // Discards the document.
+    virtual void Abort() = 0;
+    virtual bool Printing() const = 0;
+};
+
+// The device of a Qt printer (the printer must outlive it).
+std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer);
+
+}  // namespace platform

@@ -1,0 +1,316 @@
+// The list printouts: shared page start and the route list.
+#include "windows/ui/list_printout.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_calibration.h"
+#include "data/object_tables.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/distance_bearing.h"
+#include "geodesy/grid_dispatch.h"
+#include "geodesy/position_text.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/print_object.h"
+
+namespace objectlists::ui {
+
+namespace {
+
+using mapview::TPrintObject;
+constexpr float kNext = TPrintObject::kNextLine, kSame = TPrintObject::kSameLine;
+constexpr float kRuleEnd = 17.0f;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// One position as the lists print it: zone, then latitude and longitude or easting and
+// northing (both empty in a Maidenhead grid, whose locator is the zone).
+struct PositionTexts {
+    QString zone, first, second;
+};
+
+PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, o.datum, lat, lon);
+    PositionTexts t;
+    if (o.gridFormat) {
+        std::string zone = "--";
+        double easting = 0, northing = 0;
+        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, lat, lon, northing, o.datum);
+        t.zone = Q(zone);
+        if (app::PositionFormat != "mh") {
+            t.first = Q(app::FormatFixed(easting, 8, 0)).trimmed();
+            t.second = Q(app::FormatFixed(northing, 8, 0)).trimmed();
+        }
+        return t;
+    }
+    auto text = [](double v) -> QString {
+        if (app::LatLonFormat == "d") return Q(app::FormatFixed(v, 10, 6));
+        if (app::LatLonFormat == "dm") return Q(app::FormatDegMin4(v));
+        if (app::LatLonFormat == "dms") return Q(app::FormatDegMinSec(v));
+        return {};
+    };
+    t.first = text(lat);
+    t.second = text(lon);
+    return t;
+}
+
+QString ZoneHeading(const char* plain) { return app::PositionFormat == "mh" ? "Maidenhead" : plain; }
+QString FirstHeading(bool grid) { return grid ? (app::PositionFormat == "mh" ? "" : "Easting") : "Latitude"; }
+QString SecondHeading(bool grid) { return grid ? (app::PositionFormat == "mh" ? "" : "Northing") : "Longitude"; }
+
+std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
+{
+    return {{"Map Name", Q(app::MapName).left(53)},
+            {"Map File", Q(app::MapFileName)},
+            {"", ""},
+            {"Datum", QString(geodesy::DatumTable[datum].Name).left(43)},
+            {"", ""},
+            {fileCaption, Q(fileName)},
+            {"", ""}};
+}
+
+void Status(const std::string& text)
+{
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetStatusText(0, text);
+}
+
+}  // namespace
+
+void PrintListPageStart(TPrintObject& print, const QString& title, const std::vector<CaptionLine>& captions,
+                        const QString& dateTime)
+{
+    print.SelectPrintFont("Arial", 14, {true});
+    print.SetLeftMarginCm(1.5f);
+    print.SetTopMarginCm(1.0f);
+    print.PrintText(title, 0, kNext);
+    print.SelectPrintFont("Arial", 10);
+    print.AdvanceLine();
+    print.AdvanceLine();
+    for (const auto& [caption, value] : captions) {
+        if (caption.isEmpty()) {
+            print.AdvanceLine();
+            continue;
+        }
+        print.PrintText(caption, 0, kNext);
+        print.PrintText(":  " + value, 2.3f, kSame);
+    }
+    print.PrintText(dateTime, 0, kNext);
+    print.AdvanceLine();
+    print.AdvanceLine();
+}
+
+void PrintColumnHeadings(TPrintObject& print, const std::vector<ListColumn>& columns)
+{
+    for (const ListColumn& c : columns) print.PrintText(c.heading, c.x, kSame);
+    print.AdvanceLine();
+    PrintRowsRule(print);
+    print.AdvanceLine();
+}
+
+void PrintRowsRule(TPrintObject& print)
+{
+    const float y = print.CurrentLinePosition() + 0.15f;
+    print.DrawRule(0, y, kRuleEnd, y, 0.5f);
+}
+
+void ContinueListOnNewPage(TPrintObject& print, const QString& title, const std::vector<ListColumn>& columns,
+                           int rowFontSize)
+{
+    PrintRowsRule(print);
+    print.StartNewPage();
+    print.SelectPrintFont("Arial", 12, {true});
+    print.PrintText(title + " continued" + " .....", 0, kNext);
+    print.SelectPrintFont("Arial", rowFontSize);
+    for (int i = 0; i < 3; ++i) print.AdvanceLine();
+    PrintColumnHeadings(print, columns);
+}
+
+void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
+{
+    const bool grid = o.gridFormat;
+    // Columns in their order with their widths; positions advance by width + 0.3 cm.
+    struct Column {
+        QString heading;
+        float width;
+        bool printed;
+    };
+    const QString altitudeHeading = app::AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
+    const Column all[7] = {{"Num", 0.8f, true},
+                           {"Name", 2.4f, o.name},
+                           {ZoneHeading("Zone"), grid ? 0.8f : 1.5f, o.position && grid},
+                           {FirstHeading(grid), grid ? 1.3f : 1.7f, o.position},
+                           {SecondHeading(grid), grid ? 1.5f : 2.0f, o.position},
+                           {altitudeHeading, 1.2f, o.altitude},
+                           {"Description", 15.0f, o.description}};
+    std::vector<ListColumn> columns;
+    float x[7] = {};
+    float at = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (!all[i].printed) continue;
+        x[i] = at;
+        columns.push_back({all[i].heading, at});
+        at += all[i].width + 0.3f;
+    }
+    auto row = [&](const QString(&values)[7]) {
+        for (int i = 0; i < 7; ++i)
+            if (all[i].printed) print.PrintText(values[i], x[i], kSame);
+        print.AdvanceLine();
+    };
+    if (!print.BeginPrintJob("Waypoint List")) return;
+    PrintListPageStart(print, "Waypoint List", ObjectCaptions(o.datum, "Waypoint File", app::WaypointFileName),
+                       dateTime);
+    PrintColumnHeadings(print, columns);
+    for (int slot = 1; slot <= std::min(app::WaypointCapacity, data::WaypointSlots); ++slot) {
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
+        if (!data::IsUsedSlot(wp)) continue;
+        if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
+        const PositionTexts p = PositionColumns(o, wp.Lat, wp.Lon);
+        QString altitude;
+        if (wp.Altitude != data::NoAltitude) {
+            const int feet = app::RoundHalfEven(wp.Altitude);
+            altitude = QString::number(app::AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
+        }
+        row({QString::number(slot), Q(wp.Name), p.zone, p.first, p.second, altitude, Q(wp.Description)});
+        Status("Waypoint " + std::to_string(slot) + " Printed");
+    }
+    print.AdvanceLine();
+    print.SelectPrintFont("Arial", 12, {true});
+    print.PrintText("Map Feature Waypoints", 0, kNext);
+    print.SelectPrintFont("Arial", 10);
+    print.AdvanceLine();
+    print.AdvanceLine();
+    for (int f = 1; f <= data::MapFeatureSlots; ++f) {
+        const data::MapFeatures& feature = data::MapFeatureTable[std::size_t(f)];
+        if (!data::IsUsedSlot(feature)) continue;
+        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
+        const PositionTexts p = PositionColumns(o, feature.Lat, feature.Lon);
+        const bool none = feature.WaypointNumber == -1;
+        row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : Q(feature.WaypointName), p.zone,
+             p.first, p.second, "", Q(feature.Name)});
+        Status("Map Feature Waypoint " + std::to_string(f) + " Printed");
+    }
+    PrintRowsRule(print);
+    print.EndPrintJob();
+    Status("Waypoints Printed");
+}
+
+void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
+{
+    const bool grid = o.gridFormat;
+    // Two events a line: the right block starts 9 cm from the margin.
+    struct Column {
+        QString heading;
+        float width;
+        bool printed;
+    };
+    const Column block[5] = {{"Number", 1.0f, true},
+                             {"Symbol", 1.5f, true},
+                             {ZoneHeading("Zone"), 1.0f, grid},
+                             {FirstHeading(grid), 1.6f, true},
+                             {SecondHeading(grid), 1.6f, true}};
+    std::vector<ListColumn> columns;
+    float x[5] = {};
+    float at = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (!block[i].printed) continue;
+        x[i] = at;
+        at += block[i].width + 0.3f;
+    }
+    for (float start : {0.0f, 9.0f})
+        for (int i = 0; i < 5; ++i)
+            if (block[i].printed) columns.push_back({block[i].heading, start + x[i]});
+    if (!print.BeginPrintJob("Event List")) return;
+    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", app::EventFileName), dateTime);
+    print.SelectPrintFont("Arial", 8);
+    PrintColumnHeadings(print, columns);
+    bool right = false;
+    for (int e = 1; e <= std::min(app::EventCapacity, data::EventSlots); ++e) {
+        const data::TEventRec& ev = data::EventTable[std::size_t(e)];
+        if (!data::IsUsedSlot(ev)) continue;
+        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Event List", columns, 8);
+        const PositionTexts p = PositionColumns(o, ev.Lat, ev.Lon);
+        const QString values[5] = {QString::number(e), QString::number(ev.Symbol), p.zone, p.first, p.second};
+        const float start = right ? 9.0f : 0.0f;
+        for (int i = 0; i < 5; ++i)
+            if (block[i].printed) print.PrintText(values[i], start + x[i], kSame);
+        if (right) print.AdvanceLine();
+        right = !right;
+        Status("Event " + std::to_string(e) + " Printed");
+    }
+    // A left-block event alone on the last line.
+    if (right) print.AdvanceLine();
+    PrintRowsRule(print);
+    print.EndPrintJob();
+    Status("Events Printed");
+}
+
+QString RouteDistanceHeading(const std::string& unit)
+{
+    const char* text = unit == "Kilometers" ? "Km" : unit == "Miles" ? "Miles" : unit == "Nautical Miles" ? "nm" : "";
+    return QString("Distance ") + text;
+}
+
+void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const QString& dateTime)
+{
+    if (routes.empty()) return;
+    const std::vector<ListColumn> columns = {{"Num", 0},
+                                             {"Name", 1.1f},
+                                             {"", 4.9f},
+                                             {"Wp Num", 4.9f},
+                                             {"Wp Name", 6.8f},
+                                             {RouteDistanceHeading(app::DistanceUnit), 9.6f},
+                                             {"True Bearing", 12.4f},
+                                             {"Mag Bearing", 14.8f}};
+    if (!print.BeginPrintJob("Route List")) return;
+    PrintListPageStart(print, "Route List",
+                       {{"Map Name", Q(app::MapName).left(53)},
+                        {"Map File", Q(app::MapFileName)},
+                        {"", ""},
+                        {"Route File", Q(app::RouteFileName)},
+                        {"Waypoint File", Q(app::WaypointFileName)},
+                        {"", ""}},
+                       dateTime);
+    PrintColumnHeadings(print, columns);
+    for (int number : routes) {
+        const data::RouteRecord& route = data::RouteTable[std::size_t(number)];
+        print.AdvanceLine();
+        double total = 0;
+        const data::RouteWpRecord* previous = nullptr;
+        for (int p = 1; p <= std::min(app::NumRouteWaypoints, data::RoutePointSlots); ++p) {
+            if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
+            const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
+            if (point.WaypointNumber == 0 && Q(point.Name).trimmed().isEmpty()) continue;
+            if (p == 1) {
+                print.PrintText(QString::number(number), 0, kSame);
+                print.PrintText(Q(route.Name), 1.1f, kSame);
+            }
+            print.PrintText(QString::number(point.WaypointNumber), 4.9f, kSame);
+            print.PrintText(Q(point.Name), 6.8f, kSame);
+            if (previous) {
+                const double leg =
+                    app::DistanceInUnit(app::DistanceUnit, previous->Lat, previous->Lon, point.Lat, point.Lon);
+                total += leg;
+                const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
+                const double magnetic = app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,
+                                                                   mapmaking::ManualMagneticVariation());
+                print.PrintText(Q(app::FormatFixed(leg, 10, 3)), 9.6f, kSame);
+                print.PrintText(Q(app::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
+                print.PrintText(magnetic == -777 ? "---" : Q(app::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
+            }
+            print.AdvanceLine();
+            previous = &point;
+        }
+        if (total > 0) {
+            print.PrintText(Q(app::FormatFixed(total, 10, 3)), 9.6f, kSame);
+            print.PrintText("Total Distance", 6.5f, kSame);
+            print.AdvanceLine();
+        }
+    }
+    PrintRowsRule(print);
+    print.EndPrintJob();
+    Status("Routes Printed");
+}
+
+}  // namespace objectlists::ui
