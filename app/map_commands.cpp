@@ -18,6 +18,7 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "data/blank_map.h"
+#include "mapview/map_index.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ bool NewBlankMapAvailable(const char* caption)
 }
 
 // Which hooks InstallMapFileHooks filled, so that uninstalling leaves others' alone.
-bool filledWrite = false, filledOpen = false, filledBlank = false;
+bool filledWrite = false, filledOpen = false, filledBlank = false, filledPrune = false;
 }  // namespace
 
 void InstallMapFileHooks()
@@ -82,6 +83,10 @@ void InstallMapFileHooks()
         s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
         filledBlank = true;
     }
+    if (!s.PruneMapFolderIndex) {
+        s.PruneMapFolderIndex = [] { mapview::PruneMapFolderIndex(ProgramFolder); };
+        filledPrune = true;
+    }
 }
 
 void UninstallMapFileHooks()
@@ -90,6 +95,7 @@ void UninstallMapFileHooks()
     if (std::exchange(filledWrite, false)) s.WriteMapFile = nullptr;
     if (std::exchange(filledOpen, false)) s.OpenMap = nullptr;
     if (std::exchange(filledBlank, false)) s.NewBlankMap = nullptr;
+    if (std::exchange(filledPrune, false)) s.PruneMapFolderIndex = nullptr;
 }
 
 bool DiscardMapChangesConfirmed()

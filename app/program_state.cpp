@@ -13,6 +13,7 @@
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
@@ -38,6 +39,7 @@ void ResetAllState()
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();
+    mapview::ResetMapIndexState();
 }
 
 }  // namespace app
