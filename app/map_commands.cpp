@@ -169,6 +169,8 @@ void SetMapFindLock(bool locked)
 {
     MapFindLockDir = locked;
     WriteIniBool("System", "Map Find Lock Dir", locked);
+    // Another folder is searched now: its index must not wait for the pause.
+    mapview::MarkMapIndexOutOfDate();
 }
 
 void OpenAttachmentCommand(const std::string& stored)
@@ -218,6 +220,13 @@ int DeleteMapIndexFiles(const std::string& programFolder)
         }
     }
     return deleted;
+}
+
+void ReindexMapFilesCommand()
+{
+    DeleteMapIndexFiles(ProgramFolder);
+    mapview::MarkMapIndexOutOfDate();
+    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);
 }
 
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent)

@@ -49,6 +49,8 @@ void OpenAttachmentCommand(const std::string& stored);
 // Deletes the map index files ("System Files/*.fdx1", then "*.ndx1"); answers the
 // number deleted. The deletion of one mask stops at the first file that stays.
 int DeleteMapIndexFiles(const std::string& programFolder);
+// "Re-index Map Files": every index file deleted, then the map folder indexed anew.
+void ReindexMapFilesCommand();
 
 // The print size rule of large maps drawn a window at a time.
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent);

@@ -15,6 +15,7 @@
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
+#include "data/object_stores.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
@@ -31,8 +32,6 @@ constexpr const char* IndexEnd = "END END END";
 constexpr std::int64_t ScanPauseMs = 60000;
 // Longer lines are no part of a map or index file this program writes: they are skipped.
 constexpr std::size_t MaxLineLength = 4096;
-
-MapIndexProgress* installedProgress = nullptr;
 
 std::string Upper(const std::string& text) { return app::UpperCaseText(text); }
 bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
@@ -219,9 +218,9 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
         index.push_back(block.folder + "," + indexFile);
     }
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
-    IndexProgress().ShowStatus(app::ResourceString("Indexing Maps") + " - " +
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Indexing Maps") + " - " +
                                fs::path(block.folder).filename().string());
-    IndexProgress().ProcessMessages();
+    app::StoreStatus().ProcessMessages();
     std::vector<std::string> out{IndexHeader, block.folder, std::to_string(*block.checksum)};
     for (const std::string& name : block.names) IndexMapFile(block.folder + "/" + name, out);
     out.push_back(IndexEnd);
@@ -245,7 +244,7 @@ struct FlagGuard {
     ~FlagGuard()
     {
         flag = false;
-        IndexProgress().ShowStatus("");
+        app::StoreStatus().SetStatusText(0, "");
     }
 };
 
@@ -385,7 +384,7 @@ private:
         listed_.push_back(entry);
         ++listedInFile_;
         if (q_.onListed) q_.onListed(entry, listedInFile_);
-        IndexProgress().ProcessMessages();
+        app::StoreStatus().ProcessMessages();
     }
 
     const MapSearchQuery& q_;
@@ -407,14 +406,6 @@ MapIndexState& MapIndex()
 }
 
 void ResetMapIndexState() { MapIndex() = MapIndexState{}; }
-
-MapIndexProgress& IndexProgress()
-{
-    static MapIndexProgress none;
-    return installedProgress != nullptr ? *installedProgress : none;
-}
-
-void InstallMapIndexProgress(MapIndexProgress* progress) { installedProgress = progress; }
 
 std::string MapFolderIndexFile(const std::string& programFolder)
 {
@@ -451,7 +442,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (app::FileExists(indexPath) && state.LastIndexUpdateTime &&
         std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs)
         return;
-    IndexProgress().ShowStatus(app::ResourceString("Scanning Maps"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Scanning Maps"));
     const std::string folder = WithoutTrailingSlash(Slashes(root));
     state.ScanRoot = folder + "/";
     state.ScanSubFolders = subFolders;
@@ -479,7 +470,7 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
     MapIndexState& state = MapIndex();
     if (state.SearchRunning) return listed;
     FlagGuard running(state.SearchRunning);
-    IndexProgress().ShowStatus(app::ResourceString("Scanning Maps"));
+    app::StoreStatus().SetStatusText(0, app::ResourceString("Scanning Maps"));
     state.BestMapScale = NoBestMapScale;
     double lat = query.lat, lon = query.lon;
     geodesy::ConvertDatum(query.datum, geodesy::Wgs84DatumIndex, lat, lon);

@@ -37,16 +37,6 @@ struct MapIndexState {
 MapIndexState& MapIndex();
 void ResetMapIndexState();
 
-// The status bar and the message loop of the main window while scans and searches run.
-class MapIndexProgress {
-public:
-    virtual ~MapIndexProgress() = default;
-    virtual void ShowStatus(const std::string& /*text*/) {}
-    virtual void ProcessMessages() {}
-};
-MapIndexProgress& IndexProgress();
-void InstallMapIndexProgress(MapIndexProgress* progress);  // not owned; nullptr: no-ops
-
 // programFolder + "/System Files/MapFolderIndex.fdx1".
 std::string MapFolderIndexFile(const std::string& programFolder);
 

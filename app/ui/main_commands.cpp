@@ -525,6 +525,7 @@ void TfmMainForm::RegisterWindowCommands()
         OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
         activateWindow();
     });
+    RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
     RegisterCommand("WaypointList1Click", [this] {
         OpenFormCommand("fmWpView", true, "Waypoint List");
         if (FormClassRegistered("fmWpView")) ShowWaypointCount();
