@@ -3,6 +3,7 @@
 #include "core/ui/small_dialogs.h"
 #include "app/ui/config_form.h"
 #include "core/globals.h"
+#include "app/ui/find_map_window.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
@@ -74,6 +75,7 @@ void RegisterProgramForms()
     RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
+    RegisterFormClass<TfmGetMap1>("fmGetMap1");
     RegisterFormClass("fmNMEAout", [] {
         auto* form = new gps::ui::TfmNMEAout;
         // Function keys pressed in the traffic window act as in the main window.
