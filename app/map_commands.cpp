@@ -15,6 +15,7 @@
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
+#include "data/map_pixel.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "data/blank_map.h"
@@ -227,6 +228,30 @@ void ReindexMapFilesCommand()
     DeleteMapIndexFiles(ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
     mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);
+}
+
+void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
+                         double& lon)
+{
+    int minX = 999999, maxX = 0, minY = 999999, maxY = 0;
+    for (int i = 1; i <= std::clamp(data::MapBorderPointCount, 0, data::MaxNeatLinePoints); ++i) {
+        minX = std::min(minX, data::MapBorderX[static_cast<std::size_t>(i)]);
+        maxX = std::max(maxX, data::MapBorderX[static_cast<std::size_t>(i)]);
+        minY = std::min(minY, data::MapBorderY[static_cast<std::size_t>(i)]);
+        maxY = std::max(maxY, data::MapBorderY[static_cast<std::size_t>(i)]);
+    }
+    const double zoom = ZoomPercent > 0 ? ZoomPercent : 100.0;
+    const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);
+    const int centreY = static_cast<int>((height / 2 + vOffset) * 100 / zoom);
+    const int rowY = centreY > maxY ? minY + (maxY - minY) / 2 : centreY;
+    const int columnX = centreX > maxX ? minX + (maxX - minX) / 2 : centreX;
+    int x = centreX, y = centreY;
+    if (mode == "east") x = maxX + 100, y = rowY;
+    else if (mode == "west") x = minX - 100, y = rowY;
+    else if (mode == "north") x = columnX, y = minY - 100;
+    else if (mode == "south") x = columnX, y = maxY + 100;
+    lat = MapPixelToLat(x, y);
+    lon = MapPixelToLon(x, y);
 }
 
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent)

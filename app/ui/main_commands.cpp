@@ -12,6 +12,7 @@
 #include "core/string_helpers.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/find_map_window.h"
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/calibration_strip.h"
@@ -690,6 +691,33 @@ void TfmMainForm::RegisterCommands()
             NavigateToWaypointCommand(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
+    // Find Map at the window's centre, beyond the map's edges, at the cursor and at the
+    // moving-map position.
+    const auto findMaps = [this](const std::string& mode, double lat, double lon) {
+        GetForm<TfmGetMap1>("fmGetMap1")->ShowMapsForPosition(mode, lat, lon);
+    };
+    struct FindMapHandlers {
+        const char* mode;
+        const char* button;
+        const char* item;
+    };
+    static constexpr FindMapHandlers findMapHandlers[] = {{"centre", "bCenterClick", "AtCurrentPosition1Click"},
+                                                          {"north", "bNorthClick", "TotheNorth1Click"},
+                                                          {"south", "bSouthClick", "TotheSouth1Click"},
+                                                          {"east", "bEastClick", "TotheEast1Click"},
+                                                          {"west", "bWestClick", "TotheWest1Click"}};
+    for (const FindMapHandlers& row : findMapHandlers)
+        for (const char* handler : {row.button, row.item})
+            reg(handler, [this, mode = std::string(row.mode), findMaps] {
+                double lat = 0.0, lon = 0.0;
+                FindMapModePosition(mode, ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
+                                    ScrollBox1->ClientHeight(), lat, lon);
+                findMaps(mode, lat, lon);
+            });
+    reg("FindMapatCursor1Click", [findMaps] {
+        findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
+    });
+    reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         AlwaysCheckForNewMap = !AlwaysCheckForNewMap;
