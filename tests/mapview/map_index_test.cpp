@@ -15,6 +15,8 @@
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "geodesy/datums.h"
+#include "tests/support/tool_output.h"
 
 namespace mapview {
 namespace {
@@ -175,6 +177,34 @@ TEST_F(MapIndexTest, RescansRewriteOnlyChangedFoldersAfterThePause)
     PruneMapFolderIndex(program);
     EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "");
     EXPECT_FALSE(fs::exists(outerIndex));
+}
+
+// The outline of a map on another datum is indexed in WGS 84, as PROJ's cs2cs converts it
+// with the datum's three shifts.
+TEST_F(MapIndexTest, OutlinesOfOtherDatumsAreIndexedInWgs84)
+{
+    if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "cs2cs";
+    Write(maps / "ed50.map", MapText("ED50", "European 1950", "Reserved 1", Box(-3.75, 40.25, -3.5, 40.5) + "MM1B,4\r\n"));
+    Update();
+    std::istringstream index(Slurp(IndexFile("Maps.ndx1")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(index, line);) lines.push_back(line.substr(0, line.size() - 1));
+    const geodesy::TDatumRec& ed50 = geodesy::DatumTable[geodesy::FindDatumIndex("European 1950")];
+    const std::string towgs84 = std::to_string(ed50.DX) + "," + std::to_string(ed50.DY) + "," + std::to_string(ed50.DZ);
+    const double corners[4][2] = {{-3.75, 40.5}, {-3.5, 40.5}, {-3.5, 40.25}, {-3.75, 40.25}};
+    const auto first = std::find(lines.begin(), lines.end(), "*MMPNUM*") - lines.begin();
+    ASSERT_LE(static_cast<std::size_t>(first + 14), lines.size());
+    for (int k = 0; k < 4; ++k) {
+        std::istringstream reference(testsupport::ToolOutput(
+            "echo '" + std::to_string(corners[k][0]) + " " + std::to_string(corners[k][1]) +
+            "' | cs2cs -f %.8f +proj=longlat +ellps=intl +towgs84=" + towgs84 + " +to +proj=longlat +datum=WGS84"));
+        double lon = 0, lat = 0;
+        reference >> lon >> lat;
+        const std::size_t at = static_cast<std::size_t>(first + 2 + 3 * k);
+        EXPECT_EQ(lines[at], std::to_string(k + 1));
+        EXPECT_NEAR(std::stod(lines[at + 1]), lon, 2e-6) << k;
+        EXPECT_NEAR(std::stod(lines[at + 2]), lat, 2e-5) << k;  // the shift's height change is left out
+    }
 }
 
 // Three overlapping maps at (51.2N, 0.2E) and one beside them.
