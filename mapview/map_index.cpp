@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -176,12 +177,6 @@ FolderIndex LoadFolderIndex(const std::string& path)
     return lines;
 }
 
-void SaveFolderIndex(const std::string& path, FolderIndex lines)
-{
-    std::stable_sort(lines.begin(), lines.end(), CaseInsensitiveLess);
-    WriteLines(path, lines);
-}
-
 // "<last name>.ndx1", or with "_1", "_2"... when that file exists or another line holds it.
 std::string NewIndexFileName(const std::string& programFolder, const std::string& folder, const FolderIndex& index)
 {
@@ -198,21 +193,33 @@ std::string NewIndexFileName(const std::string& programFolder, const std::string
 
 bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std::int32_t checksum)
 {
-    std::vector<std::string> lines;
-    if (!ReadLines(indexFile, lines) || lines.size() < 3) return false;
+    // Only the header lines are needed: a rescan reads no more of an unchanged index.
+    std::ifstream in(indexFile, std::ios::binary);
+    std::string lines[3];
+    for (std::string& line : lines) {
+        if (!std::getline(in, line) || line.size() > MaxLineLength) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
     if (!SameText(WithoutTrailingSlash(lines[1]), folder)) return false;
     int stored = 0;
     return app::TryStrToInt(lines[2], stored) && stored == checksum;
 }
 
-void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndex& index)
+// The index file of each folder of the folder index, by upper-case folder (first line wins).
+using IndexFiles = std::map<std::string, std::string>;
+
+IndexFiles IndexFilesByFolder(const FolderIndex& index)
 {
-    std::string indexFile;
+    IndexFiles files;
     for (const std::string& line : index)
-        if (!line.empty() && line[0] != '*' && SameText(LineFolder(line), block.folder)) {
-            indexFile = LineIndexFile(line);
-            break;
-        }
+        if (!line.empty() && line[0] != '*') files.emplace(Upper(LineFolder(line)), LineIndexFile(line));
+    return files;
+}
+
+void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndex& index,
+                    IndexFiles& files)
+{
+    std::string& indexFile = files[Upper(block.folder)];
     if (indexFile.empty()) {
         indexFile = NewIndexFileName(programFolder, block.folder, index);
         index.push_back(block.folder + "," + indexFile);
@@ -227,8 +234,9 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
     WriteLines(indexFile, out);
 }
 
-void FreeFolderLines(const std::string& folder, FolderIndex& index)
+void FreeFolderLines(const std::string& folder, FolderIndex& index, IndexFiles& files)
 {
+    if (files.erase(Upper(folder)) == 0) return;
     for (std::string& line : index) {
         if (line.empty() || line[0] == '*' || !SameText(LineFolder(line), folder)) continue;
         std::error_code ec;
@@ -450,18 +458,21 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     fs::create_directories(SystemFilesFolder(programFolder), ec);
 
     FolderIndex index = LoadFolderIndex(indexPath);
+    const FolderIndex loaded = index;
+    IndexFiles files = IndexFilesByFolder(index);
     std::vector<FolderBlock> blocks;
     ScanMapFolder(folder, subFolders, blocks);
     for (const FolderBlock& block : blocks) {
         if (state.StopRequested) break;
         if (block.checksum)
-            IndexMapFolder(programFolder, block, index);
+            IndexMapFolder(programFolder, block, index, files);
         else
-            FreeFolderLines(block.folder, index);
+            FreeFolderLines(block.folder, index, files);
     }
-    SaveFolderIndex(indexPath, std::move(index));
+    std::stable_sort(index.begin(), index.end(), CaseInsensitiveLess);
+    if (index != loaded || !app::FileExists(indexPath)) WriteLines(indexPath, index);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
-    app::DelayWithMessages(200);
+    app::StoreStatus().ProcessMessages();
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
