@@ -13,6 +13,7 @@
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
 #include "app/ui/find_map_window.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/calibration_strip.h"
@@ -718,6 +719,14 @@ void TfmMainForm::RegisterCommands()
         findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
+    reg("FromEnteredPosition1Click", [this, findMaps] {
+        auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
+        window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
+        double lat = 0.0, lon = 0.0;
+        FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
+                            ScrollBox1->ClientHeight(), lat, lon);
+        window->ShowFindMapsAtPosition(lat, lon);
+    });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         AlwaysCheckForNewMap = !AlwaysCheckForNewMap;
