@@ -695,7 +695,7 @@ void TfmMainForm::RegisterCommands()
     // Find Map at the window's centre, beyond the map's edges, at the cursor and at the
     // moving-map position.
     const auto findMaps = [this](const std::string& mode, double lat, double lon) {
-        GetForm<TfmGetMap1>("fmGetMap1")->ShowMapsForPosition(mode, lat, lon);
+        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition(mode, lat, lon);
     };
     struct FindMapHandlers {
         const char* mode;
@@ -719,8 +719,22 @@ void TfmMainForm::RegisterCommands()
         findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
+    reg("FindMap1Click", [this, findMaps] {
+        const std::size_t n = static_cast<std::size_t>(std::max(popupNumber_, 0));
+        const auto find = [&](const char* mode, const auto& table) {
+            if (n >= 1 && n < table.size()) findMaps(mode, table[n].Lat, table[n].Lon);
+        };
+        switch (popupKind_) {
+        case PopupObjectKind::Waypoint: find("wp", data::WaypointTable); break;
+        case PopupObjectKind::Event: find("ev", data::EventTable); break;
+        case PopupObjectKind::MapFeature: find("mf", data::MapFeatureTable); break;
+        case PopupObjectKind::MapComment: find("mc", data::MapCommentTable); break;
+        default: ShowNotAvailable("Find Map"); break;
+        }
+    });
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
+        if (window == nullptr) return;
         window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
         double lat = 0.0, lon = 0.0;
         FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),

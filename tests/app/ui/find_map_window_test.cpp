@@ -17,6 +17,10 @@
 #include "mapview/map_index.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "core/command_registry.h"
+#include "app/ui/form_registry.h"
+#include "gps/nmea_input.h"
+#include "tests/support/main_form_fixture.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace app {
@@ -127,6 +131,38 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.map"});
     EXPECT_FALSE(mapview::MapIndex().StopRequested);
     EXPECT_FALSE(window.bStop->isEnabled());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The main window's Find Map commands reach the window with their mode and position.
+class FindMapCommandsTest : public testsupport::MainFormTest {};
+
+TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
+{
+    TempFolder maps;
+    MapFilePath = maps.Path();
+    maps.Write("image.png", "x");
+    maps.Write("a.map", GoldenMap());
+    maps.Write("b.map", GoldenMap());
+    platform::ScriptedDialogs dialogs;
+    RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    gps::Lat = 49.5;
+    gps::Lon = 11.0;
+    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Maps Available for MM Position");
+    EXPECT_EQ(window->MapList->count(), 2);
+    window->close();
+
+    gps::Lat = 10.0;  // nowhere near a map
+    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
 }
 
 }  // namespace
