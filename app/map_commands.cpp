@@ -15,9 +15,11 @@
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
+#include "data/map_pixel.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "data/blank_map.h"
+#include "mapview/map_index.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -58,7 +60,7 @@ bool NewBlankMapAvailable(const char* caption)
 }
 
 // Which hooks InstallMapFileHooks filled, so that uninstalling leaves others' alone.
-bool filledWrite = false, filledOpen = false, filledBlank = false;
+bool filledWrite = false, filledOpen = false, filledBlank = false, filledPrune = false;
 }  // namespace
 
 void InstallMapFileHooks()
@@ -82,6 +84,10 @@ void InstallMapFileHooks()
         s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
         filledBlank = true;
     }
+    if (!s.PruneMapFolderIndex) {
+        s.PruneMapFolderIndex = [] { mapview::PruneMapFolderIndex(ProgramFolder); };
+        filledPrune = true;
+    }
 }
 
 void UninstallMapFileHooks()
@@ -90,6 +96,7 @@ void UninstallMapFileHooks()
     if (std::exchange(filledWrite, false)) s.WriteMapFile = nullptr;
     if (std::exchange(filledOpen, false)) s.OpenMap = nullptr;
     if (std::exchange(filledBlank, false)) s.NewBlankMap = nullptr;
+    if (std::exchange(filledPrune, false)) s.PruneMapFolderIndex = nullptr;
 }
 
 bool DiscardMapChangesConfirmed()
@@ -163,6 +170,8 @@ void SetMapFindLock(bool locked)
 {
     MapFindLockDir = locked;
     WriteIniBool("System", "Map Find Lock Dir", locked);
+    // Another folder is searched now: its index must not wait for the pause.
+    mapview::MarkMapIndexOutOfDate();
 }
 
 void OpenAttachmentCommand(const std::string& stored)
@@ -212,6 +221,37 @@ int DeleteMapIndexFiles(const std::string& programFolder)
         }
     }
     return deleted;
+}
+
+void ReindexMapFilesCommand()
+{
+    DeleteMapIndexFiles(ProgramFolder);
+    mapview::MarkMapIndexOutOfDate();
+    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);
+}
+
+void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
+                         double& lon)
+{
+    int minX = 999999, maxX = 0, minY = 999999, maxY = 0;
+    for (int i = 1; i <= std::clamp(data::MapBorderPointCount, 0, data::MaxNeatLinePoints); ++i) {
+        minX = std::min(minX, data::MapBorderX[static_cast<std::size_t>(i)]);
+        maxX = std::max(maxX, data::MapBorderX[static_cast<std::size_t>(i)]);
+        minY = std::min(minY, data::MapBorderY[static_cast<std::size_t>(i)]);
+        maxY = std::max(maxY, data::MapBorderY[static_cast<std::size_t>(i)]);
+    }
+    const double zoom = ZoomPercent > 0 ? ZoomPercent : 100.0;
+    const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);
+    const int centreY = static_cast<int>((height / 2 + vOffset) * 100 / zoom);
+    const int rowY = centreY > maxY ? minY + (maxY - minY) / 2 : centreY;
+    const int columnX = centreX > maxX ? minX + (maxX - minX) / 2 : centreX;
+    int x = centreX, y = centreY;
+    if (mode == "east") x = maxX + 100, y = rowY;
+    else if (mode == "west") x = minX - 100, y = rowY;
+    else if (mode == "north") x = columnX, y = minY - 100;
+    else if (mode == "south") x = columnX, y = maxY + 100;
+    lat = MapPixelToLat(x, y);
+    lon = MapPixelToLon(x, y);
 }
 
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent)

@@ -49,6 +49,14 @@ void OpenAttachmentCommand(const std::string& stored);
 // Deletes the map index files ("System Files/*.fdx1", then "*.ndx1"); answers the
 // number deleted. The deletion of one mask stops at the first file that stays.
 int DeleteMapIndexFiles(const std::string& programFolder);
+// "Re-index Map Files": every index file deleted, then the map folder indexed anew.
+void ReindexMapFilesCommand();
+// Where Find Map searches in its modes "centre" (the middle of the map window) and
+// "north", "south", "east", "west" (100 image pixels beyond the loaded map's neat line,
+// level with the window's middle, or the neat line's middle when that lies beyond it).
+// Offsets and size are the map window's scroll position and client size (view pixels).
+void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
+                         double& lon);
 
 // The print size rule of large maps drawn a window at a time.
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent);

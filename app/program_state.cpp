@@ -18,6 +18,7 @@
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
@@ -77,6 +78,7 @@ void ResetAllState()
     windows::ResetPointControlState();
     mapview::ResetGridState();
     mapview::ResetPrintState();
+    mapview::ResetMapIndexState();
 }
 
 }  // namespace app

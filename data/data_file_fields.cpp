@@ -118,6 +118,22 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return true;
 }
 
+bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) lf = bytes.size();
+        std::size_t end = lf;
+        while (end > start && bytes[end - 1] == '\r') --end;
+        lines.push_back(end - start > maxLength ? std::string() : bytes.substr(start, end - start));
+        start = lf + 1;
+    }
+    return true;
+}
+
 void MakeProgramFolderCurrent()
 {
     std::error_code error;

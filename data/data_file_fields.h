@@ -36,6 +36,9 @@ DataFileHeader ReadDataFileHeader(std::istream& file);
 
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The file's lines (LF or CR LF ends); a line longer than maxLength reads as empty, so
+// that the lines keep their numbers. False when the file cannot be read.
+bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength = 4096);
 
 }  // namespace data
 

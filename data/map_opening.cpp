@@ -295,6 +295,13 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
     }
 }
 
+std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& recordedImage)
+{
+    if (recordedImage.empty()) return {};
+    if (FoundAsItIs(recordedImage)) return ExistingForm(recordedImage);
+    return SearchImage(mapFileName, recordedImage);
+}
+
 int OpenMap(const std::string& mapFileName)
 {
     try {

@@ -40,5 +40,8 @@ struct ImageSearchResult {
     bool relocatedByUser = false;
 };
 ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage);
+// The same search without asking the user: the image path found, empty when none (an
+// empty recorded path is not found).
+std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& recordedImage);
 
 }  // namespace data

@@ -14,6 +14,7 @@
 #include "geodesy/datums.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "navigation/map_change.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_log.h"
@@ -493,6 +494,7 @@ void ConnectMovingMap()
     app::StartupServices& services = app::Services();
     services.StartMovingMap = [](bool, int inputMode) { StartMovingMap(inputMode); };
     services.StopMovingMap = [] { StopMovingMap(); };
+    InstallMapChange();
 }
 
 void DisconnectMovingMap()
@@ -501,6 +503,7 @@ void DisconnectMovingMap()
     app::StartupServices& services = app::Services();
     services.StartMovingMap = nullptr;
     services.StopMovingMap = nullptr;
+    MapChange().FindBetterMap = nullptr;
 }
 
 }  // namespace navigation

@@ -13,6 +13,8 @@ namespace navigation {
 // -777) opens a better map for the position and reports whether it switched.
 struct MapChangeHooks {
     std::function<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap;
+    // The navigation origin moves from the old map's datum to the new one's.
+    std::function<void(int oldDatum, int newDatum)> ConvertNavigationOrigin;
 };
 
 // Navigation: read-outs of speed and course, the start points of a leg and a navigation,

@@ -6,6 +6,7 @@
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "core/globals.h"
+#include "app/ui/find_map_window.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
@@ -122,6 +123,7 @@ void RegisterProgramForms()
     RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
     RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
+    RegisterFormClass<TfmGetMap1>("fmGetMap1");
     RegisterFormClass("fmNMEAout", [] {
         auto* form = new gps::ui::TfmNMEAout;
         // Function keys pressed in the traffic window act as in the main window.

@@ -8,6 +8,7 @@
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
+#include "app/gps_commands.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "geodesy/datum_conversion.h"
@@ -20,6 +21,7 @@
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "navigation/moving_map.h"
+#include "navigation/moving_map_seams.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "data/track_store.h"
@@ -56,6 +58,9 @@ TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gp
     gps::InstallNmeaInputHost(this);
     navigation::InstallMovingMapHost(this);
     navigation::ConnectMovingMap();
+    navigation::MapChange().ConvertNavigationOrigin = [](int oldDatum, int newDatum) {
+        geodesy::ConvertDatum(oldDatum, newDatum, NavPositions.StartLat, NavPositions.StartLon);
+    };
     // Shut-down closes the port even while a transfer holds it.
     StartupServices& s = Services();
     if (!s.GarminClosePort) {
@@ -69,6 +74,7 @@ TGpsLink::~TGpsLink()
     const navigation::TMovingMapState& state = navigation::MovingMapStateOf();
     if (state.MovingMapOn) CloseReceiverLink(state.Input);
     navigation::DisconnectMovingMap();
+    navigation::MapChange().ConvertNavigationOrigin = nullptr;
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
     if (ownsCloseHook_) Services().GarminClosePort = nullptr;
     if (&gps::NmeaHost() == this) gps::InstallNmeaInputHost(nullptr);

@@ -24,6 +24,7 @@
 #include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_index.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -155,6 +156,7 @@ public:
     void SetMainCaption(const std::string& caption) override { form_.setWindowTitle(platform::ToQString(caption)); }
     void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
     void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
+    void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
 
 private:
     app::TfmMainForm& form_;

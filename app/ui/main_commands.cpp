@@ -12,6 +12,8 @@
 #include "core/string_helpers.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/find_map_window.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "data/object_stores.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/calibration_strip.h"
@@ -531,6 +533,7 @@ void TfmMainForm::RegisterWindowCommands()
         OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
         activateWindow();
     });
+    RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
     RegisterCommand("WaypointList1Click", [this] {
         OpenFormCommand("fmWpView", true, "Waypoint List");
         if (FormClassRegistered("fmWpView")) ShowWaypointCount();
@@ -698,6 +701,55 @@ void TfmMainForm::RegisterCommands()
             NavigateToWaypointCommand(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
+    // Find Map at the window's centre, beyond the map's edges, at the cursor and at the
+    // moving-map position.
+    const auto findMaps = [this](const std::string& mode, double lat, double lon) {
+        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition(mode, lat, lon);
+    };
+    struct FindMapHandlers {
+        const char* mode;
+        const char* button;
+        const char* item;
+    };
+    static constexpr FindMapHandlers findMapHandlers[] = {{"centre", "bCenterClick", "AtCurrentPosition1Click"},
+                                                          {"north", "bNorthClick", "TotheNorth1Click"},
+                                                          {"south", "bSouthClick", "TotheSouth1Click"},
+                                                          {"east", "bEastClick", "TotheEast1Click"},
+                                                          {"west", "bWestClick", "TotheWest1Click"}};
+    for (const FindMapHandlers& row : findMapHandlers)
+        for (const char* handler : {row.button, row.item})
+            reg(handler, [this, mode = std::string(row.mode), findMaps] {
+                double lat = 0.0, lon = 0.0;
+                FindMapModePosition(mode, ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
+                                    ScrollBox1->ClientHeight(), lat, lon);
+                findMaps(mode, lat, lon);
+            });
+    reg("FindMapatCursor1Click", [findMaps] {
+        findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
+    });
+    reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
+    reg("FindMap1Click", [this, findMaps] {
+        const std::size_t n = static_cast<std::size_t>(std::max(popupNumber_, 0));
+        const auto find = [&](const char* mode, const auto& table) {
+            if (n >= 1 && n < table.size()) findMaps(mode, table[n].Lat, table[n].Lon);
+        };
+        switch (popupKind_) {
+        case PopupObjectKind::Waypoint: find("wp", data::WaypointTable); break;
+        case PopupObjectKind::Event: find("ev", data::EventTable); break;
+        case PopupObjectKind::MapFeature: find("mf", data::MapFeatureTable); break;
+        case PopupObjectKind::MapComment: find("mc", data::MapCommentTable); break;
+        default: ShowNotAvailable("Find Map"); break;
+        }
+    });
+    reg("FromEnteredPosition1Click", [this, findMaps] {
+        auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
+        if (window == nullptr) return;
+        window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
+        double lat = 0.0, lon = 0.0;
+        FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
+                            ScrollBox1->ClientHeight(), lat, lon);
+        window->ShowFindMapsAtPosition(lat, lon);
+    });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         AlwaysCheckForNewMap = !AlwaysCheckForNewMap;

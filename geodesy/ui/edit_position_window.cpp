@@ -184,9 +184,12 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "editpos.html", "", false); });
-    // The map list of "Map search index..." is not part of this version yet.
-    for (QPushButton* b : {bFindMap, bPlotPosition})
-        connect(b, &QPushButton::clicked, this, [b] { app::ShowNotAvailable(S(b->text())); });
+    connect(bFindMap, &QPushButton::clicked, this, [this] {
+        double lat = 0.0, lon = 0.0;
+        if (!FindMapsAtPosition) app::ShowNotAvailable(S(bFindMap->text()));
+        else if (ReadPositionFields(lat, lon)) FindMapsAtPosition(lat, lon);
+    });
+    connect(bPlotPosition, &QPushButton::clicked, this, [this] { app::ShowNotAvailable(S(bPlotPosition->text())); });
 }
 
 TfmEditPosition::~TfmEditPosition() { app::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }

@@ -4,6 +4,8 @@
 // (EditPosition, modal); the main window uses it as the "Find Maps at Position" tool.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 #include <string>
@@ -31,6 +33,9 @@ public:
     void EditPosition(double& lat, double& lon, bool& wasCancelled);
     // Shows the window as the stay-on-top "Find Maps at Position" tool.
     void ShowFindMapsAtPosition(double lat, double lon);
+    // The Find Map window for the typed position (SourceDatumIndex); installed by the
+    // main window, which owns that window.
+    std::function<void(double lat, double lon)> FindMapsAtPosition;
 
     int WindowDatum = 118;
     bool Cancelled = true;

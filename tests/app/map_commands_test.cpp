@@ -11,6 +11,8 @@
 #include "app/map_commands.h"
 #include "data/object_tables.h"
 #include "gps/nmea_input.h"
+#include "mapview/map_index.h"
+#include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -207,3 +209,43 @@ TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
     EXPECT_EQ(app::SetTrackLogFileName(""), app::ProgramFolder + "/mmTrack.plt");
     EXPECT_EQ(app::SetTrackLogFileName("/logs/run.txt"), "/logs/run.plt");
 }
+
+namespace {
+
+// Re-indexing within the one-minute pause still rebuilds every index, and drops index files
+// of folders no longer searched.
+TEST(MapCommands, ReindexRebuildsWithinThePause)
+{
+    app::ResetAllState();
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("trovim_reindex_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Maps");
+    std::filesystem::create_directories(root / "System Files");
+    app::ProgramFolder = root.string();
+    app::MapFilePath = (root / "Maps").string();
+    const auto writeMap = [&root](const char* name) {
+        std::ofstream(root / "Maps" / name, std::ios::binary)
+            << "Trovimapper Map Data File\r\n" << name << "\r\nimage.png\r\n\r\nWGS 84\r\n\r\n"
+            << "MM1C,0,1,1,1,0,0,1,0\r\nMM1B,2\r\n";
+    };
+    writeMap("a.map");
+    std::ofstream(root / "System Files" / "Old.ndx1") << "x";
+    mapview::UpdateMapSearchIndex(app::ProgramFolder, app::MapFilePath, true);
+    writeMap("b.map");
+    clock.ticks += 1000;
+    mapview::UpdateMapSearchIndex(app::ProgramFolder, app::MapFilePath, true);  // paused
+    std::ifstream before(root / "System Files" / "Maps.ndx1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}).find("b.map"), std::string::npos);
+
+    app::ReindexMapFilesCommand();
+    std::ifstream after(root / "System Files" / "Maps.ndx1");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(after), {}).find("b.map"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root / "System Files" / "Old.ndx1"));
+    platform::InstallClock(nullptr);
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace

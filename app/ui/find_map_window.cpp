@@ -1,0 +1,229 @@
+// The Find Map window over the map search index: one search per request, the list of
+// maps at the position, and the opening of the chosen one.
+#include "app/ui/find_map_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "data/map_opening.h"
+#include "data/place_names.h"
+#include "data/save_prompts.h"
+#include "mapview/map_index.h"
+#include "navigation/map_change.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace app {
+
+namespace {
+
+struct ModeTitleRow {
+    const char* mode;
+    const char* title;
+};
+constexpr ModeTitleRow ModeTitles[] = {
+    {"mm", "Maps Available for MM Position"},       {"ix", "Maps Available for Cursor Position"},
+    {"cu", "Maps Available for Cursor Position"},   {"wp", "Maps Available for this Waypoint"},
+    {"wplist", "Maps Available for this Waypoint"}, {"ev", "Maps Available for this Event"},
+    {"mf", "Maps Available for this Map Feature"},  {"mc", "Maps Available for this Map Comment"},
+    {"pt", "Maps Available for this Point"},        {"tp", "Maps Available for this Track Point"},
+    {"ep", "Maps Available for Entered position"},  {"centre", "Maps Available for this Position"},
+};
+
+bool SameText(const std::string& a, const std::string& b) { return UpperCaseText(a) == UpperCaseText(b); }
+
+void CentreMapOnPosition(double lat, double lon)
+{
+    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+}
+
+}  // namespace
+
+TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    resize(321, 222);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("Search Path :"), this));
+    cSearchPath = new QLabel(this);
+    cSearchPath->setObjectName("cSearchPath");
+    top->addWidget(cSearchPath, 1);
+    layout->addLayout(top);
+    MapList = new QListWidget(this);
+    MapList->setObjectName("MapList");
+    MapList->setSortingEnabled(true);
+    layout->addWidget(MapList, 1);
+    auto* bottom = new QHBoxLayout;
+    const auto button = [this, bottom](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        bottom->addWidget(b);
+        return b;
+    };
+    bSelect = button("bSelect", tr("Open"));
+    bSelect->setToolTip(tr("Open the Selected Map"));
+    bStop = button("bStop", tr("Stop Scanning"));
+    bStop->setEnabled(false);
+    auto* bHelp = button("bHelp", tr("Help"));
+    bClose = button("bClose", tr("Close"));
+    layout->addLayout(bottom);
+    xAutoClose = new QCheckBox(tr("Auto Close Window on Map Open"), this);
+    xAutoClose->setObjectName("xAutoClose");
+    xAutoClose->setChecked(ReadIniBool("Find map", "Auto Close", true));
+    layout->addWidget(xAutoClose);
+    connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
+    connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
+    connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);
+    connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(bHelp, &QPushButton::clicked, this, [] { ShowHelpTopic("h", "findmap.html", "", false); });
+}
+
+std::string TfmGetMap1::ModeTitle() const
+{
+    if (mode_ == "ns") return "Maps Available for Selected Location";
+    for (const ModeTitleRow& row : ModeTitles)
+        if (mode_ == row.mode) return ResourceString(row.title);
+    return ResourceString("Maps Available for this Position");
+}
+
+void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
+                                     bool subFolders)
+{
+    if (busy_) return;
+    busy_ = searching_ = true;
+    closeWhenDone_ = false;
+    callerPath_ = searchPath;
+    callerSubFolders_ = subFolders;
+    mode_ = mode.substr(0, 10);
+    lat_ = lat;
+    lon_ = lon;
+    bStop->setEnabled(true);
+    setWindowTitle(platform::ToQString(ModeTitle()));
+    RunMapSearch(CurrentMapFile);
+    mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
+    bStop->setEnabled(false);
+    searching_ = false;
+    const int found = MapList->count();
+    if (found == 0) {
+        platform::ShowMessage(ResourceString("No map was found for the selected position"));
+        close();
+    } else if (mode_ == "ns" || found > 1) {
+        show();
+    } else {
+        MapList->setCurrentRow(0);
+        if (SameText(SelectedMapPath(), CurrentMapFile))
+            show();
+        else
+            bSelectClick();
+    }
+    if (closeWhenDone_) close();
+    busy_ = false;
+}
+
+void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
+{
+    mapview::MapIndex().StopRequested = false;
+    MapList->clear();
+    bool subFolders = callerSubFolders_;
+    if (!IsBlank(callerPath_)) {
+        searchFolder_ = callerPath_;
+    } else if (MapFindLockDir) {
+        searchFolder_ = ExtractFileDir(loadedMapFile);
+        subFolders = false;
+    } else {
+        searchFolder_ = MapFilePath;
+        subFolders = true;
+    }
+    searchFolder_ = RemoveTrailingBackslash(searchFolder_);
+    cSearchPath->setText(platform::ToQString(searchFolder_));
+    mapview::UpdateMapSearchIndex(ProgramFolder, searchFolder_, subFolders);
+    mapview::MapSearchQuery query;
+    query.mode = mapview::MapSearchMode::ListMaps;
+    query.folder = searchFolder_;
+    query.subFolders = subFolders;
+    query.loadedMap = loadedMapFile;
+    query.datum = SourceDatumIndex;
+    query.lat = lat_;
+    query.lon = lon_;
+    query.onListed = [this](const std::string& entry, int countInFile) {
+        MapList->addItem(platform::ToQString(entry));
+        if (countInFile == 2 && !isVisible()) show();
+    };
+    mapview::SearchMapIndex(ProgramFolder, query);
+}
+
+std::string TfmGetMap1::SelectedMapPath() const
+{
+    const QListWidgetItem* item = MapList->currentItem();
+    if (item == nullptr) return {};
+    std::string entry = platform::FromQString(item->text());
+    if (!entry.empty() && entry[0] == '.') entry.erase(0, 3);  // "../sub/name.map"
+    return AddTrailingBackslash(searchFolder_) + entry;
+}
+
+void TfmGetMap1::CloseWhenAutoClose()
+{
+    if (xAutoClose->isChecked()) close();
+}
+
+void TfmGetMap1::bSelectClick()
+{
+    if (MapList->currentItem() == nullptr) {
+        hide();
+        platform::MessageDlg(ResourceString("A Map is Not Selected in the Find Map window"),
+                             platform::MsgDlgType::Information, platform::mbOK);
+        show();
+        return;
+    }
+    const std::string path = SelectedMapPath();
+    if (SameText(path, CurrentMapFile)) {
+        CentreMapOnPosition(lat_, lon_);
+        CloseWhenAutoClose();
+        return;
+    }
+    if (platform::FromQString(MapList->currentItem()->text()) == ResourceString("Blank Map")) return;
+    hide();
+    if (mode_ == "mm") {
+        navigation::SwitchMovingMapToMap(path, SourceDatumIndex);
+    } else {
+        ConfirmSaveMapFile();
+        if (data::OpenMap(path) != data::MapOpened) {
+            platform::MessageDlg(ResourceString("Could not Load the Selected Map"), platform::MsgDlgType::Error,
+                                 platform::mbOK);
+            return;
+        }
+        CentreMapOnPosition(lat_, lon_);
+    }
+    CloseWhenAutoClose();
+}
+
+void TfmGetMap1::bStopClick() { mapview::MapIndex().StopRequested = true; }
+
+void TfmGetMap1::closeEvent(QCloseEvent* event)
+{
+    if (searching_) {
+        closeWhenDone_ = true;
+        event->ignore();
+        return;
+    }
+    WriteIniBool("Find map", "Auto Close", xAutoClose->isChecked());
+    QWidget::closeEvent(event);
+}
+
+void TfmGetMap1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) close();
+    else QWidget::keyPressEvent(event);
+}
+
+}  // namespace app

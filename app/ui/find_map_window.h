@@ -1,0 +1,54 @@
+// The Find Map window: the maps of the searched folders whose outline holds a position,
+// opened (or handed to the moving map) centred on that position.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace app {
+
+class TfmGetMap1 final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmGetMap1(QWidget* parent = nullptr);  // FormCreate
+
+    // Lists the maps at the position (working datum) for the mode keyword ("mm", "cu",
+    // "ns", "wp", ...): none is a message, exactly one other than the loaded map opens at
+    // once, otherwise the list is shown. A blank search path searches the map folder.
+    void ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
+                             bool subFolders = true);
+    void RunMapSearch(const std::string& loadedMapFile);
+    void bSelectClick();
+    void bStopClick();
+
+    QListWidget* MapList = nullptr;
+    QLabel* cSearchPath = nullptr;
+    QPushButton* bSelect = nullptr;
+    QPushButton* bClose = nullptr;
+    QPushButton* bStop = nullptr;
+    QCheckBox* xAutoClose = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
+
+private:
+    std::string ModeTitle() const;
+    std::string SelectedMapPath() const;
+    void CloseWhenAutoClose();
+
+    std::string mode_;
+    double lat_ = 0.0, lon_ = 0.0;
+    std::string callerPath_;
+    bool callerSubFolders_ = true;
+    std::string searchFolder_;
+    bool busy_ = false, searching_ = false, closeWhenDone_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// Fuzz target: a map search index file read by the three searches (best map, list,
+// outlines); point numbers and counts must stay inside the outline arrays.
+#include <filesystem>
+#include <fstream>
+
+#include "fuzz/scratch_file.h"
+#include "mapview/map_index.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string indexFile = FuzzScratchFile(data, size, ".ndx1");
+    if (indexFile.empty()) return 0;
+    const std::string program = "/tmp/trovim_fuzz_index_" + std::to_string(::getpid());
+    static const bool folderIndexWritten = [&program, &indexFile] {
+        std::filesystem::create_directories(program + "/System Files");
+        std::ofstream(mapview::MapFolderIndexFile(program)) << "/fuzz/Maps," << indexFile << "\r\n";
+        return true;
+    }();
+    (void)folderIndexWritten;
+    std::vector<mapview::MapPolygonRecord> outlines;
+    for (mapview::MapSearchMode mode :
+         {mapview::MapSearchMode::BestMap, mapview::MapSearchMode::ListMaps, mapview::MapSearchMode::CollectOutlines}) {
+        mapview::MapSearchQuery query;
+        query.mode = mode;
+        query.folder = "/fuzz/Maps";
+        query.datum = 118;
+        query.lat = 51.5;
+        query.lon = 0.5;
+        query.viewArea = {{-180, -90}, {180, -90}, {180, 90}, {-180, 90}};
+        query.outlines = &outlines;
+        mapview::SearchMapIndex(program, query);
+    }
+    return 0;
+}

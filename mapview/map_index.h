@@ -1,0 +1,90 @@
+// The map search index: per searched folder an index file of its maps (name, image,
+// moving-map flag, WGS 84 outline, scale) and a folder index listing them, kept in
+// "System Files" under the program folder and rebuilt per folder when the folder's map
+// files change. One search over it finds the most detailed map at a position, lists
+// every map there, or collects the outlines in a view.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/polygons.h"
+
+namespace mapview {
+
+inline constexpr double NoMapScale = -777.0;          // a map without a scale; "no limit"
+inline constexpr double NoBestMapScale = 999999.0;     // BestMapScale before anything is found
+inline constexpr double UnusableMapScale = 99999999.0;  // a map that must not be chosen
+inline constexpr int MaxOutlinePoints = 100;
+inline constexpr std::size_t MaxIndexOutlines = 10000;
+
+struct MapIndexState {
+    // Tick count of the last scan; none: the next scan runs at once (start, a written map).
+    std::optional<std::int64_t> LastIndexUpdateTime{};
+    bool ScanRunning = false;
+    bool SearchRunning = false;
+    // Set by the Find Map window's "Stop Scanning"; read between folders and index files.
+    bool StopRequested = false;
+    std::string ScanRoot{};  // with trailing '/'
+    bool ScanSubFolders = false;
+    std::string BestMapFile{};
+    double BestMapScale = NoBestMapScale;
+};
+MapIndexState& MapIndex();
+void ResetMapIndexState();
+
+// programFolder + "/System Files/MapFolderIndex.fdx1".
+std::string MapFolderIndexFile(const std::string& programFolder);
+
+// A map file was written: the next scan ignores the one-minute pause.
+void MarkMapIndexOutOfDate();
+
+// Start-up: drops freed lines and lines of folders that are gone (deleting their index files).
+void PruneMapFolderIndex(const std::string& programFolder);
+
+// Brings the index of root (and its sub-folders) up to date; at most once a minute while
+// the folder index exists.
+void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders);
+
+// One map outline for the index map window.
+struct MapPolygonRecord {
+    std::string Name;  // map name, the character 1, map file path
+    int Count = 0;
+    std::array<double, MaxOutlinePoints> Lat{};
+    std::array<double, MaxOutlinePoints> Lon{};
+    int Flag = 0;
+};
+
+enum class MapSearchMode { BestMap = 1, ListMaps = 2, CollectOutlines = 3 };
+
+struct MapSearchQuery {
+    MapSearchMode mode = MapSearchMode::BestMap;
+    std::string folder;
+    bool subFolders = true;
+    bool movingMapOnly = false;
+    std::string loadedMap;
+    int datum = 0;  // datum index of lat/lon and of the collected outlines
+    double largestScale = NoMapScale;
+    double lat = 0.0;
+    double lon = 0.0;
+    // Mode 3: the view area (x = longitude, y = latitude in the datum) and the outlines
+    // already held (their count is capped at MaxIndexOutlines).
+    std::vector<data::PolyPoint> viewArea;
+    std::vector<MapPolygonRecord>* outlines = nullptr;
+    // Mode 2: called for each listed entry with its count within its index file.
+    std::function<void(const std::string& entry, int countInFile)> onListed;
+};
+
+// Searches the index (Best: MapIndex().BestMapFile/BestMapScale; List: the entries
+// returned, "name.map" or "../sub/name.map"). Shows "No Map Search Index Files" and
+// returns nothing when there is no folder index.
+std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query);
+
+// True when the map's image is found where map opening looks for it (never asks).
+bool FindMapImage(const std::string& mapFile, const std::string& imageFile);
+
+}  // namespace mapview

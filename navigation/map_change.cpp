@@ -1,0 +1,175 @@
+// Automatic map change over the map search index, and the coverage test of one map file.
+#include "navigation/map_change.h"
+
+#include <span>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/data_file_fields.h"
+#include "data/map_opening.h"
+#include "data/polygons.h"
+#include "data/save_prompts.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "mapview/map_index.h"
+#include "navigation/moving_map.h"
+#include "navigation/moving_map_seams.h"
+
+namespace navigation {
+
+namespace {
+
+// A periodic check keeps the loaded map unless the found one is more than 2 % more detailed.
+constexpr double BetterMapMargin = 1.02;
+
+std::string ActiveTrackSwapFile() { return app::ProgramFolder + "/track.$$$"; }
+
+// Runs the best-map search of the index for a position in datum.
+std::string SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum, double lat,
+                          double lon, double largestScale)
+{
+    mapview::MapIndexState& index = mapview::MapIndex();
+    index.BestMapFile.clear();
+    index.BestMapScale = mapview::NoBestMapScale;
+    mapview::UpdateMapSearchIndex(app::ProgramFolder, where.folder, where.subFolders);
+    mapview::MapSearchQuery query;
+    query.mode = mapview::MapSearchMode::BestMap;
+    query.folder = where.folder;
+    query.subFolders = where.subFolders;
+    query.movingMapOnly = true;
+    query.loadedMap = loadedMap;
+    query.datum = datum;
+    query.largestScale = largestScale;
+    query.lat = lat;
+    query.lon = lon;
+    mapview::SearchMapIndex(app::ProgramFolder, query);
+    return index.BestMapScale < mapview::NoBestMapScale ? index.BestMapFile : std::string();
+}
+
+// The outline of a map data file as read by the coverage test.
+struct MapBorder {
+    int count = 4;
+    bool valid = true;
+    std::array<double, 101> lat{}, lon{};
+};
+
+}  // namespace
+
+MapSearchFolder MapChangeFolder(const std::string& loadedMap)
+{
+    if (app::CurrentMapDirOnly) return {app::ExtractFileDir(loadedMap), false};
+    const std::string folder = app::IsBlank(app::MapFilePath) ? app::ProgramFolder + "/MAPS" : app::MapFilePath;
+    return {folder, true};
+}
+
+bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
+{
+    const std::string best =
+        SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale);
+    if (best.empty()) return false;
+    if (currentScale != mapview::NoMapScale &&
+        currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
+        return false;
+    return SwitchMovingMapToMap(best, datum);
+}
+
+std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
+{
+    return SearchBestMap({folder, withSubFolders}, app::CurrentMapFile, app::SourceDatumIndex, lat, lon,
+                         mapview::NoMapScale);
+}
+
+bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
+{
+    // The swap file is no save of the user's track: its name and unsaved state stay.
+    data::TTrackSlot& track = data::TrackTable[1];
+    const std::string trackFile = track.TrackFile;
+    const bool trackSaved = track.TrackSaved;
+    data::WriteTrackFile(1, ActiveTrackSwapFile());
+    const auto restoreTrackState = [&] {
+        track.TrackFile = trackFile;
+        data::UpdateTrackFileButton(trackSaved);
+    };
+    restoreTrackState();
+    app::ConfirmSaveMapFile();
+    const int result = data::OpenMap(mapFile);
+    if (result != data::MapOpened) {
+        // Whether the old map stayed or could not be read, the moving map has no map to follow.
+        StopMovingMap();
+        return false;
+    }
+    if (MapChange().ConvertNavigationOrigin) MapChange().ConvertNavigationOrigin(oldDatum, app::SourceDatumIndex);
+    if (!app::KeepMapObjects) {
+        data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
+        restoreTrackState();
+    }
+    return true;
+}
+
+MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, double lat, double lon,
+                                const std::vector<LatLon>& extra, int positionsDatum)
+{
+    using app::GetCommaField;
+    using app::GetCommaFloat;
+    MapCoverage coverage;
+    std::vector<std::string> lines;
+    if (!data::ReadBoundedLines(mapFile, lines) || lines.empty() ||
+        lines[0].find("Trovimapper") == std::string::npos)
+        return coverage;
+    const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+    coverage.title = app::Truncated(line(2), 128);
+    const std::string image = line(3);
+    const int datum = geodesy::FindDatumIndex(app::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
+    const double scaleFactor = GetCommaField(line(6), 1, "") == "MSF" ? GetCommaFloat(line(6), 2, 1.0) : 1.0;
+    std::string movingMap = "No";
+    MapBorder border;
+    for (std::size_t n = 11; n <= lines.size(); ++n) {
+        const std::string& l = lines[n - 1];
+        const std::string key = app::Truncated(GetCommaField(l, 1, ""), 6);
+        if (key == "MM0") {
+            movingMap = GetCommaField(l, 2, "No");
+        } else if (key == "xMM1C") {
+            for (int i = 0; i < 8; ++i) coverage.corners[static_cast<std::size_t>(i)] = GetCommaFloat(l, i + 2, 0.0);
+        } else if (key == "MM1C") {
+            static constexpr int lonFields[4] = {2, 4, 8, 6};
+            static constexpr double defaults[10] = {0, 0, 0, 0, 100, 0, 0, 100, 100, 100};
+            for (int i = 0; i < 4; ++i) {
+                const int f = lonFields[i];
+                border.lon[static_cast<std::size_t>(i + 1)] = GetCommaFloat(l, f, defaults[f]);
+                border.lat[static_cast<std::size_t>(i + 1)] = GetCommaFloat(l, f + 1, defaults[f + 1]);
+            }
+        } else if (key == "MMPNUM") {
+            border.count = app::GetCommaInt(l, 2, 4);
+            if (border.count < 0 || border.count > mapview::MaxOutlinePoints) border.valid = false;
+        } else if (key == "MMPLL") {
+            const int k = app::GetCommaInt(l, 2, 1);
+            if (k < 1 || k > mapview::MaxOutlinePoints) {
+                border.valid = false;
+                continue;
+            }
+            border.lon[static_cast<std::size_t>(k)] = GetCommaFloat(l, 3, 0.0);
+            border.lat[static_cast<std::size_t>(k)] = GetCommaFloat(l, 4, 0.0);
+        } else if (key == "MM1B") {
+            coverage.scale = GetCommaFloat(l, 2, 99999.0);
+            if (scaleFactor != 1.0) coverage.scale *= scaleFactor;
+        }
+    }
+    if (!border.valid || (checkImage && movingMap != "Yes")) return coverage;
+    const std::span<const double> lats(border.lat.data() + 1, static_cast<std::size_t>(border.count));
+    const std::span<const double> lons(border.lon.data() + 1, static_cast<std::size_t>(border.count));
+    const auto inside = [&](double pLat, double pLon) {
+        geodesy::ConvertDatum(positionsDatum, datum, pLat, pLon);
+        return data::PointInPolygon(border.count, lats, lons, pLon, pLat);
+    };
+    bool matched = inside(lat, lon);
+    for (std::size_t i = 0; !matched && i < extra.size() && i < 20; ++i) matched = inside(extra[i].lat, extra[i].lon);
+    if (matched && checkImage && app::IgnoreMapWithError) matched = mapview::FindMapImage(mapFile, image);
+    coverage.contains = matched;
+    return coverage;
+}
+
+void InstallMapChange() { MapChange().FindBetterMap = FindBetterMap; }
+
+}  // namespace navigation

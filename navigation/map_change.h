@@ -1,0 +1,51 @@
+// Automatic map change: the most detailed indexed map at a position, the switch to it
+// that carries the active track across, and the test whether one map data file covers a
+// position.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace navigation {
+
+// The folder searched for maps: "Map File Path" with its sub-folders, or with "Current
+// Map Dir" the loaded map's folder alone.
+struct MapSearchFolder {
+    std::string folder;
+    bool subFolders = true;
+};
+MapSearchFolder MapChangeFolder(const std::string& loadedMap);
+
+// Opens the best map at (lat, lon) in datum when one is found and, for a periodic check
+// (currentScale not -777), it is more than 2 % more detailed. True when it switched.
+bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
+
+// The best map at the position (working datum) in the folder, without switching; empty
+// when none.
+std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
+
+// Opens the map while keeping the active track (through "track.$$$" in the program
+// folder). False, with the moving map stopped, when the map was not opened.
+bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum);
+
+// Whether a map data file covers a position or one of up to 20 extra positions (all in
+// positionsDatum). With checkImage the map must be a moving-map map and, with "Ignore Map
+// With Error", its image must be found. Outlines with more than 100 points or point
+// numbers outside 1..100 never match.
+struct MapCoverage {
+    bool contains = false;
+    std::string title;          // line 2, at most 128 characters
+    double scale = 99999.0;     // metres per pixel times the scale factor
+    std::array<double, 8> corners{};  // fields 2..9 of an "xMM1C" line
+};
+struct LatLon {
+    double lat = 0.0, lon = 0.0;
+};
+MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, double lat, double lon,
+                                const std::vector<LatLon>& extra, int positionsDatum);
+
+// Installs FindBetterMap as the moving map's and the replay's map change.
+void InstallMapChange();
+
+}  // namespace navigation

@@ -1,0 +1,169 @@
+// The Find Map window offscreen over a folder of map files written here: one map opens at
+// once (also from a sub-folder), several are listed, "ns" always lists, the loaded map is
+// not reopened, nothing found is a message, and Stop keeps the maps found so far.
+#include "app/ui/find_map_window.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "mapview/map_index.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "core/command_registry.h"
+#include "app/ui/form_registry.h"
+#include "gps/nmea_input.h"
+#include "tests/support/main_form_fixture.h"
+#include "tests/support/map_open_recorder.h"
+
+namespace app {
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+
+// The golden map (49..50 N, 10..12 E) with the given scale.
+std::string GoldenMap()
+{
+    std::string text = ReadFileBytes(std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map");
+    text.erase(text.find("TF,missing.plt\r\n"), 16);
+    text.replace(text.find("MM1B_PLACEHOLDER"), 16, "10.0");
+    return text;
+}
+
+class FindMapWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAllState();
+        platform::InstallClock(&clock);
+        ProgramFolder = program.Path();
+        MapFilePath = maps.Path();
+        ImageLoaded = true;
+        maps.Write("image.png", "x");
+        maps.Write("Sub/image.png", "x");
+    }
+    void TearDown() override { platform::InstallClock(nullptr); }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < window.MapList->count(); ++i) out.push_back(window.MapList->item(i)->text().toStdString());
+        return out;
+    }
+
+    TempFolder program, maps;
+    platform::FakeClock clock;
+    platform::ScriptedDialogs dialogs;
+    testing_support::MapOpenRecorder recorder;
+    TfmGetMap1 window;
+};
+
+TEST_F(FindMapWindowTest, OneMapInASubFolderOpensAtOnce)
+{
+    maps.Write("Sub/one.map", GoldenMap());
+    window.ShowMapsForPosition("cu", 49.5, 11.0);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"../Sub/one.map"});
+    EXPECT_EQ(CurrentMapFile, maps.File("Sub/one.map"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle().toStdString(), "Maps Available for Cursor Position");
+}
+
+TEST_F(FindMapWindowTest, SeveralMapsOrModeNsAreListed)
+{
+    maps.Write("b.map", GoldenMap());
+    maps.Write("a.map", GoldenMap());
+    window.ShowMapsForPosition("wp", 49.5, 11.0);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.map", "b.map"}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(CurrentMapFile.empty());
+    window.MapList->setCurrentRow(1);
+    window.bSelect->click();
+    EXPECT_EQ(CurrentMapFile, maps.File("b.map"));
+
+    // The loaded map, the only one left at the position, is listed and not opened again.
+    std::filesystem::remove(maps.File("a.map"));
+    mapview::MarkMapIndexOutOfDate();
+    recorder.calls.clear();
+    window.ShowMapsForPosition("cu", 49.5, 11.0);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"b.map"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(recorder.Called("LoadMapImage " + maps.File("image.png")));
+
+    window.close();
+    window.ShowMapsForPosition("ns", 49.5, 11.0, maps.Path(), true);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(FindMapWindowTest, NothingFoundIsAMessage)
+{
+    maps.Write("a.map", GoldenMap());
+    window.ShowMapsForPosition("ep", 40.0, 11.0);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Presses "Stop Scanning" while the search lets window messages run.
+struct StopPresser final : StoreStatusHooks {
+    QPushButton* stop = nullptr;
+    void ProcessMessages() override
+    {
+        if (stop->isEnabled()) stop->click();
+    }
+};
+
+TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
+{
+    maps.Write("a.map", GoldenMap());
+    maps.Write("Sub/b.map", GoldenMap());
+    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);  // the window's scan then pauses
+    StopPresser presser;
+    presser.stop = window.bStop;
+    InstallStoreStatusHooks(&presser);
+    window.ShowMapsForPosition("ns", 49.5, 11.0);
+    InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.map"});
+    EXPECT_FALSE(mapview::MapIndex().StopRequested);
+    EXPECT_FALSE(window.bStop->isEnabled());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The main window's Find Map commands reach the window with their mode and position.
+class FindMapCommandsTest : public testsupport::MainFormTest {};
+
+TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
+{
+    TempFolder maps;
+    MapFilePath = maps.Path();
+    maps.Write("image.png", "x");
+    maps.Write("a.map", GoldenMap());
+    maps.Write("b.map", GoldenMap());
+    platform::ScriptedDialogs dialogs;
+    RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    gps::Lat = 49.5;
+    gps::Lon = 11.0;
+    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Maps Available for MM Position");
+    EXPECT_EQ(window->MapList->count(), 2);
+    window->close();
+
+    gps::Lat = 10.0;  // nowhere near a map
+    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,308 @@
+// The map search index on a tree of small map files written here: the index files byte
+// for byte as written by hand from their format, the folder checksum from stat, rescans
+// on a fake clock, and the searches' choices and lists.
+#include "mapview/map_index.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "geodesy/datums.h"
+#include "tests/support/tool_output.h"
+
+namespace mapview {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A map file with the header lines, datum and scale-factor lines and the given tail lines.
+std::string MapText(const std::string& name, const std::string& datum, const std::string& line6,
+                    const std::string& tail)
+{
+    return "Trovimapper Map Data File Version 2.0\r\n" + name + "\r\n/nowhere/" + name +
+           ".jpg\r\n1 ,Map Code,\r\n" + datum + ",WGS 84,0.0000,0.0000,WGS 84\r\n" + line6 +
+           "\r\nReserved 2\r\n" + tail;
+}
+
+// A lat/lon rectangle as MMPLL lines.
+std::string Box(double lon0, double lat0, double lon1, double lat1)
+{
+    std::ostringstream s;
+    s << "MMPNUM,4\r\nMMPLL,1," << lon0 << "," << lat1 << "\r\nMMPLL,2," << lon1 << "," << lat1 << "\r\nMMPLL,3,"
+      << lon1 << "," << lat0 << "\r\nMMPLL,4," << lon0 << "," << lat0 << "\r\n";
+    return s.str();
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The checksum from its definition: size, packed local DOS date-time and name bytes.
+std::int32_t ExpectedChecksum(const fs::path& folder, std::initializer_list<const char*> names)
+{
+    std::uint32_t sum = 0;
+    for (const char* name : names) {
+        struct stat st {};
+        EXPECT_EQ(::stat((folder / name).c_str(), &st), 0);
+        std::tm t{};
+        localtime_r(&st.st_mtime, &t);
+        const std::uint32_t date = ((t.tm_year - 80) << 9) + ((t.tm_mon + 1) << 5) + t.tm_mday;
+        const std::uint32_t time = (t.tm_hour << 11) + (t.tm_min << 5) + t.tm_sec / 2;
+        sum += std::uint32_t(st.st_size) + (date << 16) + time;
+        for (const char* c = name; *c; ++c) sum += static_cast<unsigned char>(*c);
+    }
+    return std::int32_t(sum);
+}
+
+class MapIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        root = fs::temp_directory_path() / ("trovim_map_index_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        program = (root / "prog").string();
+        maps = root / "Maps";
+        fs::create_directories(program);
+        fs::create_directories(maps / "Maps");
+        platform::InstallClock(&clock);
+        clock.ticks = 1000;
+    }
+    void TearDown() override
+    {
+        platform::InstallClock(nullptr);
+        fs::remove_all(root);
+    }
+    void Write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void Update() { UpdateMapSearchIndex(program, maps.string(), true); }
+    std::string IndexFile(const std::string& name) { return program + "/System Files/" + name; }
+
+    fs::path root, maps;
+    std::string program;
+    platform::FakeClock clock;
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(MapIndexTest, IndexFilesHoldTheMapRecordsByteForByte)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", "MM0,Yes\r\n" + Box(-1, 50, 1, 52) + "MM1B,5.5\r\n"));
+    // MM1C only, scale factor 2 (line 6), an MM0 of No.
+    Write(maps / "b.MAP", MapText("Beta", "WGS 84", "MSF,2.0", "MM0,No\r\nMM1C,1,52,2,52,1,50,2,50\r\nMM1B,3\r\n"));
+    Write(maps / "notes.txt", "not a map");
+    Write(maps / ".hidden.map", MapText("Hidden", "WGS 84", "Reserved 1", ""));
+    Write(maps / "foreign.map", "Some other file\r\n");
+    Write(maps / "Maps" / "c.map", MapText("Gamma", "WGS 84", "Reserved 1", Box(0, 51, 0.5, 51.5) + "MM1B,1\r\n"));
+    fs::create_directories(maps / "Empty");
+    Update();
+
+    const std::string inner = (maps / "Maps").string(), outer = maps.string();
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")),
+              outer + "," + IndexFile("Maps_1.ndx1") + "\r\n" + inner + "," + IndexFile("Maps.ndx1") + "\r\n");
+    const auto record = [](const std::string& path, const std::string& body) {
+        return "*MAP*\r\n" + path + "\r\n" + body + "*CHECK*\r\n*END*\r\n\r\n";
+    };
+    EXPECT_EQ(Slurp(IndexFile("Maps.ndx1")),
+              "Trovimapper Map Search File\r\n" + inner + "\r\n" +
+                  std::to_string(ExpectedChecksum(maps / "Maps", {"c.map"})) + "\r\n" +
+                  record(inner + "/c.map", "*NAME*\r\nGamma\r\n*IMAGE*\r\n/nowhere/Gamma.jpg\r\n*MMPNUM*\r\n4\r\n"
+                                           "1\r\n  0.000000\r\n 51.500000\r\n2\r\n  0.500000\r\n 51.500000\r\n"
+                                           "3\r\n  0.500000\r\n 51.000000\r\n4\r\n  0.000000\r\n 51.000000\r\n"
+                                           "*MM1B*\r\n            1.000000\r\n") +
+                  "END END END\r\n");
+    EXPECT_EQ(Slurp(IndexFile("Maps_1.ndx1")),
+              "Trovimapper Map Search File\r\n" + outer + "\r\n" +
+                  std::to_string(ExpectedChecksum(maps, {"a.map", "b.MAP", "foreign.map"})) + "\r\n" +
+                  record(outer + "/a.map", "*NAME*\r\nAlpha\r\n*IMAGE*\r\n/nowhere/Alpha.jpg\r\n*MM0*\r\nYes\r\n"
+                                           "*MMPNUM*\r\n4\r\n"
+                                           "1\r\n -1.000000\r\n 52.000000\r\n2\r\n  1.000000\r\n 52.000000\r\n"
+                                           "3\r\n  1.000000\r\n 50.000000\r\n4\r\n -1.000000\r\n 50.000000\r\n"
+                                           "*MM1B*\r\n            5.500000\r\n") +
+                  record(outer + "/b.MAP", "*NAME*\r\nBeta\r\n*IMAGE*\r\n/nowhere/Beta.jpg\r\n*MM0*\r\nNo\r\n"
+                                           "*MMPNUM*\r\n4\r\n"
+                                           "1\r\n  1.000000\r\n 52.000000\r\n2\r\n  2.000000\r\n 52.000000\r\n"
+                                           "3\r\n  2.000000\r\n 50.000000\r\n4\r\n  1.000000\r\n 50.000000\r\n"
+                                           "*MM1B*\r\n            6.000000\r\n") +
+                  "END END END\r\n");
+}
+
+TEST_F(MapIndexTest, RescansRewriteOnlyChangedFoldersAfterThePause)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    Write(maps / "Maps" / "c.map", MapText("Gamma", "WGS 84", "Reserved 1", Box(0, 51, 0.5, 51.5) + "MM1B,1\r\n"));
+    Update();
+    const fs::path outerIndex = IndexFile("Maps_1.ndx1"), innerIndex = IndexFile("Maps.ndx1");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(outerIndex, old);
+    fs::last_write_time(innerIndex, old);
+
+    fs::last_write_time(maps / "Maps" / "c.map", fs::last_write_time(maps / "Maps" / "c.map") + std::chrono::seconds(10));
+    clock.ticks += 59000;
+    Update();  // within the pause: nothing
+    EXPECT_EQ(fs::last_write_time(innerIndex), old);
+    clock.ticks += 2000;
+    Update();
+    EXPECT_NE(fs::last_write_time(innerIndex), old);
+    EXPECT_EQ(fs::last_write_time(outerIndex), old);
+
+    // A renamed map and a written map file: the pause no longer holds.
+    fs::last_write_time(innerIndex, old);
+    fs::rename(maps / "a.map", maps / "a2.map");
+    MarkMapIndexOutOfDate();
+    Update();
+    EXPECT_NE(Slurp(outerIndex).find("/a2.map"), std::string::npos);
+    EXPECT_EQ(fs::last_write_time(innerIndex), old);
+
+    // The inner folder loses its maps: its index goes, its line is freed, then pruned.
+    fs::remove(maps / "Maps" / "c.map");
+    clock.ticks += 61000;
+    Update();
+    EXPECT_FALSE(fs::exists(innerIndex));
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "*\r\n" + maps.string() + "," + outerIndex.string() + "\r\n");
+    fs::remove_all(maps);
+    PruneMapFolderIndex(program);
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "");
+    EXPECT_FALSE(fs::exists(outerIndex));
+}
+
+// The outline of a map on another datum is indexed in WGS 84, as PROJ's cs2cs converts it
+// with the datum's three shifts.
+TEST_F(MapIndexTest, OutlinesOfOtherDatumsAreIndexedInWgs84)
+{
+    if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "cs2cs";
+    Write(maps / "ed50.map", MapText("ED50", "European 1950", "Reserved 1", Box(-3.75, 40.25, -3.5, 40.5) + "MM1B,4\r\n"));
+    Update();
+    std::istringstream index(Slurp(IndexFile("Maps.ndx1")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(index, line);) lines.push_back(line.substr(0, line.size() - 1));
+    const geodesy::TDatumRec& ed50 = geodesy::DatumTable[geodesy::FindDatumIndex("European 1950")];
+    const std::string towgs84 = std::to_string(ed50.DX) + "," + std::to_string(ed50.DY) + "," + std::to_string(ed50.DZ);
+    const double corners[4][2] = {{-3.75, 40.5}, {-3.5, 40.5}, {-3.5, 40.25}, {-3.75, 40.25}};
+    const auto first = std::find(lines.begin(), lines.end(), "*MMPNUM*") - lines.begin();
+    ASSERT_LE(static_cast<std::size_t>(first + 14), lines.size());
+    for (int k = 0; k < 4; ++k) {
+        std::istringstream reference(testsupport::ToolOutput(
+            "echo '" + std::to_string(corners[k][0]) + " " + std::to_string(corners[k][1]) +
+            "' | cs2cs -f %.8f +proj=longlat +ellps=intl +towgs84=" + towgs84 + " +to +proj=longlat +datum=WGS84"));
+        double lon = 0, lat = 0;
+        reference >> lon >> lat;
+        const std::size_t at = static_cast<std::size_t>(first + 2 + 3 * k);
+        EXPECT_EQ(lines[at], std::to_string(k + 1));
+        EXPECT_NEAR(std::stod(lines[at + 1]), lon, 2e-6) << k;
+        EXPECT_NEAR(std::stod(lines[at + 2]), lat, 2e-5) << k;  // the shift's height change is left out
+    }
+}
+
+// Three overlapping maps at (51.2N, 0.2E) and one beside them.
+class MapSearchTest : public MapIndexTest {
+protected:
+    void SetUp() override
+    {
+        MapIndexTest::SetUp();
+        Write(maps / "a.map", MapText("A", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,10.0\r\n"));
+        Write(maps / "b.map", MapText("B", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10.1\r\n"));
+        Write(maps / "c.map", MapText("C", "WGS 84", "Reserved 1", "MM0,No\r\n" + Box(0, 51, 1, 52) + "MM1B,2\r\n"));
+        Write(maps / "Maps" / "d.map", MapText("D", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10.0\r\n"));
+        Write(maps / "Maps" / "e.map", MapText("E", "WGS 84", "Reserved 1", Box(5, 51, 6, 52) + "MM1B,1\r\n"));
+        Write(root / "Maps2" / "f.map", MapText("F", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,0.5\r\n"));
+        Update();
+        UpdateMapSearchIndex(program, (root / "Maps2").string(), true);  // within the pause
+        MarkMapIndexOutOfDate();
+        UpdateMapSearchIndex(program, (root / "Maps2").string(), true);
+    }
+    std::string Best(const std::string& loaded, double largest, bool sub = true, const std::string& folder = "")
+    {
+        MapSearchQuery q;
+        q.folder = folder.empty() ? maps.string() : folder;
+        q.subFolders = sub;
+        q.movingMapOnly = true;
+        q.loadedMap = loaded;
+        q.datum = 118;
+        q.largestScale = largest;
+        q.lat = 51.2;
+        q.lon = 0.2;
+        MapIndex().BestMapFile.clear();
+        SearchMapIndex(program, q);
+        return MapIndex().BestMapScale == NoBestMapScale ? "" : fs::path(MapIndex().BestMapFile).filename().string();
+    }
+};
+
+TEST_F(MapSearchTest, BestMapIsTheMostDetailedUsableOne)
+{
+    const std::string a = (maps / "a.map").string();
+    struct Case {
+        std::string loaded;
+        double largest;
+        bool sub;
+        std::string expected;
+    } cases[] = {
+        {"", NoMapScale, true, "a.map"},     // equal 10.0 with Maps/d.map: the outer folder sorts first
+        {a, NoMapScale, true, "d.map"},      // the loaded map is never chosen
+        {"", 9.0, true, ""},                 // every map is larger than the limit
+        {"", NoMapScale, false, "a.map"},    // c.map is MM0 No; Maps2 never belongs to Maps
+        {a, NoMapScale, false, "b.map"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Best(c.loaded, c.largest, c.sub), c.expected) << c.loaded << c.largest;
+    EXPECT_EQ(Best("", NoMapScale, true, maps.string() + "/"), "a.map");  // a trailing '/' is the same folder
+}
+
+TEST_F(MapSearchTest, ListsEveryMapAtThePositionWithSubFolderEntries)
+{
+    MapSearchQuery q;
+    q.mode = MapSearchMode::ListMaps;
+    q.folder = maps.string();
+    q.datum = 118;
+    q.lat = 51.2;
+    q.lon = 0.2;
+    std::vector<int> counts;
+    q.onListed = [&counts](const std::string&, int n) { counts.push_back(n); };
+    EXPECT_EQ(SearchMapIndex(program, q), (std::vector<std::string>{"a.map", "b.map", "c.map", "../Maps/d.map"}));
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1}));
+
+    MapIndex().StopRequested = true;
+    EXPECT_TRUE(SearchMapIndex(program, q).empty());
+}
+
+TEST_F(MapSearchTest, DamagedRecordsNeverMatch)
+{
+    // Point numbers outside 1..100 and a huge point count in the index files.
+    const auto damage = [this](const std::string& file, std::initializer_list<std::pair<const char*, const char*>> edits) {
+        std::string text = Slurp(IndexFile(file));
+        for (const auto& [from, to] : edits) text.replace(text.find(from), std::string(from).size(), to);
+        std::ofstream(IndexFile(file), std::ios::binary) << text;
+    };
+    damage("Maps_1.ndx1", {{"*MMPNUM*\r\n4\r\n1\r\n", "*MMPNUM*\r\n4\r\n0\r\n"},
+                           {"*MMPNUM*\r\n4\r\n1\r\n", "*MMPNUM*\r\n4\r\n101\r\n"}});
+    damage("Maps.ndx1", {{"*MMPNUM*\r\n4\r\n", "*MMPNUM*\r\n2000000000\r\n"}});
+    MapSearchQuery q;
+    q.mode = MapSearchMode::ListMaps;
+    q.folder = maps.string();
+    q.datum = 118;
+    q.lat = 51.2;
+    q.lon = 0.2;
+    EXPECT_EQ(SearchMapIndex(program, q), std::vector<std::string>{"c.map"});
+}
+
+TEST_F(MapSearchTest, WithoutAFolderIndexTheUserIsTold)
+{
+    fs::remove(IndexFile("MapFolderIndex.fdx1"));
+    EXPECT_EQ(Best("", NoMapScale), "");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No Map Search Index Files"});
+}
+
+}  // namespace
+}  // namespace mapview
