@@ -13,7 +13,9 @@
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
+#include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
 #include "mapview/position_markers.h"
@@ -35,6 +37,8 @@ void ResetAllState()
     navigation::ResetState();
     navigation::ResetSimulatorState();
     navigation::ResetReplayState();
+    navigation::ResetNavigationState();
+    navigation::ResetAutopilotState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();

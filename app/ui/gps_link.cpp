@@ -20,8 +20,10 @@
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
+#include "navigation/ui/navigation_overlays.h"
 #include "data/track_store.h"
 #include "data/map_file.h"
 #include "data/polygons.h"
@@ -56,6 +58,7 @@ TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gp
     gps::InstallNmeaInputHost(this);
     navigation::InstallMovingMapHost(this);
     navigation::ConnectMovingMap();
+    navigation::ConnectNavigation();
     // Shut-down closes the port even while a transfer holds it.
     StartupServices& s = Services();
     if (!s.GarminClosePort) {
@@ -68,6 +71,7 @@ TGpsLink::~TGpsLink()
 {
     const navigation::TMovingMapState& state = navigation::MovingMapStateOf();
     if (state.MovingMapOn) CloseReceiverLink(state.Input);
+    navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
     if (ownsCloseHook_) Services().GarminClosePort = nullptr;
@@ -276,6 +280,22 @@ void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
 
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
+    static navigation::ui::OverlayLinks links;
+    links.MapPixel = [](double lat, double lon, int& x, int& y) { return StoreMapView().LatLonToMapPixel(lat, lon, x, y); };
+    links.ReplayWindowVisible = [] {
+        const QWidget* replay = FindForm("fmTrackReplay");
+        return replay && replay->isVisible();
+    };
+    using mapview::OverlayContext;
+    pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
+        navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
+        navigation::ui::DrawNavigationStartMark(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
+        navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
+        navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
+    });
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
     hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {

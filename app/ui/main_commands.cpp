@@ -36,6 +36,7 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -63,9 +64,20 @@
 namespace app {
 
 // What the stores and the attachment rules ask of the main window.
-struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks {
+struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks, navigation::NavigationView {
     TfmMainForm& form;
     explicit Hooks(TfmMainForm& f) : form(f) {}
+
+    void ShowNavigationArrow(const std::string& kind, int waypoint, const std::string& text) override
+    {
+        form.ShowNavigationArrow(kind, waypoint, text, -777);
+    }
+    void RepaintMap() override { StoreMapView().RepaintMap(); }
+    bool NavControlOpen() override
+    {
+        const QWidget* w = FindForm("fmNavControl");
+        return w && w->isVisible();
+    }
 
     void SetStatusText(int panel, const std::string& text) override { form.SetStatusText(panel, text); }
     void ShowFileButton(DataFileKind kind, FileButtonColour colour, const std::string& hint) override
@@ -361,8 +373,11 @@ void TfmMainForm::bShowBarClick()
 
 void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const std::string& message, double)
 {
-    if (number < 1 || number > data::WaypointSlots) return;
-    const data::WayPoints& wp = data::WaypointTable[number];
+    // An alarm zone involves no waypoint and still reaches the alarm window.
+    const bool hasWaypoint = number >= 1 && number <= data::WaypointSlots;
+    if (!hasWaypoint && kind != "az") return;
+    static const data::WayPoints noWaypoint{};
+    const data::WayPoints& wp = hasWaypoint ? data::WaypointTable[number] : noWaypoint;
     const AlarmPlan plan = PlanNavigationAlarm(kind, wp);
     if (plan.Nothing) return;
     if (!plan.PictureFile.empty() && LoadAlarmPicture(*cProximityImage, plan.PictureFile)) {
@@ -748,6 +763,7 @@ void TfmMainForm::InstallHooks()
     hooks_ = std::make_shared<Hooks>(*this);
     InstallStoreStatusHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
+    navigation::InstallNavigationView(hooks_.get());
     InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
@@ -776,6 +792,7 @@ void TfmMainForm::UninstallHooks()
     if (!hooks_) return;
     InstallStoreStatusHooks(nullptr);
     InstallDesktopHooks(nullptr);
+    if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
     UninstallMapFileHooks();
     UninstallCalibrationStrip();
     SetNavigationStateHook(nullptr);
