@@ -42,6 +42,7 @@
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/object_list_windows.h"
+#include "navigation/ui/warning_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_properties_window.h"
@@ -123,6 +124,7 @@ void RegisterProgramForms()
     RegisterFormClass<navigation::ui::TfmTrackMove>("fmTrackMove");
     RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::ui::TfmTrackReverse(1, 2)); });
     RegisterFormClass<navigation::ui::TfmLegDistance>("fmLegDistance");
+    RegisterFormClass<navigation::ui::TfmWarning>("fmWarning");
     RegisterPlaceholderForm("fmNavControl", "Navigation Control");
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 

@@ -38,6 +38,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/warning_window.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
@@ -401,8 +402,8 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
     if (plan.ShowWarningWindow) {
         if (!FormClassRegistered("fmWarning"))
             SetStatusText(0, message);
-        else if (QWidget* warning = GetForm("fmWarning"))
-            warning->show();
+        else if (auto* warning = dynamic_cast<navigation::ui::TfmWarning*>(GetForm("fmWarning")))
+            warning->ShowWarning(kind, number, message);
         return;
     }
     if (plan.SoundIsWave) {
