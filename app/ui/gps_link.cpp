@@ -23,6 +23,7 @@
 #include "navigation/navigation.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
+#include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_overlays.h"
 #include "data/track_store.h"
 #include "data/map_file.h"
@@ -291,6 +292,18 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
         navigation::ui::DrawNavigationStartMark(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::CompassRose, [](QPainter& p, const OverlayContext& c) {
+        if (!CompassAtCursor) return;
+        navigation::ui::CompassRosePlace rose;
+        rose.mode = "map";
+        rose.offsetX = c.scrollX;
+        rose.offsetY = c.scrollY;
+        rose.x = CompassAtCursorX;
+        rose.y = CompassAtCursorY;
+        rose.zoomPercent = c.zoomPercent;
+        rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
+        navigation::ui::DrawCompassRose(p, rose);
     });
     pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);

@@ -15,6 +15,7 @@
 #include "mapview/ui/object_canvas.h"
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
+#include "navigation/ui/compass_rose.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -223,6 +224,18 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
                 std::lround(rings.RadiusMetres / data::MapMetresPerPixelX * zoomPercent * 0.01 * i));
             p.drawEllipse(QPoint(cx, cy), r, r);
         }
+    }
+    if (app::CompassRose.Shown) {
+        CompassRosePlace rose;
+        rose.mode = "mm";
+        rose.offsetX = hOff;
+        rose.offsetY = vOff;
+        rose.x = cx;
+        rose.y = cy;
+        rose.course = gps::LastCourse;
+        rose.variation = gps::MagVar;
+        rose.northAngle = s.NorthAngle;
+        DrawCompassRose(p, rose);
     }
     if (app::ProjectTrackLine) {
         p.setPen(QPen(app::ColorFromTColor(app::ProjectTrackLineColor), app::ProjectTrackLineWidth, Qt::DotLine));
