@@ -28,6 +28,13 @@ void ShowNavigationState(bool navigating)
 
 void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigationStateHook = std::move(hook); }
 
+void NavigationStateChanged(bool navigating)
+{
+    ShowNavigationState(navigating);
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
+}
+
 bool NavigationRunning() { return NavigationMode == 1 || ActiveRouteNumber >= 0; }
 
 std::string DateTimeText(double days)

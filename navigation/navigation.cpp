@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace navigation {
@@ -34,7 +35,7 @@ NavigationView& IdleView()
 bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
 const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
 
-int RouteLimit() { return std::clamp(app::NumRouteWaypoints, 1, RoutePointSlots); }
+int RouteLimit() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
 
 bool UnitIs(const char* unit) { return app::DistanceUnit == app::ResourceString(unit); }
 
@@ -133,6 +134,59 @@ void CancelNavigation()
 }
 
 bool NavigationActive() { return IsWaypoint(app::NavTargetWaypoint); }
+
+std::vector<std::string> ActiveRouteChoices()
+{
+    std::vector<std::string> lines;
+    for (int r = 0; r <= std::min(app::NumRoutes, data::MaxRouteNumber); ++r) {
+        const data::RouteRecord& route = data::RouteTable[static_cast<std::size_t>(r)];
+        if (route.Wprr[1].WaypointNumber == 0) continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", r);
+        lines.push_back(std::string(number) + " - " + route.Name + " * " + route.Description);
+    }
+    return lines;
+}
+
+void SetActiveRoute(int route, bool reversed)
+{
+    if (route < 0 || route > data::MaxRouteNumber) return;
+    const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    std::vector<int> points;
+    for (int j = 1; j <= RouteLimit(); ++j)
+        if (const int wp = r.Wprr[static_cast<std::size_t>(j)].WaypointNumber; wp != 0) points.push_back(wp);
+    if (reversed) std::reverse(points.begin(), points.end());
+    NavigationStateOf().ReverseRoute = reversed;
+    StartRouteNavigation(route, points.data(), static_cast<int>(points.size()));
+}
+
+void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed)
+{
+    if (waypoint <= 0) return;
+    std::vector<int> points;
+    if (!reversed) {
+        const auto from = std::find(listed.begin(), listed.end(), waypoint);
+        for (auto it = from; it != listed.end(); ++it)
+            if (*it != 0) points.push_back(*it);
+    } else {
+        const auto from = std::find(listed.rbegin(), listed.rend(), waypoint);
+        for (auto it = from; it != listed.rend(); ++it)
+            if (*it != 0) points.push_back(*it);
+    }
+    if (points.empty()) return;
+    StartRouteNavigation(app::ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
+}
+
+void DisableNavigation()
+{
+    TNavigationState& n = NavigationStateOf();
+    app::ActiveRouteNumber = app::NavTargetWaypoint = app::ActiveRouteLeg = -1;
+    app::NavigationMode = -1;
+    n.PreviousWaypoint = -1;
+    n.LegStartLat = n.LegStartLon = 0;
+    n.RoutePoints.fill(0);
+}
+
 
 void ClearStartPoints()
 {
@@ -303,14 +357,34 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
     return v;
 }
 
-std::string TimeEnRouteText(double hours)
+namespace {
+// H:MM:SS with the seconds of the last minute truncated, or rounded as the "Route
+// Remaining" window shows them.
+std::string HoursText(double hours, bool roundSeconds)
 {
     const double h = std::trunc(hours);
     const int mm = static_cast<int>(std::trunc((hours - h) * 60.0));
-    const int ss = static_cast<int>(std::trunc((hours * 60.0 - std::trunc(hours * 60.0)) * 60.0));
+    const double seconds = (hours * 60.0 - std::trunc(hours * 60.0)) * 60.0;
+    const int ss = static_cast<int>(roundSeconds ? std::round(seconds) : std::trunc(seconds));
     char text[48];
     std::snprintf(text, sizeof text, "%.0f:%02d:%02d", h, mm, ss);
     return text;
+}
+}  // namespace
+
+std::string TimeEnRouteText(double hours) { return HoursText(hours, false); }
+
+RouteRemainingTexts RemainingTexts(double remaining, double speedKmh)
+{
+    RouteRemainingTexts t;
+    if (remaining < 0) return t;
+    t.Distance = (Fixed(remaining, 10, 3) + " " + ShortUnit()).substr(0, 20);
+    const double km = ToKm(remaining);
+    if (speedKmh <= 0 || km <= 0) return t;
+    const double hours = km / speedKmh;
+    t.Ete = HoursText(hours, true);
+    t.Eta = data::FormatTrackTime(platform::GetClock().Now() + hours / 24.0);
+    return t;
 }
 
 namespace {
@@ -347,6 +421,7 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
     t.NextWp = wp.Name;
     t.Distance = Fixed(v.Distance, 10, 3) + " " + u;
     t.RemainingDistance = RouteRemainingDistance() + v.Distance;
+    t.SpeedKmh = v.SpeedKmh;
     if (v.HasLegStart) {
         t.ShowXte = true;
         t.Xte = Fixed(std::fabs(v.CrossTrack), 8, 3) + " " + v.CrossTrackSide;

@@ -10,10 +10,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace navigation {
 
-inline constexpr int RoutePointSlots = 255;
 inline constexpr double NavUnknown = -777.0;
 
 // The target, the active route and the leg position are app::NavTargetWaypoint,
@@ -21,13 +21,14 @@ inline constexpr double NavUnknown = -777.0;
 // them with the objects); the route colours are app::LegLineColor and
 // app::ActiveLegLineColor. Everything else of a navigation lives here.
 struct TNavigationState {
-    std::array<int, RoutePointSlots + 1> RoutePoints{};  // waypoint numbers 1..255, 0 = empty
+    std::array<int, data::RoutePointSlots + 1> RoutePoints{};  // waypoint numbers 1..255, 0 = empty
     int PreviousWaypoint = -1;
     double LegStartLat = 0, LegStartLon = 0;  // (0, 0) = not yet set
     double OriginLat = 0, OriginLon = 0;      // marked "Start" on the map
     bool LegPassed = false;
     bool Arrived = false;
     bool EndOfRouteAnnounced = true;
+    bool ReverseRoute = false;  // the active route runs from its last point to its first
     // The first fixes of a single-target navigation came within 100 m of the target and
     // "End of Route" was given: it is given again only after leaving that circle.
     bool InsideStartCircle = false;
@@ -60,6 +61,7 @@ struct NavControlTexts {
     std::string NextWp, Distance, Xte, Cts, Ete, Eta, Caption;
     bool ShowXte = false, ShowTimes = false;
     double RemainingDistance = 0;  // user's unit, from the position to the route end
+    double SpeedKmh = 0;
 };
 
 // The moving-map control window's read-outs.
@@ -92,6 +94,24 @@ void StartRouteNavigation(int route, const int* waypoints, int count);
 void StartWaypointNavigation(int waypoint);
 void CancelNavigation();
 bool NavigationActive();
+
+// ---- the route windows
+// "nnn - name * description" of every route whose first point holds a waypoint; empty
+// when there is none.
+std::vector<std::string> ActiveRouteChoices();
+// Follows a route of the route table, forwards or from its last point to its first.
+void SetActiveRoute(int route, bool reversed);
+// Navigation along the listed waypoints of a route from the row holding `waypoint`: to
+// the end, or (reversed) back to the first row. The active route stays as it is.
+void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed);
+// Ends navigation without the menu and window updates of CancelNavigation.
+void DisableNavigation();
+// The "Route Remaining" texts of a remaining length (user's unit, negative = unknown) at
+// a speed; times stay empty without speed or distance.
+struct RouteRemainingTexts {
+    std::string Distance, Ete, Eta;
+};
+RouteRemainingTexts RemainingTexts(double remaining, double speedKmh);
 
 // ---- the moving map's per-fix seams
 void ClearStartPoints();

@@ -42,6 +42,9 @@
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/object_list_windows.h"
+#include "app/gps_commands.h"
+#include "core/command_registry.h"
+#include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
@@ -125,7 +128,24 @@ void RegisterProgramForms()
     RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::ui::TfmTrackReverse(1, 2)); });
     RegisterFormClass<navigation::ui::TfmLegDistance>("fmLegDistance");
     RegisterFormClass<navigation::ui::TfmWarning>("fmWarning");
-    RegisterPlaceholderForm("fmNavControl", "Navigation Control");
+    RegisterFormClass("fmNavControl", [] {
+        navigation::ui::TfmNavControl::Links links;
+        links.CancelNavigation = [] { RunCommand("xCancelNavigation1Click"); };
+        links.OpenSetActiveRoute = [] { RunCommand("AlongaRoute1Click"); };
+        links.OpenNavigateToWaypoint = [] { RunCommand("WaypointfromaList1Click"); };
+        QWidget* form = new navigation::ui::TfmNavControl(std::move(links));
+        if (DockControls && fmMainForm) {
+            form->setParent(fmMainForm->RightPanel, Qt::Widget);
+            const QWidget* mm = FindForm("fmMovingMapControl");
+            form->move(0, mm ? mm->height() : 0);
+            fmMainForm->RightPanel->setFixedWidth(std::max(fmMainForm->RightPanel->width(), form->sizeHint().width()));
+            fmMainForm->RightPanel->show();
+        }
+        return form;
+    });
+    RegisterFormClass("fmSetActiveRoute", [] {
+        return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
+    });
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 
     // Settings, information and the small dialogs.

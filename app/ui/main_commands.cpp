@@ -38,6 +38,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -74,10 +75,23 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks, navigation::Na
         form.ShowNavigationArrow(kind, waypoint, text, -777);
     }
     void RepaintMap() override { StoreMapView().RepaintMap(); }
-    bool NavControlOpen() override
+    bool NavControlOpen() override { return NavControl() != nullptr; }
+    void ShowArrivalState() override
     {
-        const QWidget* w = FindForm("fmNavControl");
-        return w && w->isVisible();
+        if (auto* w = NavControl()) w->ShowArrived();
+    }
+    void RefreshNavControl() override
+    {
+        if (auto* w = NavControl()) w->update();
+    }
+    void ShowNavControlTexts(const navigation::NavControlTexts& texts) override
+    {
+        if (auto* w = NavControl()) w->ShowTexts(texts);
+    }
+    static navigation::ui::TfmNavControl* NavControl()
+    {
+        auto* w = dynamic_cast<navigation::ui::TfmNavControl*>(FindForm("fmNavControl"));
+        return w && w->isVisible() ? w : nullptr;
     }
 
     void SetStatusText(int panel, const std::string& text) override { form.SetStatusText(panel, text); }
@@ -705,6 +719,8 @@ void TfmMainForm::RegisterCommands()
             NavigateToWaypointCommand(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
+    reg("AlongaRoute1Click", [this] { OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
+    reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         AlwaysCheckForNewMap = !AlwaysCheckForNewMap;

@@ -144,7 +144,7 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
             DrawLegLabel(p, hOff, vOff, zoomPercent, origin, Waypoint(first), x1, y1, x2, y2);
         }
     }
-    const int limit = std::min(app::NumRouteWaypoints, RoutePointSlots);
+    const int limit = std::min(app::NumRouteWaypoints, data::RoutePointSlots);
     for (int i = 1; i < limit; ++i) {
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;

@@ -235,3 +235,64 @@ TEST(NavigationTimes, TimeEnRouteShowsWholeHoursAndPaddedMinutesAndSeconds)
 }
 
 }  // namespace
+
+namespace {
+
+class RouteWindowsEngine : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::NumRoutes = 20;
+        app::NumRouteWaypoints = 50;
+        app::DistanceUnit = "Kilometers";
+        // Route 2: points 1..5 hold waypoints 11..15, with an empty point between 2 and 3.
+        data::RouteRecord& r = data::RouteTable[2];
+        r.Name = "COAST";
+        r.Description = "Along the coast";
+        const int points[] = {11, 12, 0, 13, 14, 15};
+        for (int j = 0; j < 6; ++j) r.Wprr[j + 1].WaypointNumber = points[j];
+        data::RouteTable[7].Name = "EMPTY START";
+        data::RouteTable[7].Wprr[2].WaypointNumber = 4;
+    }
+};
+
+TEST_F(RouteWindowsEngine, ChoicesAndActiveRouteForwardsAndReversed)
+{
+    EXPECT_EQ(navigation::ActiveRouteChoices(), std::vector<std::string>{"002 - COAST * Along the coast"});
+    navigation::SetActiveRoute(2, false);
+    const auto& points = navigation::NavigationStateOf().RoutePoints;
+    EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 7), (std::vector<int>{11, 12, 13, 14, 15, 0}));
+    EXPECT_EQ(app::NavTargetWaypoint, 11);
+    EXPECT_EQ(app::ActiveRouteNumber, 2);
+    navigation::SetActiveRoute(2, true);
+    EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 7), (std::vector<int>{15, 14, 13, 12, 11, 0}));
+    EXPECT_TRUE(navigation::NavigationStateOf().ReverseRoute);
+
+    // "Navigate To" the third listed point: forwards to the end, reversed back to the start.
+    const std::vector<int> listed{11, 12, 13, 14, 15};
+    navigation::NavigateAlongListFrom(listed, 13, false);
+    EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), (std::vector<int>{13, 14, 15, 0}));
+    EXPECT_EQ(app::ActiveRouteNumber, 2);
+    EXPECT_EQ(app::ActiveRouteLeg, 1);
+    navigation::NavigateAlongListFrom(listed, 13, true);
+    EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), (std::vector<int>{13, 12, 11, 0}));
+
+    navigation::DisableNavigation();
+    EXPECT_EQ(app::NavTargetWaypoint, -1);
+    EXPECT_EQ(points[1], 0);
+}
+
+TEST_F(RouteWindowsEngine, RouteRemainingTexts)
+{
+    const navigation::RouteRemainingTexts t = navigation::RemainingTexts(25, 10);
+    EXPECT_EQ(t.Distance, "25.000 Km");
+    EXPECT_EQ(t.Ete, "2:30:00");
+    EXPECT_FALSE(t.Eta.empty());
+    EXPECT_EQ(navigation::RemainingTexts(-777, 10).Distance, "");  // before any navigation
+    EXPECT_EQ(navigation::RemainingTexts(25, 0).Ete, "");
+    app::DistanceUnit = "Nautical Miles";
+    EXPECT_EQ(navigation::RemainingTexts(2, 3.704).Ete, "1:00:00");  // 2 nm = 3.704 km
+}
+
+}  // namespace

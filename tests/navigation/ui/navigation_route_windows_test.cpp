@@ -1,0 +1,94 @@
+// The navigation control and "Set Active Route" windows offscreen: the route lines, Set
+// forwards and reversed, the "No Routes are loaded" line, read-outs and arrival, and the
+// warning without an active route.
+#include "navigation/ui/navigation_windows.h"
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RouteWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        for (auto& r : data::RouteTable) r = data::RouteRecord{};
+    }
+    void TearDown() override
+    {
+        for (auto& r : data::RouteTable) r = data::RouteRecord{};
+    }
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
+{
+    std::vector<bool> changes;
+    {
+        QPointer<navigation::ui::TfmSetActiveRoute> empty =
+            new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+        ASSERT_EQ(empty->RouteList->count(), 1);
+        EXPECT_EQ(empty->RouteList->item(0)->text(), "No Routes are loaded");
+        empty->RouteList->setCurrentRow(0);
+        empty->bSetClick();  // nothing, no message
+        EXPECT_TRUE(dialogs.Texts().empty());
+        EXPECT_TRUE(changes.empty());
+        delete empty.data();
+    }
+    data::RouteTable[3].Name = "HARBOUR";
+    data::RouteTable[3].Description = "In";
+    for (int j = 1; j <= 3; ++j) data::RouteTable[3].Wprr[j].WaypointNumber = 20 + j;
+    data::RouteTable[12].Name = "OUT";
+    data::RouteTable[12].Wprr[1].WaypointNumber = 5;
+    QPointer<navigation::ui::TfmSetActiveRoute> window =
+        new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+    ASSERT_EQ(window->RouteList->count(), 2);
+    EXPECT_EQ(window->RouteList->item(0)->text(), "003 - HARBOUR * In");
+    EXPECT_EQ(window->RouteList->item(1)->text(), "012 - OUT * ");
+    window->bSetClick();  // nothing selected
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Route Not Selected"});
+    window->RouteList->setCurrentRow(0);
+    window->cbReverse->setChecked(true);
+    window->bSetClick();
+    EXPECT_EQ(app::ActiveRouteNumber, 3);
+    EXPECT_EQ(app::NavTargetWaypoint, 23);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    delete window.data();
+}
+
+TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
+{
+    QPointer<navigation::ui::TfmNavControl> window = new navigation::ui::TfmNavControl({});
+    navigation::NavControlTexts t;
+    t.NextWp = "BUOY";
+    t.Distance = "1.250 Km";
+    t.Cts = "91 Tr";
+    t.Xte = "0.111 Left";
+    t.ShowXte = true;
+    t.Ete = "1:30:00";
+    t.ShowTimes = true;
+    t.RemainingDistance = 3.5;
+    window->ShowTexts(t);
+    EXPECT_EQ(window->NextWp->text(), "BUOY");
+    EXPECT_EQ(window->xte->text(), "0.111 Left");
+    EXPECT_EQ(window->ete->text(), "1:30:00");
+    EXPECT_EQ(window->RouteRemaining, 3.5);
+    window->ShowArrived();
+    EXPECT_EQ(window->NextWp->text(), "Arrived");
+    window->ClearDisplays();
+    EXPECT_TRUE(window->distance->text().isEmpty());
+    window->bShowRouteClick();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There is No Active Route Set"});
+    delete window.data();
+}
+
+}  // namespace
