@@ -38,6 +38,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
 #include "platform/dialogs.h"
@@ -87,6 +88,16 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, DesktopHooks, navigation::Na
     void ShowNavControlTexts(const navigation::NavControlTexts& texts) override
     {
         if (auto* w = NavControl()) w->ShowTexts(texts);
+    }
+    bool MovingMapControlOpen() override { return MovingMapControl() != nullptr; }
+    void ShowSpeedReadout(const navigation::SpeedReadout& readout) override
+    {
+        if (auto* w = MovingMapControl()) w->ShowSpeedReadout(readout);
+    }
+    static navigation::ui::TfmMovingMapControl* MovingMapControl()
+    {
+        auto* w = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl"));
+        return w && w->isVisible() ? w : nullptr;
     }
     static navigation::ui::TfmNavControl* NavControl()
     {

@@ -30,6 +30,9 @@ public:
     bool navOpen = false;
     int arrivals = 0;
     std::vector<navigation::NavControlTexts> texts;
+    std::vector<navigation::SpeedReadout> speeds;
+    bool MovingMapControlOpen() override { return true; }
+    void ShowSpeedReadout(const navigation::SpeedReadout& r) override { speeds.push_back(r); }
     void ShowNavigationArrow(const std::string& kind, int waypoint, const std::string& text) override
     {
         alarms.push_back({kind, waypoint, text});
@@ -225,6 +228,32 @@ TEST_F(NavigationTest, ReadOutsOfALeg)
     gps::MagVar = 777;  // unknown variation: true bearing
     navigation::UpdateNavigationDisplays(10, 90, 80);
     EXPECT_EQ(view.texts[1].Cts, "101 Tr");
+}
+
+TEST_F(NavigationTest, SpeedReadOutsInTheChosenUnits)
+{
+    const struct {
+        const char* speedUnit;
+        const char* altitudeUnit;
+        double course;
+        float feet;
+        const char *speed, *courseText, *altitude;
+    } cases[] = {
+        {"KPH", "Meters", 777, 1000.0f, "18.5", "???", "305m"},
+        {"MPH", "Feet", 90.4, 1000.0f, "11.5", "90", "1000ft"},
+        {"Knots", "Feet", 359.6, -777.0f, "10.0", "360", "???"},
+    };
+    for (const auto& c : cases) {
+        app::SpeedUnit = c.speedUnit;
+        app::AltitudeUnit = c.altitudeUnit;
+        gps::AltitudeFt = c.feet;
+        navigation::UpdateNavigationDisplays(10, c.course, 777);
+        ASSERT_FALSE(view.speeds.empty());
+        EXPECT_EQ(view.speeds.back().Speed, c.speed) << c.speedUnit;
+        EXPECT_EQ(view.speeds.back().Course, c.courseText) << c.course;
+        EXPECT_EQ(view.speeds.back().MagCourse, "???");
+        EXPECT_EQ(view.speeds.back().Altitude, c.altitude) << c.feet;
+    }
 }
 
 TEST(NavigationTimes, TimeEnRouteShowsWholeHoursAndPaddedMinutesAndSeconds)
