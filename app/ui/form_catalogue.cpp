@@ -44,6 +44,8 @@
 #include "windows/ui/object_list_windows.h"
 #include "app/gps_commands.h"
 #include "core/command_registry.h"
+#include "data/object_stores.h"
+#include "mapview/ui/range_rings_window.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
 #include "windows/ui/project_waypoint_window.h"
@@ -142,6 +144,9 @@ void RegisterProgramForms()
             fmMainForm->RightPanel->show();
         }
         return form;
+    });
+    RegisterFormClass("fmRangeRings", [] {
+        return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { StoreMapView().RepaintMap(); }));
     });
     RegisterFormClass("fmSetActiveRoute", [] {
         return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
