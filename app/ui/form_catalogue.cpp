@@ -44,6 +44,7 @@
 #include "windows/ui/object_list_windows.h"
 #include "app/gps_commands.h"
 #include "core/command_registry.h"
+#include "app/ui/nearest_waypoints_window.h"
 #include "data/object_stores.h"
 #include "mapview/ui/range_rings_window.h"
 #include "navigation/ui/navigation_windows.h"
@@ -148,6 +149,7 @@ void RegisterProgramForms()
     RegisterFormClass("fmRangeRings", [] {
         return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { StoreMapView().RepaintMap(); }));
     });
+    RegisterFormClass<TfmNearest>("fmNearest");
     RegisterFormClass("fmSetActiveRoute", [] {
         return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
     });

@@ -18,6 +18,7 @@
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/garmin_command_handlers.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/nearest_waypoints_window.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/main_menu.h"
@@ -730,6 +731,13 @@ void TfmMainForm::RegisterCommands()
             NavigateToWaypointCommand(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
+    for (const char* handler : {"MarkNearestWaypoints1Click", "MarkNearestWaypoints2Click"})
+        reg(handler, [] {
+            if (auto* w = dynamic_cast<TfmNearest*>(GetForm("fmNearest"))) {
+                w->SetWaypoint(0);
+                w->show();
+            }
+        });
     reg("AlongaRoute1Click", [this] { OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
     reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
