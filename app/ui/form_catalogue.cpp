@@ -47,6 +47,7 @@
 #include "app/ui/nearest_waypoints_window.h"
 #include "data/object_stores.h"
 #include "mapview/ui/range_rings_window.h"
+#include "navigation/ui/compass_rose_window.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
 #include "windows/ui/project_waypoint_window.h"
@@ -150,6 +151,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { StoreMapView().RepaintMap(); }));
     });
     RegisterFormClass<TfmNearest>("fmNearest");
+    RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");
     RegisterFormClass("fmSetActiveRoute", [] {
         return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
     });

@@ -1,12 +1,17 @@
 // The compass rose on offscreen images: the one-degree marks of sizes 150 and 200, the
 // doubled lines of printing, a ring turned to the course, circles without lines, and the
-// turn chosen by the direction text.
+// turn chosen by the direction text; the settings window takes its values on closing.
 #include "navigation/ui/compass_rose.h"
+#include "navigation/ui/compass_rose_window.h"
 
 #include "app/program_state.h"
 #include "core/globals.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
+#include <QPointer>
+#include <QSpinBox>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -110,6 +115,27 @@ TEST(CompassRoseTurn, TheLastDirectionWordDecides)
                  {"Northwards", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(navigation::ui::CompassRoseTurn(c.direction, 90, 5, 10), c.turn) << c.direction;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CompassRoseWindow, ClosingTakesTheValues)
+{
+    app::ResetAllState();
+    app::CompassRose.Direction = "True North";
+    QPointer<navigation::ui::TfmCompassRose> window = new navigation::ui::TfmCompassRose;
+    EXPECT_EQ(window->cbmmCompassTrMg->currentText(), "True North");
+    window->SpinmmCompassSize->setValue(200);
+    window->cbmmShowCompass->setChecked(true);
+    window->cbmmCompassTrMg->setCurrentText("Course direction of travel");
+    EXPECT_EQ(app::CompassRose.Size, app::TCompassRose{}.Size);  // nothing until closing
+    window->reject();
+    EXPECT_EQ(app::CompassRose.Size, 200);
+    EXPECT_TRUE(app::CompassRose.Shown);
+    EXPECT_EQ(app::CompassRose.Direction, "Course direction of ");  // 20 characters at most
+    delete window.data();
 }
 
 }  // namespace
