@@ -67,7 +67,12 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     bWpNav = Button(row, "bWpNav", tr("Wp"), tr("Navigate to a Waypoint"), this);
     layout->addLayout(row);
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
-    connect(bMore, &QPushButton::clicked, this, [this] { Call(links_.ShowRouteRemaining); });
+    connect(bMore, &QPushButton::clicked, this, [this] {
+        // Modal to the windows without blocking the caller.
+        auto* remaining = new TfmRouteToGo(RouteRemaining, SpeedKmh, this);
+        remaining->setWindowModality(Qt::ApplicationModal);
+        remaining->show();
+    });
     connect(bCancelNav, &QPushButton::clicked, this, [this] { Call(links_.CancelNavigation); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { Call(links_.OpenSetActiveRoute); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { Call(links_.OpenNavigateToWaypoint); });
@@ -103,6 +108,27 @@ void TfmNavControl::bShowRouteClick()
         return;
     }
     Call(links_.ShowRouteDetail);
+}
+
+TfmRouteToGo::TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmRouteToGo");
+    setWindowTitle(tr("Route Remaining"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    distance = Box(grid, 0, "distance", tr("Distance"), this);
+    ete = Box(grid, 1, "ete", tr("ETE"), this);
+    eta = Box(grid, 2, "eta", tr("ETA"), this);
+    layout->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    QPushButton* close = Button(row, "bClose", tr("Close"), {}, this);
+    layout->addLayout(row);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    const RouteRemainingTexts t = RemainingTexts(routeRemaining, speedKmh);
+    distance->setText(platform::ToQString(t.Distance));
+    ete->setText(platform::ToQString(t.Ete));
+    eta->setText(platform::ToQString(t.Eta));
 }
 
 TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged, QWidget* parent)

@@ -20,8 +20,7 @@ class TfmNavControl : public QWidget {
 public:
     // What the buttons reach in the main window.
     struct Links {
-        std::function<void()> CancelNavigation, OpenSetActiveRoute, OpenNavigateToWaypoint, ShowRouteDetail,
-            ShowRouteRemaining;
+        std::function<void()> CancelNavigation, OpenSetActiveRoute, OpenNavigateToWaypoint, ShowRouteDetail;
     };
     explicit TfmNavControl(Links links, QWidget* parent = nullptr);
 
@@ -38,6 +37,15 @@ public:
 
 private:
     Links links_;
+};
+
+// "Route Remaining" ("fmRouteToGo"): the distance and times to the end of the active route,
+// worked out once from the navigation window's values.
+class TfmRouteToGo : public QDialog {
+public:
+    TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent = nullptr);
+
+    QLabel *distance = nullptr, *ete = nullptr, *eta = nullptr;
 };
 
 class TfmSetActiveRoute : public QDialog {

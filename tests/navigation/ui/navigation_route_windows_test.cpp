@@ -91,4 +91,16 @@ TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
     delete window.data();
 }
 
+TEST_F(RouteWindows, RouteRemainingFromTheNavigationValues)
+{
+    QPointer<navigation::ui::TfmRouteToGo> window = new navigation::ui::TfmRouteToGo(25, 10);
+    EXPECT_EQ(window->distance->text(), "25.000 Km");
+    EXPECT_EQ(window->ete->text(), "2:30:00");
+    delete window.data();
+    window = new navigation::ui::TfmRouteToGo(-777, 10);  // before any navigation
+    EXPECT_TRUE(window->distance->text().isEmpty());
+    EXPECT_TRUE(window->ete->text().isEmpty());
+    delete window.data();
+}
+
 }  // namespace
