@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/map_calibration.h"
 #include "data/polygons.h"
 #include "data/track_dates.h"
 #include "geodesy/distance_bearing.h"
@@ -175,6 +176,37 @@ void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool re
     }
     if (points.empty()) return;
     StartRouteNavigation(app::ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
+}
+
+std::vector<RouteDetailRow> RouteDetailRows(int route)
+{
+    std::vector<RouteDetailRow> rows;
+    if (route < 0 || route > data::MaxRouteNumber) return rows;
+    const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    double sum = 0;
+    const data::RouteWpRecord* previous = nullptr;
+    for (int j = 1; j <= RouteLimit(); ++j) {
+        const data::RouteWpRecord& p = r.Wprr[static_cast<std::size_t>(j)];
+        if (p.WaypointNumber == 0 && app::IsBlank(p.Name)) continue;
+        RouteDetailRow row{j, p.WaypointNumber, p.Name, {}, {}, {}, {}};
+        if (j == 1) {
+            row.Leg = row.Accumulated = ShortUnit();
+            row.True = row.Magnetic = app::ResourceString("Bearing");
+        } else if (previous) {
+            const double d = Distance(previous->Lat, previous->Lon, p.Lat, p.Lon);
+            sum += d;
+            const double b = app::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
+            const double m = app::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon,
+                                                        mapmaking::ManualMagneticVariation());
+            row.Leg = app::TrimBlanks(Fixed(d, 10, 3));
+            row.Accumulated = app::TrimBlanks(Fixed(sum, 10, 3));
+            row.True = app::TrimBlanks(Fixed(b, 10, 1));
+            row.Magnetic = m == -777.0 ? "---" : app::TrimBlanks(Fixed(m, 10, 1));
+        }
+        previous = &p;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void DisableNavigation()

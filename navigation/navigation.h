@@ -104,6 +104,13 @@ void SetActiveRoute(int route, bool reversed);
 // Navigation along the listed waypoints of a route from the row holding `waypoint`: to
 // the end, or (reversed) back to the first row. The active route stays as it is.
 void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed);
+// One row of the "Route Detail" list: the point position, waypoint number and name, and
+// the leg texts (the first point's row carries the column headings of the unit).
+struct RouteDetailRow {
+    int Num = 0, WaypointNumber = 0;
+    std::string Name, Leg, Accumulated, True, Magnetic;
+};
+std::vector<RouteDetailRow> RouteDetailRows(int route);
 // Ends navigation without the menu and window updates of CancelNavigation.
 void DisableNavigation();
 // The "Route Remaining" texts of a remaining length (user's unit, negative = unknown) at

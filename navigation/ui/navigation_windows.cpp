@@ -2,6 +2,7 @@
 #include "navigation/ui/navigation_windows.h"
 
 #include "core/globals.h"
+#include "data/object_tables.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace navigation::ui {
@@ -67,6 +69,12 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     bWpNav = Button(row, "bWpNav", tr("Wp"), tr("Navigate to a Waypoint"), this);
     layout->addLayout(row);
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
+    links_.ShowRouteDetail = links_.ShowRouteDetail ? links_.ShowRouteDetail : [this] {
+        auto* detail = new TfmRouteDetail(this);
+        detail->ShowRoute("mm", app::ActiveRouteNumber);
+        detail->setWindowModality(Qt::ApplicationModal);
+        detail->show();
+    };
     connect(bMore, &QPushButton::clicked, this, [this] {
         // Modal to the windows without blocking the caller.
         auto* remaining = new TfmRouteToGo(RouteRemaining, SpeedKmh, this);
@@ -129,6 +137,67 @@ TfmRouteToGo::TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* pare
     distance->setText(platform::ToQString(t.Distance));
     ete->setText(platform::ToQString(t.Ete));
     eta->setText(platform::ToQString(t.Eta));
+}
+
+TfmRouteDetail::TfmRouteDetail(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmRouteDetail");
+    setWindowTitle(tr("Route Detail"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label2 = new QLabel(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    List = new QTableWidget(0, 7, this);
+    List->setObjectName("List");
+    List->setHorizontalHeaderLabels({tr("Num"), tr("Wp Num"), tr("Wp Name"), tr("Leg Distance"), tr("Acc. Distance"),
+                                     tr("True"), tr("Magnetic")});
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(List);
+    auto* row = new QHBoxLayout;
+    bNavTo = Button(row, "bNavTo", tr("Navigate To"), {}, this);
+    QPushButton* close = Button(row, "bClose", tr("Close"), {}, this);
+    layout->addLayout(row);
+    connect(bNavTo, &QPushButton::clicked, this, [this] { bNavToClick(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmRouteDetail::ShowRoute(const std::string& mode, int route)
+{
+    bNavTo->setEnabled(mode == "mm");
+    if (route < 0 || route > data::MaxRouteNumber) return;
+    const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    Label1->setText(tr("Route Number") + " : " + platform::ToQString(r.Name));
+    Label2->setText(tr("Route Description") + " : " + platform::ToQString(r.Description));
+    const std::vector<RouteDetailRow> rows = RouteDetailRows(route);
+    List->setRowCount(static_cast<int>(rows.size()));
+    rowWaypoints_.clear();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const RouteDetailRow& d = rows[static_cast<std::size_t>(i)];
+        const QString cells[] = {QString::number(d.Num),           QString::number(d.WaypointNumber),
+                                 platform::ToQString(d.Name),      platform::ToQString(d.Leg),
+                                 platform::ToQString(d.Accumulated), platform::ToQString(d.True),
+                                 platform::ToQString(d.Magnetic)};
+        for (int c = 0; c < 7; ++c) List->setItem(i, c, new QTableWidgetItem(cells[c]));
+        rowWaypoints_.push_back(d.WaypointNumber);
+    }
+}
+
+void TfmRouteDetail::bNavToClick()
+{
+    const int row = List->currentRow();
+    if (row < 0 || row >= static_cast<int>(rowWaypoints_.size())) {
+        platform::MessageDlg(app::ResourceString("There is No Waypoint Selected"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    NavigateAlongListFrom(rowWaypoints_, rowWaypoints_[static_cast<std::size_t>(row)],
+                          NavigationStateOf().ReverseRoute);
+    NavigationViewOf().RepaintMap();
+    accept();
 }
 
 TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged, QWidget* parent)

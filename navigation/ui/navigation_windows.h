@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
 
 namespace navigation::ui {
 
@@ -46,6 +47,22 @@ public:
     TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent = nullptr);
 
     QLabel *distance = nullptr, *ete = nullptr, *eta = nullptr;
+};
+
+// "Route Detail" ("fmRouteDetail"): the points of a route with their legs; "Navigate To"
+// (opened from the navigation window) follows the active route from the chosen point.
+class TfmRouteDetail : public QDialog {
+public:
+    explicit TfmRouteDetail(QWidget* parent = nullptr);
+    void ShowRoute(const std::string& mode, int route);
+    void bNavToClick();
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QTableWidget* List = nullptr;
+    QPushButton* bNavTo = nullptr;
+
+private:
+    std::vector<int> rowWaypoints_;
 };
 
 class TfmSetActiveRoute : public QDialog {

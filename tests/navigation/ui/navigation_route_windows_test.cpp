@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +90,39 @@ TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
     window->bShowRouteClick();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There is No Active Route Set"});
     delete window.data();
+}
+
+TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
+{
+    app::SphericalDistances = true;
+    app::NumRouteWaypoints = 50;
+    data::RouteRecord& r = data::RouteTable[4];
+    r.Name = "LINE";
+    for (int j = 1; j <= 5; ++j) {
+        r.Wprr[j].WaypointNumber = 30 + j;
+        r.Wprr[j].Name = "P" + std::to_string(j);
+        r.Wprr[j].Lon = 0.01 * j;  // 1.1112 km apart along the equator, due east
+    }
+    app::ActiveRouteNumber = 4;
+    for (const bool reversed : {false, true}) {
+        navigation::NavigationStateOf().ReverseRoute = reversed;
+        QPointer<navigation::ui::TfmRouteDetail> window = new navigation::ui::TfmRouteDetail;
+        window->ShowRoute("mm", 4);
+        ASSERT_EQ(window->List->rowCount(), 5);
+        EXPECT_EQ(window->List->item(0, 3)->text(), "Km");  // the heading row
+        EXPECT_EQ(window->List->item(2, 3)->text(), "1.111");
+        EXPECT_EQ(window->List->item(2, 4)->text(), "2.222");
+        EXPECT_EQ(window->List->item(2, 5)->text(), "90.0");
+        window->bNavToClick();  // no row chosen
+        EXPECT_EQ(dialogs.Texts().back(), "There is No Waypoint Selected");
+        window->List->selectRow(2);
+        window->bNavToClick();
+        const auto& points = navigation::NavigationStateOf().RoutePoints;
+        const std::vector<int> expected = reversed ? std::vector<int>{33, 32, 31, 0} : std::vector<int>{33, 34, 35, 0};
+        EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), expected) << reversed;
+        EXPECT_EQ(app::ActiveRouteNumber, 4);
+        delete window.data();
+    }
 }
 
 TEST_F(RouteWindows, RouteRemainingFromTheNavigationValues)
