@@ -32,7 +32,8 @@ bool PortShared() { return app::ApComPort == app::GpsComPort; }
 std::string NauticalField(double value, double max, int precision, int digits)
 {
     if (value == -777.0) return {};
-    return app::TrimBlanks(app::CommaToPoint(app::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
+    return app::TrimBlanks(
+        app::CommaToPoint(app::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
 }
 
 std::string AngleField(double value)
@@ -92,8 +93,7 @@ std::array<std::string, 4> BuildAutopilotSentences(const AutopilotInput& in, dou
     const std::string btwMag = AngleField(bearingToTargetMag);
     const std::string legMag = AngleField(legBearingMag);
     std::string variation = ",";
-    if (in.MagVar != 777.0)
-        variation = AngleField(std::fabs(in.MagVar)) + (in.MagVar >= 0 ? ",E" : ",W");
+    if (in.MagVar != 777.0) variation = AngleField(std::fabs(in.MagVar)) + (in.MagVar >= 0 ? ",E" : ",W");
     const data::CalendarTime t = data::DecodeDayNumber(utcDays);
     char date[16], time[16];
     std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
@@ -107,15 +107,15 @@ std::array<std::string, 4> BuildAutopilotSentences(const AutopilotInput& in, dou
     const std::string target = in.HasTarget ? FormatNmeaPosition(in.TargetLat, in.TargetLon) : ",,,";
     const std::string c = ",";
     return {
-        Sentence("GPAPB," + std::string(Status(navigating)) + c + Status(navigating) + c + xte + c + steer + ",N,"
-                 + Status(in.Arrived) + c + Status(in.Passed) + c + legMag + ",M," + in.DestId + c + btwMag + ",M,"
-                 + btwMag + ",M"),
-        Sentence("GPRMB," + std::string(Status(navigating)) + c + xte + c + steer + c + in.OriginId + c + in.DestId
-                 + c + target + c + range + c + btwTrue + c + vmg + c + Status(in.Arrived || in.Passed)),
-        Sentence("GPRMC," + std::string(time) + c + Status(in.ValidFix) + c + position + c + speed + c + course + c
-                 + date + c + variation),
-        Sentence("GPBWC," + std::string(time) + c + target + c + btwTrue + ",T," + btwMag + ",M," + range + ",N,"
-                 + in.DestId),
+        Sentence("GPAPB," + std::string(Status(navigating)) + c + Status(navigating) + c + xte + c + steer + ",N," +
+                 Status(in.Arrived) + c + Status(in.Passed) + c + legMag + ",M," + in.DestId + c + btwMag + ",M," +
+                 btwMag + ",M"),
+        Sentence("GPRMB," + std::string(Status(navigating)) + c + xte + c + steer + c + in.OriginId + c + in.DestId +
+                 c + target + c + range + c + btwTrue + c + vmg + c + Status(in.Arrived || in.Passed)),
+        Sentence("GPRMC," + std::string(time) + c + Status(in.ValidFix) + c + position + c + speed + c + course + c +
+                 date + c + variation),
+        Sentence("GPBWC," + std::string(time) + c + target + c + btwTrue + ",T," + btwMag + ",M," + range + ",N," +
+                 in.DestId),
     };
 }
 
@@ -170,8 +170,10 @@ void SendAutopilotSentences(const AutopilotInput& given)
     };
     const double btwMag = magnetic(in.BearingToTarget);
     const double legMag = magnetic(in.LegBearing);
-    if (in.Lat != 0 || in.Lon != 0) geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
-    if (in.HasTarget) geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat, in.TargetLon);
+    if (in.Lat != 0 || in.Lon != 0)
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
+    if (in.HasTarget)
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat, in.TargetLon);
 
     const std::array<std::string, 4> sentences = BuildAutopilotSentences(in, clock.UtcNow(), legMag, btwMag);
     bool logging = app::LogAutopilotOutput;

@@ -67,10 +67,7 @@ void ShowAlarm(const std::string& kind, int waypoint, const std::string& text)
     NavigationViewOf().ShowNavigationArrow(kind, waypoint, text);
 }
 
-void AnnounceEndOfRoute(int target)
-{
-    ShowAlarm("routeend", target, app::ResourceString("End of Route"));
-}
+void AnnounceEndOfRoute(int target) { ShowAlarm("routeend", target, app::ResourceString("End of Route")); }
 
 }  // namespace
 
@@ -196,8 +193,8 @@ std::vector<RouteDetailRow> RouteDetailRows(int route)
             const double d = Distance(previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += d;
             const double b = app::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
-            const double m = app::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon,
-                                                        mapmaking::ManualMagneticVariation());
+            const double m =
+                app::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon, mapmaking::ManualMagneticVariation());
             row.Leg = app::TrimBlanks(Fixed(d, 10, 3));
             row.Accumulated = app::TrimBlanks(Fixed(sum, 10, 3));
             row.True = app::TrimBlanks(Fixed(b, 10, 1));
@@ -219,7 +216,6 @@ void DisableNavigation()
     n.RoutePoints.fill(0);
 }
 
-
 void ClearStartPoints()
 {
     TNavigationState& n = NavigationStateOf();
@@ -237,8 +233,8 @@ bool SetStartPoints(double lat, double lon)
     }
     if (n.OriginLat != 0 || n.OriginLon != 0) return repaint;
     const int target = app::NavTargetWaypoint;
-    if (IsWaypoint(target)
-        && app::DistanceInUnit("meters", lat, lon, Waypoint(target).Lat, Waypoint(target).Lon) < StartCircleMetres) {
+    if (IsWaypoint(target) &&
+        app::DistanceInUnit("meters", lat, lon, Waypoint(target).Lat, Waypoint(target).Lon) < StartCircleMetres) {
         const data::WayPoints& wp = Waypoint(target);
         if (n.RoutePoints[2] == 0) {
             if (wp.DisplayFormat == ManOverboardFormat) {
@@ -384,8 +380,8 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
         v.CrossTrackKm = ToKm(std::fabs(v.CrossTrack));
     }
     // An unknown course gives no speed made good (the cosine of 777 degrees means nothing).
-    v.VmgKmh = course == 777.0 ? NavUnknown
-                               : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
+    v.VmgKmh =
+        course == 777.0 ? NavUnknown : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
     return v;
 }
 
@@ -425,14 +421,16 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 {
     SpeedReadout r;
     double s = speedKnots;
-    if (app::SpeedUnit == "MPH") s *= 1.150779448;
-    else if (app::SpeedUnit == "KPH") s *= 1.852;
+    if (app::SpeedUnit == "MPH")
+        s *= 1.150779448;
+    else if (app::SpeedUnit == "KPH")
+        s *= 1.852;
     const auto angle = [](double a) { return a == 777.0 ? std::string("???") : app::TrimBlanks(Fixed(a, 3, 0)); };
     r.Speed = app::TrimBlanks(Fixed(s, 7, 1));
     r.Course = angle(course);
     r.MagCourse = angle(magCourse);
-    r.RolledCaption = "Sp : " + r.Speed + "   " + app::ResourceString("Tr") + " : " + r.Course + "   "
-                      + app::ResourceString("Mag") + " : " + r.MagCourse;
+    r.RolledCaption = "Sp : " + r.Speed + "   " + app::ResourceString("Tr") + " : " + r.Course + "   " +
+                      app::ResourceString("Mag") + " : " + r.MagCourse;
     const double feet = gps::AltitudeFt;
     if (feet == -777.0) {
         r.Altitude = "???";

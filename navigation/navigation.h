@@ -33,7 +33,7 @@ struct TNavigationState {
     // "End of Route" was given: it is given again only after leaving that circle.
     bool InsideStartCircle = false;
     std::array<int, data::WaypointSlots + 1> ProximityAlarmState{};  // 0 not alarmed, 2 given
-    std::array<int, data::MapTrackCount + 1> ZoneState{};             // 0 outside, 2 given
+    std::array<int, data::MapTrackCount + 1> ZoneState{};            // 0 outside, 2 given
 };
 
 TNavigationState& NavigationStateOf();

@@ -71,7 +71,8 @@ void TfmNearest::FillSourceList()
     const QString text = cWpName->currentText();
     std::vector<std::string> names{"*" + ResourceString("Track Number 1")};
     for (int n = 1; n <= data::WaypointSlots; ++n)
-        if (!IsBlank(data::WaypointTable[std::size_t(n)].Name)) names.push_back(data::WaypointTable[std::size_t(n)].Name);
+        if (!IsBlank(data::WaypointTable[std::size_t(n)].Name))
+            names.push_back(data::WaypointTable[std::size_t(n)].Name);
     std::sort(names.begin(), names.end());
     cWpName->clear();
     for (const std::string& name : names) cWpName->addItem(platform::ToQString(name));
@@ -86,9 +87,9 @@ void TfmNearest::SetWaypoint(int waypoint)
 
 void TfmNearest::bProjectClick()
 {
-    const std::string message = SelectNearestWaypoints(platform::FromQString(cWpName->currentText()),
-                                                       platform::FromQString(cDistance->text()),
-                                                       platform::FromQString(cUnit->currentText()));
+    const std::string message =
+        SelectNearestWaypoints(platform::FromQString(cWpName->currentText()), platform::FromQString(cDistance->text()),
+                               platform::FromQString(cUnit->currentText()));
     if (!message.empty()) platform::MessageDlg(message, platform::MsgDlgType::Custom, platform::mbOK);
 }
 

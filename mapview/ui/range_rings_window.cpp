@@ -91,8 +91,8 @@ void TfmRangeRings::Changed()
 void TfmRangeRings::RadiusChanged()
 {
     if (creating_) return;
-    app::RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text()))
-                                   * app::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
+    app::RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text())) *
+                                   app::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     if (repaint_) repaint_();
 }
 

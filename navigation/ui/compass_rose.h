@@ -14,13 +14,13 @@ namespace navigation::ui {
 double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle);
 
 struct CompassRosePlace {
-    std::string mode;         // "map", "print" or another ("mm")
+    std::string mode;  // "map", "print" or another ("mm")
     int offsetX = 0, offsetY = 0;
-    int x = 0, y = 0;         // image pixel at 100 % ("map", "print") or canvas pixel
+    int x = 0, y = 0;  // image pixel at 100 % ("map", "print") or canvas pixel
     double course = 0;
-    double variation = 777;   // 777: the variation at the cursor's position
+    double variation = 777;  // 777: the variation at the cursor's position
     double zoomPercent = 100;
-    double northAngle = 0;    // map up against true north
+    double northAngle = 0;  // map up against true north
 };
 void DrawCompassRose(QPainter& p, const CompassRosePlace& place);
 

@@ -54,7 +54,8 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
     app::FillColorCombo(*ccmmCompassLineColor, false);
     ccmmCompassLineColor->SetSelectedColor(rose.LineColor);
     form->addRow(tr("Line Color"), ccmmCompassLineColor);
-    SpinmmCompassCircleWidth = Number(form, "SpinmmCompassCircleWidth", tr("Circle Line Width"), rose.CircleWidth, this);
+    SpinmmCompassCircleWidth =
+        Number(form, "SpinmmCompassCircleWidth", tr("Circle Line Width"), rose.CircleWidth, this);
     SpinmmCompassLineWidth = Number(form, "SpinmmCompassLineWidth", tr("Line Width"), rose.LineWidth, this);
     SpinmmCompassCrossLength = Number(form, "SpinmmCompassCrossLength", tr("Cross Length"), rose.CrossLength, this);
     auto* close = new QPushButton(tr("Close"), this);

@@ -84,8 +84,8 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
         if (m < 0) m += 360.0;
     }
     const bool trueBearing = app::BearingUnit.empty() || app::BearingUnit == app::ResourceString("True") || m == 777.0;
-    return " " + app::FormatFixed(d, 10, 2) + "  " + app::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0"
-           + (trueBearing ? " Tr " : " Mg ");
+    return " " + app::FormatFixed(d, 10, 2) + "  " + app::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
+           (trueBearing ? " Tr " : " Mg ");
 }
 
 bool PlaceLegLabel(int x1, int y1, int x2, int y2, int w, LegLabelPlace& place)
@@ -134,8 +134,9 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
     p.save();
     const int first = n.RoutePoints[1];
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (IsWaypoint(first) && HasPosition(Waypoint(first)) && (n.OriginLat != 0 || n.OriginLon != 0)
-        && Pixel(links, n.OriginLat, n.OriginLon, x1, y1) && Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
+    if (IsWaypoint(first) && HasPosition(Waypoint(first)) && (n.OriginLat != 0 || n.OriginLon != 0) &&
+        Pixel(links, n.OriginLat, n.OriginLon, x1, y1) &&
+        Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, app::ActiveRouteLeg == 1 && target == first);
         if (app::ShowLegDetails) {
             data::WayPoints origin;
@@ -149,7 +150,8 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
         if (links.WaypointDragged && (links.WaypointDragged(a) || links.WaypointDragged(b))) continue;
-        if (!Pixel(links, Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) || !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
+        if (!Pixel(links, Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) ||
+            !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
             continue;
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, b == target && a == n.PreviousWaypoint);
         if (app::ShowLegDetails) DrawLegLabel(p, hOff, vOff, zoomPercent, Waypoint(a), Waypoint(b), x1, y1, x2, y2);
@@ -160,8 +162,8 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
 void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
 {
     const int target = app::NavTargetWaypoint;
-    if (data::MapOpening || !app::ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links)
-        || !IsWaypoint(target))
+    if (data::MapOpening || !app::ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links) ||
+        !IsWaypoint(target))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2))
@@ -220,8 +222,8 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         p.setPen(QPen(app::ColorFromTColor(rings.Color), rings.Width));
         p.setBrush(Qt::NoBrush);
         for (int i = 1; i <= rings.Count; ++i) {
-            const int r = static_cast<int>(
-                std::lround(rings.RadiusMetres / data::MapMetresPerPixelX * zoomPercent * 0.01 * i));
+            const int r =
+                static_cast<int>(std::lround(rings.RadiusMetres / data::MapMetresPerPixelX * zoomPercent * 0.01 * i));
             p.drawEllipse(QPoint(cx, cy), r, r);
         }
     }

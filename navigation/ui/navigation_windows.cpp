@@ -151,8 +151,8 @@ TfmRouteDetail::TfmRouteDetail(QWidget* parent) : QDialog(parent)
     layout->addWidget(Label2);
     List = new QTableWidget(0, 7, this);
     List->setObjectName("List");
-    List->setHorizontalHeaderLabels({tr("Num"), tr("Wp Num"), tr("Wp Name"), tr("Leg Distance"), tr("Acc. Distance"),
-                                     tr("True"), tr("Magnetic")});
+    List->setHorizontalHeaderLabels(
+        {tr("Num"), tr("Wp Num"), tr("Wp Name"), tr("Leg Distance"), tr("Acc. Distance"), tr("True"), tr("Magnetic")});
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,10 +177,10 @@ void TfmRouteDetail::ShowRoute(const std::string& mode, int route)
     rowWaypoints_.clear();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const RouteDetailRow& d = rows[static_cast<std::size_t>(i)];
-        const QString cells[] = {QString::number(d.Num),           QString::number(d.WaypointNumber),
-                                 platform::ToQString(d.Name),      platform::ToQString(d.Leg),
-                                 platform::ToQString(d.Accumulated), platform::ToQString(d.True),
-                                 platform::ToQString(d.Magnetic)};
+        const QString cells[] = {
+            QString::number(d.Num),         QString::number(d.WaypointNumber),  platform::ToQString(d.Name),
+            platform::ToQString(d.Leg),     platform::ToQString(d.Accumulated), platform::ToQString(d.True),
+            platform::ToQString(d.Magnetic)};
         for (int c = 0; c < 7; ++c) List->setItem(i, c, new QTableWidgetItem(cells[c]));
         rowWaypoints_.push_back(d.WaypointNumber);
     }

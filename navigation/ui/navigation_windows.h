@@ -31,8 +31,7 @@ public:
     void bShowRouteClick();
 
     QLabel *NextWp = nullptr, *distance = nullptr, *cts = nullptr, *xte = nullptr, *ete = nullptr, *eta = nullptr;
-    QPushButton *bShowRoute = nullptr, *bMore = nullptr, *bCancelNav = nullptr, *bRoutenav = nullptr,
-                *bWpNav = nullptr;
+    QPushButton *bShowRoute = nullptr, *bMore = nullptr, *bCancelNav = nullptr, *bRoutenav = nullptr, *bWpNav = nullptr;
     double RouteRemaining = -777;
     double SpeedKmh = 0;
 

@@ -32,7 +32,7 @@ TEST(AutopilotFields, ChecksumAndPositionFields)
         const char* fields;
     } cases[] = {
         {-0.5, -0.25, "0030.000,S,00015.000,W"},
-        {51.99999999, 4.5, "5200.000,N,00430.000,E"},    // 59.9999994' carries into the degrees
+        {51.99999999, 4.5, "5200.000,N,00430.000,E"},  // 59.9999994' carries into the degrees
         {-33.8568, 151.215, "3351.408,S,15112.900,E"},
         {0, 0, ",,,"},
         {0, 0.001, "0000.000,N,00000.060,E"},
@@ -157,7 +157,8 @@ protected:
 std::string Xor(const std::string& sentence)
 {
     unsigned x = 0;
-    for (std::size_t i = 1; i < sentence.size() && sentence[i] != '*'; ++i) x ^= static_cast<unsigned char>(sentence[i]);
+    for (std::size_t i = 1; i < sentence.size() && sentence[i] != '*'; ++i)
+        x ^= static_cast<unsigned char>(sentence[i]);
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02X", x);
     return hex;
@@ -195,7 +196,8 @@ TEST_F(AutopilotRunTest, ThreeLegRouteOnItsOwnPortReadByGpsd)
     for (const std::string& line : lines) EXPECT_EQ(line.substr(line.size() - 2), Xor(line)) << line;
     // The last leg runs to waypoint 4 from waypoint 3.
     EXPECT_EQ(lines[lines.size() - 3].rfind("$GPRMB,A,", 0), 0u);
-    EXPECT_NE(lines[lines.size() - 3].find(",3,4,0000.600,N,00001.800,E,"), std::string::npos) << lines[lines.size() - 3];
+    EXPECT_NE(lines[lines.size() - 3].find(",3,4,0000.600,N,00001.800,E,"), std::string::npos)
+        << lines[lines.size() - 3];
 
     if (std::system("command -v gpsdecode >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsdecode not installed";
     const std::string capture = TempPath("capture.nmea");
@@ -235,7 +237,8 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
     EXPECT_EQ(lines[0].rfind("$GPRMB", 0), 0u);
     EXPECT_EQ(lines[1].rfind("$GPBWC", 0), 0u);
     // The log is appended to, cycle after cycle.
-    EXPECT_EQ(ReadFile(TempPath("apLog.txt")), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
+    EXPECT_EQ(ReadFile(TempPath("apLog.txt")),
+              lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
     navigation::ReleaseAutopilotPort();
 
     // The same port number as the receiver: nothing opened, the GPS port carries it.

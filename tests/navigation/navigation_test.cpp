@@ -96,13 +96,13 @@ TEST_F(NavigationTest, LegSwitchesByArrivalOrByPassingAbeam)
         double lat, lon;
         bool switches;
     } cases[] = {
-        {"Kilometers", 0, 0.0075, true},         // 277.8 m <= 300 m
-        {"Kilometers", 0, 0.0072, false},        // 311.1 m
-        {"Miles", 0, 0.0075, false},             // 911 ft > 300 ft
-        {"Miles", 0, 0.0092, true},              // 291.7 ft
-        {"Nautical Miles", 0, 0.0092, true},     // same feet
-        {"Kilometers", 0.0030, 0.0101, true},    // 333 m north, just past abeam: bearing test
-        {"Kilometers", 0.0030, 0.0099, false},   // 333 m north, not yet abeam
+        {"Kilometers", 0, 0.0075, true},        // 277.8 m <= 300 m
+        {"Kilometers", 0, 0.0072, false},       // 311.1 m
+        {"Miles", 0, 0.0075, false},            // 911 ft > 300 ft
+        {"Miles", 0, 0.0092, true},             // 291.7 ft
+        {"Nautical Miles", 0, 0.0092, true},    // same feet
+        {"Kilometers", 0.0030, 0.0101, true},   // 333 m north, just past abeam: bearing test
+        {"Kilometers", 0.0030, 0.0099, false},  // 333 m north, not yet abeam
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.lat) + " " + std::to_string(c.lon));

@@ -111,8 +111,8 @@ TEST(CompassRoseTurn, TheLastDirectionWordDecides)
     const struct {
         const char* direction;
         double turn;
-    } cases[] = {{"True North", -10}, {"Magnetic North", 5 - 10}, {"Course", 90 - 10}, {"Course True", -10},
-                 {"Northwards", 0}};
+    } cases[] = {
+        {"True North", -10}, {"Magnetic North", 5 - 10}, {"Course", 90 - 10}, {"Course True", -10}, {"Northwards", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(navigation::ui::CompassRoseTurn(c.direction, 90, 5, 10), c.turn) << c.direction;
 }

@@ -31,7 +31,8 @@ protected:
         s.PointerSize = 20;
         // A square pointer 16 pixels wide round the centre of its bitmap.
         const navigation::TPoint corners[] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}};
-        for (std::size_t i = 0; i < s.PointerPolygon.size(); ++i) s.PointerPolygon[i] = corners[std::min<std::size_t>(i, 3)];
+        for (std::size_t i = 0; i < s.PointerPolygon.size(); ++i)
+            s.PointerPolygon[i] = corners[std::min<std::size_t>(i, 3)];
         s.ProjectedLineEnd = {50, 50};
         app::PointerColor = 0x0000FF;  // red
         app::ProjectTrackLine = false;
@@ -65,7 +66,7 @@ TEST_F(NavigationOverlays, PointerSolidOrAndedWithTheMap)
         bool solid;
         QColor map, expected;
     } cases[] = {
-        {false, Qt::white, Qt::red},  // the pointer's colour where the map is white
+        {false, Qt::white, Qt::red},    // the pointer's colour where the map is white
         {false, Qt::black, Qt::black},  // a dark map stays dark
         {true, Qt::black, Qt::red},
     };
@@ -84,12 +85,12 @@ TEST_F(NavigationOverlays, RingWhenTheCourseIsUnknownAndRangeRingRadii)
     app::PointerSolidColor = true;
     QImage image = Canvas(Qt::white);
     DrawPosition(image);
-    EXPECT_EQ(image.pixelColor(61, 50), QColor(Qt::red));   // radius 11, pen 6
+    EXPECT_EQ(image.pixelColor(61, 50), QColor(Qt::red));    // radius 11, pen 6
     EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));  // hollow
 
     navigation::MovingMapStateOf().PointerPolygon.fill({10, 10});  // a pointer of one dot
-    app::RangeRings = {true, 2, 0xFF0000, 1, 100.0};  // blue, 100 m apart
-    data::MapMetresPerPixelX = 5;                     // 20 pixels at 100 %
+    app::RangeRings = {true, 2, 0xFF0000, 1, 100.0};               // blue, 100 m apart
+    data::MapMetresPerPixelX = 5;                                  // 20 pixels at 100 %
     for (const double zoom : {100.0, 50.0}) {
         QImage rings = Canvas(Qt::white);
         DrawPosition(rings, zoom);
