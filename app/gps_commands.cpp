@@ -8,6 +8,7 @@
 #include "data/symbols.h"
 #include "data/object_tables.h"
 #include "gps/nmea_input.h"
+#include "navigation/navigation.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -15,9 +16,6 @@
 #include <cstdio>
 
 namespace app {
-
-std::array<int, 256> NavRouteWaypoints{};
-TNavPositions NavPositions;
 
 namespace {
 std::function<void(bool)> navigationStateHook;
@@ -29,6 +27,13 @@ void ShowNavigationState(bool navigating)
 }  // namespace
 
 void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigationStateHook = std::move(hook); }
+
+void NavigationStateChanged(bool navigating)
+{
+    ShowNavigationState(navigating);
+    StoreMapView().RepaintMap();
+    StoreOverview().RefreshOverview();
+}
 
 bool NavigationRunning() { return NavigationMode == 1 || ActiveRouteNumber >= 0; }
 
@@ -81,14 +86,9 @@ int CreatePositionWaypoint(int kind)
 
 void StartNavigationToWaypoint(int target)
 {
-    NavRouteWaypoints.fill(0);
-    ActiveRouteNumber = -1;
-    NavRouteWaypoints[1] = target;
-    NavTargetWaypoint = target;
-    NavigationMode = 1;
-    NavPositions = {};
-    ActiveRouteLeg = -1;
+    navigation::StartWaypointNavigation(target);
     ShowNavigationState(true);
+    StoreMapView().RepaintMap();
 }
 
 void ManOverboardCommand()
@@ -104,16 +104,12 @@ void MarkerCommand()
 
 void NavigateToWaypointCommand(int waypoint)
 {
-    NavRouteWaypoints.fill(0);
-    ActiveRouteNumber = -1;
     if (waypoint < 1 || waypoint > data::WaypointSlots) return;
     StartNavigationToWaypoint(waypoint);
 }
 
 void NavigateToMapFeatureCommand(int feature)
 {
-    NavRouteWaypoints.fill(0);
-    ActiveRouteNumber = -1;
     if (feature < 1 || feature > data::MapFeatureSlots) return;
     const data::MapFeatures& mf = data::MapFeatureTable[feature];
     const int wp = mf.WaypointNumber;
@@ -126,11 +122,7 @@ void NavigateToMapFeatureCommand(int feature)
 
 void CancelNavigationCommand()
 {
-    NavTargetWaypoint = -1;
-    ActiveRouteNumber = -1;
-    NavigationMode = -1;
-    ActiveRouteLeg = -1;
-    NavRouteWaypoints.fill(0);
+    navigation::CancelNavigation();
     ShowNavigationState(false);
     StoreMapView().RepaintMap();
     StoreOverview().RefreshOverview();

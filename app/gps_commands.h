@@ -10,24 +10,18 @@
 
 namespace app {
 
-// The navigation route list (waypoint numbers, 0 = empty) and the start and leg
-// positions of the navigation.
-extern std::array<int, 256> NavRouteWaypoints;  // 1..255 used
-struct TNavPositions {
-    double StartLat = 0, StartLon = 0, LegLat = 0, LegLon = 0;
-};
-extern TNavPositions NavPositions;
-
 // The main window shows whether navigation runs (the "Navigate To" and "Cancel
 // Navigation" items); installed by the main window.
 void SetNavigationStateHook(std::function<void(bool navigating)> hook);
 bool NavigationRunning();
+// A navigation window started or ended navigation: menu items and map follow.
+void NavigationStateChanged(bool navigating);
 
 // kind 7 man overboard, 8 marker; the waypoint number, 0 when no slot is free.
 int CreatePositionWaypoint(int kind);
 void ManOverboardCommand();
 void MarkerCommand();
-// Navigation to waypoint `target` (route list cleared, mode 1).
+// Navigation to waypoint `target` (the route list holds it alone).
 void StartNavigationToWaypoint(int target);
 // Object popup "Navigate To ...": a waypoint, or the waypoint a map feature made.
 void NavigateToWaypointCommand(int waypoint);

@@ -3,10 +3,12 @@
 
 #include "core/units.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/map_object_control.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "data/event_file.h"
 #include "data/symbols.h"
 #include "data/track_file.h"
@@ -141,6 +143,32 @@ void MarkWaypointsWithinDistance(double lat, double lon, double metres)
         wp.Selected = 1;
         ShowMarked(*wp.Control, true);
     }
+}
+
+std::string SelectNearestWaypoints(const std::string& source, const std::string& distanceText,
+                                   const std::string& unit)
+{
+    if (IsBlank(source)) return ResourceString("Waypoint Name or Object not Specified");
+    const bool track = source[0] == '*';
+    int from = 0;
+    if (track) {
+        if (!data::TrackTable[1].Head) return ResourceString("There is no Track available");
+    } else if ((from = FindWaypointByName(source)) < 1) {
+        return ResourceString("Start Waypoint not specified");
+    }
+    const double value = TextToFloat(distanceText);
+    if (value == 0) return ResourceString("Distance not specified");
+    const double metres = value * RadiusUnitFactor(unit);
+    UnmarkAllWaypoints();
+    UnmarkAllEvents();
+    if (!track) {
+        MarkWaypointsWithinDistance(data::WaypointTable[std::size_t(from)].Lat, data::WaypointTable[std::size_t(from)].Lon,
+                                    metres);
+        return {};
+    }
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next)
+        MarkWaypointsWithinDistance(p->Lat, p->Lon, metres);
+    return {};
 }
 
 // ---------------------------------------------------------------- marked objects

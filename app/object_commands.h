@@ -41,6 +41,11 @@ void UnmarkAllEvents();
 void UnmarkAllTrackPoints();
 // Marks the waypoints within the distance (metres) of the position; others stay as they are.
 void MarkWaypointsWithinDistance(double lat, double lon, double metres);
+// "Select Nearest Waypoints": marks, in place of every earlier mark, the waypoints on the
+// map within the distance of the named waypoint or (a source starting with "*") of any
+// point of track 1. The message to show when it cannot, else "".
+std::string SelectNearestWaypoints(const std::string& source, const std::string& distanceText,
+                                   const std::string& unit);
 
 // ---- the marked objects of MarkedObjectKind
 // Asks "All Selected Objects will be Deleted" / "Continue" and deletes only on Yes.

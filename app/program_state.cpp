@@ -19,7 +19,9 @@
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/map_index.h"
+#include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
 #include "platform/clock.h"
@@ -68,6 +70,8 @@ void ResetAllState()
     navigation::ResetState();
     navigation::ResetSimulatorState();
     navigation::ResetReplayState();
+    navigation::ResetNavigationState();
+    navigation::ResetAutopilotState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();

@@ -1,5 +1,6 @@
 // Per-fix processing of the moving map (steps 1 to 22 without painting) with a full
-// set of objects loaded and the track logged to memory and to the file on every fix.
+// set of objects loaded, the track logged to memory and to the file on every fix, and
+// navigation along a 255-point route with its proximity and alarm-zone checks.
 // The figure that counts is the 99th percentile against the 0.5 ms a fix may take.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 
@@ -58,12 +60,14 @@ void LoadObjects()
         w.Lon = 5.0 + (i / 40) * 0.01;
         w.ProximityDistance = 200;
     }
-    for (int zone = 1; zone <= 50; ++zone)
+    for (int zone = 1; zone <= 50; ++zone) {
+        data::MapTrackTable[static_cast<std::size_t>(zone)].TrackStyle = 20;
         for (int k = 0; k <= 100; ++k) {
             const double a = k * 2 * 3.141592653589793 / 100;
             data::AddMapTrackPoint(zone, k == 0, 0, -777, 5.0 + zone * 0.02 + 0.005 * std::cos(a),
                                    52.2 + 0.005 * std::sin(a));
         }
+    }
 }
 
 void BM_MovingMapFix(benchmark::State& state)
@@ -82,6 +86,11 @@ void BM_MovingMapFix(benchmark::State& state)
     app::TrackLogDistance = 0;
     app::ProjectTrackLine = true;
     LoadObjects();
+    app::NumRouteWaypoints = 255;
+    std::vector<int> route(255);
+    for (int k = 0; k < 255; ++k) route[static_cast<std::size_t>(k)] = 255 - k;
+    navigation::ConnectNavigation();
+    navigation::StartRouteNavigation(1, route.data(), 255);
     navigation::StartMovingMap(0);
 
     std::vector<double> micros;
@@ -90,11 +99,13 @@ void BM_MovingMapFix(benchmark::State& state)
         clock.ticks += 1000;  // one fix a second: every fix updates the screen
         const double lat = 52.1 + i * 1e-4, lon = 5.1 + i * 1.3e-4;
         const auto start = std::chrono::steady_clock::now();
+        navigation::UpdateNavigationDisplays(12.0, (i * 7) % 360, 777);
         navigation::ProcessMovingMapFix(lat, lon, (i * 7) % 360, 45000.0 + i / 86400.0);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
     navigation::StopMovingMap();
+    navigation::DisconnectNavigation();
     navigation::InstallMovingMapHost(nullptr);
     platform::InstallClock(nullptr);
     std::remove(log.c_str());

@@ -59,6 +59,14 @@
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/object_list_windows.h"
+#include "app/gps_commands.h"
+#include "core/command_registry.h"
+#include "app/ui/nearest_waypoints_window.h"
+#include "data/object_stores.h"
+#include "mapview/ui/range_rings_window.h"
+#include "navigation/ui/compass_rose_window.h"
+#include "navigation/ui/navigation_windows.h"
+#include "navigation/ui/warning_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_distance_window.h"
 #include "windows/ui/waypoint_properties_window.h"
@@ -197,7 +205,30 @@ void RegisterProgramForms()
     RegisterFormClass<navigation::ui::TfmTrackMove>("fmTrackMove");
     RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::ui::TfmTrackReverse(1, 2)); });
     RegisterFormClass<navigation::ui::TfmLegDistance>("fmLegDistance");
-    RegisterPlaceholderForm("fmNavControl", "Navigation Control");
+    RegisterFormClass<navigation::ui::TfmWarning>("fmWarning");
+    RegisterFormClass("fmNavControl", [] {
+        navigation::ui::TfmNavControl::Links links;
+        links.CancelNavigation = [] { RunCommand("xCancelNavigation1Click"); };
+        links.OpenSetActiveRoute = [] { RunCommand("AlongaRoute1Click"); };
+        links.OpenNavigateToWaypoint = [] { RunCommand("WaypointfromaList1Click"); };
+        QWidget* form = new navigation::ui::TfmNavControl(std::move(links));
+        if (DockControls && fmMainForm) {
+            form->setParent(fmMainForm->RightPanel, Qt::Widget);
+            const QWidget* mm = FindForm("fmMovingMapControl");
+            form->move(0, mm ? mm->height() : 0);
+            fmMainForm->RightPanel->setFixedWidth(std::max(fmMainForm->RightPanel->width(), form->sizeHint().width()));
+            fmMainForm->RightPanel->show();
+        }
+        return form;
+    });
+    RegisterFormClass("fmRangeRings", [] {
+        return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { StoreMapView().RepaintMap(); }));
+    });
+    RegisterFormClass<TfmNearest>("fmNearest");
+    RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");
+    RegisterFormClass("fmSetActiveRoute", [] {
+        return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
+    });
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 
     // Settings, information and the small dialogs.

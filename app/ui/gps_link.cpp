@@ -22,8 +22,11 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/navigation.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
+#include "navigation/ui/compass_rose.h"
+#include "navigation/ui/navigation_overlays.h"
 #include "data/track_store.h"
 #include "data/map_file.h"
 #include "data/polygons.h"
@@ -58,8 +61,11 @@ TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gp
     gps::InstallNmeaInputHost(this);
     navigation::InstallMovingMapHost(this);
     navigation::ConnectMovingMap();
+    navigation::ConnectNavigation();
     navigation::MapChange().ConvertNavigationOrigin = [](int oldDatum, int newDatum) {
-        geodesy::ConvertDatum(oldDatum, newDatum, NavPositions.StartLat, NavPositions.StartLon);
+        navigation::TNavigationState& nav = navigation::NavigationStateOf();
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
     };
     // Shut-down closes the port even while a transfer holds it.
     StartupServices& s = Services();
@@ -73,6 +79,7 @@ TGpsLink::~TGpsLink()
 {
     const navigation::TMovingMapState& state = navigation::MovingMapStateOf();
     if (state.MovingMapOn) CloseReceiverLink(state.Input);
+    navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
     navigation::MapChange().ConvertNavigationOrigin = nullptr;
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
@@ -282,6 +289,34 @@ void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
 
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
+    static navigation::ui::OverlayLinks links;
+    links.MapPixel = [](double lat, double lon, int& x, int& y) { return StoreMapView().LatLonToMapPixel(lat, lon, x, y); };
+    links.ReplayWindowVisible = [] {
+        const QWidget* replay = FindForm("fmTrackReplay");
+        return replay && replay->isVisible();
+    };
+    using mapview::OverlayContext;
+    pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
+        navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
+        navigation::ui::DrawNavigationStartMark(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::CompassRose, [](QPainter& p, const OverlayContext& c) {
+        if (!CompassAtCursor) return;
+        navigation::ui::CompassRosePlace rose;
+        rose.mode = "map";
+        rose.offsetX = c.scrollX;
+        rose.offsetY = c.scrollY;
+        rose.x = CompassAtCursorX;
+        rose.y = CompassAtCursorY;
+        rose.zoomPercent = c.zoomPercent;
+        rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
+        navigation::ui::DrawCompassRose(p, rose);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
+        navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
+        navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
+    });
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
     hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {

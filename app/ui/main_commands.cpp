@@ -23,6 +23,7 @@
 #include "app/ui/lowrance_command_handlers.h"
 #include "app/ui/sim_gps_command_handlers.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/nearest_waypoints_window.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/route_editor_host.h"
@@ -42,7 +43,11 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "navigation/moving_map.h"
+#include "navigation/navigation.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/moving_map_control_window.h"
+#include "navigation/ui/navigation_windows.h"
+#include "navigation/ui/warning_window.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
@@ -69,9 +74,43 @@
 namespace app {
 
 // What the stores and the attachment rules ask of the main window.
-struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks {
+struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks, navigation::NavigationView {
     TfmMainForm& form;
     explicit Hooks(TfmMainForm& f) : form(f) {}
+
+    void ShowNavigationArrow(const std::string& kind, int waypoint, const std::string& text) override
+    {
+        form.ShowNavigationArrow(kind, waypoint, text, -777);
+    }
+    void RepaintMap() override { StoreMapView().RepaintMap(); }
+    bool NavControlOpen() override { return NavControl() != nullptr; }
+    void ShowArrivalState() override
+    {
+        if (auto* w = NavControl()) w->ShowArrived();
+    }
+    void RefreshNavControl() override
+    {
+        if (auto* w = NavControl()) w->update();
+    }
+    void ShowNavControlTexts(const navigation::NavControlTexts& texts) override
+    {
+        if (auto* w = NavControl()) w->ShowTexts(texts);
+    }
+    bool MovingMapControlOpen() override { return MovingMapControl() != nullptr; }
+    void ShowSpeedReadout(const navigation::SpeedReadout& readout) override
+    {
+        if (auto* w = MovingMapControl()) w->ShowSpeedReadout(readout);
+    }
+    static navigation::ui::TfmMovingMapControl* MovingMapControl()
+    {
+        auto* w = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl"));
+        return w && w->isVisible() ? w : nullptr;
+    }
+    static navigation::ui::TfmNavControl* NavControl()
+    {
+        auto* w = dynamic_cast<navigation::ui::TfmNavControl*>(FindForm("fmNavControl"));
+        return w && w->isVisible() ? w : nullptr;
+    }
 
     void SetStatusText(int panel, const std::string& text) override { form.SetStatusText(panel, text); }
     void ShowFileButton(DataFileKind kind, FileButtonColour colour, const std::string& hint) override
@@ -369,8 +408,11 @@ void TfmMainForm::bShowBarClick()
 
 void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const std::string& message, double)
 {
-    if (number < 1 || number > data::WaypointSlots) return;
-    const data::WayPoints& wp = data::WaypointTable[number];
+    // An alarm zone involves no waypoint and still reaches the alarm window.
+    const bool hasWaypoint = number >= 1 && number <= data::WaypointSlots;
+    if (!hasWaypoint && kind != "az") return;
+    static const data::WayPoints noWaypoint{};
+    const data::WayPoints& wp = hasWaypoint ? data::WaypointTable[number] : noWaypoint;
     const AlarmPlan plan = PlanNavigationAlarm(kind, wp);
     if (plan.Nothing) return;
     if (!plan.PictureFile.empty() && LoadAlarmPicture(*cProximityImage, plan.PictureFile)) {
@@ -394,8 +436,8 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
     if (plan.ShowWarningWindow) {
         if (!FormClassRegistered("fmWarning"))
             SetStatusText(0, message);
-        else if (QWidget* warning = GetForm("fmWarning"))
-            warning->show();
+        else if (auto* warning = dynamic_cast<navigation::ui::TfmWarning*>(GetForm("fmWarning")))
+            warning->ShowWarning(kind, number, message);
         return;
     }
     if (plan.SoundIsWave) {
@@ -750,6 +792,15 @@ void TfmMainForm::RegisterCommands()
                             ScrollBox1->ClientHeight(), lat, lon);
         window->ShowFindMapsAtPosition(lat, lon);
     });
+    for (const char* handler : {"MarkNearestWaypoints1Click", "MarkNearestWaypoints2Click"})
+        reg(handler, [] {
+            if (auto* w = dynamic_cast<TfmNearest*>(GetForm("fmNearest"))) {
+                w->SetWaypoint(0);
+                w->show();
+            }
+        });
+    reg("AlongaRoute1Click", [this] { OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
+    reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         AlwaysCheckForNewMap = !AlwaysCheckForNewMap;
@@ -810,6 +861,7 @@ void TfmMainForm::InstallHooks()
     InstallStoreStatusHooks(hooks_.get());
     InstallStoreListHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
+    navigation::InstallNavigationView(hooks_.get());
     InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
@@ -839,6 +891,7 @@ void TfmMainForm::UninstallHooks()
     InstallStoreStatusHooks(nullptr);
     InstallStoreListHooks(nullptr);
     InstallDesktopHooks(nullptr);
+    if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
     UninstallMapFileHooks();
     UninstallCalibrationStrip();
     SetNavigationStateHook(nullptr);

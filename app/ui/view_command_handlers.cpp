@@ -20,6 +20,8 @@
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "app/ui/object_command_handlers.h"
+#include "data/map_pixel.h"
+#include "navigation/moving_map.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -414,6 +416,7 @@ void RegisterDisplayCommands(MapPane& pane)
         app::CompassAtCursor = item && item->isChecked();
         app::CompassAtCursorX = app::CursorImageX;
         app::CompassAtCursorY = app::CursorImageY;
+        navigation::MovingMapStateOf().NorthAngle = app::MapNorthAngle(app::CompassAtCursorX, app::CompassAtCursorY);
         form.Map3->update();
     });
     app::RegisterCommand("Test1Click", [&form] {

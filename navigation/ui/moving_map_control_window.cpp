@@ -280,3 +280,16 @@ void TfmMovingMapControl::keyPressEvent(QKeyEvent* event)
 }
 
 }  // namespace navigation::ui
+
+namespace navigation::ui {
+
+void TfmMovingMapControl::ShowSpeedReadout(const SpeedReadout& r)
+{
+    nSpeedtxt->setText(platform::ToQString(r.Speed));
+    nCourseTxt->setText(platform::ToQString(r.Course));
+    nMagCoursetxt->setText(platform::ToQString(r.MagCourse));
+    nAltitudetxt->setText(platform::ToQString(r.Altitude));
+    setWindowTitle(height() < 70 ? platform::ToQString(r.RolledCaption) : tr("Moving Map Control"));
+}
+
+}  // namespace navigation::ui

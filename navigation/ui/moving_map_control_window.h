@@ -4,6 +4,8 @@
 // "Dock Controls" and rolls up to 55 pixels.
 #pragma once
 
+#include "navigation/navigation.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -59,6 +61,8 @@ public:
     // The Start button of a running (false: stopped) moving map.
     void ShowRunning(bool running);
     void ShowDepthCaption();
+    // Speed, course, magnetic course and altitude of a fix; the rolled-up caption.
+    void ShowSpeedReadout(const SpeedReadout& readout);
     bool Docked() const { return links_.DockPanel != nullptr; }
     // "50.000" shows "50", "0.500" shows "0.5".
     static QString DistanceText(double distance);

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "app/gps_commands.h"
+#include "navigation/navigation.h"
 #include "app/map_commands.h"
 #include "data/object_tables.h"
 #include "gps/nmea_input.h"
@@ -203,7 +204,7 @@ TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
     EXPECT_EQ(data::WaypointTable[21].Name, "MOB21A");
     EXPECT_EQ(data::WaypointTable[21].DisplayFormat, 7);
     EXPECT_EQ(app::NavTargetWaypoint, 21);
-    EXPECT_EQ(app::NavRouteWaypoints[1], 21);
+    EXPECT_EQ(navigation::NavigationStateOf().RoutePoints[1], 21);
     EXPECT_EQ(app::NavigationMode, 1);
     EXPECT_EQ(app::DateTimeText(36526.5), "01/01/2000 12:00:00");
     EXPECT_EQ(app::SetTrackLogFileName(""), app::ProgramFolder + "/mmTrack.plt");

@@ -6,12 +6,14 @@
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "geodesy/distance_bearing.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace app {
@@ -316,6 +318,51 @@ TEST_F(ObjectCommands, SaveMarkedWaypointsWritesOnlyTheMarkedOnes)
     const std::string text = ReadFile(TempPath("marked.wpt"));
     EXPECT_NE(text.find(",In,"), std::string::npos);
     EXPECT_EQ(text.find(",Out,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(ObjectCommands, NearestWaypointsAtMostTheDistanceFromAWaypointOrAlongTrack1)
+{
+    SphericalDistances = true;
+    std::vector<testsupport::FakeControl> controls;
+    controls.reserve(3);
+    for (int n = 1; n <= 3; ++n) {
+        controls.emplace_back(data::MapObjectKind::Waypoint, n);
+        data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        wp.Lat = 0;
+        wp.Lon = 0.01 * n;
+        wp.Name = std::string(1, char('A' + n - 1));
+        wp.Control = &controls.back();
+    }
+    const struct {
+        const char *source, *distance, *unit, *message;
+    } refused[] = {
+        {" ", "1", "Meters", "Waypoint Name or Object not Specified"},
+        {"*Track Number 1", "1", "Meters", "There is no Track available"},
+        {"NOSUCH", "1", "Meters", "Start Waypoint not specified"},
+        {"A", "0", "Meters", "Distance not specified"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(SelectNearestWaypoints(c.source, c.distance, c.unit), c.message);
+
+    // B lies exactly at the distance from A and is marked; A is within 0 of itself.
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.17g", DistanceInUnit("meters", 0, 0.01, 0, 0.02));
+    EXPECT_EQ(SelectNearestWaypoints("A", exact, "Meters"), "");
+    EXPECT_EQ(data::WaypointTable[1].Selected, 1);
+    EXPECT_EQ(data::WaypointTable[2].Selected, 1);
+    EXPECT_EQ(data::WaypointTable[3].Selected, 0);
+
+    // Along track 1: only C is near a point; earlier marks go.
+    AddPoint(0.001, 0.031);
+    AddPoint(0.001, 0.045);
+    EXPECT_EQ(SelectNearestWaypoints("*Track Number 1", "0.2", "Kilometers"), "");
+    EXPECT_EQ(data::WaypointTable[1].Selected, 0);
+    EXPECT_EQ(data::WaypointTable[3].Selected, 1);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
     platform::ScriptedDialogs dialogs;
     const std::pair<const char*, const char*> cases[] = {
         {"PolylinesPolygons1Click", "Polylines & Polygons"},
-        {"NavigationControl1Click", "Navigation Control"},
+        {"WaypointfromaList1Click", "Navigate to Waypoint"},
     };
     for (const auto& [handler, caption] : cases) {
         dialogs.asked.clear();

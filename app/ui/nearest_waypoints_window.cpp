@@ -1,0 +1,104 @@
+// The nearest waypoints window.
+#include "app/ui/nearest_waypoints_window.h"
+
+#include "app/object_commands.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/object_tables.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+constexpr const char* kSection = "Nearest Wp";
+}
+
+TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("fmNearest");
+    setWindowTitle(tr("Select Nearest Waypoints"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const FormBounds place = RestoreFormPosition({100, 100, 280, 180}, kSection, 100, 100);
+    move(place.Left, place.Top);
+    auto* form = new QFormLayout(this);
+    auto* source = new QHBoxLayout;
+    cWpName = new QComboBox(this);
+    cWpName->setObjectName("cWpName");
+    cWpName->setEditable(true);
+    source->addWidget(cWpName, 1);
+    bRefreshWp = new QPushButton("...", this);
+    bRefreshWp->setObjectName("bRefreshWp");
+    bRefreshWp->setToolTip(tr("Refresh Waypoint List"));
+    source->addWidget(bRefreshWp);
+    form->addRow(tr("From Waypoint"), source);
+    cDistance = new QLineEdit(this);
+    cDistance->setObjectName("cDistance");
+    form->addRow(tr("Distance"), cDistance);
+    cUnit = new QComboBox(this);
+    cUnit->setObjectName("cUnit");
+    for (const char* unit : {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"})
+        cUnit->addItem(platform::ToQString(ResourceString(unit)));
+    form->addRow(tr("Distance Units"), cUnit);
+    auto* buttons = new QHBoxLayout;
+    bProject = new QPushButton(tr("Select"), this);
+    bProject->setObjectName("bProject");
+    bCancel = new QPushButton(tr("Close"), this);
+    bCancel->setObjectName("bCancel");
+    buttons->addWidget(bProject);
+    buttons->addWidget(bCancel);
+    form->addRow(buttons);
+    cUnit->setCurrentText(platform::ToQString(ReadIniString(kSection, "Units", ResourceString("Kilometers"))));
+    cDistance->setText(platform::ToQString(ReadIniString(kSection, "Distance", "0")));
+    FillSourceList();
+    connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });
+    connect(bProject, &QPushButton::clicked, this, [this] { bProjectClick(); });
+    connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfmNearest::FillSourceList()
+{
+    const QString text = cWpName->currentText();
+    std::vector<std::string> names{"*" + ResourceString("Track Number 1")};
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (!IsBlank(data::WaypointTable[std::size_t(n)].Name))
+            names.push_back(data::WaypointTable[std::size_t(n)].Name);
+    std::sort(names.begin(), names.end());
+    cWpName->clear();
+    for (const std::string& name : names) cWpName->addItem(platform::ToQString(name));
+    cWpName->setCurrentText(text);
+}
+
+void TfmNearest::SetWaypoint(int waypoint)
+{
+    if (waypoint > 0 && waypoint <= data::WaypointSlots)
+        cWpName->setCurrentText(platform::ToQString(data::WaypointTable[std::size_t(waypoint)].Name));
+}
+
+void TfmNearest::bProjectClick()
+{
+    const std::string message =
+        SelectNearestWaypoints(platform::FromQString(cWpName->currentText()), platform::FromQString(cDistance->text()),
+                               platform::FromQString(cUnit->currentText()));
+    if (!message.empty()) platform::MessageDlg(message, platform::MsgDlgType::Custom, platform::mbOK);
+}
+
+void TfmNearest::closeEvent(QCloseEvent* event)
+{
+    SaveFormPosition({x(), y(), width(), height()}, kSection);
+    WriteIniString(kSection, "Units", platform::FromQString(cUnit->currentText()));
+    WriteIniString(kSection, "Distance", platform::FromQString(cDistance->text()));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace app

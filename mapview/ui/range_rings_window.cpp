@@ -1,0 +1,111 @@
+// The range rings window.
+#include "mapview/ui/range_rings_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/color_combo.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace mapview::ui {
+
+namespace {
+constexpr const char* kSection = "Range Rings";
+}
+
+TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), repaint_(std::move(repaint))
+{
+    setObjectName("fmRangeRings");
+    setWindowTitle(tr("Range Rings Setup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const app::FormBounds place = app::RestoreFormPosition({100, 100, 260, 220}, "Range Rings", 100, 100);
+    move(place.Left, place.Top);
+    auto* form = new QFormLayout(this);
+    cRingsOn = new QCheckBox(tr("Rings On"), this);
+    cRingsOn->setObjectName("cRingsOn");
+    form->addRow(cRingsOn);
+    cNumRings = new QSpinBox(this);
+    cNumRings->setObjectName("cNumRings");
+    cNumRings->setRange(1, 999);
+    form->addRow(tr("Number of Rings"), cNumRings);
+    cRingColor = new app::TFnpComboColor(this);
+    cRingColor->setObjectName("cRingColor");
+    app::FillColorCombo(*cRingColor, false);
+    form->addRow(tr("Ring Color"), cRingColor);
+    cRingWidth = new QSpinBox(this);
+    cRingWidth->setObjectName("cRingWidth");
+    cRingWidth->setRange(1, 10);
+    form->addRow(tr("Line Width"), cRingWidth);
+    cRingRadius = new QLineEdit(this);
+    cRingRadius->setObjectName("cRingRadius");
+    cRingRadius->setMaxLength(10);
+    form->addRow(tr("Ring Radius"), cRingRadius);
+    cRadiusUnit = new QComboBox(this);
+    cRadiusUnit->setObjectName("cRadiusUnit");
+    for (const char* unit : {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"})
+        cRadiusUnit->addItem(platform::ToQString(app::ResourceString(unit)));
+    form->addRow(tr("Radius Units"), cRadiusUnit);
+    auto* close = new QPushButton(tr("Close"), this);
+    close->setObjectName("bCancel");
+    form->addRow(close);
+
+    const app::TRangeRings& rings = app::RangeRings;
+    cRingsOn->setChecked(rings.On);
+    cNumRings->setValue(rings.Count);
+    cRingColor->SetSelectedColor(rings.Color);
+    cRingWidth->setValue(rings.Width);
+    cRingRadius->setText(platform::ToQString(app::ReadIniString(kSection, "Ring Radius", "1")));
+    cRadiusUnit->setCurrentText(
+        platform::ToQString(app::ReadIniString(kSection, "Radius Unit", app::ResourceString("Kilometers"))));
+
+    connect(cRingsOn, &QCheckBox::toggled, this, [this] { Changed(); });
+    connect(cNumRings, &QSpinBox::valueChanged, this, [this] { Changed(); });
+    connect(cRingColor, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
+    connect(cRingWidth, &QSpinBox::valueChanged, this, [this] { Changed(); });
+    connect(cRingRadius, &QLineEdit::textChanged, this, [this] { RadiusChanged(); });
+    connect(cRadiusUnit, &QComboBox::currentTextChanged, this, [this] { RadiusChanged(); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    creating_ = false;
+}
+
+void TfmRangeRings::Changed()
+{
+    if (creating_) return;
+    app::TRangeRings& rings = app::RangeRings;
+    rings.On = cRingsOn->isChecked();
+    rings.Count = cNumRings->value();
+    rings.Color = cRingColor->GetSelectedColor();
+    rings.Width = cRingWidth->value();
+    if (repaint_) repaint_();
+}
+
+void TfmRangeRings::RadiusChanged()
+{
+    if (creating_) return;
+    app::RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text())) *
+                                   app::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
+    if (repaint_) repaint_();
+}
+
+void TfmRangeRings::closeEvent(QCloseEvent* event)
+{
+    app::SaveFormPosition({x(), y(), width(), height()}, "Range Rings");
+    app::WriteIniBool(kSection, "Rings On", cRingsOn->isChecked());
+    app::WriteIniInteger(kSection, "Number Rings", cNumRings->value());
+    app::WriteIniInteger(kSection, "Ring Color", cRingColor->GetSelectedColor());
+    app::WriteIniInteger(kSection, "Ring Width", cRingWidth->value());
+    app::WriteIniString(kSection, "Ring Radius", platform::FromQString(cRingRadius->text()));
+    app::WriteIniString(kSection, "Radius Unit", platform::FromQString(cRadiusUnit->currentText()));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace mapview::ui

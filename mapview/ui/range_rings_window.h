@@ -1,0 +1,43 @@
+// "Range Rings Setup" ("fmRangeRings"): the rings drawn round the moving-map position.
+// Every change takes effect at once; closing writes the settings.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace app {
+class TFnpComboColor;
+}
+
+namespace mapview::ui {
+
+class TfmRangeRings : public QWidget {
+public:
+    // repaint: the map overlay is drawn again.
+    explicit TfmRangeRings(std::function<void()> repaint = {}, QWidget* parent = nullptr);
+
+    QCheckBox* cRingsOn = nullptr;
+    QSpinBox* cNumRings = nullptr;
+    app::TFnpComboColor* cRingColor = nullptr;
+    QSpinBox* cRingWidth = nullptr;
+    QLineEdit* cRingRadius = nullptr;
+    QComboBox* cRadiusUnit = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Changed();
+    void RadiusChanged();
+
+    std::function<void()> repaint_;
+    bool creating_ = true;
+};
+
+}  // namespace mapview::ui

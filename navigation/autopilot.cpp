@@ -1,0 +1,194 @@
+// The autopilot sentences, their port and their log.
+#include "navigation/autopilot.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/map_calibration.h"
+#include "data/track_dates.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/distance_bearing.h"
+#include "gps/gps_window_links.h"
+#include "gps/serial_link.h"
+#include "navigation/moving_map.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace navigation {
+
+namespace {
+
+constexpr double NauticalPerKm = 0.5399568034557235;
+
+bool PortShared() { return app::ApComPort == app::GpsComPort; }
+
+// A nautical number field: km or km/h to nautical, capped, fixed form with a point;
+// empty when unknown.
+std::string NauticalField(double value, double max, int precision, int digits)
+{
+    if (value == -777.0) return {};
+    return app::TrimBlanks(
+        app::CommaToPoint(app::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
+}
+
+std::string AngleField(double value)
+{
+    if (value == -777.0 || value == 777.0) return {};
+    return app::TrimBlanks(app::CommaToPoint(app::FormatFixed(value, 5, 1)));
+}
+
+const char* Status(bool on) { return on ? "A" : "V"; }
+
+std::string Sentence(const std::string& body) { return "$" + body + "*" + NmeaChecksum(body); }
+
+// degrees and thousandths of minutes, rounded together so that 59.9996' carries.
+std::string NmeaCoordinate(double value, int degreeDigits, char positive, char negative)
+{
+    const long long thousandths = std::llround(std::fabs(value) * 60000.0);
+    char text[40];
+    std::snprintf(text, sizeof text, "%0*lld%02lld.%03lld,%c", degreeDigits, thousandths / 60000,
+                  thousandths % 60000 / 1000, thousandths % 1000, value >= 0 ? positive : negative);
+    return text;
+}
+
+}  // namespace
+
+TAutopilotState& AutopilotStateOf()
+{
+    static TAutopilotState state;
+    return state;
+}
+
+void ResetAutopilotState() { AutopilotStateOf() = {}; }
+
+std::string NmeaChecksum(const std::string& text)
+{
+    unsigned char sum = 0;
+    for (const char c : text) sum ^= static_cast<unsigned char>(c);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return hex;
+}
+
+std::string FormatNmeaPosition(double lat, double lon)
+{
+    if (lat == 0 && lon == 0) return ",,,";
+    return NmeaCoordinate(lat, 2, 'N', 'S') + "," + NmeaCoordinate(lon, 3, 'E', 'W');
+}
+
+std::array<std::string, 4> BuildAutopilotSentences(const AutopilotInput& in, double utcDays, double legBearingMag,
+                                                   double bearingToTargetMag)
+{
+    const std::string speed = NauticalField(in.SpeedKmh, 99999, 7, 2);
+    const std::string range = NauticalField(in.DistanceKm, 999.9, 8, 2);
+    const std::string xte = NauticalField(in.XteKm, 9.99, 8, 2);
+    const std::string vmg = NauticalField(in.VmgKmh, 99999, 7, 2);
+    const std::string course = AngleField(in.Course);
+    const std::string btwTrue = AngleField(in.BearingToTarget);
+    const std::string btwMag = AngleField(bearingToTargetMag);
+    const std::string legMag = AngleField(legBearingMag);
+    std::string variation = ",";
+    if (in.MagVar != 777.0) variation = AngleField(std::fabs(in.MagVar)) + (in.MagVar >= 0 ? ",E" : ",W");
+    const data::CalendarTime t = data::DecodeDayNumber(utcDays);
+    char date[16], time[16];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
+    std::snprintf(time, sizeof time, "%02d%02d%02d", t.hour, t.minute, t.second);
+    // The position is right of the leg: steer left.
+    const std::string steer = in.SteerSide == app::ResourceString("Right")  ? "L"
+                              : in.SteerSide == app::ResourceString("Left") ? "R"
+                                                                            : "";
+    const bool navigating = in.ValidFix && in.HasTarget;
+    const std::string position = FormatNmeaPosition(in.Lat, in.Lon);
+    const std::string target = in.HasTarget ? FormatNmeaPosition(in.TargetLat, in.TargetLon) : ",,,";
+    const std::string c = ",";
+    return {
+        Sentence("GPAPB," + std::string(Status(navigating)) + c + Status(navigating) + c + xte + c + steer + ",N," +
+                 Status(in.Arrived) + c + Status(in.Passed) + c + legMag + ",M," + in.DestId + c + btwMag + ",M," +
+                 btwMag + ",M"),
+        Sentence("GPRMB," + std::string(Status(navigating)) + c + xte + c + steer + c + in.OriginId + c + in.DestId +
+                 c + target + c + range + c + btwTrue + c + vmg + c + Status(in.Arrived || in.Passed)),
+        Sentence("GPRMC," + std::string(time) + c + Status(in.ValidFix) + c + position + c + speed + c + course + c +
+                 date + c + variation),
+        Sentence("GPBWC," + std::string(time) + c + target + c + btwTrue + ",T," + btwMag + ",M," + range + ",N," +
+                 in.DestId),
+    };
+}
+
+bool OpenAutopilotOutput(bool simulator)
+{
+    TAutopilotState& s = AutopilotStateOf();
+    s.SimulatorOutput = simulator;
+    s.LastOutputTick = 0;
+    if (!simulator && PortShared()) return true;
+    if (s.AutopilotPortOpen) return true;
+    bool ok = false;
+    try {
+        gps::StoreAutopilotPortSettings(app::ApComPort, app::ApBaudRate, app::ApParity, 0);
+        ok = gps::OpenAutopilotPort();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    platform::GetClock().Sleep(200);
+    s.AutopilotPortOpen = ok;
+    return ok;
+}
+
+void ReleaseAutopilotPort()
+{
+    TAutopilotState& s = AutopilotStateOf();
+    if (PortShared() && !s.SimulatorOutput) return;
+    s.AutopilotPortOpen = false;
+    gps::CloseAutopilotPort();
+}
+
+void WriteAutopilotSentence(const std::string& text)
+{
+    if (!AutopilotStateOf().SimulatorOutput && PortShared())
+        gps::WriteGpsPort(text);
+    else
+        gps::WriteAutopilotPort(text);
+}
+
+void SendAutopilotSentences(const AutopilotInput& given)
+{
+    TAutopilotState& s = AutopilotStateOf();
+    platform::Clock& clock = platform::GetClock();
+    const std::int64_t now = clock.TickCount();
+    if (std::llabs(now - s.LastOutputTick) < static_cast<std::int64_t>(app::ApOutputInterval) * 1000) return;
+    s.LastOutputTick = now;
+
+    AutopilotInput in = given;
+    const double mapVariation = mapmaking::ManualMagneticVariation();
+    const auto magnetic = [&](double bearing) {
+        if (bearing == -777.0) return -777.0;
+        return app::TrueToMagneticBearing(in.MagVar, bearing, in.TargetLat, in.TargetLon, mapVariation);
+    };
+    const double btwMag = magnetic(in.BearingToTarget);
+    const double legMag = magnetic(in.LegBearing);
+    if (in.Lat != 0 || in.Lon != 0)
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
+    if (in.HasTarget)
+        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat, in.TargetLon);
+
+    const std::array<std::string, 4> sentences = BuildAutopilotSentences(in, clock.UtcNow(), legMag, btwMag);
+    bool logging = app::LogAutopilotOutput;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        if (!app::ApSendSentence[i]) continue;
+        WriteAutopilotSentence(sentences[i] + "\r\n");
+        gps::AddNmeaTrafficLine("Out - " + sentences[i]);
+        if (!logging) continue;
+        try {
+            app::AppendLineToProgramFile("apLog.txt", sentences[i]);
+        } catch (const std::exception&) {
+            logging = false;  // the cycle is sent, only not recorded
+        }
+    }
+    gps::AddNmeaTrafficLine("----------");
+}
+
+}  // namespace navigation

@@ -1,0 +1,97 @@
+// Drawing of the compass rose.
+#include "navigation/ui/compass_rose.h"
+
+#include "core/globals.h"
+#include "core/ui/color_combo.h"
+#include "geodesy/distance_bearing.h"
+#include "data/map_calibration.h"
+#include "mapview/map_click_actions.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace navigation::ui {
+
+double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle)
+{
+    double turn = 0;
+    std::size_t last = std::string::npos;
+    const std::pair<std::string, double> words[] = {{app::ResourceString("True"), 0.0},
+                                                    {app::ResourceString("Magnetic"), variation},
+                                                    {app::ResourceString("Course"), course}};
+    for (const auto& [word, value] : words) {
+        const std::size_t at = direction.rfind(word);
+        if (at == std::string::npos || (last != std::string::npos && at < last)) continue;
+        last = at;
+        turn = value - northAngle;
+    }
+    return turn;
+}
+
+void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
+{
+    const app::TCompassRose& rose = app::CompassRose;
+    const int r = rose.Size;
+    if (r <= 0) return;
+    int fontSize = 8, lineWidth = rose.LineWidth, circleWidth = rose.CircleWidth;
+    int cx = place.x, cy = place.y;
+    if (place.mode == "print") {
+        fontSize = 14;
+        lineWidth *= 2;
+        circleWidth *= 2;
+        cx = place.x - place.offsetX;
+        cy = place.y - place.offsetY;
+    } else if (place.mode == "map") {
+        cx = static_cast<int>(std::lround(place.x * place.zoomPercent / 100)) - place.offsetX;
+        cy = static_cast<int>(std::lround(place.y * place.zoomPercent / 100)) - place.offsetY;
+    }
+    double variation = place.variation;
+    if (variation == 777.0)
+        variation = app::MagneticVariationAt(mapview::CursorLatitude, mapview::CursorLongitude,
+                                             mapmaking::ManualMagneticVariation());
+    const double turn = CompassRoseTurn(rose.Direction, place.course, variation, place.northAngle);
+    const auto at = [&](int bearing, double d) {
+        double t = bearing + turn;
+        if (t < 0) t += 360;
+        if (t > 360) t -= 360;
+        t *= std::numbers::pi / 180.0;
+        return QPoint(static_cast<int>(std::lround(cx + d * std::sin(t))),
+                      static_cast<int>(std::lround(cy - d * std::cos(t))));
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    QFont font("Arial", fontSize);
+    font.setBold(true);
+    p.setFont(font);
+    const QColor lineColour = app::ColorFromTColor(rose.LineColor);
+    if (lineWidth > 0) {
+        p.setPen(QPen(lineColour, lineWidth));
+        const QFontMetrics metrics(font);
+        for (int b = 0; b < 360; b += 30) {
+            p.drawLine(at(b, r - 30), at(b, r + 10));
+            const QString text = QString::number(b);
+            const QPoint c = at(b, r + 25);
+            const int w = metrics.horizontalAdvance(text), h = metrics.height();
+            p.drawText(QRect(c.x() - w / 2, c.y() - h / 2, w, h), Qt::AlignCenter, text);
+        }
+        for (int b = 0; b < 360; b += 10) p.drawLine(at(b, r - 10), at(b, r + 10));
+        const int step = r < 200 ? 2 : 1;
+        for (int b = 0; b < 360; b += step) {
+            p.drawLine(at(b, r - 10), at(b, r));
+            if (rose.CrossLength > 0 && b % 90 == 0) p.drawLine(at(b, 10), at(b, rose.CrossLength));
+        }
+    }
+    if (circleWidth > 0) {
+        p.setPen(QPen(app::ColorFromTColor(rose.CircleColor), circleWidth));
+        p.drawEllipse(QPoint(cx, cy), r, r);
+        p.drawEllipse(QPoint(cx, cy), r - 10, r - 10);
+    }
+    p.restore();
+}
+
+}  // namespace navigation::ui

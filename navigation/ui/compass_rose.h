@@ -1,0 +1,27 @@
+// The compass rose: a graduated bearing ring turned to true north, magnetic north or the
+// course, drawn on the map window ("map"), on the printed map ("print") and round the
+// moving-map position (any other mode) with the settings of app::CompassRose.
+#pragma once
+
+#include <string>
+
+class QPainter;
+
+namespace navigation::ui {
+
+// The turn of the ring in degrees: the last of "True", "Magnetic" and "Course" found in
+// the direction text decides; a text with none of them turns it by 0.
+double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle);
+
+struct CompassRosePlace {
+    std::string mode;  // "map", "print" or another ("mm")
+    int offsetX = 0, offsetY = 0;
+    int x = 0, y = 0;  // image pixel at 100 % ("map", "print") or canvas pixel
+    double course = 0;
+    double variation = 777;  // 777: the variation at the cursor's position
+    double zoomPercent = 100;
+    double northAngle = 0;  // map up against true north
+};
+void DrawCompassRose(QPainter& p, const CompassRosePlace& place);
+
+}  // namespace navigation::ui

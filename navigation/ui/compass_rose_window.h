@@ -1,0 +1,31 @@
+// "Compass Rose Configuration" ("fmCompassRose"): edits the compass rose settings; they
+// are taken when the window closes.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+namespace app {
+class TFnpComboColor;
+}
+
+namespace navigation::ui {
+
+class TfmCompassRose : public QDialog {
+public:
+    explicit TfmCompassRose(QWidget* parent = nullptr);
+
+    QCheckBox* cbmmShowCompass = nullptr;
+    QSpinBox *SpinmmCompassSize = nullptr, *SpinmmCompassCircleWidth = nullptr, *SpinmmCompassLineWidth = nullptr,
+             *SpinmmCompassCrossLength = nullptr;
+    QComboBox* cbmmCompassTrMg = nullptr;
+    app::TFnpComboColor *ccmmCompassCircleColor = nullptr, *ccmmCompassLineColor = nullptr;
+
+protected:
+    void done(int result) override;
+};
+
+}  // namespace navigation::ui

@@ -1,0 +1,267 @@
+// Painting of the navigation and moving-map overlays.
+#include "navigation/ui/navigation_overlays.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/color_combo.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
+#include "gps/nmea_input.h"
+#include "mapview/ui/object_canvas.h"
+#include "navigation/moving_map.h"
+#include "navigation/navigation.h"
+#include "navigation/ui/compass_rose.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+#include <numbers>
+
+namespace navigation::ui {
+
+namespace {
+
+constexpr int ManOverboardFormat = 7;
+
+bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
+const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
+bool HasPosition(const data::WayPoints& wp) { return wp.Lat != 0 || wp.Lon != 0; }
+
+bool Pixel(const OverlayLinks& links, double lat, double lon, int& x, int& y)
+{
+    return links.MapPixel && links.MapPixel(lat, lon, x, y);
+}
+
+bool ReplayShowing(const OverlayLinks& links) { return links.ReplayWindowVisible && links.ReplayWindowVisible(); }
+
+QPen Pen(const QColor& colour, int width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(colour, width, style);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+void DrawLegLabel(QPainter& p, int hOff, int vOff, double zoomPercent, const data::WayPoints& from,
+                  const data::WayPoints& to, int x1, int y1, int x2, int y2)
+{
+    if (from.Lat == to.Lat && from.Lon == to.Lon) return;
+    const std::string text = LegLabelText(from.Lat, from.Lon, to.Lat, to.Lon);
+    const int width = p.fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str()));
+    LegLabelPlace place;
+    if (!PlaceLegLabel(x1, y1, x2, y2, width, place)) return;
+    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle, app::LegDistanceColor, zoomPercent);
+}
+
+// A leg: yellow underneath, the route or active-leg colour over it.
+void DrawLeg(QPainter& p, int x1, int y1, int x2, int y2, bool active)
+{
+    p.setPen(Pen(app::ColorFromTColor(app::clYellow), 4));
+    p.drawLine(x1, y1, x2, y2);
+    p.setPen(Pen(app::ColorFromTColor(active ? app::ActiveLegLineColor : app::LegLineColor), 2));
+    p.drawLine(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+std::string LegLabelText(double fromLat, double fromLon, double toLat, double toLon)
+{
+    const double d = app::DistanceInUnit("", fromLat, fromLon, toLat, toLon);
+    const double b = app::BearingDegrees(fromLat, fromLon, toLat, toLon);
+    double variation = gps::MagVar;
+    if (!MovingMapStateOf().MovingMapOn) {
+        variation = mapmaking::ManualMagneticVariation();
+        if (variation == 777.0) variation = geodesy::GetMagneticVariation(fromLat, fromLon);
+    }
+    double m = 777.0;
+    if (variation != 777.0) {
+        m = std::fmod(b - variation, 360.0);
+        if (m < 0) m += 360.0;
+    }
+    const bool trueBearing = app::BearingUnit.empty() || app::BearingUnit == app::ResourceString("True") || m == 777.0;
+    return " " + app::FormatFixed(d, 10, 2) + "  " + app::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
+           (trueBearing ? " Tr " : " Mg ");
+}
+
+bool PlaceLegLabel(int x1, int y1, int x2, int y2, int w, LegLabelPlace& place)
+{
+    int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const int dx = x2 - x1, dy = y2 - y1;
+    double angle = 0;
+    if (dx == 0) {
+        angle = 90;
+        my = static_cast<int>(std::lround(dy > 0 ? my - w / 2.0 : my + w / 2.0));
+    } else if (dy == 0) {
+        mx = static_cast<int>(std::lround(mx - w / 2.0));
+    } else {
+        angle = std::round(std::atan(static_cast<double>(dy) / dx) * 180.0 / std::numbers::pi * 10.0) / 10.0;
+        const double c = std::cos(angle * std::numbers::pi / 180.0), s = std::sin(angle * std::numbers::pi / 180.0);
+        if (c == 0 || s == 0) return false;
+        mx = static_cast<int>(std::lround(mx - c * w / 2.0));
+        my = static_cast<int>(std::lround(my - s * w / 2.0));
+    }
+    if (dx >= 0 && dy >= 0) {
+        angle = 360 - angle;
+        mx -= 5;
+        my += 5;
+    } else if (dx > 0 && dy < 0) {
+        angle = -angle;
+        mx += 5;
+        my += 5;
+    } else if (dx < 0 && dy >= 0) {
+        angle = 360 - angle;
+        mx += 5;
+        my += 5;
+    } else {
+        angle = -angle;
+        mx -= 5;
+        my += 5;
+    }
+    place = {mx, my, angle};
+    return true;
+}
+
+void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
+{
+    const TNavigationState& n = NavigationStateOf();
+    const int target = app::NavTargetWaypoint;
+    if (IsWaypoint(target) && Waypoint(target).DisplayFormat == ManOverboardFormat) return;
+    p.save();
+    const int first = n.RoutePoints[1];
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (IsWaypoint(first) && HasPosition(Waypoint(first)) && (n.OriginLat != 0 || n.OriginLon != 0) &&
+        Pixel(links, n.OriginLat, n.OriginLon, x1, y1) &&
+        Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
+        DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, app::ActiveRouteLeg == 1 && target == first);
+        if (app::ShowLegDetails) {
+            data::WayPoints origin;
+            origin.Lat = n.OriginLat;
+            origin.Lon = n.OriginLon;
+            DrawLegLabel(p, hOff, vOff, zoomPercent, origin, Waypoint(first), x1, y1, x2, y2);
+        }
+    }
+    const int limit = std::min(app::NumRouteWaypoints, data::RoutePointSlots);
+    for (int i = 1; i < limit; ++i) {
+        const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
+        if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
+        if (links.WaypointDragged && (links.WaypointDragged(a) || links.WaypointDragged(b))) continue;
+        if (!Pixel(links, Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) ||
+            !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
+            continue;
+        DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, b == target && a == n.PreviousWaypoint);
+        if (app::ShowLegDetails) DrawLegLabel(p, hOff, vOff, zoomPercent, Waypoint(a), Waypoint(b), x1, y1, x2, y2);
+    }
+    p.restore();
+}
+
+void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
+{
+    const int target = app::NavTargetWaypoint;
+    if (data::MapOpening || !app::ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links) ||
+        !IsWaypoint(target))
+        return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2))
+        return;
+    p.save();
+    p.setPen(QPen(Qt::magenta, 1));
+    p.drawLine(x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff);
+    p.restore();
+}
+
+void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
+{
+    const TNavigationState& n = NavigationStateOf();
+    if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || app::NavTargetWaypoint <= 0) return;
+    int x = 0, y = 0;
+    if (!Pixel(links, n.OriginLat, n.OriginLon, x, y)) return;
+    x -= hOff;
+    y -= vOff;
+    p.save();
+    p.setPen(QPen(Qt::blue, 1));
+    p.drawLine(x - 5, y, x + 5, y);
+    p.drawLine(x, y - 5, x, y + 5);
+    p.setPen(QPen(Qt::blue, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(QPoint(x - 10, y - 10), QPoint(x + 10, y + 10)));
+    if (app::ShowLegDetails) {
+        const int h = p.fontMetrics().height();
+        mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + app::ResourceString("Start") + " ", 0,
+                                  app::LegDistanceColor, zoomPercent);
+    }
+    p.restore();
+}
+
+void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
+{
+    if ((gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links)) return;
+    const data::TTrackPointRec* last = data::TrackTable[1].Tail;
+    if (!app::AutoLogTrackToMap || !last || app::TrackLogDistance <= 0) return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!Pixel(links, last->Lat, last->Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2)) return;
+    p.save();
+    p.setPen(Pen(app::ColorFromTColor(app::TrackColor), app::TrackWidth));
+    p.drawLine(x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff);
+    p.restore();
+}
+
+void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
+{
+    const TMovingMapState& s = MovingMapStateOf();
+    if (data::MapOpening || (gps::Lat == 0 && gps::Lon == 0) || (s.MapX == 0 && s.MapY == 0) || !s.PointerBitmap)
+        return;
+    const int cx = s.MapX - hOff, cy = s.MapY - vOff;
+    p.save();
+    const app::TRangeRings& rings = app::RangeRings;
+    if (rings.On && data::MapMetresPerPixelX > 0) {
+        p.setPen(QPen(app::ColorFromTColor(rings.Color), rings.Width));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= rings.Count; ++i) {
+            const int r =
+                static_cast<int>(std::lround(rings.RadiusMetres / data::MapMetresPerPixelX * zoomPercent * 0.01 * i));
+            p.drawEllipse(QPoint(cx, cy), r, r);
+        }
+    }
+    if (app::CompassRose.Shown) {
+        CompassRosePlace rose;
+        rose.mode = "mm";
+        rose.offsetX = hOff;
+        rose.offsetY = vOff;
+        rose.x = cx;
+        rose.y = cy;
+        rose.course = gps::LastCourse;
+        rose.variation = gps::MagVar;
+        rose.northAngle = s.NorthAngle;
+        DrawCompassRose(p, rose);
+    }
+    if (app::ProjectTrackLine) {
+        p.setPen(QPen(app::ColorFromTColor(app::ProjectTrackLineColor), app::ProjectTrackLineWidth, Qt::DotLine));
+        p.setBackground(Qt::white);
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.drawLine(cx, cy, s.ProjectedLineEnd.x - hOff, s.ProjectedLineEnd.y - vOff);
+        p.setBackgroundMode(Qt::TransparentMode);
+    }
+    // The pointer: solid, or ANDed with the map so that the map shows through its colour.
+    const int left = cx - s.PointerSize / 2, top = cy - s.PointerSize / 2;
+    if (!app::PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (s.PointerPolygon[0].x == 777) {
+        p.setPen(QPen(Qt::red, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPoint(cx, cy), 11, 11);
+    } else {
+        QPolygon outline;
+        for (const TPoint& pt : s.PointerPolygon) outline << QPoint(left + pt.x, top + pt.y);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(app::ColorFromTColor(app::PointerColor));
+        p.drawPolygon(outline);
+    }
+    p.restore();
+}
+
+}  // namespace navigation::ui

@@ -1,0 +1,39 @@
+// The live layers of the moving map and of navigation over the map window: the active
+// route with its current leg and leg labels, the line to the target and the "Start"
+// mark (the NavigationMarks slot); the range rings, projected track line, pointer and
+// the gap from the logged track to the position (the MovingMapOverlays slot).
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QPainter;
+
+namespace navigation::ui {
+
+// What the overlays ask of the main window: pixels of positions at the current zoom
+// (false when no map is placed) and whether the track replay window is showing.
+struct OverlayLinks {
+    std::function<bool(double lat, double lon, int& x, int& y)> MapPixel;
+    std::function<bool()> ReplayWindowVisible;
+    std::function<bool(int waypoint)> WaypointDragged;
+};
+
+// hOff, vOff: the pane pixel at the painter's top-left.
+void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent);
+void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff);
+void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent);
+void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOff);
+void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent);
+
+// Where a leg label goes: its start pixel (before the offsets) and angle, from the end
+// pixels of the leg and the text width; false when the leg gives no direction.
+struct LegLabelPlace {
+    int x = 0, y = 0;
+    double angle = 0;
+};
+bool PlaceLegLabel(int x1, int y1, int x2, int y2, int textWidth, LegLabelPlace& place);
+// " d  b° Tr " (or " Mg ") of a leg.
+std::string LegLabelText(double fromLat, double fromLon, double toLat, double toLon);
+
+}  // namespace navigation::ui

@@ -1,0 +1,257 @@
+// The navigation control and "Set Active Route" windows.
+#include "navigation/ui/navigation_windows.h"
+
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace navigation::ui {
+
+namespace {
+
+QLabel* Box(QGridLayout* grid, int row, const char* name, const QString& caption, QWidget* parent)
+{
+    grid->addWidget(new QLabel(caption, parent), row, 0);
+    auto* box = new QLabel(parent);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setMinimumWidth(120);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+QPushButton* Button(QHBoxLayout* row, const char* name, const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    row->addWidget(b);
+    return b;
+}
+
+void Call(const std::function<void()>& f)
+{
+    if (f) f();
+}
+
+}  // namespace
+
+TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt::Tool), links_(std::move(links))
+{
+    setObjectName("fmNavControl");
+    setWindowTitle(tr("Navigation Control"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    NextWp = Box(grid, 0, "NextWp", tr("Next Wp"), this);
+    distance = Box(grid, 1, "distance", tr("Distance"), this);
+    cts = Box(grid, 2, "cts", tr("CTS"), this);
+    xte = Box(grid, 3, "xte", tr("XTE"), this);
+    ete = Box(grid, 4, "ete", tr("ETE"), this);
+    eta = Box(grid, 5, "eta", tr("ETA"), this);
+    layout->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    bShowRoute = Button(row, "bShowRoute", tr("Route"), tr("Show Details of Active Route"), this);
+    bMore = Button(row, "bMore", "...", tr("More Information ..."), this);
+    bCancelNav = Button(row, "bCancelNav", tr("Cancel"), tr("Cancel Navigation"), this);
+    bRoutenav = Button(row, "bRoutenav", tr("Route"), tr("Navigate Along a Route"), this);
+    bWpNav = Button(row, "bWpNav", tr("Wp"), tr("Navigate to a Waypoint"), this);
+    layout->addLayout(row);
+    connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
+    links_.ShowRouteDetail = links_.ShowRouteDetail ? links_.ShowRouteDetail : [this] {
+        auto* detail = new TfmRouteDetail(this);
+        detail->ShowRoute("mm", app::ActiveRouteNumber);
+        detail->setWindowModality(Qt::ApplicationModal);
+        detail->show();
+    };
+    connect(bMore, &QPushButton::clicked, this, [this] {
+        // Modal to the windows without blocking the caller.
+        auto* remaining = new TfmRouteToGo(RouteRemaining, SpeedKmh, this);
+        remaining->setWindowModality(Qt::ApplicationModal);
+        remaining->show();
+    });
+    connect(bCancelNav, &QPushButton::clicked, this, [this] { Call(links_.CancelNavigation); });
+    connect(bRoutenav, &QPushButton::clicked, this, [this] { Call(links_.OpenSetActiveRoute); });
+    connect(bWpNav, &QPushButton::clicked, this, [this] { Call(links_.OpenNavigateToWaypoint); });
+}
+
+void TfmNavControl::ClearDisplays()
+{
+    for (QLabel* box : {NextWp, distance, cts, xte, ete, eta}) box->clear();
+}
+
+void TfmNavControl::ShowArrived() { NextWp->setText(tr("Arrived")); }
+
+void TfmNavControl::ShowTexts(const NavControlTexts& t)
+{
+    NextWp->setText(platform::ToQString(t.NextWp));
+    distance->setText(platform::ToQString(t.Distance));
+    RouteRemaining = t.RemainingDistance;
+    SpeedKmh = t.SpeedKmh;
+    if (t.ShowXte) xte->setText(platform::ToQString(t.Xte));
+    cts->setText(platform::ToQString(t.Cts));
+    if (t.ShowTimes) {
+        ete->setText(platform::ToQString(t.Ete));
+        eta->setText(platform::ToQString(t.Eta));
+    }
+    setWindowTitle(height() < 70 ? platform::ToQString(t.Caption) : tr("Navigation Control"));
+}
+
+void TfmNavControl::bShowRouteClick()
+{
+    if (app::ActiveRouteNumber < 0) {
+        platform::MessageDlg(app::ResourceString("There is No Active Route Set"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    Call(links_.ShowRouteDetail);
+}
+
+TfmRouteToGo::TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmRouteToGo");
+    setWindowTitle(tr("Route Remaining"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    distance = Box(grid, 0, "distance", tr("Distance"), this);
+    ete = Box(grid, 1, "ete", tr("ETE"), this);
+    eta = Box(grid, 2, "eta", tr("ETA"), this);
+    layout->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    QPushButton* close = Button(row, "bClose", tr("Close"), {}, this);
+    layout->addLayout(row);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    const RouteRemainingTexts t = RemainingTexts(routeRemaining, speedKmh);
+    distance->setText(platform::ToQString(t.Distance));
+    ete->setText(platform::ToQString(t.Ete));
+    eta->setText(platform::ToQString(t.Eta));
+}
+
+TfmRouteDetail::TfmRouteDetail(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmRouteDetail");
+    setWindowTitle(tr("Route Detail"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label2 = new QLabel(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    List = new QTableWidget(0, 7, this);
+    List->setObjectName("List");
+    List->setHorizontalHeaderLabels(
+        {tr("Num"), tr("Wp Num"), tr("Wp Name"), tr("Leg Distance"), tr("Acc. Distance"), tr("True"), tr("Magnetic")});
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(List);
+    auto* row = new QHBoxLayout;
+    bNavTo = Button(row, "bNavTo", tr("Navigate To"), {}, this);
+    QPushButton* close = Button(row, "bClose", tr("Close"), {}, this);
+    layout->addLayout(row);
+    connect(bNavTo, &QPushButton::clicked, this, [this] { bNavToClick(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmRouteDetail::ShowRoute(const std::string& mode, int route)
+{
+    bNavTo->setEnabled(mode == "mm");
+    if (route < 0 || route > data::MaxRouteNumber) return;
+    const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    Label1->setText(tr("Route Number") + " : " + platform::ToQString(r.Name));
+    Label2->setText(tr("Route Description") + " : " + platform::ToQString(r.Description));
+    const std::vector<RouteDetailRow> rows = RouteDetailRows(route);
+    List->setRowCount(static_cast<int>(rows.size()));
+    rowWaypoints_.clear();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const RouteDetailRow& d = rows[static_cast<std::size_t>(i)];
+        const QString cells[] = {
+            QString::number(d.Num),         QString::number(d.WaypointNumber),  platform::ToQString(d.Name),
+            platform::ToQString(d.Leg),     platform::ToQString(d.Accumulated), platform::ToQString(d.True),
+            platform::ToQString(d.Magnetic)};
+        for (int c = 0; c < 7; ++c) List->setItem(i, c, new QTableWidgetItem(cells[c]));
+        rowWaypoints_.push_back(d.WaypointNumber);
+    }
+}
+
+void TfmRouteDetail::bNavToClick()
+{
+    const int row = List->currentRow();
+    if (row < 0 || row >= static_cast<int>(rowWaypoints_.size())) {
+        platform::MessageDlg(app::ResourceString("There is No Waypoint Selected"), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    NavigateAlongListFrom(rowWaypoints_, rowWaypoints_[static_cast<std::size_t>(row)],
+                          NavigationStateOf().ReverseRoute);
+    NavigationViewOf().RepaintMap();
+    accept();
+}
+
+TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged, QWidget* parent)
+    : QDialog(parent), navigationChanged_(std::move(navigationChanged))
+{
+    setObjectName("fmSetActiveRoute");
+    setWindowTitle(tr("Set Active Route"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    RouteList = new QListWidget(this);
+    RouteList->setObjectName("RouteList");
+    layout->addWidget(RouteList);
+    cbReverse = new QCheckBox(tr("Reverse Route"), this);
+    cbReverse->setObjectName("cbReverse");
+    layout->addWidget(cbReverse);
+    auto* row = new QHBoxLayout;
+    bSet = Button(row, "bSet", tr("Set"), {}, this);
+    bDisable = Button(row, "bDisable", tr("Disable"), {}, this);
+    bCancel = Button(row, "bCancel", tr("Cancel"), {}, this);
+    layout->addLayout(row);
+    connect(bSet, &QPushButton::clicked, this, [this] { bSetClick(); });
+    connect(RouteList, &QListWidget::itemDoubleClicked, this, [this] { bSetClick(); });
+    connect(bDisable, &QPushButton::clicked, this, [this] { bDisableClick(); });
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FillRouteList();
+}
+
+void TfmSetActiveRoute::FillRouteList()
+{
+    RouteList->clear();
+    const std::vector<std::string> lines = ActiveRouteChoices();
+    for (const std::string& line : lines) RouteList->addItem(platform::ToQString(line));
+    if (lines.empty()) RouteList->addItem(tr("No Routes are loaded"));
+}
+
+void TfmSetActiveRoute::bSetClick()
+{
+    if (RouteList->count() > 0 && RouteList->item(0)->text().startsWith('N')) return;
+    const QListWidgetItem* item = RouteList->currentItem();
+    if (!item) {
+        platform::MessageDlg(app::ResourceString("Route Not Selected"), platform::MsgDlgType::Warning,
+                             platform::mbAbort);
+        return;
+    }
+    SetActiveRoute(item->text().left(3).toInt(), cbReverse->isChecked());
+    if (navigationChanged_) navigationChanged_(true);
+    accept();
+}
+
+void TfmSetActiveRoute::bDisableClick()
+{
+    DisableNavigation();
+    if (navigationChanged_) navigationChanged_(false);
+    accept();
+}
+
+}  // namespace navigation::ui

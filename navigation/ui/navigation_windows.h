@@ -1,0 +1,84 @@
+// The navigation windows: the navigation control window "fmNavControl" with the read-outs
+// of each fix, and "Set Active Route" ("fmSetActiveRoute") choosing the route to follow.
+#pragma once
+
+#include "navigation/navigation.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace navigation::ui {
+
+class TfmNavControl : public QWidget {
+public:
+    // What the buttons reach in the main window.
+    struct Links {
+        std::function<void()> CancelNavigation, OpenSetActiveRoute, OpenNavigateToWaypoint, ShowRouteDetail;
+    };
+    explicit TfmNavControl(Links links, QWidget* parent = nullptr);
+
+    void ClearDisplays();
+    void ShowArrived();
+    void ShowTexts(const NavControlTexts& texts);
+    void bShowRouteClick();
+
+    QLabel *NextWp = nullptr, *distance = nullptr, *cts = nullptr, *xte = nullptr, *ete = nullptr, *eta = nullptr;
+    QPushButton *bShowRoute = nullptr, *bMore = nullptr, *bCancelNav = nullptr, *bRoutenav = nullptr, *bWpNav = nullptr;
+    double RouteRemaining = -777;
+    double SpeedKmh = 0;
+
+private:
+    Links links_;
+};
+
+// "Route Remaining" ("fmRouteToGo"): the distance and times to the end of the active route,
+// worked out once from the navigation window's values.
+class TfmRouteToGo : public QDialog {
+public:
+    TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent = nullptr);
+
+    QLabel *distance = nullptr, *ete = nullptr, *eta = nullptr;
+};
+
+// "Route Detail" ("fmRouteDetail"): the points of a route with their legs; "Navigate To"
+// (opened from the navigation window) follows the active route from the chosen point.
+class TfmRouteDetail : public QDialog {
+public:
+    explicit TfmRouteDetail(QWidget* parent = nullptr);
+    void ShowRoute(const std::string& mode, int route);
+    void bNavToClick();
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QTableWidget* List = nullptr;
+    QPushButton* bNavTo = nullptr;
+
+private:
+    std::vector<int> rowWaypoints_;
+};
+
+class TfmSetActiveRoute : public QDialog {
+public:
+    // navigationChanged: the main window shows the new state (menu items, navigation window).
+    explicit TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged = {}, QWidget* parent = nullptr);
+
+    void FillRouteList();
+    void bSetClick();
+    void bDisableClick();
+
+    QListWidget* RouteList = nullptr;
+    QCheckBox* cbReverse = nullptr;
+    QPushButton *bSet = nullptr, *bDisable = nullptr, *bCancel = nullptr;
+
+private:
+    std::function<void(bool navigating)> navigationChanged_;
+};
+
+}  // namespace navigation::ui

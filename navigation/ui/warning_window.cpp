@@ -1,0 +1,155 @@
+// The alarm window.
+#include "navigation/ui/warning_window.h"
+
+#include "core/globals.h"
+#include "core/ui/color_combo.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace navigation::ui {
+
+namespace {
+
+// Plays each alarm once on the sound device; a file that is not there is not played.
+class DeviceSoundSink final : public AlarmSoundSink {
+public:
+    bool Play(const std::string& path) override
+    {
+        const QString file = platform::ToQString(path);
+        if (!QFileInfo(file).isFile()) return false;
+        effect_.setSource(QUrl::fromLocalFile(file));
+        effect_.play();
+        return true;
+    }
+    void Beep() override { QApplication::beep(); }
+
+private:
+    QSoundEffect effect_;
+};
+
+AlarmSoundSink* installedSink = nullptr;
+
+AlarmSoundSink& Sink()
+{
+    if (installedSink) return *installedSink;
+    static DeviceSoundSink device;
+    return device;
+}
+
+struct KindStyle {
+    const char* kind;
+    app::TColor background;  // -1: unchanged
+    bool whiteText;
+    const char* sound;
+};
+constexpr KindStyle Styles[] = {
+    {"routewp", 0xF7CB1C, true, "route_leg.wav"},
+    {"routeend", 0x32AEF4, true, "route_end.wav"},
+    {"wp", app::clLime, false, "wp_appr.wav"},
+    {"az", app::clRed, false, "entering_alarm_zone.wav"},
+};
+
+}  // namespace
+
+TfmWarning::TfmWarning(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName("fmWarning");
+    setWindowTitle(tr("Warning   Warning   Warning"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    Message1 = new QLabel(this);
+    Message1->setObjectName("Message1");
+    Message1->setAlignment(Qt::AlignCenter);
+    QFont font = Message1->font();
+    font.setBold(true);
+    font.setPointSize(14);
+    Message1->setFont(font);
+    bOK = new QPushButton(tr("OK"), this);
+    bOK->setObjectName("bOK");
+    bQuiet = new QPushButton(tr("Quiet"), this);
+    bQuiet->setObjectName("bQuiet");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bOK);
+    buttons->addWidget(bQuiet);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Message1);
+    layout->addLayout(buttons);
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+    connect(bQuiet, &QPushButton::clicked, this, [this] { bQuietClick(); });
+}
+
+TfmWarning::~TfmWarning() = default;
+
+void TfmWarning::InstallSoundSink(AlarmSoundSink* sink) { installedSink = sink; }
+
+void TfmWarning::ShowWarning(const std::string& kind, int waypointNo, const std::string& text)
+{
+    kind_ = kind.substr(0, 10);
+    std::string sound = "default.wav";
+    soundOn_ = app::AlarmDuration != 0;
+    repeats_ = app::AlarmDuration / 2;
+    QPalette palette = this->palette();
+    QColor textColour = Qt::white;
+    for (const KindStyle& style : Styles) {
+        if (kind_ != style.kind) continue;
+        palette.setColor(QPalette::Window, app::ColorFromTColor(style.background));
+        textColour = style.whiteText ? Qt::white : Qt::black;
+        sound = style.sound;
+    }
+    palette.setColor(QPalette::WindowText, textColour);
+    setPalette(palette);
+    soundFile_ = app::ProgramFolder + "/" + sound;
+    Message1->setText(platform::ToQString(text));
+    waypointNo_ = waypointNo;
+    show();
+    raise();
+    if (soundOn_) PlayAlarmSound();
+    ticks_ = 0;
+    Timer1->start(2000);
+}
+
+void TfmWarning::PlayAlarmSound()
+{
+    // A sound that cannot be played still gives an audible alarm.
+    if (!Sink().Play(soundFile_)) Sink().Beep();
+}
+
+void TfmWarning::Timer1Timer()
+{
+    if (soundOn_) PlayAlarmSound();
+    if (++ticks_ > repeats_) {
+        Timer1->stop();
+        close();
+    }
+}
+
+void TfmWarning::bOKClick()
+{
+    Timer1->stop();
+    close();
+}
+
+void TfmWarning::bQuietClick() { soundOn_ = false; }
+
+void TfmWarning::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        bOKClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace navigation::ui

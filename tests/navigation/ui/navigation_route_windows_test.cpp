@@ -1,0 +1,140 @@
+// The navigation control and "Set Active Route" windows offscreen: the route lines, Set
+// forwards and reversed, the "No Routes are loaded" line, read-outs and arrival, and the
+// warning without an active route.
+#include "navigation/ui/navigation_windows.h"
+
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RouteWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::ResetAllState();
+        for (auto& r : data::RouteTable) r = data::RouteRecord{};
+    }
+    void TearDown() override
+    {
+        for (auto& r : data::RouteTable) r = data::RouteRecord{};
+    }
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
+{
+    std::vector<bool> changes;
+    {
+        QPointer<navigation::ui::TfmSetActiveRoute> empty =
+            new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+        ASSERT_EQ(empty->RouteList->count(), 1);
+        EXPECT_EQ(empty->RouteList->item(0)->text(), "No Routes are loaded");
+        empty->RouteList->setCurrentRow(0);
+        empty->bSetClick();  // nothing, no message
+        EXPECT_TRUE(dialogs.Texts().empty());
+        EXPECT_TRUE(changes.empty());
+        delete empty.data();
+    }
+    data::RouteTable[3].Name = "HARBOUR";
+    data::RouteTable[3].Description = "In";
+    for (int j = 1; j <= 3; ++j) data::RouteTable[3].Wprr[j].WaypointNumber = 20 + j;
+    data::RouteTable[12].Name = "OUT";
+    data::RouteTable[12].Wprr[1].WaypointNumber = 5;
+    QPointer<navigation::ui::TfmSetActiveRoute> window =
+        new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+    ASSERT_EQ(window->RouteList->count(), 2);
+    EXPECT_EQ(window->RouteList->item(0)->text(), "003 - HARBOUR * In");
+    EXPECT_EQ(window->RouteList->item(1)->text(), "012 - OUT * ");
+    window->bSetClick();  // nothing selected
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Route Not Selected"});
+    window->RouteList->setCurrentRow(0);
+    window->cbReverse->setChecked(true);
+    window->bSetClick();
+    EXPECT_EQ(app::ActiveRouteNumber, 3);
+    EXPECT_EQ(app::NavTargetWaypoint, 23);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    delete window.data();
+}
+
+TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
+{
+    QPointer<navigation::ui::TfmNavControl> window = new navigation::ui::TfmNavControl({});
+    navigation::NavControlTexts t;
+    t.NextWp = "BUOY";
+    t.Distance = "1.250 Km";
+    t.Cts = "91 Tr";
+    t.Xte = "0.111 Left";
+    t.ShowXte = true;
+    t.Ete = "1:30:00";
+    t.ShowTimes = true;
+    t.RemainingDistance = 3.5;
+    window->ShowTexts(t);
+    EXPECT_EQ(window->NextWp->text(), "BUOY");
+    EXPECT_EQ(window->xte->text(), "0.111 Left");
+    EXPECT_EQ(window->ete->text(), "1:30:00");
+    EXPECT_EQ(window->RouteRemaining, 3.5);
+    window->ShowArrived();
+    EXPECT_EQ(window->NextWp->text(), "Arrived");
+    window->ClearDisplays();
+    EXPECT_TRUE(window->distance->text().isEmpty());
+    window->bShowRouteClick();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There is No Active Route Set"});
+    delete window.data();
+}
+
+TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
+{
+    app::SphericalDistances = true;
+    app::NumRouteWaypoints = 50;
+    data::RouteRecord& r = data::RouteTable[4];
+    r.Name = "LINE";
+    for (int j = 1; j <= 5; ++j) {
+        r.Wprr[j].WaypointNumber = 30 + j;
+        r.Wprr[j].Name = "P" + std::to_string(j);
+        r.Wprr[j].Lon = 0.01 * j;  // 1.1112 km apart along the equator, due east
+    }
+    app::ActiveRouteNumber = 4;
+    for (const bool reversed : {false, true}) {
+        navigation::NavigationStateOf().ReverseRoute = reversed;
+        QPointer<navigation::ui::TfmRouteDetail> window = new navigation::ui::TfmRouteDetail;
+        window->ShowRoute("mm", 4);
+        ASSERT_EQ(window->List->rowCount(), 5);
+        EXPECT_EQ(window->List->item(0, 3)->text(), "Km");  // the heading row
+        EXPECT_EQ(window->List->item(2, 3)->text(), "1.111");
+        EXPECT_EQ(window->List->item(2, 4)->text(), "2.222");
+        EXPECT_EQ(window->List->item(2, 5)->text(), "90.0");
+        window->bNavToClick();  // no row chosen
+        EXPECT_EQ(dialogs.Texts().back(), "There is No Waypoint Selected");
+        window->List->selectRow(2);
+        window->bNavToClick();
+        const auto& points = navigation::NavigationStateOf().RoutePoints;
+        const std::vector<int> expected = reversed ? std::vector<int>{33, 32, 31, 0} : std::vector<int>{33, 34, 35, 0};
+        EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), expected) << reversed;
+        EXPECT_EQ(app::ActiveRouteNumber, 4);
+        delete window.data();
+    }
+}
+
+TEST_F(RouteWindows, RouteRemainingFromTheNavigationValues)
+{
+    QPointer<navigation::ui::TfmRouteToGo> window = new navigation::ui::TfmRouteToGo(25, 10);
+    EXPECT_EQ(window->distance->text(), "25.000 Km");
+    EXPECT_EQ(window->ete->text(), "2:30:00");
+    delete window.data();
+    window = new navigation::ui::TfmRouteToGo(-777, 10);  // before any navigation
+    EXPECT_TRUE(window->distance->text().isEmpty());
+    EXPECT_TRUE(window->ete->text().isEmpty());
+    delete window.data();
+}
+
+}  // namespace
