@@ -9,6 +9,7 @@
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
+#include "gps/magellan_commands.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -31,7 +32,8 @@ public:
     void EnableMakeMenu(bool enabled) override
     {
         if (!form) return;
-        if (QAction* menu = form->Item("Garmin1")) menu->setEnabled(enabled);
+        const char* item = GpsMake == "magellan" ? "Magellan1" : GpsMake == "nmea" ? "nmea_only1" : "Garmin1";
+        if (QAction* menu = form->Item(item)) menu->setEnabled(enabled);
     }
 };
 
@@ -69,6 +71,7 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "magellan") gps::MagellanSendSingleWaypoint(form.PopupNumber());
     });
 }
 

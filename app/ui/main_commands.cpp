@@ -17,6 +17,7 @@
 #include "app/ui/calibration_strip.h"
 #include "app/ui/data_file_command_handlers.h"
 #include "app/ui/garmin_command_handlers.h"
+#include "app/ui/magellan_command_handlers.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -552,6 +553,7 @@ void TfmMainForm::RegisterCommands()
     RegisterDataFileCommands();
     mapmaking::ui::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
+    RegisterMagellanCommands(this);
     mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });

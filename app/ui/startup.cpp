@@ -17,6 +17,7 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "gps/garmin_commands.h"
+#include "gps/magellan_commands.h"
 #include "gps/garmin_link.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -203,6 +204,7 @@ TfmMainForm* CreatePermanentWindows()
     RecordCall("CreateForm(fmConfig)");
     {
         gps::InitGarminLink();
+        gps::InitMagellanLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();
