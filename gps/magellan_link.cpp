@@ -57,6 +57,9 @@ bool SendAwaited(const std::string& body, const char* operation)
     MagellanLinkState& s = MagellanLink();
     s.ExpectedHeader = "$PMGNCSM";
     const std::string text = app::ResourceString(operation);
+    // Acknowledgements of earlier commands must not pass for this sentence's.
+    while (GpsBytesWaiting() && ReadGpsByte() >= 0) {
+    }
     if (!WriteSentence(body, text)) return false;
     return !s.Handshake || MagellanReceiveSentence(text);
 }

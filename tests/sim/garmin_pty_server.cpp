@@ -1,84 +1,28 @@
-// The pseudo-terminal server of the simulated Garmin receiver.
+// The simulated Garmin receiver on a pseudo-terminal.
 #include "tests/sim/garmin_pty_server.h"
-
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace sim {
 
-GarminPtyServer::GarminPtyServer(Product product) : receiver_(std::move(product))
+GarminPtyServer::GarminPtyServer(Product product)
+    : receiver_(std::move(product)),
+      server_([this](std::string_view bytes) { return receiver_.Feed(bytes); },
+              [this] {
+                  using Clock = std::chrono::steady_clock;
+                  if (!receiver_.pvtOn || pvtRecord_.empty() || Clock::now() < nextPvt_) return std::string();
+                  nextPvt_ = Clock::now() + std::chrono::milliseconds(100);
+                  return receiver_.NextPvtFrame(pvtRecord_);
+              })
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    // Holding the slave open keeps the master from seeing a hang-up between clients.
-    slaveKeep_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios tio{};
-    tcgetattr(slaveKeep_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slaveKeep_, TCSANOW, &tio);
-    thread_ = std::thread([this] { Serve(); });
-}
-
-GarminPtyServer::~GarminPtyServer()
-{
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (slaveKeep_ >= 0) close(slaveKeep_);
-    if (master_ >= 0) close(master_);
 }
 
 void GarminPtyServer::WithReceiver(const std::function<void(GarminReceiver&)>& fn)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    fn(receiver_);
+    server_.Locked([&] { fn(receiver_); });
 }
 
 void GarminPtyServer::SetPvtRecord(const std::string& d800)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    pvtRecord_ = d800;
-}
-
-void GarminPtyServer::Serve()
-{
-    using Clock = std::chrono::steady_clock;
-    auto nextPvt = Clock::now();
-    auto send = [this](const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size() && !stop_) {
-            const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-            else if (n < 0 && errno != EINTR && errno != EAGAIN)
-                return;
-        }
-    };
-    while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        std::string out;
-        if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-            char buffer[512];
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n > 0) {
-                std::lock_guard<std::mutex> guard(lock_);
-                out = receiver_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-            }
-        }
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (receiver_.pvtOn && !pvtRecord_.empty() && Clock::now() >= nextPvt) {
-                out += receiver_.NextPvtFrame(pvtRecord_);
-                nextPvt = Clock::now() + std::chrono::milliseconds(100);
-            }
-        }
-        if (!out.empty()) send(out);
-    }
+    server_.Locked([&] { pvtRecord_ = d800; });
 }
 
 }  // namespace sim

@@ -76,8 +76,10 @@ void MagellanReceiver::Handle(const std::string& body, std::string& out)
     if (head != "PMGNCMD") return;
     commands.push_back(rest);
     if (rest == "HANDOFF") handshake = false;
-    else if (rest == "HANDON") handshake = true;
-    else if (rest == "VERSION") out += MagellanLine("PMGNVER," + product + ",2.11,SIM RECEIVER");
+    if (rest == "HANDON") handshake = true;
+    // With the handshake on, commands are acknowledged like data sentences, before any answer.
+    if (handshake) out += MagellanLine("PMGNCSM," + Hex2(Xor(body)));
+    if (rest == "VERSION") out += MagellanLine("PMGNVER," + product + ",2.11,SIM RECEIVER");
     else if (rest == "WAYPOINT") SendList(waypoints, out);
     else if (rest == "ROUTE") SendList(routes, out);
     else if (rest == "TRACK,2") SendList(track, out);
