@@ -18,6 +18,7 @@
 #include "app/ui/install_map_window.h"
 #include "gps/garmin_commands.h"
 #include "gps/magellan_commands.h"
+#include "gps/mlr_link.h"
 #include "gps/garmin_link.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -205,6 +206,7 @@ TfmMainForm* CreatePermanentWindows()
     {
         gps::InitGarminLink();
         gps::InitMagellanLink();
+        gps::InitMlrLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();
