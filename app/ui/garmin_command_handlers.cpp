@@ -10,6 +10,7 @@
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
 #include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -32,7 +33,10 @@ public:
     void EnableMakeMenu(bool enabled) override
     {
         if (!form) return;
-        const char* item = GpsMake == "magellan" ? "Magellan1" : GpsMake == "nmea" ? "nmea_only1" : "Garmin1";
+        const char* item = GpsMake == "magellan" ? "Magellan1"
+                           : GpsMake == "nmea"   ? "nmea_only1"
+                           : GpsMake == "mlr"    ? "MLR1"
+                                                 : "Garmin1";
         if (QAction* menu = form->Item(item)) menu->setEnabled(enabled);
     }
 };
@@ -72,6 +76,7 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
         if (GpsMake == "magellan") gps::MagellanSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "mlr") gps::MlrSendSingleWaypoint(form.PopupNumber());
     });
 }
 

@@ -1,8 +1,9 @@
-// The Magellan and NMEA-only ($GPWPL) commands of the main window's menus.
+// The Magellan, MLR and NMEA-only ($GPWPL) commands of the main window's menus.
 #include "app/ui/magellan_command_handlers.h"
 
 #include "core/command_registry.h"
 #include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
 #include "gps/ui/download_wpl_window.h"
 #include "gps/wpl_transfer.h"
 
@@ -21,6 +22,10 @@ void RegisterMagellanCommands(QWidget* mainWindow)
         {"Routes3Click", gps::MagellanDeleteRoutes},
         {"Track2Click", gps::MagellanDeleteTrack},
         {"AllSavedFixes1Click", gps::MagellanDeleteSavedFixes},
+        {"GetWaypointsfromGPS2Click", gps::MlrGetWaypoints},
+        {"mlrGetWaypointsfromGPSfastmethod1Click", gps::MlrGetWaypointsFast},
+        {"GetTrackfromGPSfast1Click", gps::MlrGetTrackFast},
+        {"mlrResetGps1Click", gps::MlrResetGps},
     };
     for (auto [handler, run] : commands) RegisterCommand(handler, run);
     RegisterCommand("MagGetRoutefromGPSClick", [] { gps::MagellanGetRoutes(0); });
@@ -28,6 +33,8 @@ void RegisterMagellanCommands(QWidget* mainWindow)
     RegisterCommand("MagSendRoutetoGPSClick", [] { gps::MagellanSendRoutes(0); });
     RegisterCommand("SendWplWaypoints1Click", [] { gps::SendWplWaypoints(""); });
     RegisterCommand("GetWplWaypoints1Click", gps::GetWplWaypoints);
+    RegisterCommand("SendWaypointstoGPS2Click", [] { gps::MlrSendWaypoints(""); });
+    RegisterCommand("SendRoutestoGPS3Click", [] { gps::MlrSendRoutes(-1); });
 }
 
 }  // namespace app

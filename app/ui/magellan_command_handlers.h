@@ -1,4 +1,4 @@
-// The Magellan and NMEA-only ($GPWPL) commands of the main window's menus.
+// The Magellan, MLR and NMEA-only ($GPWPL) commands of the main window's menus.
 #pragma once
 
 class QWidget;
