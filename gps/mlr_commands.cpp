@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "data/symbols.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -17,6 +18,8 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -28,6 +31,7 @@ namespace {
 constexpr int kUploadPauseMs = 500;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
+constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
 
 void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
 std::string Res(const char* text) { return app::ResourceString(text); }
@@ -104,7 +108,8 @@ void GetWaypointError()
 
 int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
 
-bool IsTrackKey(const std::string& key)
+// "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
+bool IsRecordKey(const std::string& key, const char* pattern)
 {
     auto digits = [&](std::size_t from, std::size_t count) {
         if (key.size() < from + count) return false;
@@ -112,7 +117,35 @@ bool IsTrackKey(const std::string& key)
                            key.begin() + static_cast<std::ptrdiff_t>(from + count),
                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
     };
-    return (key.starts_with("TRC") && digits(3, 3)) || (key.starts_with("TR") && digits(2, 4));
+    const std::string p = pattern;
+    return (key.starts_with(p + "C") && digits(3, 3)) || (key.starts_with(p) && digits(2, 4));
+}
+
+struct TrackPoint {
+    double lat, lon, date, altitude;
+    int newSegment;
+};
+
+// A download that came whole replaces track 1; a failed one never reaches here.
+void ReplaceTrackOne(const std::vector<TrackPoint>& points)
+{
+    data::ClearTrack(1, true);
+    data::TTrackSlot& track = data::TrackTable[1];
+    int count = 0;
+    for (const TrackPoint& p : points)
+        if (data::AddTrackPoint(1, p.newSegment, p.date, p.altitude, p.lon, p.lat)) ++count;
+    const double now = platform::GetClock().Now();
+    track.PointCount = count;
+    track.TrackShown = true;
+    track.TrackSaved = false;
+    track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
+    data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    Status(Res("Track Received"));
+    data::UpdateTrackFileButton(false);
 }
 
 // The records of one fast-dump frame (its whole length, up to 255 records).
@@ -167,7 +200,7 @@ void MlrGetWaypoints()
         for (int count = 1;; ++count) {
             if (!MlrReadWaypointText(line)) return GetWaypointError();
             const std::string key = app::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
-            if (IsTrackKey(key)) {
+            if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
                 return;
             }
@@ -227,40 +260,172 @@ void MlrGetWaypointsFast()
 void MlrGetTrackFast()
 {
     RunTransfer(Frame("", true), [] {
-        // Points are collected first: a failed or aborted dump leaves track 1 as it was.
-        struct Point {
-            double lat, lon, date, altitude;
-            int newSegment;
-        };
-        std::vector<Point> points;
+        std::vector<TrackPoint> points;
         const bool done = FastDump(kMlrFastTrackRequest, MlrReadTrackBlock, [&](const std::string& frame) {
             for (std::string_view r : FrameRecords(frame, kMlrTrackRecordSize)) {
-                Point p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
-                        RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
-                        MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
+                TrackPoint p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
+                             RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
+                             MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
                 ToWorkingDatum(p.lat, p.lon);
                 points.push_back(p);
                 Status(Res("Track Record") + " " + std::to_string(points.size()));
             }
         });
         if (!done) return Status(Res("Get Track Point Error"));
-        data::ClearTrack(1, true);
-        data::TTrackSlot& track = data::TrackTable[1];
-        int count = 0;
-        for (const Point& p : points)
-            if (data::AddTrackPoint(1, p.newSegment, p.date, p.altitude, p.lon, p.lat)) ++count;
+        ReplaceTrackOne(points);
+    });
+}
+
+namespace {
+
+// The track or map profile by text; profile points carry no altitude and the time of now.
+void GetTrackText(bool profile)
+{
+    RunTransfer(Frame("", true), [profile] {
+        const char* pattern = profile ? "PD" : "TR";
+        std::map<std::string, std::string> lines;
+        std::string first, line;
+        for (int count = 1;; ++count) {
+            if (!(profile ? MlrReadMapProfileText(line) : MlrReadTrackText(line)))
+                return Status(Res(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
+            const std::string key = app::TrimBlanks(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
+            if (!IsRecordKey(key, pattern)) {
+                platform::ShowMessage(Res(profile ? "Please configure the GPS Data Output to MAP PROFILE"
+                                                  : "Please configure the GPS Data Output to TRACK"));
+                return;
+            }
+            if (key == first) break;
+            if (first.empty()) first = key;
+            lines.emplace(key, line);
+            Status(Res(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(count));
+        }
         const double now = platform::GetClock().Now();
-        track.PointCount = count;
-        track.TrackShown = true;
-        track.TrackSaved = false;
-        track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
-        data::TrackLength(1);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-        app::StoreMapView().RepaintMap();
+        std::vector<TrackPoint> points;
+        for (const auto& [key, sentence] : lines) {
+            const std::string l = sentence.substr(0, sentence.rfind('*'));
+            TrackPoint p{0, 0, now, data::NoAltitude, 0};
+            DecodeMagellanPosition(l, p.lat, p.lon);
+            const std::string id = app::GetCommaFieldRaw(l, 6, "X");
+            auto part = [&](std::size_t at) { return id.size() > at ? id.substr(at, 6) : std::string("------"); };
+            p.newSegment = id.size() > 7 && id[7] == 'C' ? 1 : 0;
+            if (!profile) {
+                const std::string altitude = part(9), time = part(16), date = part(23);
+                int metres = -9999;
+                if (altitude != "------" && app::TryStrToInt(app::TrimBlanks(altitude), metres) && metres != -9999)
+                    p.altitude = metres * 3.2808;
+                if (time != "------" && date != "------") {
+                    auto two = [](const std::string& t, std::size_t at) { return app::StrToIntDef(t.substr(at, 2), -1); };
+                    double day = 0, clock = 0;
+                    if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))
+                        day = std::floor(now);
+                    if (!data::EncodeDayNumber(1899, 12, 30, two(time, 0), two(time, 2), two(time, 4), clock))
+                        clock = now - std::floor(now);
+                    p.date = day + clock;
+                }
+            }
+            if (!data::IsUsedPosition(p.lat, p.lon)) continue;
+            ToWorkingDatum(p.lat, p.lon);
+            points.push_back(p);
+        }
+        ReplaceTrackOne(points);
+    });
+}
+
+}  // namespace
+
+void MlrGetTrack() { GetTrackText(false); }
+void MlrGetMapProfile() { GetTrackText(true); }
+
+void MlrGetRoutes(int route)
+{
+    const bool all = route < 0;
+    TransferFrame f = Frame("", true);
+    if (all) {
+        f.confirmation = "Clear ALL the Routes from the Map";
+        f.confirmed = [] { app::ClearRoutes(); };
+    }
+    RunTransfer(f, [&] {
+        std::map<std::string, std::string> sentences;
+        std::string first, line;
+        for (;;) {
+            if (!MlrReadRouteText(line)) return;
+            if (line.starts_with("$GPWPL") && IsRecordKey(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
+                platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
+                return;
+            }
+            if (line == first) break;
+            if (first.empty()) first = line;
+            if (!line.starts_with("$GPRTE")) continue;
+            const std::string number = app::GetCommaField(line, 5, "").substr(0, 8);
+            sentences.emplace(number + "," + app::GetCommaField(line, 3, "").substr(0, 8), line);
+            Status(Res("Route") + " " + number + " " + Res("Received") + " *");
+        }
+        std::array<bool, kRouteNumbers> used{};
+        std::string current;
+        int r = -1, k = 0, skipped = 0;
+        bool keep = false;
+        for (const auto& [key, sentence] : sentences) {
+            const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
+                                      ? sentence.substr(0, sentence.size() - 3)
+                                      : sentence;
+            const std::string text = app::GetCommaField(l, 5, "XX");
+            if (text != current) {
+                current = text;
+                k = 0;
+                if (!app::TryStrToInt(text, r)) {
+                    r = -1;
+                    for (int i = 1; i < kRouteNumbers && r < 0; ++i)
+                        if (!used[static_cast<std::size_t>(i)]) r = i;
+                }
+                const bool valid = r >= 0 && r < kRouteNumbers;
+                keep = valid && (all || r == route);
+                if (!valid) ++skipped;
+                if (valid) used[static_cast<std::size_t>(r)] = true;
+                if (keep) data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount = 0;
+            }
+            if (keep) data::RouteTable[static_cast<std::size_t>(r)].Name = text;
+            for (int i = 6;; ++i) {
+                const std::string name = app::GetCommaField(l, i, "");
+                if (name.empty() || name == "------") break;
+                const int w = app::FindWaypointByName(name);
+                ++k;
+                if (!keep) continue;
+                if (k > data::RoutePointSlots) {  // more points than a route holds
+                    ++skipped;
+                    continue;
+                }
+                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+                ++rr.RoutePointCount;
+                rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w > 0 ? w : -1;
+                rr.Wprr[static_cast<std::size_t>(k)].Name = name;
+                if (w > 0) app::SetRoutePoint(w, r, k);
+            }
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
         app::StoreOverview().RefreshOverview();
-        Status(Res("Track Received"));
-        data::UpdateTrackFileButton(false);
+    });
+}
+
+void MlrSendMapProfile()
+{
+    if (data::TrackTable[1].PointCount <= 0) return;
+    TransferFrame f = Frame();
+    f.confirmation = Res("Send the Map Profile to the GPS") + "\r\n\r\n" + Res("The Map Profile is sent from Track 1");
+    RunTransfer(f, [] {
+        int count = 0;
+        const int n = data::TrackTable[1].PointCount;
+        int index = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && index < n; p = p->Next, ++index) {
+            if (!data::IsUsedPosition(p->Lat, p->Lon)) continue;
+            ++count;
+            double lat = p->Lat, lon = p->Lon;
+            ToWgs84(lat, lon);
+            if (!MlrSendMapProfilePoint(p->NewSegment, lat, lon)) return;
+            Status(Numbered("Map Profile Point", count, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        Status(Res("Map Profile Sent"));
     });
 }
 

@@ -1,5 +1,6 @@
-// The MLR transfer commands: waypoints by the receiver's text output or its fast dump,
-// the track by fast dump, waypoint and route uploads, and the factory reset.
+// The MLR transfer commands: waypoints, routes, the track and the map profile by the
+// receiver's text output, waypoints and the track by its fast dump, the uploads, and
+// the factory reset.
 #pragma once
 
 #include <string>
@@ -9,6 +10,12 @@ namespace gps {
 void MlrGetWaypoints();
 void MlrGetWaypointsFast();
 void MlrGetTrackFast();
+// The track and the map profile by the receiver's text output (into track 1).
+void MlrGetTrack();
+void MlrGetMapProfile();
+// route below 0: all routes.
+void MlrGetRoutes(int route);
+void MlrSendMapProfile();
 // source "wplist": waypoints only, without confirmation.
 void MlrSendWaypoints(const std::string& source);
 void MlrSendSingleWaypoint(int waypoint);

@@ -26,6 +26,9 @@ void RegisterMagellanCommands(QWidget* mainWindow)
         {"mlrGetWaypointsfromGPSfastmethod1Click", gps::MlrGetWaypointsFast},
         {"GetTrackfromGPSfast1Click", gps::MlrGetTrackFast},
         {"mlrResetGps1Click", gps::MlrResetGps},
+        {"GetTrackfromGPS2Click", gps::MlrGetTrack},
+        {"mlrGetMapProfilefromGPS1Click", gps::MlrGetMapProfile},
+        {"mlrSendMapProfiletoGPS1Click", gps::MlrSendMapProfile},
     };
     for (auto [handler, run] : commands) RegisterCommand(handler, run);
     RegisterCommand("MagGetRoutefromGPSClick", [] { gps::MagellanGetRoutes(0); });
@@ -35,6 +38,7 @@ void RegisterMagellanCommands(QWidget* mainWindow)
     RegisterCommand("GetWplWaypoints1Click", gps::GetWplWaypoints);
     RegisterCommand("SendWaypointstoGPS2Click", [] { gps::MlrSendWaypoints(""); });
     RegisterCommand("SendRoutestoGPS3Click", [] { gps::MlrSendRoutes(-1); });
+    RegisterCommand("GetRoutesfromGPS3Click", [] { gps::MlrGetRoutes(-1); });
 }
 
 }  // namespace app

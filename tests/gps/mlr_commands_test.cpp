@@ -83,11 +83,40 @@ TEST_F(MlrCommandsTest, TrackOutputAsksForTheOtherSetting)
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[1]));
 }
 
+TEST_F(MlrCommandsTest, TextTrackRecordsAndTheirFields)
+{
+    receiver.textTrack = {"GPWPL,0100.000,N,00100.000,E,TR00020C-000100-083015-140704",
+                          "GPWPL,0100.000,N,00200.000,E,TR00010A--------------------",
+                          "GPWPL,0000.000,N,00000.000,E,TR00030A--------------------"};
+    output = "track";
+    gps::MlrGetTrack();
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+    const data::TTrackPointRec* first = data::TrackTable[1].Head;
+    EXPECT_NEAR(first->Lon, 2, 1e-12);  // sorted by record name
+    EXPECT_EQ(first->Altitude, data::NoAltitude);
+    const data::TTrackPointRec* second = first->Next;
+    EXPECT_EQ(second->NewSegment, 1);
+    EXPECT_NEAR(second->Altitude, 328.08, 1e-3);
+    EXPECT_NEAR(second->Date, 38182 + (8 * 3600 + 30 * 60 + 15) / 86400.0, 1e-7);  // 14 July 2004 08:30:15
+    EXPECT_EQ(hooks.status[0], "Track Received");
+}
+
+TEST_F(MlrCommandsTest, TextRoutesAreStoredOnceTheOutputRepeats)
+{
+    receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
+    receiver.textRoutes = {"GPRTE,1,1,C,02,A     ,B     ", "GPRTE,1,1,C,250,C     "};
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    gps::MlrGetRoutes(-1);
+    ASSERT_EQ(data::RouteTable[2].RoutePointCount, 2);
+    EXPECT_EQ(data::RouteTable[2].Wprr[2].Name, "B");
+    EXPECT_EQ(hooks.status[0], "Routes Received (1 skipped)");
+}
+
 TEST_F(MlrCommandsTest, FailedFastTrackDumpLeavesTrackOne)
 {
     ASSERT_TRUE(data::AddTrackPoint(1, 0, 1, 0, 2, 3));
     data::TrackTable[1].PointCount = 1;
-    output = "";
+    output = "other";  // no fast dump comes
     gps::MlrGetTrackFast();
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
     EXPECT_EQ(hooks.status[0], "Get Track Point Error");
@@ -108,6 +137,16 @@ TEST_F(MlrCommandsTest, RoutesGoFivePointsASentenceFromRouteZero)
     EXPECT_EQ(receiver.fromHost, (std::vector<std::string>{line("GPRTE,2,1,C,00,P1    ,P2    ,P3    ,P4    ,P5    "),
                                                            line("GPRTE,2,2,C,00,P6    ,P7    ")}));
     EXPECT_GE(clock.ticks - start, 1000);  // paced 500 ms a sentence
+}
+
+TEST_F(MlrCommandsTest, FailedTextTrackLeavesTrackOne)
+{
+    ASSERT_TRUE(data::AddTrackPoint(1, 0, 1, 0, 2, 3));
+    data::TrackTable[1].PointCount = 1;
+    output = "other";  // no track records: the read times out
+    gps::MlrGetTrack();
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error");
 }
 
 TEST_F(MlrCommandsTest, ResetNeedsBothAnswers)
