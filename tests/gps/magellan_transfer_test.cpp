@@ -117,10 +117,10 @@ TEST_F(MagellanTransferTest, EveryAwaitedSentenceRestartsTheTimeOutWindow)
         return std::string();
     };
     platform::FakeClock& c = clock;
+    std::int64_t next = 0;
     app::SetWaitHook([&](int ms) {
         c.Sleep(ms);
         if (pending.empty()) return;
-        static std::int64_t next = 0;
         if (c.ticks < next) return;
         const std::size_t end = pending.find('\n') + 1;
         wire->toHost += pending.substr(0, end);
