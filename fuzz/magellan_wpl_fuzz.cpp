@@ -1,9 +1,12 @@
-// Fuzz target: received Magellan sentence fields and $GPWPL sentences through their decoders.
+// Fuzz target: received Magellan and MLR sentence fields, MLR binary records and $GPWPL
+// sentences through their decoders.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
+#include "gps/mlr_link.h"
 #include "gps/wpl_transfer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,5 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gps::MagellanIconSymbol(input);
     gps::CountCommas(input);
     gps::DecodeWplSentence("wpl", input);
+    std::string name, comment;
+    int symbol = 0;
+    gps::DecodeMlrIdentifier(input, name, symbol, comment);
+    gps::MlrBigEndian32(input);
+    gps::MlrBigEndian24(input);
+    gps::MlrBigEndian16(input);
     return 0;
 }
