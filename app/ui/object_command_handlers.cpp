@@ -4,12 +4,17 @@
 #include "app/ui/install_map_window.h"
 
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "app/object_commands.h"
 #include "app/tool_modes.h"
 #include "app/ui/main_form.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "gps/garmin_commands.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
+#include "gps/wpl_transfer.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -87,6 +92,19 @@ public:
     bool ShowObjectProperties(data::MapObjectKind kind, int slot) override
     {
         return mapview::ShowObjectProperties(kind, slot);
+    }
+    bool SendWaypointsToGps() override
+    {
+        const std::pair<const char*, void (*)(const std::string&)> senders[] = {
+            {"garmin", gps::GarminSendWaypoints}, {"magellan", gps::MagellanSendWaypoints},
+            {"mlr", gps::MlrSendWaypoints},       {"nmea", gps::SendWplWaypoints},
+        };
+        for (auto [make, send] : senders)
+            if (app::GpsMake == make) {
+                send("wplist");
+                return true;
+            }
+        return false;
     }
     bool CentreMapOn(double lat, double lon) override
     {
