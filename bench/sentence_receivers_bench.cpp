@@ -40,7 +40,8 @@ struct Rig {
         app::MapLoaded = app::ImageLoaded = true;
         app::WaypointCapacity = 1000;
         app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::WaypointNameChars.set(static_cast<unsigned char>(c));
         platform::InstallClock(&clock);
         gps::ResetMagellanLinkState();
         gps::ResetMlrLinkState();
@@ -81,7 +82,8 @@ void MagellanWaypoints(benchmark::State& state)
         Rig rig;
         sim::MagellanReceiver receiver;
         rig.device = [&](std::string_view bytes) { return receiver.Feed(bytes); };
-        rig.Measure(state, "magellan_waypoints_up", [] { gps::MagellanSendWaypoints("wplist"); }, receiver.fromHost);
+        rig.Measure(
+            state, "magellan_waypoints_up", [] { gps::MagellanSendWaypoints("wplist"); }, receiver.fromHost);
         if (receiver.uploads.size() != 1000) state.SkipWithError("not every waypoint arrived");
         receiver.waypoints = receiver.uploads;
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
@@ -97,8 +99,10 @@ void PacedWaypointUploads(benchmark::State& state)
         Rig rig;
         sim::MlrReceiver receiver;
         rig.device = [&](std::string_view bytes) { return receiver.Feed(bytes); };
-        rig.Measure(state, "mlr_waypoints_up", [] { gps::MlrSendWaypoints("wplist"); }, receiver.fromHost);
-        rig.Measure(state, "gpwpl_waypoints_up", [] { gps::SendWplWaypoints("wplist"); }, receiver.fromHost);
+        rig.Measure(
+            state, "mlr_waypoints_up", [] { gps::MlrSendWaypoints("wplist"); }, receiver.fromHost);
+        rig.Measure(
+            state, "gpwpl_waypoints_up", [] { gps::SendWplWaypoints("wplist"); }, receiver.fromHost);
         if (receiver.fromHost.size() != 2000) state.SkipWithError("not every waypoint was sent");
     }
 }

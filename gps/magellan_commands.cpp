@@ -51,7 +51,10 @@ void ToWorkingDatum(double& lat, double& lon)
 {
     geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
 }
-void ToWgs84(double& lat, double& lon) { geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon); }
+void ToWgs84(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+}
 
 // The line without its "*hh" checksum.
 std::string WithoutChecksum(const std::string& line)
@@ -60,10 +63,7 @@ std::string WithoutChecksum(const std::string& line)
     return line;
 }
 
-void WaypointCountStatus()
-{
-    app::ShowWaypointCount();
-}
+void WaypointCountStatus() { app::ShowWaypointCount(); }
 
 bool SendWaypointSlot(int slot, bool checkIcon)
 {
@@ -200,9 +200,8 @@ void MagellanGetTrack()
                 auto part = [&](std::size_t at) { return app::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
                 const double ms = std::round(app::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
                 double whole = 0;
-                time = data::EncodeDayNumber(1899, 12, 30, part(0), part(2), part(4), whole)
-                           ? whole + ms / 86400000.0
-                           : now - std::floor(now);
+                time = data::EncodeDayNumber(1899, 12, 30, part(0), part(2), part(4), whole) ? whole + ms / 86400000.0
+                                                                                             : now - std::floor(now);
             }
             const std::string d = app::GetCommaField(line, 11, "");
             double when = 0;

@@ -321,7 +321,8 @@ bool MagellanReceiveSentence(const std::string& operationText)
             const std::string upper = app::UpperCaseText(operationText.substr(0, 50));
             std::string text = "GPS Transfer Aborted due to GPS being unable to process the command";
             if (upper.find("ROUTE") != std::string::npos) text = "The GPS is unable to process the uploaded Route";
-            if (upper.find("WAYPOINT") != std::string::npos) text = "The GPS is unable to process the uploaded Waypoint";
+            if (upper.find("WAYPOINT") != std::string::npos)
+                text = "The GPS is unable to process the uploaded Waypoint";
             ShowLinkMessage(app::ResourceString(text), "GPS Message Error");
             result = false;
             break;
@@ -362,8 +363,8 @@ void MagellanReportProgress(const std::string& header)
                        : header.find("RTE") != std::string::npos ? "Route"
                                                                  : nullptr;
     if (what)
-        app::StoreStatus().SetStatusText(0, app::ResourceString(what) + " No. " + std::to_string(s.SentenceCount) + " " +
-                                                app::ResourceString("Received"));
+        app::StoreStatus().SetStatusText(0, app::ResourceString(what) + " No. " + std::to_string(s.SentenceCount) +
+                                                " " + app::ResourceString("Received"));
 }
 
 void RequestMagellanAbort() { MagellanLink().UserAbort = true; }

@@ -61,7 +61,10 @@ void ToWorkingDatum(double& lat, double& lon)
 {
     geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
 }
-void ToWgs84(double& lat, double& lon) { geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon); }
+void ToWgs84(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+}
 
 // Seconds since 1980-01-06 as a day number; 0 is "unknown": now.
 double RecordTime(std::uint32_t seconds)
@@ -72,8 +75,8 @@ double RecordTime(std::uint32_t seconds)
     return epoch + seconds / 86400.0;
 }
 
-void StoreWaypoint(int slot, double lat, double lon, const std::string& name, const std::string& comment,
-                   int symbol, float altitude, double date)
+void StoreWaypoint(int slot, double lat, double lon, const std::string& name, const std::string& comment, int symbol,
+                   float altitude, double date)
 {
     ToWorkingDatum(lat, lon);
     app::InitWaypointDisplay(slot);
@@ -246,7 +249,9 @@ void MlrGetWaypointsFast()
                 }
                 std::string name(r.substr(0, 6));
                 for (char& c : name)
-                    if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z'))) c = ' ';
+                    if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
+                          (c >= 'A' && c <= 'Z')))
+                        c = ' ';
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
                 StoreWaypoint(n, lat, lon, app::TrimTrailingBlanks(name), "", -1, altitude,
                               RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6)))));
@@ -314,7 +319,9 @@ void GetTrackText(bool profile)
                 if (altitude != "------" && app::TryStrToInt(app::TrimBlanks(altitude), metres) && metres != -9999)
                     p.altitude = metres * 3.2808;
                 if (time != "------" && date != "------") {
-                    auto two = [](const std::string& t, std::size_t at) { return app::StrToIntDef(t.substr(at, 2), -1); };
+                    auto two = [](const std::string& t, std::size_t at) {
+                        return app::StrToIntDef(t.substr(at, 2), -1);
+                    };
                     double day = 0, clock = 0;
                     if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))
                         day = std::floor(now);

@@ -66,7 +66,8 @@ bool ReadBlock(char kind, std::string& frame)
     MlrLinkState& s = MlrLink();
     s.StartMarker = std::string(1, static_cast<char>(kFrameStart));
     s.EndMarker = "#$%";
-    const bool ok = MlrReceive(app::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
+    const bool ok = MlrReceive(
+        app::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
     frame = ok ? s.Received : std::string();
     return ok;
 }
@@ -89,8 +90,8 @@ std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber,
 {
     std::string route = std::to_string(routeNumber);
     if (routeNumber <= 9) route = "0" + route;
-    std::string body = "GPRTE," + std::to_string(sentenceCount) + "," + std::to_string(sentenceNumber) + ",C," +
-                       route.substr(0, 2);
+    std::string body =
+        "GPRTE," + std::to_string(sentenceCount) + "," + std::to_string(sentenceNumber) + ",C," + route.substr(0, 2);
     for (const std::string& name : names) {
         const std::string text = MlrText(name.substr(0, 6), 6);
         if (!app::IsBlank(text)) body += "," + text;
@@ -100,8 +101,7 @@ std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber,
 
 std::string MlrMapProfileBody(int newSegment, double lat, double lon)
 {
-    return "GPWPL," + FormatMagellanLatLon(lon, lat) + ",-------" + (newSegment > 0 ? "C" : "A") +
-           std::string(21, '-');
+    return "GPWPL," + FormatMagellanLatLon(lon, lat) + ",-------" + (newSegment > 0 ? "C" : "A") + std::string(21, '-');
 }
 
 MlrLinkState& MlrLink()
@@ -173,8 +173,8 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         } else if (!buffer.empty() || b == kFrameStart) {  // noise before a frame is dropped
             buffer += static_cast<char>(b);
             auto at = [&](std::size_t i) { return static_cast<unsigned char>(buffer[i]); };
-            if (buffer.size() > 5 && !headerSeen && at(0) == kFrameStart && at(2) == static_cast<unsigned char>(recordKind) &&
-                at(3) == 1 && at(4) == 0) {
+            if (buffer.size() > 5 && !headerSeen && at(0) == kFrameStart &&
+                at(2) == static_cast<unsigned char>(recordKind) && at(3) == 1 && at(4) == 0) {
                 headerSeen = true;
                 expected = 6 + at(5) * recordSize + 4;
             }

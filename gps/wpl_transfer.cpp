@@ -57,8 +57,10 @@ void SendWplWaypoints(const std::string& source)
 {
     TransferFrame f;
     f.confirmation = source == "wplist" ? "" : "This will Send the Waypoints to the GPS";
-    f.open = [] { return OpenSerialPort(app::GpsComPort, app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate,
-                                        app::GpsParity, app::GpsStopBits); };
+    f.open = [] {
+        return OpenSerialPort(app::GpsComPort, app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate,
+                              app::GpsParity, app::GpsStopBits);
+    };
     f.close = [] {
         app::WaitMilliseconds(200);
         CloseGpsSerial();
@@ -76,8 +78,8 @@ void SendWplWaypoints(const std::string& source)
                 app::StoreStatus().SetStatusText(0, app::ResourceString("Send Waypoint Error"));
                 return;
             }
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " " + std::to_string(n) + " " +
-                                                    app::ResourceString("Sent"));
+            app::StoreStatus().SetStatusText(
+                0, app::ResourceString("Waypoint") + " " + std::to_string(n) + " " + app::ResourceString("Sent"));
             app::WaitMilliseconds(kSentencePauseMs);
         }
         app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Sent"));
@@ -138,8 +140,9 @@ void DecodeWplSentence(const std::string& kind, const std::string& line)
     const int slot = app::FindFreeWaypointSlot();
     if (slot < 0) {
         if (!limitWarned)
-            platform::MessageDlg(app::ResourceString("Cannot download any more waypoints, waypoint limit has been reached."),
-                                 platform::MsgDlgType::Information, platform::mbOK);
+            platform::MessageDlg(
+                app::ResourceString("Cannot download any more waypoints, waypoint limit has been reached."),
+                platform::MsgDlgType::Information, platform::mbOK);
         limitWarned = true;
         return;
     }

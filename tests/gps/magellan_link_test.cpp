@@ -16,7 +16,8 @@ protected:
     {
         app::WaypointNameLength = 8;
         app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::WaypointNameChars.set(static_cast<unsigned char>(c));
     }
 };
 
@@ -76,10 +77,12 @@ TEST_F(MagellanTextTest, TrackBodyTimes)
     const double ms = 1.0 / 86400000.0;
     EXPECT_EQ(gps::MagellanTrackBody(-33.6648, 151.01977, 121.4, day + 500 * ms),
               "PMGNTRK,3339.888,S,15101.186,E,37,M,083015.50,A,,140704");
-    EXPECT_EQ(gps::MagellanTrackBody(0, 0, -777, day + 997 * ms), "PMGNTRK,0000.000,N,00000.000,E,00000,M,083016.00,A,,140704");
+    EXPECT_EQ(gps::MagellanTrackBody(0, 0, -777, day + 997 * ms),
+              "PMGNTRK,0000.000,N,00000.000,E,00000,M,083016.00,A,,140704");
     // 59.996 s carries into the minute, and 23:59:59.996 into the next day.
     ASSERT_TRUE(data::EncodeDayNumber(2004, 7, 14, 23, 59, 59, day));
-    EXPECT_EQ(gps::MagellanTrackBody(0, 0, 0, day + 996 * ms), "PMGNTRK,0000.000,N,00000.000,E,0,M,000000.00,A,,150704");
+    EXPECT_EQ(gps::MagellanTrackBody(0, 0, 0, day + 996 * ms),
+              "PMGNTRK,0000.000,N,00000.000,E,0,M,000000.00,A,,150704");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ protected:
         app::GpsBaudRate = 4800;
         app::WaypointNameLength = 8;
         app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::WaypointNameChars.set(static_cast<unsigned char>(c));
         app::SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
@@ -51,7 +52,8 @@ protected:
         platform::InstallDialogs(nullptr);
         ObjectStoreTest::TearDown();
     }
-    template <class F> auto WithReceiver(F fn)
+    template <class F>
+    auto WithReceiver(F fn)
     {
         decltype(fn(receiver)) result{};
         server.Locked([&] { result = fn(receiver); });
@@ -72,8 +74,8 @@ TEST_F(MagellanPtyTest, GpsbabelTalksToTheSimulatedReceiver)
         return 0;
     });
     const std::string gpx = TempPath("down.gpx");
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-t", "-i", "magellan,baud=4800", "-f", server.DevicePath(), "-o",
-                                       "gpx", "-F", gpx},
+    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-t", "-i", "magellan,baud=4800", "-f", server.DevicePath(),
+                                       "-o", "gpx", "-F", gpx},
                                       20000),
               0);
     const std::string text = ReadFile(gpx);
@@ -81,8 +83,8 @@ TEST_F(MagellanPtyTest, GpsbabelTalksToTheSimulatedReceiver)
     EXPECT_NE(text.find("lat=\"45.5"), std::string::npos);
     EXPECT_NE(text.find("<time>2004-07-14T08:30:15Z</time>"), std::string::npos);
 
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx, "-o", "magellan,baud=4800,noack=1", "-F",
-                                       server.DevicePath()},
+    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx, "-o", "magellan,baud=4800,noack=1",
+                                       "-F", server.DevicePath()},
                                       20000),
               0);
     const auto uploads = WithReceiver([](sim::MagellanReceiver& r) { return r.uploads; });

@@ -31,7 +31,8 @@ protected:
         app::SymbolSetName = "magellan";
         app::WaypointNameLength = 8;
         app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::WaypointNameChars.set(static_cast<unsigned char>(c));
         app::SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);

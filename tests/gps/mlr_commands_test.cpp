@@ -190,7 +190,8 @@ TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
     sim::MlrReceiver pty;
     for (int i = 0; i < 300; ++i)
         pty.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), i ? 100 : 0, 45.5, -122.25, 100));
-    for (int i = 0; i < 3; ++i) pty.trackRecords.push_back(sim::MlrTrackRecord(86400, i ? 45 : 0, i ? 7 : 0, 10, i == 2));
+    for (int i = 0; i < 3; ++i)
+        pty.trackRecords.push_back(sim::MlrTrackRecord(86400, i ? 45 : 0, i ? 7 : 0, 10, i == 2));
     int master = -1;
     sim::PtyServer server([&](std::string_view bytes) { return pty.Feed(bytes); },
                           [&] {
@@ -205,9 +206,9 @@ TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
     gps::MlrGetTrackFast();
     EXPECT_EQ(data::WaypointTable[300].Name, "W299");
     EXPECT_NEAR(data::WaypointTable[300].Altitude, 32.808399, 1e-4);
-    EXPECT_NEAR(data::WaypointTable[2].Date, 29226 + 100 / 86400.0, 1e-6);  // 1980-01-06 + 100 s
+    EXPECT_NEAR(data::WaypointTable[2].Date, 29226 + 100 / 86400.0, 1e-6);      // 1980-01-06 + 100 s
     EXPECT_NEAR(data::WaypointTable[1].Date, platform::GetClock().Now(), 1.0);  // time 0: now
-    ASSERT_EQ(data::TrackTable[1].PointCount, 3);  // the point at 0,0 too
+    ASSERT_EQ(data::TrackTable[1].PointCount, 3);                               // the point at 0,0 too
     EXPECT_EQ(data::TrackTable[1].Head->Next->Next->NewSegment, 1);
     server.Locked([&] { EXPECT_EQ(pty.endBaud, 4800); });
     EXPECT_TRUE(dialogs.Texts().empty());

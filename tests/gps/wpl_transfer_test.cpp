@@ -43,7 +43,8 @@ protected:
         app::ProgramFolder = folder.string();
         app::WaypointNameLength = 8;
         app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::WaypointNameChars.set(static_cast<unsigned char>(c));
         app::SourceDatumIndex = app::NmeaOutputDatumIndex = 118;
         wire->device = [this](std::string_view bytes) {
             sent += bytes;
@@ -88,7 +89,8 @@ TEST_F(WplTransferTest, UploadIsPacedAndReadBackByGpsbabel)
     WriteFile(path, sent);
     const auto rows = testsupport::UnicsvRows(testsupport::RunGpsbabel("-i nmea -f " + path + " -o unicsv -F -"));
     ASSERT_EQ(rows.size(), 3u);
-    const int lat = testsupport::UnicsvColumn(rows[0], "Latitude"), lon = testsupport::UnicsvColumn(rows[0], "Longitude");
+    const int lat = testsupport::UnicsvColumn(rows[0], "Latitude"),
+              lon = testsupport::UnicsvColumn(rows[0], "Longitude");
     EXPECT_NEAR(std::atof(rows[1][static_cast<std::size_t>(lat)].c_str()), -33.5, 1e-6);
     EXPECT_NEAR(std::atof(rows[2][static_cast<std::size_t>(lon)].c_str()), -2.75, 1e-6);
 }
@@ -106,7 +108,8 @@ TEST_F(WplTransferTest, ShortWriteEndsTheUploadWithItsText)
 TEST_F(WplTransferTest, DownloadStoresFiveGpsbabelWaypoints)
 {
     if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
-    std::string gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
     const double lats[] = {-33.5, 10.25, 0.5, 47.125, -1.75};
     for (int i = 0; i < 5; ++i)
         gpx += "<wpt lat=\"" + std::to_string(lats[i]) + "\" lon=\"" + std::to_string(100 - 30 * i) + "\"><name>W" +
@@ -116,8 +119,8 @@ TEST_F(WplTransferTest, DownloadStoresFiveGpsbabelWaypoints)
     WriteFile(path, gpx);
     std::istringstream lines(testsupport::RunGpsbabel("-i gpx -f " + path + " -o nmea -F -"));
     for (std::string line; std::getline(lines, line);) incoming.push_back(line + "\n");
-    incoming.push_back("$GPWPL,1000.000,N,01000.000,E*00\r\n");  // 4 commas: not a waypoint
-    incoming.push_back("$GPWPL,,,,,NULL*00\r\n");                // no position
+    incoming.push_back("$GPWPL,1000.000,N,01000.000,E*00\r\n");    // 4 commas: not a waypoint
+    incoming.push_back("$GPWPL,,,,,NULL*00\r\n");                  // no position
     incoming.push_back("$GPWPL,1000.0000,N,01000.000,E,*00\r\n");  // no name
     gps::GetWplWaypoints();
     for (int i = 0; i < 5; ++i) {

@@ -23,10 +23,7 @@ unsigned Xor(std::string_view body)
 
 }  // namespace
 
-std::string MagellanLine(std::string_view body)
-{
-    return "$" + std::string(body) + "*" + Hex2(Xor(body)) + "\r\n";
-}
+std::string MagellanLine(std::string_view body) { return "$" + std::string(body) + "*" + Hex2(Xor(body)) + "\r\n"; }
 
 std::string MagellanReceiver::Feed(std::string_view bytes)
 {
@@ -79,13 +76,20 @@ void MagellanReceiver::Handle(const std::string& body, std::string& out)
     if (rest == "HANDON") handshake = true;
     // With the handshake on, commands are acknowledged like data sentences, before any answer.
     if (handshake) out += MagellanLine("PMGNCSM," + Hex2(Xor(body)));
-    if (rest == "VERSION") out += MagellanLine("PMGNVER," + product + ",2.11,SIM RECEIVER");
-    else if (rest == "WAYPOINT") SendList(waypoints, out);
-    else if (rest == "ROUTE") SendList(routes, out);
-    else if (rest == "TRACK,2") SendList(track, out);
-    else if (rest == "DELETE,WAYPOINTS") waypoints.clear();
-    else if (rest == "DELETE,ROUTES") routes.clear();
-    else if (rest == "DELETE,TRACK") track.clear();
+    if (rest == "VERSION")
+        out += MagellanLine("PMGNVER," + product + ",2.11,SIM RECEIVER");
+    else if (rest == "WAYPOINT")
+        SendList(waypoints, out);
+    else if (rest == "ROUTE")
+        SendList(routes, out);
+    else if (rest == "TRACK,2")
+        SendList(track, out);
+    else if (rest == "DELETE,WAYPOINTS")
+        waypoints.clear();
+    else if (rest == "DELETE,ROUTES")
+        routes.clear();
+    else if (rest == "DELETE,TRACK")
+        track.clear();
 }
 
 // Downloads run with the handshake off (the host sends HANDOFF first): the whole list

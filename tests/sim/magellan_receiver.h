@@ -30,9 +30,9 @@ public:
     bool handshake = true;
 
     // Faults.
-    bool silent = false;       // answers nothing
+    bool silent = false;         // answers nothing
     bool refuseUploads = false;  // answers data sentences with ",UNA"
-    int stopAfter = -1;        // >= 0: a download sends only this many sentences, then stops
+    int stopAfter = -1;          // >= 0: a download sends only this many sentences, then stops
 
 private:
     void Handle(const std::string& body, std::string& out);

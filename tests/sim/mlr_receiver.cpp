@@ -41,7 +41,8 @@ std::string MlrFrame(char kind, const std::vector<std::string>& records)
 std::string MlrDebutFrame() { return std::string("\x8B\0\0\0\0\0DEBUT\0\0", 13); }
 std::string MlrFinFrame() { return std::string("\x8B\0\0\0\0\0FIN\0\0", 11); }
 
-std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon, std::uint32_t decimetres)
+std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon,
+                              std::uint32_t decimetres)
 {
     std::string r = (name + "      ").substr(0, 6);
     return r + Be(time, 4) + Be(Angle(lat), 4) + Be(Angle(lon), 4) + Be(decimetres, 3) + std::string(1, '\0');
@@ -77,8 +78,10 @@ std::string MlrReceiver::Idle(int baud)
     const std::vector<std::string>& records = pendingDump_ == 'W' ? waypointRecords : trackRecords;
     std::string out = MlrDebutFrame();
     for (std::size_t i = 0; i < records.size(); i += 255)
-        out += MlrFrame(pendingDump_, std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(i),
-                                                               records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), i + 255))));
+        out += MlrFrame(
+            pendingDump_,
+            std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(i),
+                                     records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), i + 255))));
     pendingDump_ = 0;
     return out + MlrFinFrame();
 }

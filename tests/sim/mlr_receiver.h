@@ -17,7 +17,8 @@ std::string NmeaLine(std::string_view body);
 std::string MlrFrame(char kind, const std::vector<std::string>& records);
 std::string MlrDebutFrame();  // 13 bytes
 std::string MlrFinFrame();    // 11 bytes
-std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon, std::uint32_t decimetres);
+std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon,
+                              std::uint32_t decimetres);
 std::string MlrTrackRecord(std::uint32_t time, double lat, double lon, std::uint32_t decimetres, bool newSegment);
 
 class MlrReceiver {
@@ -30,10 +31,10 @@ public:
     // One pass of the text output for the data-output setting ("wpts", "track", "other").
     std::string TextCycle(const std::string& output) const;
 
-    std::vector<std::string> waypointRecords, trackRecords;  // 22- and 18-byte records
+    std::vector<std::string> waypointRecords, trackRecords;         // 22- and 18-byte records
     std::vector<std::string> textWaypoints, textRoutes, textTrack;  // sentence bodies
-    std::vector<std::string> fromHost;  // complete lines from the host
-    int endBaud = 0;                    // the line speed when "$PMLR,06,00,02A9" came
+    std::vector<std::string> fromHost;                              // complete lines from the host
+    int endBaud = 0;                                                // the line speed when "$PMLR,06,00,02A9" came
     int currentBaud = 0;
 
 private:

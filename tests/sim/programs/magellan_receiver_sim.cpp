@@ -28,7 +28,7 @@ int main()
         std::string answer = receiver.Feed(bytes);
         // What was uploaded is what the receiver holds from then on.
         for (const std::string& body : receiver.uploads) {
-            auto& list = body.starts_with("PMGNWPL") ? receiver.waypoints
+            auto& list = body.starts_with("PMGNWPL")   ? receiver.waypoints
                          : body.starts_with("PMGNRTE") ? receiver.routes
                                                        : receiver.track;
             list.push_back(body);
