@@ -34,12 +34,6 @@ std::string Numbered(const char* what, int n, const char* after)
     return Res(what) + " " + std::to_string(n) + " " + Res(after);
 }
 
-// The end text of a download, with the records the stores could not take.
-std::string WithSkipped(const char* text, int skipped)
-{
-    return skipped ? Res(text) + " (" + std::to_string(skipped) + " " + Res("skipped") + ")" : Res(text);
-}
-
 bool OpenLink() { return GarminOpenPort(false); }
 
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)

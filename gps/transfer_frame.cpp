@@ -60,6 +60,12 @@ void ShowFailureTo(const std::string& description)
                                    app::ResourceString("GPS Communication Failure"));
 }
 
+std::string WithSkipped(const char* text, int skipped)
+{
+    const std::string done = app::ResourceString(text);
+    return skipped ? done + " (" + std::to_string(skipped) + " " + app::ResourceString("skipped") + ")" : done;
+}
+
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent)
 {
     if (WriteGpsPort(bytes)) return true;

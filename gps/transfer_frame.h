@@ -38,6 +38,9 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body);
 // "Failure to" and the step's description, captioned "GPS Communication Failure": a step
 // that got no answer or could not send.
 void ShowFailureTo(const std::string& description);
+// The end text of a download, with the records the stores could not take:
+// "Waypoints Received (3 skipped)".
+std::string WithSkipped(const char* text, int skipped);
 // Writes the bytes to the GPS port; when not every byte went out it shows "Failure to"
 // and the step's description (unless silent) and answers false.
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent = false);

@@ -10,6 +10,8 @@
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
 #include "gps/lowrance_commands.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -32,7 +34,12 @@ public:
     void EnableMakeMenu(bool enabled) override
     {
         if (!form) return;
-        if (QAction* menu = form->Item(GpsMake == "lowrance" ? "Lowrance" : "Garmin1")) menu->setEnabled(enabled);
+        const char* item = GpsMake == "lowrance" ? "Lowrance"
+                           : GpsMake == "magellan" ? "Magellan1"
+                           : GpsMake == "nmea"     ? "nmea_only1"
+                           : GpsMake == "mlr"      ? "MLR1"
+                                                   : "Garmin1";
+        if (QAction* menu = form->Item(item)) menu->setEnabled(enabled);
     }
 };
 
@@ -71,6 +78,8 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
         if (GpsMake == "lowrance") gps::LowranceSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "magellan") gps::MagellanSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "mlr") gps::MlrSendSingleWaypoint(form.PopupNumber());
     });
 }
 

@@ -16,6 +16,7 @@
 #include "gps/garmin_sequences.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
+#include "gps/wpl_transfer.h"
 #include "gps/serial_link.h"
 #include "gps/ui/received_line_bridge.h"
 #include "mapview/ui/map_pane.h"
@@ -93,7 +94,10 @@ void TGpsLink::LineReceived(const QByteArray& line)
         gps::DecodeGarminPvtPacket(std::string(line.constData(), static_cast<std::size_t>(line.size())));
         return;
     }
-    gps::ProcessNmeaLine(std::string(line.constData(), static_cast<std::size_t>(line.size())));
+    std::string text(line.constData(), static_cast<std::size_t>(line.size()));
+    // A plain NMEA receiver outside the moving map is sending its waypoints.
+    if (GpsMake == "nmea" && !MovingMapOn()) return gps::StoreWplLine(text);
+    gps::ProcessNmeaLine(text);
 }
 
 bool TGpsLink::MovingMapOn() { return navigation::MovingMapStateOf().MovingMapOn; }

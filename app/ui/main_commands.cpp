@@ -22,6 +22,7 @@
 #include "app/ui/map_image_commands.h"
 #include "app/ui/lowrance_command_handlers.h"
 #include "app/ui/sim_gps_command_handlers.h"
+#include "app/ui/magellan_command_handlers.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/nearest_waypoints_window.h"
 #include "app/ui/function_keys_form.h"
@@ -606,6 +607,7 @@ void TfmMainForm::RegisterCommands()
     RegisterGarminCommands(*this);
     RegisterLowranceCommands(*this);
     RegisterSimGpsCommands(*this);
+    RegisterMagellanCommands(this);
     mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });

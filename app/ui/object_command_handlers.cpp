@@ -13,6 +13,9 @@
 #include "data/track_store.h"
 #include "gps/garmin_commands.h"
 #include "gps/lowrance_commands.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
+#include "gps/wpl_transfer.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -91,6 +94,20 @@ public:
     {
         return mapview::ShowObjectProperties(kind, slot);
     }
+    bool SendWaypointsToGps() override
+    {
+        const std::pair<const char*, void (*)(const std::string&)> senders[] = {
+            {"garmin", gps::GarminSendWaypoints}, {"lowrance", gps::LowranceSendWaypoints},
+            {"magellan", gps::MagellanSendWaypoints}, {"mlr", gps::MlrSendWaypoints},
+            {"nmea", gps::SendWplWaypoints},
+        };
+        for (auto [make, send] : senders)
+            if (app::GpsMake == make) {
+                send("wplist");
+                return true;
+            }
+        return false;
+    }
     bool CentreMapOn(double lat, double lon) override
     {
         int x = app::kPixelFailed, y = app::kPixelFailed;
@@ -99,16 +116,6 @@ public:
         const app::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
         pane_.ScrollMapTo(x - box.ClientWidth() / 2, y - box.ClientHeight() / 2);
         app::MainFormOf(pane_).Map3->update();
-        return true;
-    }
-    bool SendWaypointsToGps() override
-    {
-        if (app::GpsMake == "garmin")
-            gps::GarminSendWaypoints("wplist");
-        else if (app::GpsMake == "lowrance")
-            gps::LowranceSendWaypoints("wplist");
-        else
-            return false;
         return true;
     }
     bool MenuItemChecked(const char* item) override { return host_.Down(item); }

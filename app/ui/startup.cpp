@@ -17,6 +17,8 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "gps/garmin_commands.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_link.h"
 #include "gps/garmin_link.h"
 #include "gps/lowrance_link.h"
 #include "platform/profile_file.h"
@@ -205,6 +207,8 @@ TfmMainForm* CreatePermanentWindows()
     {
         gps::InitGarminLink();
         gps::InitLowranceLink();
+        gps::InitMagellanLink();
+        gps::InitMlrLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();

@@ -18,42 +18,16 @@
 #include "platform/com_ports.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/tool_output.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <mutex>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
-
 namespace {
-
-// Runs a program with its arguments (no shell); it is ended after timeoutMs. Answers
-// the exit status, or -1 when it had to be ended.
-int RunProgram(std::vector<std::string> args, int timeoutMs)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
 
 constexpr const char* kGpsbabel = "/usr/bin/gpsbabel";
 
@@ -116,7 +90,7 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
         r.tracks = {{99, sim::D310("DAY 1")}, {34, sim::D301(45.5, -122.25, 630720000, 10, true)}};
     });
     const std::filesystem::path gpx = TempPath("down.gpx");
-    ASSERT_EQ(RunProgram({kGpsbabel, "-w", "-r", "-t", "-i", "garmin", "-f", server->DevicePath(), "-o", "gpx", "-F",
+    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-r", "-t", "-i", "garmin", "-f", server->DevicePath(), "-o", "gpx", "-F",
                           gpx.string()},
                          20000),
               0);
@@ -127,7 +101,7 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
     EXPECT_NE(text.find("<name>DAY 1</name>"), std::string::npos);
     EXPECT_NE(text.find("<time>2009-12-26T00:00:00Z</time>"), std::string::npos);
 
-    ASSERT_EQ(RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx.string(), "-o", "garmin", "-F", server->DevicePath()},
+    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx.string(), "-o", "garmin", "-F", server->DevicePath()},
                          20000),
               0);
     const std::vector<sim::Packet> waypoints = Stored({35});
@@ -136,7 +110,7 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
 
     server->SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
     const std::filesystem::path nmea = TempPath("pvt.nmea");
-    RunProgram({kGpsbabel, "-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()}, 3000);
+    testsupport::RunProgram({kGpsbabel, "-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()}, 3000);
     EXPECT_NE(ReadFile(nmea.string()).find("4530.000,N,12215.000,W,2.75,45.00"), std::string::npos);
 }
 

@@ -1,4 +1,4 @@
-// The pseudo-terminal server of the simulated Garmin receiver.
+// The simulated Garmin receiver on a pseudo-terminal.
 #include "tests/sim/garmin_pty_server.h"
 
 namespace sim {

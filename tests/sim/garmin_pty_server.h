@@ -1,6 +1,6 @@
-// The simulated Garmin receiver behind a pseudo-terminal, served by a thread of its
-// own: programs (ours or another one) open DevicePath() as the receiver's serial port.
-// While the receiver streams positions, a D800 record goes out every 100 ms.
+// The simulated Garmin receiver behind a pseudo-terminal: programs (ours or another one)
+// open DevicePath() as the receiver's serial port. While the receiver streams
+// positions, a D800 record goes out every 100 ms.
 #pragma once
 
 #include "tests/sim/garmin_receiver.h"

@@ -25,6 +25,8 @@ public:
     const std::string& DevicePath() const { return path_; }
     // Runs the function while the server holds the device still.
     void WithLock(const std::function<void()>& fn);
+    // The master side, for reading the line settings the program chose (tcgetattr).
+    int Master() const { return master_; }
 
 private:
     void Serve();

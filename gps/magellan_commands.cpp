@@ -1,0 +1,438 @@
+// The Magellan transfer commands on the stores.
+#include "gps/magellan_commands.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/symbols.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "gps/gps_window_links.h"
+#include "gps/magellan_link.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace gps {
+
+namespace {
+
+constexpr int kUploadPauseMs = 10;
+constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
+
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+std::string Res(const char* text) { return app::ResourceString(text); }
+std::string Numbered(const char* what, int n, const char* after)
+{
+    return Res(what) + " " + std::to_string(n) + " " + Res(after);
+}
+
+TransferFrame Frame(const char* confirmation = "", bool redraw = false)
+{
+    TransferFrame f;
+    f.confirmation = confirmation;
+    f.open = [] { return MagellanOpenPort(false); };
+    f.close = MagellanClosePort;
+    f.redraw = redraw;
+    return f;
+}
+
+void ToWorkingDatum(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+}
+void ToWgs84(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+}
+
+// The line without its "*hh" checksum.
+std::string WithoutChecksum(const std::string& line)
+{
+    if (line.size() >= 3 && line[line.size() - 3] == '*') return line.substr(0, line.size() - 3);
+    return line;
+}
+
+void WaypointCountStatus() { app::ShowWaypointCount(); }
+
+bool SendWaypointSlot(int slot, bool checkIcon)
+{
+    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    double lat = w.Lat, lon = w.Lon;
+    ToWgs84(lat, lon);
+    int icon = w.Symbol;
+    if (checkIcon && icon > app::SymbolSetEntryCount(app::SymbolSetName) - 1) icon = 0;
+    return MagellanSendWaypoint(icon, w.Name, lat, lon, w.Description, w.Altitude);
+}
+
+void SendError()
+{
+    Status(Res("Send Waypoint Error"));
+    WaypointCountStatus();
+}
+
+// A delete on the receiver: only an explicit Yes sends it.
+void DeleteOnReceiver(const char* question, void (*command)())
+{
+    const platform::ModalResult answer =
+        platform::MessageDlg(Res(question), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort);
+    if (answer != platform::ModalResult::Yes) return;
+    if (MagellanOpenPort(false)) {
+        command();
+        app::WaitMilliseconds(100);
+    }
+    MagellanClosePort();
+}
+
+}  // namespace
+
+void InitMagellanLink()
+{
+    ResetMagellanLinkState();
+    SetTransferAbortRequest("magellan", RequestMagellanAbort);
+}
+
+int CountCommas(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ',')); }
+
+void DecodeMagellanPosition(const std::string& line, double& lat, double& lon)
+{
+    const std::string la = app::GetCommaField(line, 2, "0000.000");
+    const std::string lo = app::GetCommaField(line, 4, "0000.000");
+    lat = app::TextToFloat(la.substr(0, 2)) + app::TextToFloat(la.size() > 2 ? la.substr(2, 6) : "") / 60.0;
+    lon = app::TextToFloat(lo.substr(0, 3)) + app::TextToFloat(lo.size() > 3 ? lo.substr(3, 6) : "") / 60.0;
+    if (app::GetCommaField(line, 3, "N") == "S") lat = -lat;
+    if (app::GetCommaField(line, 5, "W") == "W") lon = -lon;
+}
+
+int MagellanIconSymbol(const std::string& field)
+{
+    const std::string icon = app::UpperCaseText(field);
+    if (icon.size() >= 2) return static_cast<unsigned char>(icon[1]) - 39;
+    return icon.empty() ? 0 : icon[0] - 'A';
+}
+
+void MagellanGetWaypoints()
+{
+    TransferFrame f = Frame("", true);
+    if (app::AnyWaypoints()) {
+        f.confirmation = "Clear ALL the Waypoints from the Map";
+        f.confirmed = [] { app::ClearWaypoints(true); };
+    }
+    RunTransfer(f, [] {
+        if (!MagellanHandshakeOff() || !MagellanRequestWaypoints()) return;
+        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        int n = 0, skipped = 0;
+        for (const std::string& received : MagellanLink().Received) {
+            const std::string line = WithoutChecksum(received);
+            if (app::GetCommaField(line, 1, "") != "$PMGNWPL") continue;
+            double lat = 0, lon = 0;
+            DecodeMagellanPosition(line, lat, lon);
+            if (!data::IsUsedPosition(lat, lon)) continue;
+            double altitude = std::round(app::GetCommaFloat(line, 6, data::NoAltitude));
+            // Senders write 0 for no altitude: the sentence has no other marker.
+            if (altitude == 0) altitude = data::NoAltitude;
+            if (altitude != data::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+                altitude = std::round(altitude * 3.2808);
+            if (++n > capacity) {
+                ++skipped;
+                continue;
+            }
+            ToWorkingDatum(lat, lon);
+            app::InitWaypointDisplay(n);
+            data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+            w.Lat = lat;
+            w.Lon = lon;
+            w.Name = app::GetCommaField(line, 8, "X");
+            w.Date = platform::GetClock().Now();
+            w.Description = app::GetCommaField(line, 9, "");
+            w.Altitude = static_cast<float>(altitude);
+            w.Symbol = static_cast<std::int16_t>(MagellanIconSymbol(app::GetCommaField(line, 10, "a")));
+            app::StoreMapView().CreateWaypointControl(n);
+        }
+        MagellanClearReceived();
+        app::RefreshMapFeatureControls();
+        app::StoreMapView().RepaintMap();
+        app::StoreSimulator().SimGpsRefresh();
+        app::StoreOverview().RefreshOverview();
+        WaypointCountStatus();
+        Status(WithSkipped("Waypoints Received", skipped));
+        app::UpdateWaypointFileButton(false);
+    });
+}
+
+void MagellanGetTrack()
+{
+    TransferFrame f = Frame("", true);
+    if (data::TrackTable[1].PointCount > 0) {
+        f.confirmation = "This will clear the Track Points from Track 1";
+        f.yesNo = true;
+    }
+    RunTransfer(f, [] {
+        if (!MagellanHandshakeOff() || !MagellanRequestTrack()) return;
+        // Track 1 is replaced only once the whole log came.
+        data::ClearTrack(1, true);
+        const double now = platform::GetClock().Now();
+        double today = std::floor(now), previous = 0;
+        int count = 0;
+        for (const std::string& received : MagellanLink().Received) {
+            if (app::GetCommaField(received, 1, "") != "$PMGNTRK") continue;
+            const std::string line = received.substr(0, received.find('*'));
+            double lat = 0, lon = 0;
+            DecodeMagellanPosition(line, lat, lon);
+            double altitude = app::GetCommaInt(line, 6, -777);
+            if (altitude != data::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+                altitude = std::round(altitude * 3.2808);
+            const std::string t = app::GetCommaField(line, 8, "").substr(0, 9);
+            double time = 0;
+            if (app::IsBlank(t)) {
+                time = app::UtcToLocalTime(now + app::TimeZoneOffset / 1440.0) - std::floor(now);
+            } else {
+                auto part = [&](std::size_t at) { return app::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
+                const double ms = std::round(app::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
+                double whole = 0;
+                time = data::EncodeDayNumber(1899, 12, 30, part(0), part(2), part(4), whole) ? whole + ms / 86400000.0
+                                                                                             : now - std::floor(now);
+            }
+            const std::string d = app::GetCommaField(line, 11, "");
+            double when = 0;
+            if (app::IsBlank(d)) {
+                when = today + time;
+                if (when < previous) {  // the log ran over midnight
+                    today += 1;
+                    when = today + time;
+                }
+            } else {
+                auto part = [&](std::size_t at) { return app::StrToIntDef(d.size() > at ? d.substr(at, 2) : "", -1); };
+                int year = part(4);
+                year += year < 90 ? 2000 : 1900;
+                double day = 0;
+                if (!data::EncodeDayNumber(year, part(2), part(0), 0, 0, 0, day)) day = today;
+                when = day + time;
+            }
+            previous = when;
+            if (!data::IsUsedPosition(lat, lon)) continue;
+            ToWorkingDatum(lat, lon);
+            if (data::AddTrackPoint(1, 0, when, altitude, lon, lat)) ++count;
+        }
+        data::TTrackSlot& first = data::TrackTable[1];
+        first.PointCount = count;
+        MagellanClearReceived();
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        first.TrackShown = true;
+        first.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, 35);
+        data::TrackLength(1);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        Status(Res("Track Received") + " (" + std::to_string(count) + ") " + Res("Points"));
+        data::UpdateTrackFileButton(false);
+    });
+}
+
+std::string MagellanGetProductId()
+{
+    std::string id;
+    if (!MagellanRequestVersion()) return id;
+    for (const std::string& line : MagellanLink().Received)
+        if (line.starts_with("$PMGNVER")) id = app::GetCommaField(WithoutChecksum(line), 2, "").substr(0, 3);
+    MagellanClearReceived();
+    return id;
+}
+
+void MagellanGetRoutes(int route)
+{
+    const bool all = route <= 0;
+    TransferFrame f = Frame("", true);
+    f.stopWindow = false;  // shown once the receiver answered its version
+    if (all) {
+        f.confirmation = "Clear ALL the Routes from the Map";
+        f.confirmed = [] { app::ClearRoutes(); };
+    }
+    RunTransfer(f, [&] {
+        if (!MagellanHandshakeOff()) return;
+        const std::string product = MagellanGetProductId();
+        if (product.empty()) return;
+        CurrentTransferView().ShowStopWindow(true);
+        const bool done = MagellanRequestRoutes();
+        CurrentTransferView().ShowStopWindow(false);
+        if (!done) return;
+        std::array<bool, kRouteNumbers> used{};
+        std::string current;
+        int r = -1, k = 0, skipped = 0;
+        bool keep = false;
+        for (const std::string& received : MagellanLink().Received) {
+            const std::string line = WithoutChecksum(received);
+            if (app::GetCommaField(line, 1, "") != "$PMGNRTE" || app::GetCommaField(line, 4, "") != "c") continue;
+            const std::string text = app::GetCommaField(line, 5, "XX");
+            if (text != current) {
+                current = text;
+                k = 0;
+                if (!app::TryStrToInt(text, r)) {
+                    r = -1;
+                    for (int i = 1; i < kRouteNumbers && r < 0; ++i)
+                        if (!used[static_cast<std::size_t>(i)]) r = i;
+                }
+                const bool valid = r >= 0 && r < kRouteNumbers;
+                keep = valid && (all || r == route);
+                if (!valid) ++skipped;
+                if (valid) used[static_cast<std::size_t>(r)] = true;
+                if (keep) data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount = 0;
+            }
+            if (keep) data::RouteTable[static_cast<std::size_t>(r)].Name = text;
+            const bool icons = product == "018" || CountCommas(line) == 8;
+            for (int i = 6; !app::GetCommaField(line, i, "").empty();) {
+                const std::string name = app::GetCommaField(line, i, "");
+                i += icons ? 2 : 1;
+                const int w = app::FindWaypointByName(name);
+                ++k;
+                if (!keep) continue;
+                if (k > data::RoutePointSlots) {  // more points than a route holds
+                    ++skipped;
+                    continue;
+                }
+                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+                ++rr.RoutePointCount;
+                rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w > 0 ? w : -1;
+                rr.Wprr[static_cast<std::size_t>(k)].Name = name;
+                if (w > 0) app::SetRoutePoint(w, r, k);
+            }
+        }
+        MagellanClearReceived();
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        app::StoreOverview().RefreshOverview();
+    });
+}
+
+void MagellanSendWaypoints(const std::string& source)
+{
+    const bool fromList = source == "wplist";
+    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
+        if (!MagellanHandshakeOn()) return SendError();
+        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        for (int k = 1; k <= capacity; ++k) {
+            if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
+            if (!SendWaypointSlot(k, true)) return SendError();
+            Status(Numbered("Waypoint", k, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        Status(Res("Waypoints Sent"));
+        if (fromList) return;
+        for (int k = 1; k <= data::MapFeatureSlots; ++k) {
+            const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
+            if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
+            double lat = m.Lat, lon = m.Lon;
+            ToWgs84(lat, lon);
+            if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, data::NoAltitude)) return SendError();
+            Status(Numbered("Map Feature Waypoint", k, "Sent"));
+        }
+        MagellanSendEnd();
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void MagellanSendSingleWaypoint(int waypoint)
+{
+    TransferFrame f = Frame("Send the Waypoint to the GPS");
+    f.checkMap = false;
+    f.stopWindow = false;
+    RunTransfer(f, [&] {
+        if (!MagellanHandshakeOn()) return Status(Res("Send Waypoint Error"));
+        if (waypoint >= 1 && waypoint <= data::WaypointSlots &&
+            data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(waypoint)]) &&
+            !SendWaypointSlot(waypoint, false))
+            return Status(Res("Send Waypoint Error"));
+        Status(Res("Waypoint Sent"));
+    });
+}
+
+void MagellanSendRoutes(int route)
+{
+    TransferFrame f = Frame(route <= 0 ? "This will Send the Routes to the GPS" : "");
+    f.checkMap = false;
+    f.stopWindow = false;
+    RunTransfer(f, [&] {
+        if (!MagellanHandshakeOn()) return;
+        const std::string product = MagellanGetProductId();
+        if (product.empty()) return;
+        CurrentTransferView().ShowStopWindow(true);
+        const int first = route <= 0 ? 1 : route, last = route <= 0 ? data::MaxRouteNumber : route;
+        for (int r = first; r <= last && r <= data::MaxRouteNumber; ++r) {
+            const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+            std::vector<const data::RouteWpRecord*> points;
+            for (int p = 1; p <= data::RoutePointSlots; ++p)
+                if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
+                    points.push_back(&rr.Wprr[static_cast<std::size_t>(p)]);
+            if (points.empty()) continue;
+            const int m = static_cast<int>((points.size() + 1) / 2);
+            for (int t = 1; t <= m; ++t) {
+                const data::RouteWpRecord& a = *points[static_cast<std::size_t>(2 * t - 2)];
+                const bool pair = static_cast<std::size_t>(2 * t - 1) < points.size();
+                const data::RouteWpRecord* b = pair ? points[static_cast<std::size_t>(2 * t - 1)] : nullptr;
+                if (!MagellanSendRouteRecord(product, m, t, r, a.Name, a.Symbol, b ? b->Name : "", b ? b->Symbol : 0)) {
+                    CurrentTransferView().ShowStopWindow(false);
+                    return;
+                }
+                app::WaitMilliseconds(kUploadPauseMs);
+            }
+            Status(Numbered("Route", r, "Sent"));
+        }
+        CurrentTransferView().ShowStopWindow(false);
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(Res("Routes Sent"));
+    });
+}
+
+void MagellanSendTrack()
+{
+    if (data::TrackTable[1].PointCount <= 0) return;
+    const std::string question = Res("This will Send Track 1 to the GPS") + "\r\n\r\n" +
+                                 Res("Note : Only selected Magellan models support upload of Tracks");
+    TransferFrame f = Frame();
+    f.confirmation = question;
+    RunTransfer(f, [] {
+        if (!MagellanHandshakeOn()) return Status(Res("Send Track Point Error"));
+        int index = 0;
+        const int n = data::TrackTable[1].PointCount;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && index < n; p = p->Next) {
+            ++index;
+            if (!data::IsUsedPosition(p->Lat, p->Lon)) continue;
+            double lat = p->Lat, lon = p->Lon;
+            ToWgs84(lat, lon);
+            if (!MagellanSendTrackPoint(p->Altitude, p->Date, lon, lat)) return Status(Res("Send Track Point Error"));
+            Status(Numbered("Track Point", index, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        MagellanSendEnd();
+        Status(Res("Track Sent"));
+    });
+}
+
+void MagellanDeleteWaypoints()
+{
+    DeleteOnReceiver("This will Delete All the Waypoints from your GPS - Are you sure", MagellanCmdDeleteWaypoints);
+}
+void MagellanDeleteRoutes()
+{
+    DeleteOnReceiver("This will Delete All the Routes from your GPS - Are you sure", MagellanCmdDeleteRoutes);
+}
+void MagellanDeleteTrack()
+{
+    DeleteOnReceiver("This will Delete the Track from your GPS - Are you sure", MagellanCmdDeleteTrack);
+}
+void MagellanDeleteSavedFixes()
+{
+    DeleteOnReceiver("This will Delete All the Saved Fixes from your GPS - Are you sure", MagellanCmdDeleteFixes);
+}
+
+}  // namespace gps

@@ -1,0 +1,530 @@
+// The MLR transfer commands on the stores.
+#include "gps/mlr_commands.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/symbols.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_link.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace gps {
+
+namespace {
+
+constexpr int kUploadPauseMs = 500;
+constexpr double kAngleUnit = 360.0 / 4294967296.0;
+constexpr double kFeetPerDecimetre = 0.32808399;
+constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
+
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+std::string Res(const char* text) { return app::ResourceString(text); }
+std::string Numbered(const char* what, int n, const char* after)
+{
+    return Res(what) + " " + std::to_string(n) + " " + Res(after);
+}
+
+TransferFrame Frame(const char* confirmation = "", bool redraw = false)
+{
+    TransferFrame f;
+    f.confirmation = confirmation;
+    f.open = [] { return MlrOpenPort(false); };
+    f.close = MlrClosePort;
+    f.redraw = redraw;
+    return f;
+}
+
+void ClearWaypointsFirst(TransferFrame& f)
+{
+    if (!app::AnyWaypoints()) return;
+    f.confirmation = "Clear ALL the Waypoints from the Map";
+    f.confirmed = [] { app::ClearWaypoints(true); };
+}
+
+void ToWorkingDatum(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+}
+void ToWgs84(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+}
+
+// Seconds since 1980-01-06 as a day number; 0 is "unknown": now.
+double RecordTime(std::uint32_t seconds)
+{
+    if (seconds == 0) return platform::GetClock().Now();
+    double epoch = 0;
+    data::EncodeDayNumber(1980, 1, 6, 0, 0, 0, epoch);
+    return epoch + seconds / 86400.0;
+}
+
+void StoreWaypoint(int slot, double lat, double lon, const std::string& name, const std::string& comment, int symbol,
+                   float altitude, double date)
+{
+    ToWorkingDatum(lat, lon);
+    app::InitWaypointDisplay(slot);
+    data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    w.Lat = lat;
+    w.Lon = lon;
+    w.Name = name;
+    w.Description = comment;
+    w.Date = date;
+    w.Altitude = altitude;
+    if (symbol >= 0) w.Symbol = static_cast<std::int16_t>(symbol);
+    app::StoreMapView().CreateWaypointControl(slot);
+    Status(Numbered("Waypoint", slot, "Received") + " *");
+}
+
+void EndWaypointDownload(int skipped)
+{
+    app::RefreshMapFeatureControls();
+    app::StoreMapView().RepaintMap();
+    app::StoreSimulator().SimGpsRefresh();
+    app::StoreOverview().RefreshOverview();
+    app::ShowWaypointCount();
+    Status(WithSkipped("Waypoints Received", skipped));
+    app::UpdateWaypointFileButton(false);
+}
+
+void GetWaypointError()
+{
+    Status(Res("Get Waypoint Error"));
+    app::ShowWaypointCount();
+}
+
+int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+
+// "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
+bool IsRecordKey(const std::string& key, const char* pattern)
+{
+    auto digits = [&](std::size_t from, std::size_t count) {
+        if (key.size() < from + count) return false;
+        return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(from),
+                           key.begin() + static_cast<std::ptrdiff_t>(from + count),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    const std::string p = pattern;
+    return (key.starts_with(p + "C") && digits(3, 3)) || (key.starts_with(p) && digits(2, 4));
+}
+
+struct TrackPoint {
+    double lat, lon, date, altitude;
+    int newSegment;
+};
+
+// A download that came whole replaces track 1; a failed one never reaches here.
+void ReplaceTrackOne(const std::vector<TrackPoint>& points)
+{
+    data::ClearTrack(1, true);
+    data::TTrackSlot& track = data::TrackTable[1];
+    int count = 0;
+    for (const TrackPoint& p : points)
+        if (data::AddTrackPoint(1, p.newSegment, p.date, p.altitude, p.lon, p.lat)) ++count;
+    const double now = platform::GetClock().Now();
+    track.PointCount = count;
+    track.TrackShown = true;
+    track.TrackSaved = false;
+    track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
+    data::TrackLength(1);
+    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().RefreshOverview();
+    Status(Res("Track Received"));
+    data::UpdateTrackFileButton(false);
+}
+
+// The records of one fast-dump frame (its whole length, up to 255 records).
+std::vector<std::string_view> FrameRecords(const std::string& frame, std::size_t recordSize)
+{
+    std::vector<std::string_view> records;
+    if (frame.size() < 6) return records;
+    const std::size_t count = static_cast<unsigned char>(frame[5]);
+    for (std::size_t i = 0; i < count && 6 + (i + 1) * recordSize <= frame.size(); ++i)
+        records.push_back(std::string_view(frame).substr(6 + i * recordSize, recordSize));
+    return records;
+}
+
+bool IsMarkerFrame(const std::string& frame)
+{
+    return frame.find("FIN") != std::string::npos || frame.find("DEBUT") != std::string::npos;
+}
+
+// Runs a fast dump; every record frame goes to the handler. False after a failed read.
+bool FastDump(const char* request, bool (*read)(std::string&), const std::function<void(const std::string&)>& handle)
+{
+    if (!MlrStartFastDump(request)) return false;
+    std::string frame;
+    for (;;) {
+        if (!read(frame)) return false;
+        const bool fin = frame.find("FIN") != std::string::npos;
+        if (!IsMarkerFrame(frame)) handle(frame);
+        if (fin) break;
+    }
+    return MlrEndFastDump();
+}
+
+}  // namespace
+
+void DecodeMlrIdentifier(const std::string& field, std::string& name, int& symbol, std::string& comment)
+{
+    static const std::string symbols = "0123456789ABCDEFGHIJ";
+    name = app::TrimTrailingBlanks(field.substr(0, 6));
+    const std::size_t at = field.size() > 6 ? symbols.find(field[6]) : std::string::npos;
+    symbol = at == std::string::npos ? -1 : static_cast<int>(at);
+    comment = app::TrimTrailingBlanks(field.size() > 7 ? field.substr(7, 22) : "");
+}
+
+void MlrGetWaypoints()
+{
+    TransferFrame f = Frame("", true);
+    ClearWaypointsFirst(f);
+    RunTransfer(f, [] {
+        // The receiver repeats its output: reading ends when the first record comes again.
+        std::map<std::string, std::string> lines;
+        std::string first, line;
+        for (int count = 1;; ++count) {
+            if (!MlrReadWaypointText(line)) return GetWaypointError();
+            const std::string key = app::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
+            if (IsRecordKey(key, "TR")) {
+                platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
+                return;
+            }
+            if (key == first) break;
+            if (first.empty()) first = key;
+            lines.emplace(app::UpperCaseText(key), line);
+            Status(Numbered("Waypoint", count, "Received") + " *");
+        }
+        int slot = 0, skipped = 0;
+        for (const auto& [key, sentence] : lines) {
+            const std::string l = sentence.substr(0, sentence.rfind('*'));
+            double lat = 0, lon = 0;
+            DecodeMagellanPosition(l, lat, lon);
+            std::string name, comment;
+            int symbol = -1;
+            DecodeMlrIdentifier(app::GetCommaFieldRaw(l, 6, "X"), name, symbol, comment);
+            ++slot;
+            if (!data::IsUsedPosition(lat, lon)) continue;
+            if (slot > WaypointLimit()) {
+                ++skipped;
+                continue;
+            }
+            StoreWaypoint(slot, lat, lon, name, comment, symbol, data::NoAltitude, platform::GetClock().Now());
+        }
+        EndWaypointDownload(skipped);
+    });
+}
+
+void MlrGetWaypointsFast()
+{
+    TransferFrame f = Frame("", true);
+    ClearWaypointsFirst(f);
+    RunTransfer(f, [] {
+        int n = 0, skipped = 0;
+        const bool done = FastDump(kMlrFastWaypointRequest, MlrReadWaypointBlock, [&](const std::string& frame) {
+            for (std::string_view r : FrameRecords(frame, kMlrWaypointRecordSize)) {
+                ++n;
+                double lat = MlrBigEndian32(r.substr(10)) * kAngleUnit, lon = MlrBigEndian32(r.substr(14)) * kAngleUnit;
+                if (!data::IsUsedPosition(lat, lon)) continue;
+                if (n > WaypointLimit()) {
+                    ++skipped;
+                    continue;
+                }
+                std::string name(r.substr(0, 6));
+                for (char& c : name)
+                    if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
+                          (c >= 'A' && c <= 'Z')))
+                        c = ' ';
+                const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
+                StoreWaypoint(n, lat, lon, app::TrimTrailingBlanks(name), "", -1, altitude,
+                              RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6)))));
+            }
+        });
+        if (!done) return GetWaypointError();
+        EndWaypointDownload(skipped);
+    });
+}
+
+void MlrGetTrackFast()
+{
+    RunTransfer(Frame("", true), [] {
+        std::vector<TrackPoint> points;
+        const bool done = FastDump(kMlrFastTrackRequest, MlrReadTrackBlock, [&](const std::string& frame) {
+            for (std::string_view r : FrameRecords(frame, kMlrTrackRecordSize)) {
+                TrackPoint p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
+                             RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
+                             MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
+                ToWorkingDatum(p.lat, p.lon);
+                points.push_back(p);
+                Status(Res("Track Record") + " " + std::to_string(points.size()));
+            }
+        });
+        if (!done) return Status(Res("Get Track Point Error"));
+        ReplaceTrackOne(points);
+    });
+}
+
+namespace {
+
+// The track or map profile by text; profile points carry no altitude and the time of now.
+void GetTrackText(bool profile)
+{
+    RunTransfer(Frame("", true), [profile] {
+        const char* pattern = profile ? "PD" : "TR";
+        std::map<std::string, std::string> lines;
+        std::string first, line;
+        for (int count = 1;; ++count) {
+            if (!(profile ? MlrReadMapProfileText(line) : MlrReadTrackText(line)))
+                return Status(Res(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
+            const std::string key = app::TrimBlanks(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
+            if (!IsRecordKey(key, pattern)) {
+                platform::ShowMessage(Res(profile ? "Please configure the GPS Data Output to MAP PROFILE"
+                                                  : "Please configure the GPS Data Output to TRACK"));
+                return;
+            }
+            if (key == first) break;
+            if (first.empty()) first = key;
+            lines.emplace(key, line);
+            Status(Res(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(count));
+        }
+        const double now = platform::GetClock().Now();
+        std::vector<TrackPoint> points;
+        for (const auto& [key, sentence] : lines) {
+            const std::string l = sentence.substr(0, sentence.rfind('*'));
+            TrackPoint p{0, 0, now, data::NoAltitude, 0};
+            DecodeMagellanPosition(l, p.lat, p.lon);
+            const std::string id = app::GetCommaFieldRaw(l, 6, "X");
+            auto part = [&](std::size_t at) { return id.size() > at ? id.substr(at, 6) : std::string("------"); };
+            p.newSegment = id.size() > 7 && id[7] == 'C' ? 1 : 0;
+            if (!profile) {
+                const std::string altitude = part(9), time = part(16), date = part(23);
+                int metres = -9999;
+                if (altitude != "------" && app::TryStrToInt(app::TrimBlanks(altitude), metres) && metres != -9999)
+                    p.altitude = metres * 3.2808;
+                if (time != "------" && date != "------") {
+                    auto two = [](const std::string& t, std::size_t at) {
+                        return app::StrToIntDef(t.substr(at, 2), -1);
+                    };
+                    double day = 0, clock = 0;
+                    if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))
+                        day = std::floor(now);
+                    if (!data::EncodeDayNumber(1899, 12, 30, two(time, 0), two(time, 2), two(time, 4), clock))
+                        clock = now - std::floor(now);
+                    p.date = day + clock;
+                }
+            }
+            if (!data::IsUsedPosition(p.lat, p.lon)) continue;
+            ToWorkingDatum(p.lat, p.lon);
+            points.push_back(p);
+        }
+        ReplaceTrackOne(points);
+    });
+}
+
+}  // namespace
+
+void MlrGetTrack() { GetTrackText(false); }
+void MlrGetMapProfile() { GetTrackText(true); }
+
+void MlrGetRoutes(int route)
+{
+    const bool all = route < 0;
+    TransferFrame f = Frame("", true);
+    if (all) {
+        f.confirmation = "Clear ALL the Routes from the Map";
+        f.confirmed = [] { app::ClearRoutes(); };
+    }
+    RunTransfer(f, [&] {
+        std::map<std::string, std::string> sentences;
+        std::string first, line;
+        for (;;) {
+            if (!MlrReadRouteText(line)) return;
+            if (line.starts_with("$GPWPL") && IsRecordKey(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
+                platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
+                return;
+            }
+            if (line == first) break;
+            if (first.empty()) first = line;
+            if (!line.starts_with("$GPRTE")) continue;
+            const std::string number = app::GetCommaField(line, 5, "").substr(0, 8);
+            sentences.emplace(number + "," + app::GetCommaField(line, 3, "").substr(0, 8), line);
+            Status(Res("Route") + " " + number + " " + Res("Received") + " *");
+        }
+        std::array<bool, kRouteNumbers> used{};
+        std::string current;
+        int r = -1, k = 0, skipped = 0;
+        bool keep = false;
+        for (const auto& [key, sentence] : sentences) {
+            const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
+                                      ? sentence.substr(0, sentence.size() - 3)
+                                      : sentence;
+            const std::string text = app::GetCommaField(l, 5, "XX");
+            if (text != current) {
+                current = text;
+                k = 0;
+                if (!app::TryStrToInt(text, r)) {
+                    r = -1;
+                    for (int i = 1; i < kRouteNumbers && r < 0; ++i)
+                        if (!used[static_cast<std::size_t>(i)]) r = i;
+                }
+                const bool valid = r >= 0 && r < kRouteNumbers;
+                keep = valid && (all || r == route);
+                if (!valid) ++skipped;
+                if (valid) used[static_cast<std::size_t>(r)] = true;
+                if (keep) data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount = 0;
+            }
+            if (keep) data::RouteTable[static_cast<std::size_t>(r)].Name = text;
+            for (int i = 6;; ++i) {
+                const std::string name = app::GetCommaField(l, i, "");
+                if (name.empty() || name == "------") break;
+                const int w = app::FindWaypointByName(name);
+                ++k;
+                if (!keep) continue;
+                if (k > data::RoutePointSlots) {  // more points than a route holds
+                    ++skipped;
+                    continue;
+                }
+                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+                ++rr.RoutePointCount;
+                rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w > 0 ? w : -1;
+                rr.Wprr[static_cast<std::size_t>(k)].Name = name;
+                if (w > 0) app::SetRoutePoint(w, r, k);
+            }
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        app::StoreOverview().RefreshOverview();
+    });
+}
+
+void MlrSendMapProfile()
+{
+    if (data::TrackTable[1].PointCount <= 0) return;
+    TransferFrame f = Frame();
+    f.confirmation = Res("Send the Map Profile to the GPS") + "\r\n\r\n" + Res("The Map Profile is sent from Track 1");
+    RunTransfer(f, [] {
+        int count = 0;
+        const int n = data::TrackTable[1].PointCount;
+        int index = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && index < n; p = p->Next, ++index) {
+            if (!data::IsUsedPosition(p->Lat, p->Lon)) continue;
+            ++count;
+            double lat = p->Lat, lon = p->Lon;
+            ToWgs84(lat, lon);
+            if (!MlrSendMapProfilePoint(p->NewSegment, lat, lon)) return;
+            Status(Numbered("Map Profile Point", count, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        Status(Res("Map Profile Sent"));
+    });
+}
+
+void MlrSendWaypoints(const std::string& source)
+{
+    const bool fromList = source == "wplist";
+    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
+        for (int k = 1; k <= WaypointLimit(); ++k) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
+            if (!data::IsUsedSlot(w)) continue;
+            double lat = w.Lat, lon = w.Lon;
+            ToWgs84(lat, lon);
+            if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon)) return Status(Res("Send Waypoint Error"));
+            Status(Numbered("Waypoint", k, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        Status(Res("Waypoints Sent"));
+        if (fromList) return;
+        for (int k = 1; k <= data::MapFeatureSlots; ++k) {
+            const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
+            if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
+            double lat = m.Lat, lon = m.Lon;
+            ToWgs84(lat, lon);
+            if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon)) return Status(Res("Send Waypoint Error"));
+            Status(Numbered("Map Feature Waypoint", k, "Sent"));
+            app::WaitMilliseconds(kUploadPauseMs);
+        }
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void MlrSendSingleWaypoint(int waypoint)
+{
+    TransferFrame f = Frame("Send the Waypoint to the GPS");
+    f.checkMap = false;
+    f.stopWindow = false;
+    RunTransfer(f, [&] {
+        if (waypoint >= 1 && waypoint <= data::WaypointSlots) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
+            double lat = w.Lat, lon = w.Lon;
+            ToWgs84(lat, lon);
+            if (data::IsUsedSlot(w) && !MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon))
+                return Status(Res("Send Waypoint Error"));
+        }
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void MlrSendRoutes(int route)
+{
+    TransferFrame f = Frame(route < 0 ? "This will Send the Routes to the GPS" : "");
+    f.checkMap = false;
+    RunTransfer(f, [&] {
+        const int first = route < 0 ? 0 : route, last = route < 0 ? data::MaxRouteNumber : route;
+        for (int r = first; r <= last && r <= data::MaxRouteNumber; ++r) {
+            const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+            std::vector<std::string> names;
+            for (int p = 1; p <= data::RoutePointSlots; ++p)
+                if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
+                    names.push_back(rr.Wprr[static_cast<std::size_t>(p)].Name);
+            if (names.empty()) continue;
+            const int m = static_cast<int>((names.size() + 4) / 5);
+            for (int t = 1; t <= m; ++t) {
+                std::string five[5];
+                for (std::size_t i = 0; i < 5; ++i) {
+                    const std::size_t at = static_cast<std::size_t>(t - 1) * 5 + i;
+                    if (at < names.size()) five[i] = names[at];
+                }
+                if (!MlrSendRouteSentence(m, t, r, five)) return;
+                app::WaitMilliseconds(kUploadPauseMs);
+            }
+            Status(Numbered("Route", r, "Sent"));
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(Res("Routes Sent"));
+    });
+}
+
+void MlrResetGps()
+{
+    const std::string warning = Res("The GPS will be Reset to Factory Defaults") + "\r\n\r\n" +
+                                Res("All Data (including waypoints, routes and tracks) and Configuration stored in the "
+                                    "GPS will be Deleted");
+    if (platform::MessageDlg(warning, platform::MsgDlgType::Warning, platform::mbOKCancel) != platform::ModalResult::Ok)
+        return;
+    if (platform::MessageDlg(Res("Are you sure"), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
+        platform::ModalResult::Yes)
+        return;
+    TransferFrame f = Frame();
+    f.checkMap = false;
+    f.stopWindow = false;
+    RunTransfer(f, [] { MlrSendFactoryReset(); });
+}
+
+}  // namespace gps

@@ -1,0 +1,70 @@
+// The MLR link: the text method ($GPWPL and $GPRTE sentences that the receiver repeats,
+// with an identifier field carrying symbol and comment), the binary fast-dump frames
+// with their big-endian records, and the sentences and fixed requests sent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gps {
+
+// 4 bytes signed, 3 and 2 bytes unsigned; first byte most significant. Fewer bytes: 0.
+std::int32_t MlrBigEndian32(std::string_view bytes);
+std::int32_t MlrBigEndian24(std::string_view bytes);
+std::int32_t MlrBigEndian16(std::string_view bytes);
+
+// Sentence bodies (without "$", checksum and line end); positions WGS 84.
+// The name of 6 and comment of 22 characters keep to blank, hyphen, digits and upper
+// case; a symbol outside 0..19 is sent as "0".
+std::string MlrWaypointBody(const std::string& name, const std::string& comment, int symbol, double lat, double lon);
+// Up to five names; a name blank after filtering is left out with its comma.
+std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber, const std::string (&names)[5]);
+std::string MlrMapProfileBody(int newSegment, double lat, double lon);
+
+inline constexpr char kMlrFastWaypointRequest[] = "$PMLR,24,02,0301,039B\r\n";
+inline constexpr char kMlrFastTrackRequest[] = "$PMLR,24,02,0101,0399\r\n";
+inline constexpr char kMlrFastDumpEnd[] = "$PMLR,06,00,02A9\r\n";
+inline constexpr int kMlrFastBaud = 38400;
+inline constexpr int kMlrEndBaud = 4800;
+inline constexpr int kMlrWaypointRecordSize = 22;
+inline constexpr int kMlrTrackRecordSize = 18;
+inline constexpr std::size_t kMlrMaxLineLength = 250;
+
+struct MlrLinkState {
+    std::string StartMarker;  // "$GPWPL", or the single byte 0x8B for binary frames
+    std::string EndMarker;    // "$GPRTE" or "#$%"
+    std::string Received;     // the accepted line or frame
+    int ReceiveState = 0;
+    bool Abort = false;
+};
+MlrLinkState& MlrLink();
+void ResetMlrLinkState();
+
+// Start of the program: link state and the abort request of the stop button.
+void InitMlrLink();
+bool MlrOpenPort(bool useNmeaBaud);
+void MlrClosePort();
+void RequestMlrAbort();
+// The reader: in text mode one line starting with the start or end marker; in binary
+// mode one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame.
+bool MlrReceive(const std::string& operationText, char recordKind);
+bool MlrReadWaypointText(std::string& line);
+bool MlrReadRouteText(std::string& line);
+bool MlrReadTrackText(std::string& line);
+bool MlrReadMapProfileText(std::string& line);
+bool MlrReadWaypointBlock(std::string& frame);
+bool MlrReadTrackBlock(std::string& frame);
+
+// Sends answer false only when the write fell short (after "Failure to ...").
+bool MlrSendWaypoint(const std::string& name, const std::string& comment, int symbol, double lat, double lon);
+bool MlrSendRouteSentence(int sentenceCount, int sentenceNumber, int routeNumber, const std::string (&names)[5]);
+bool MlrSendMapProfilePoint(int newSegment, double lat, double lon);
+bool MlrSendFactoryReset();
+
+// Fast dump: the request at the transfer rate, then the port reopened at 38,400 baud.
+bool MlrStartFastDump(const char* request);
+// After the FIN frame: reopened at 4,800 baud and the end of the dump written.
+bool MlrEndFastDump();
+
+}  // namespace gps

@@ -1,0 +1,58 @@
+// The $GPWPL download window.
+#include "gps/ui/download_wpl_window.h"
+
+#include "gps/wpl_transfer.h"
+#include "platform/cp1252.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gps::ui {
+
+TfmDownloadWPL::TfmDownloadWPL(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fmDownloadWPL");
+    setWindowTitle(tr("Download WPL Waypoints"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    cWPLsentence = new QLineEdit(this);
+    cWPLsentence->setObjectName("cWPLsentence");
+    cWPLsentence->setReadOnly(true);
+    cWPLsentence->setMinimumWidth(420);
+    bClose = new QPushButton(tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setToolTip(tr("Close and Cancel Waypoint download"));
+    layout->addWidget(cWPLsentence);
+    layout->addWidget(bClose, 0, Qt::AlignRight);
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+namespace {
+
+class DownloadView final : public WplDownloadView {
+public:
+    QPointer<QWidget> parent;
+    QPointer<TfmDownloadWPL> window;
+    void RunModal() override
+    {
+        window = new TfmDownloadWPL(parent);
+        window->exec();
+    }
+    void ShowSentence(const std::string& text) override
+    {
+        if (window) window->cWPLsentence->setText(QString::fromStdString(platform::Cp1252ToUtf8(text)));
+    }
+};
+
+}  // namespace
+
+void InstallDownloadWplWindow(QWidget* parent)
+{
+    static DownloadView view;
+    view.parent = parent;
+    InstallWplDownloadView(&view);
+}
+
+}  // namespace gps::ui

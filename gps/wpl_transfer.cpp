@@ -1,0 +1,165 @@
+// The NMEA-only waypoint transfer.
+#include "gps/wpl_transfer.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/symbols.h"
+#include "geodesy/datum_conversion.h"
+#include "gps/magellan_link.h"
+#include "gps/serial_link.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace gps {
+
+namespace {
+
+constexpr int kSentencePauseMs = 250;
+// Longest line recorded and decoded; a longer one is noise and dropped.
+constexpr std::size_t kMaxWplLine = 250;
+
+WplDownloadView* installedView = nullptr;
+bool limitWarned = false;
+
+double WplDegrees(const std::string& field, std::size_t degreeDigits)
+{
+    return app::TextToFloat(field.substr(0, degreeDigits)) +
+           app::TextToFloat(field.size() > degreeDigits ? field.substr(degreeDigits, 6) : "") / 60.0;
+}
+
+}  // namespace
+
+std::string FormatWplPosition(double lat, double lon)
+{
+    if (lat == 0 && lon == 0) return ",,,";
+    return FormatMagellanLatLon(lon, lat);
+}
+
+std::string NmeaXorChecksum(const std::string& text) { return MagellanChecksumHex(text); }
+
+std::string WplSentence(double lat, double lon, const std::string& name)
+{
+    const std::string body = "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, app::WaypointNameLength);
+    return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
+}
+
+void InstallWplDownloadView(WplDownloadView* view) { installedView = view; }
+
+std::string WplRecordPath() { return app::ProgramFolder + "/nmea_only.$$$"; }
+
+void SendWplWaypoints(const std::string& source)
+{
+    TransferFrame f;
+    f.confirmation = source == "wplist" ? "" : "This will Send the Waypoints to the GPS";
+    f.open = [] {
+        return OpenSerialPort(app::GpsComPort, app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate,
+                              app::GpsParity, app::GpsStopBits);
+    };
+    f.close = [] {
+        app::WaitMilliseconds(200);
+        CloseGpsSerial();
+    };
+    f.stopWindow = false;
+    RunTransfer(f, [] {
+        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        for (int n = 1; n <= capacity; ++n) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
+            if (!data::IsUsedSlot(w)) continue;
+            double lat = w.Lat, lon = w.Lon;
+            geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+            // No acknowledgement follows: a short write is the only failure to catch.
+            if (!CheckedGpsWrite(WplSentence(lat, lon, w.Name), app::ResourceString("Send Waypoint to the GPS"))) {
+                app::StoreStatus().SetStatusText(0, app::ResourceString("Send Waypoint Error"));
+                return;
+            }
+            app::StoreStatus().SetStatusText(
+                0, app::ResourceString("Waypoint") + " " + std::to_string(n) + " " + app::ResourceString("Sent"));
+            app::WaitMilliseconds(kSentencePauseMs);
+        }
+        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Sent"));
+    });
+}
+
+void GetWplWaypoints()
+{
+    limitWarned = false;
+    TransferFrame f;
+    f.redraw = true;
+    f.stopWindow = false;
+    if (app::AnyWaypoints()) {
+        f.confirmation = "This will clear ALL the Waypoints from the Map";
+        f.confirmed = [] { app::ClearWaypoints(true); };
+    }
+    f.open = [] {
+        std::ofstream(WplRecordPath(), std::ios::binary | std::ios::trunc);
+        return OpenGpsPort(true);
+    };
+    f.close = [] {
+        app::WaitMilliseconds(200);
+        CloseGpsSerial();
+    };
+    RunTransfer(f, [] {
+        if (installedView) installedView->RunModal();
+        app::RefreshMapFeatureControls();
+        app::StoreMapView().RepaintMap();
+        app::StoreSimulator().SimGpsRefresh();
+        app::StoreOverview().RefreshOverview();
+        app::ShowWaypointCount();
+        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Received"));
+    });
+}
+
+void StoreWplLine(const std::string& received)
+{
+    std::string line;
+    for (char c : received)
+        if (c != '\r' && c != '\n') line += c;
+    if (line.size() > kMaxWplLine) return;
+    if (line.size() > 3) {
+        std::ofstream record(WplRecordPath(), std::ios::binary | std::ios::app);
+        record << line << "\r\n";
+        if (!record) return;
+    }
+    if (line.size() >= 6 && line[0] == '$' && line.compare(3, 3, "WPL") == 0) DecodeWplSentence("wpl", line);
+}
+
+void DecodeWplSentence(const std::string& kind, const std::string& line)
+{
+    if (kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
+    double lat = WplDegrees(app::GetCommaField(line, 2, "0000.000"), 2);
+    double lon = WplDegrees(app::GetCommaField(line, 4, "0000.000"), 3);
+    if (app::GetCommaField(line, 3, "N") == "S") lat = -lat;
+    if (app::GetCommaField(line, 5, "W") == "W") lon = -lon;
+    if (!data::IsUsedPosition(lat, lon)) return;
+    const int slot = app::FindFreeWaypointSlot();
+    if (slot < 0) {
+        if (!limitWarned)
+            platform::MessageDlg(
+                app::ResourceString("Cannot download any more waypoints, waypoint limit has been reached."),
+                platform::MsgDlgType::Information, platform::mbOK);
+        limitWarned = true;
+        return;
+    }
+    geodesy::ConvertDatum(app::NmeaOutputDatumIndex, app::SourceDatumIndex, lat, lon);
+    app::InitWaypointDisplay(slot);
+    data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    w.Lat = lat;
+    w.Lon = lon;
+    const std::string field = app::GetCommaFieldRaw(line, 6, "");
+    const std::size_t star = field.find('*');
+    w.Name = star == std::string::npos || star == 0 ? std::to_string(slot) : field.substr(0, star);
+    w.Date = platform::GetClock().Now();
+    app::StoreMapView().CreateWaypointControl(slot);
+    app::StoreStatus().SetStatusText(0, "Waypoint " + std::to_string(slot) + " Processed");
+    if (installedView) installedView->ShowSentence(std::to_string(slot) + "  -  " + line);
+    app::ShowWaypointCount();
+    app::UpdateWaypointFileButton(false);
+}
+
+}  // namespace gps

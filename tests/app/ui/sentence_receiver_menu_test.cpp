@@ -1,0 +1,92 @@
+// The Magellan menu of the main window as a user meets it (make "magellan", the simulated
+// receiver's pseudo-terminal as port 1, the commands run by name), and a plain NMEA
+// receiver's $GPWPL line reaching the waypoint store while the moving map is off.
+#include "app/program_state.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "gps/magellan_link.h"
+#include "gps/received_line_sink.h"
+#include "gps/serial_link.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/magellan_receiver.h"
+#include "tests/sim/pty_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SentenceReceiverMenuTest : ::testing::Test {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    sim::MagellanReceiver receiver;
+    sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
+    std::unique_ptr<app::TfmMainForm> form;
+
+    void SetUp() override
+    {
+        app::ResetAllState();
+        app::ResetServices();
+        app::RegisterProgramForms();
+        app::ProgramFolder = dir.path().toStdString();
+        app::GpsMake = "magellan";
+        app::GpsComPort = 1;
+        app::SerialDriver = 1;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, server.DevicePath());
+        gps::ResetMagellanLinkState();
+        form = std::make_unique<app::TfmMainForm>();
+        form->show();
+        app::MapLoaded = app::ImageLoaded = true;  // a map is open
+    }
+    void TearDown() override
+    {
+        form.reset();
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+};
+
+TEST_F(SentenceReceiverMenuTest, MagellanMenuReachesTheReceiver)
+{
+    server.WithLock([&] { receiver.waypoints = {"PMGNWPL,4530.000,N,12215.000,W,0000000,F,CAMP,LAKE,a"}; });
+    ASSERT_TRUE(app::RunCommand("MagGetWaypointsFromGPS1Click"));
+    EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
+    EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Cancel);  // Esc on the delete warning
+    ASSERT_TRUE(app::RunCommand("Track2Click"));
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(app::RunCommand("Waypoints6Click"));
+    std::vector<std::string> commands;
+    server.WithLock([&] { commands = receiver.commands; });
+    EXPECT_EQ(commands, (std::vector<std::string>{"HANDOFF", "WAYPOINT", "DELETE,WAYPOINTS"}));
+}
+
+TEST_F(SentenceReceiverMenuTest, PlainNmeaWaypointLineIsStoredWhileTheMovingMapIsOff)
+{
+    app::GpsMake = "nmea";
+    const int slot = app::FindFreeWaypointSlot();  // the first after the map features' range
+    ASSERT_GT(slot, 0);
+    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    ASSERT_TRUE(gps::PostReceivedLine("$GPWPL,3330.000,S,15115.000,E,HOME*1E\r\n"));
+    QElapsedTimer t;
+    t.start();
+    while (w.Name.empty() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(w.Name, "HOME");
+    EXPECT_NEAR(w.Lat, -33.5, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The MLR link: sentences and big-endian records worked from the tables, the text reader
+// against the receiver's repeating output on an in-process port with the fake clock, and
+// the binary fast dump through the simulated receiver on a pseudo-terminal, which starts
+// the dump only once the line runs at 38,400 baud.
+#include "gps/mlr_link.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "gps/serial_link.h"
+#include "platform/clock.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/mlr_receiver.h"
+#include "tests/sim/pty_server.h"
+#include "tests/sim/sim_serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+namespace {
+
+TEST(MlrText, SentencesAndRecords)
+{
+    app::WaypointNameLength = 8;
+    EXPECT_EQ(gps::MlrWaypointBody("home", "Front gate", 3, -33.6648, 151.01977),
+              "GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE            ");
+    EXPECT_EQ(gps::MlrWaypointBody("ab.c", "", 19, 0, 0), "GPWPL,0000.000,N,00000.000,E,AB C  J                      ");
+    EXPECT_EQ(gps::MlrWaypointBody("X", "", 20, 0, 0).substr(35, 1), "0");  // no character beyond symbol 19
+    const std::string names[5] = {"HOME", "SHOP", " "};
+    EXPECT_EQ(sim::NmeaLine(gps::MlrRouteBody(1, 1, 3, names)), sim::NmeaLine("GPRTE,1,1,C,03,HOME  ,SHOP  "));
+    EXPECT_EQ(gps::MlrMapProfileBody(1, 0, 0), "GPWPL,0000.000,N,00000.000,E,-------C---------------------");
+    EXPECT_EQ(gps::MlrBigEndian32(std::string("\xC0\0\0\0", 4)) * (360.0 / 4294967296.0), -90.0);
+    EXPECT_EQ(gps::MlrBigEndian24("\xFF\xFF\xFF"), 16777215);
+    EXPECT_EQ(gps::MlrBigEndian16("\x01\x02"), 258);
+    EXPECT_EQ(gps::MlrBigEndian32("\x01"), 0);
+}
+
+class MlrLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::SetWaitHook(nullptr);
+        app::SerialDriver = 1;
+        app::GpsMake = "mlr";
+        app::GpsComPort = 1;
+        app::GpsBaudRate = 4800;
+        platform::InstallClock(&clock);
+        platform::InstallDialogs(&dialogs);
+        gps::ResetMlrLinkState();
+        wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsSerial();
+        platform::InstallDialogs(nullptr);
+        platform::InstallClock(nullptr);
+    }
+
+    platform::FakeClock clock;
+    platform::ScriptedDialogs dialogs;
+    std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
+    sim::SimPortInstall install{wire};
+    sim::MlrReceiver receiver;
+};
+
+TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
+{
+    receiver.textWaypoints = {"GPWPLX,1", "GPWPL,0100.000,N,00100.000,E,A     0"};
+    receiver.textRoutes = {"GPRTE,1,1,C,01,A     "};
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    wire->toHost = receiver.TextCycle("other") + receiver.TextCycle("wpts");
+    std::string line;
+    ASSERT_TRUE(gps::MlrReadWaypointText(line));
+    EXPECT_EQ(line, "$GPWPLX,1*" + sim::NmeaLine("GPWPLX,1").substr(10, 2));
+    ASSERT_TRUE(gps::MlrReadRouteText(line));
+    EXPECT_EQ(line.substr(0, 12), "$GPWPL,0100.");
+    ASSERT_TRUE(gps::MlrReadRouteText(line));
+    EXPECT_EQ(line.substr(0, 6), "$GPRTE");
+}
+
+TEST_F(MlrLinkTest, WrongOutputTimesOutWithItsHint)
+{
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    for (int i = 0; i < 5; ++i) wire->toHost += receiver.TextCycle("other");
+    const std::int64_t start = clock.ticks;
+    std::string line;
+    EXPECT_FALSE(gps::MlrReadWaypointText(line));
+    EXPECT_GE(clock.ticks - start, 10000);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get WayPoint from the GPS\r\n\r\nYou may need to "
+                                                         "configure the GPS Data Output to WPTS+ROUTES"}));
+}
+
+TEST_F(MlrLinkTest, BinaryFrameCompletesAtItsAnnouncedLength)
+{
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    const std::string frame = sim::MlrFrame('W', {std::string(22, 'a'), std::string(22, 'b')});
+    ASSERT_EQ(frame.size(), 54u);
+    wire->toHost = "noise" + sim::MlrDebutFrame() + frame + sim::MlrFinFrame();
+    std::string got;
+    ASSERT_TRUE(gps::MlrReadWaypointBlock(got));
+    EXPECT_EQ(got, sim::MlrDebutFrame());  // the noise before it dropped
+    ASSERT_TRUE(gps::MlrReadWaypointBlock(got));
+    EXPECT_EQ(got, frame);
+    ASSERT_TRUE(gps::MlrReadWaypointBlock(got));
+    EXPECT_EQ(got, sim::MlrFinFrame());
+}
+
+TEST_F(MlrLinkTest, AbortFailsTheRead)
+{
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    gps::RequestMlrAbort();
+    std::string line;
+    EXPECT_FALSE(gps::MlrReadTrackText(line));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"GPS Transfer Aborted at User Request"}));
+}
+
+TEST(MlrPty, FastDumpReopensAtBothSpeeds)
+{
+    platform::InstallClock(nullptr);  // real time on a real port
+    platform::ScriptedDialogs dialogs;
+    platform::InstallDialogs(&dialogs);
+    app::SetWaitHook(nullptr);
+    app::SerialDriver = 1;
+    app::GpsComPort = 1;
+    app::GpsBaudRate = 9600;
+    gps::ResetMlrLinkState();
+    sim::MlrReceiver receiver;
+    for (int i = 0; i < 300; ++i)
+        receiver.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), 0, 45.5, -122.25, 100));
+    int master = -1;
+    sim::PtyServer server([&](std::string_view bytes) { return receiver.Feed(bytes); },
+                          [&] {
+                              termios tio{};
+                              tcgetattr(master, &tio);
+                              const speed_t speed = cfgetospeed(&tio);
+                              return receiver.Idle(speed == B38400 ? 38400 : speed == B4800 ? 4800 : 9600);
+                          });
+    master = server.Master();
+    platform::SetComPortDevice(1, server.DevicePath());
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    ASSERT_TRUE(gps::MlrStartFastDump(gps::kMlrFastWaypointRequest));
+    std::vector<std::string> frames;
+    std::string frame;
+    while (gps::MlrReadWaypointBlock(frame)) {
+        frames.push_back(frame);
+        if (frame.find("FIN") != std::string::npos && frame.size() == 11) break;
+    }
+    ASSERT_TRUE(gps::MlrEndFastDump());
+    gps::MlrClosePort();
+    ASSERT_EQ(frames.size(), 4u);  // DEBUT, 255 records, 45 records, FIN
+    EXPECT_EQ(frames[1].size(), 6u + 255 * 22 + 4);
+    EXPECT_EQ(frames[2].substr(6, 3), "W25");
+    server.WithLock([&] {
+        EXPECT_EQ(receiver.endBaud, 4800);
+        EXPECT_EQ(receiver.fromHost, (std::vector<std::string>{"$PMLR,24,02,0301,039B", "$PMLR,06,00,02A9"}));
+    });
+    EXPECT_TRUE(dialogs.Texts().empty());
+    platform::ClearComPortDevices();
+    platform::InstallDialogs(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The simulated MLR receiver.
+#include "tests/sim/mlr_receiver.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+std::string Be(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::uint32_t Angle(double degrees)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(degrees * 4294967296.0 / 360.0)));
+}
+
+}  // namespace
+
+std::string NmeaLine(std::string_view body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[3];
+    std::snprintf(sum, sizeof sum, "%02X", x);
+    return "$" + std::string(body) + "*" + sum + "\r\n";
+}
+
+std::string MlrFrame(char kind, const std::vector<std::string>& records)
+{
+    std::string f = {static_cast<char>(0x8B), 0, kind, 1, 0, static_cast<char>(records.size())};
+    for (const std::string& r : records) f += r;
+    return f + std::string("\x12\x34\x56\x78", 4);
+}
+
+std::string MlrDebutFrame() { return std::string("\x8B\0\0\0\0\0DEBUT\0\0", 13); }
+std::string MlrFinFrame() { return std::string("\x8B\0\0\0\0\0FIN\0\0", 11); }
+
+std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon,
+                              std::uint32_t decimetres)
+{
+    std::string r = (name + "      ").substr(0, 6);
+    return r + Be(time, 4) + Be(Angle(lat), 4) + Be(Angle(lon), 4) + Be(decimetres, 3) + std::string(1, '\0');
+}
+
+std::string MlrTrackRecord(std::uint32_t time, double lat, double lon, std::uint32_t decimetres, bool newSegment)
+{
+    return std::string(2, '\0') + Be(time, 4) + Be(Angle(lat), 4) + Be(Angle(lon), 4) + Be(decimetres, 3) +
+           std::string(1, newSegment ? '\1' : '\0');
+}
+
+std::string MlrReceiver::Feed(std::string_view bytes)
+{
+    for (char c : bytes) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            partial_ += c;
+            continue;
+        }
+        fromHost.push_back(partial_);
+        if (partial_ == "$PMLR,24,02,0301,039B") pendingDump_ = 'W';
+        if (partial_ == "$PMLR,24,02,0101,0399") pendingDump_ = 'T';
+        if (partial_ == "$PMLR,06,00,02A9") endBaud = currentBaud;
+        partial_.clear();
+    }
+    return {};
+}
+
+std::string MlrReceiver::Idle(int baud)
+{
+    currentBaud = baud;
+    if (!pendingDump_ || baud != 38400) return {};
+    const std::vector<std::string>& records = pendingDump_ == 'W' ? waypointRecords : trackRecords;
+    std::string out = MlrDebutFrame();
+    for (std::size_t i = 0; i < records.size(); i += 255)
+        out += MlrFrame(
+            pendingDump_,
+            std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(i),
+                                     records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), i + 255))));
+    pendingDump_ = 0;
+    return out + MlrFinFrame();
+}
+
+std::string MlrReceiver::TextCycle(const std::string& output) const
+{
+    std::string out;
+    if (output == "wpts") {
+        for (const std::string& b : textWaypoints) out += NmeaLine(b);
+        for (const std::string& b : textRoutes) out += NmeaLine(b);
+    } else if (output == "track") {
+        for (const std::string& b : textTrack) out += NmeaLine(b);
+    } else {
+        out += NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,");
+    }
+    return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,45 @@
+// A simulated MLR receiver for the receiver tests, written from the protocol: the
+// repeating $GPWPL/$GPRTE text output of each data-output setting, and the binary fast
+// dump (DEBUT frame, record frames, FIN frame) that starts once the host's line runs at
+// 38,400 baud after a "$PMLR" request. It shares no code with the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+// "$" + body + "*" + XOR checksum + CR LF.
+std::string NmeaLine(std::string_view body);
+// Record frames: 0x8B, 0, kind, 1, 0, count, the records, 4 trailer bytes.
+std::string MlrFrame(char kind, const std::vector<std::string>& records);
+std::string MlrDebutFrame();  // 13 bytes
+std::string MlrFinFrame();    // 11 bytes
+std::string MlrWaypointRecord(const std::string& name, std::uint32_t time, double lat, double lon,
+                              std::uint32_t decimetres);
+std::string MlrTrackRecord(std::uint32_t time, double lat, double lon, std::uint32_t decimetres, bool newSegment);
+
+class MlrReceiver {
+public:
+    // Bytes from the host; the receiver answers nothing directly.
+    std::string Feed(std::string_view bytes);
+    // What the receiver sends unasked at the given line speed: the pending fast dump once
+    // the line runs at 38,400 baud.
+    std::string Idle(int baud);
+    // One pass of the text output for the data-output setting ("wpts", "track", "other").
+    std::string TextCycle(const std::string& output) const;
+
+    std::vector<std::string> waypointRecords, trackRecords;         // 22- and 18-byte records
+    std::vector<std::string> textWaypoints, textRoutes, textTrack;  // sentence bodies
+    std::vector<std::string> fromHost;                              // complete lines from the host
+    int endBaud = 0;                                                // the line speed when "$PMLR,06,00,02A9" came
+    int currentBaud = 0;
+
+private:
+    std::string partial_;
+    char pendingDump_ = 0;
+};
+
+}  // namespace sim
