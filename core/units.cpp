@@ -13,125 +13,132 @@ namespace app {
 namespace {
 
 struct UnitFactor {
-  const char* name;
-  double metres;
+    const char* name;
+    double metres;
 };
-constexpr UnitFactor kUnits[] = {{"Meters", 1},      {"Kilometers", 1000}, {"Miles", 1609.344},
-                                 {"Feet", 0.3048},   {"Yards", 0.9144},    {"Nautical Miles", 1852}};
+constexpr UnitFactor kUnits[] = {{"Meters", 1},    {"Kilometers", 1000}, {"Miles", 1609.344},
+                                 {"Feet", 0.3048}, {"Yards", 0.9144},    {"Nautical Miles", 1852}};
 
-const UnitFactor* FindUnit(const std::string& unit) {
-  for (const auto& u : kUnits)
-    if (unit == ResourceString(u.name)) return &u;
-  return nullptr;
+const UnitFactor* FindUnit(const std::string& unit)
+{
+    for (const auto& u : kUnits)
+        if (unit == ResourceString(u.name)) return &u;
+    return nullptr;
 }
 
 // The number before the keyword in the upper-cased text; false when the keyword is absent.
-bool NumberBefore(const std::string& upper, const std::string& keyword, double& number) {
-  const auto pos = upper.find(keyword);
-  if (keyword.empty() || pos == std::string::npos) return false;
-  number = TextToFloat(upper.substr(0, pos));
-  return true;
+bool NumberBefore(const std::string& upper, const std::string& keyword, double& number)
+{
+    const auto pos = upper.find(keyword);
+    if (keyword.empty() || pos == std::string::npos) return false;
+    number = TextToFloat(upper.substr(0, pos));
+    return true;
 }
 
-double AdjustToZoom(double value, bool adjust, const std::array<double, 19>& table) {
-  if (value == 0 || ZoomPercent == 100 || !adjust) return value;
-  const double v = value * 100 / ZoomPercent;
-  for (int i = 1; i <= 18; ++i)
-    if (table[i] >= v) return table[i];
-  return value;
+double AdjustToZoom(double value, bool adjust, const std::array<double, 19>& table)
+{
+    if (value == 0 || ZoomPercent == 100 || !adjust) return value;
+    const double v = value * 100 / ZoomPercent;
+    for (int i = 1; i <= 18; ++i)
+        if (table[i] >= v) return table[i];
+    return value;
 }
 
-double ParseDegrees(const std::string& text, bool adjust, const std::string& none) {
-  const std::string upper = UpperCaseText(text);
-  if (upper == UpperCaseText(ResourceString(none))) return 0.0;
-  double value = 0, n;
-  if (NumberBefore(upper, UpperCaseText(ResourceString("Deg")), n)) value = n;
-  if (NumberBefore(upper, UpperCaseText(ResourceString("Min")), n)) value = n / 60;
-  if (NumberBefore(upper, UpperCaseText(ResourceString("Sec")), n)) value = n / 3600;
-  return AdjustToZoom(value, adjust, GridIntervalDegrees);
+double ParseDegrees(const std::string& text, bool adjust, const std::string& none)
+{
+    const std::string upper = UpperCaseText(text);
+    if (upper == UpperCaseText(ResourceString(none))) return 0.0;
+    double value = 0, n;
+    if (NumberBefore(upper, UpperCaseText(ResourceString("Deg")), n)) value = n;
+    if (NumberBefore(upper, UpperCaseText(ResourceString("Min")), n)) value = n / 60;
+    if (NumberBefore(upper, UpperCaseText(ResourceString("Sec")), n)) value = n / 3600;
+    return AdjustToZoom(value, adjust, GridIntervalDegrees);
 }
 
-double ParseMetres(const std::string& text, bool adjust, const std::string& none,
-                   const std::array<double, 19>& table) {
-  const std::string upper = UpperCaseText(text);
-  if (upper == UpperCaseText(ResourceString(none))) return 0.0;
-  double value = 0, n;
-  if (NumberBefore(upper, "M", n)) value = n;
-  if (NumberBefore(upper, "KM", n)) value = n * 1000;
-  return AdjustToZoom(value, adjust, table);
+double ParseMetres(const std::string& text, bool adjust, const std::string& none, const std::array<double, 19>& table)
+{
+    const std::string upper = UpperCaseText(text);
+    if (upper == UpperCaseText(ResourceString(none))) return 0.0;
+    double value = 0, n;
+    if (NumberBefore(upper, "M", n)) value = n;
+    if (NumberBefore(upper, "KM", n)) value = n * 1000;
+    return AdjustToZoom(value, adjust, table);
 }
 
 constexpr unsigned char kScrambleTable[8] = {0x5A, 0x13, 0x7C, 0x29, 0x44, 0x6E, 0x31, 0x0F};
 
 }  // namespace
 
-double UnitToMeters(const std::string& unit, double value) {
-  const UnitFactor* u = FindUnit(unit);
-  return u ? value * u->metres : value;
+double UnitToMeters(const std::string& unit, double value)
+{
+    const UnitFactor* u = FindUnit(unit);
+    return u ? value * u->metres : value;
 }
 
-double MetersToUnit(const std::string& unit, double meters) {
-  const UnitFactor* u = FindUnit(unit);
-  return u ? meters * (1 / u->metres) : meters;
+double MetersToUnit(const std::string& unit, double meters)
+{
+    const UnitFactor* u = FindUnit(unit);
+    return u ? meters * (1 / u->metres) : meters;
 }
 
-double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet) {
-  return altitudeUnit == ResourceString("Meters") ? feet * 0.3048 : feet;
+double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet)
+{
+    return altitudeUnit == ResourceString("Meters") ? feet * 0.3048 : feet;
 }
 
-double KphToSpeedUnit(const std::string& speedUnit, double kph) {
-  if (speedUnit == ResourceString("MPH")) return kph * 0.6213711922;
-  if (speedUnit == ResourceString("Knots")) return kph * 0.5399568035;
-  return kph;
+double KphToSpeedUnit(const std::string& speedUnit, double kph)
+{
+    if (speedUnit == ResourceString("MPH")) return kph * 0.6213711922;
+    if (speedUnit == ResourceString("Knots")) return kph * 0.5399568035;
+    return kph;
 }
 
-double LocalTimeToUtc(double localTime) {
-  return localTime + platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0;
+double LocalTimeToUtc(double localTime) { return localTime + platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0; }
+
+double UtcToLocalTime(double utc) { return utc - platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0; }
+
+double ParseLatLonGridInterval(const std::string& text, bool adjust) { return ParseDegrees(text, adjust, "No Grid"); }
+double ParseLatLonLabelInterval(const std::string& text, bool adjust)
+{
+    return ParseDegrees(text, adjust, "No Labels");
+}
+double ParseGridInterval(const std::string& text, bool adjust)
+{
+    return ParseMetres(text, adjust, "No Grid", MetricGridLineIntervals);
+}
+double ParseGridLabelInterval(const std::string& text, bool adjust)
+{
+    return ParseMetres(text, adjust, "No Labels", MetricGridLabelIntervals);
 }
 
-double UtcToLocalTime(double utc) {
-  return utc - platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0;
+int MonthNumber(const std::string& month)
+{
+    static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int i = 0; i < 12; ++i)
+        if (month == kMonths[i]) return i + 1;
+    return 1;
 }
 
-double ParseLatLonGridInterval(const std::string& text, bool adjust) {
-  return ParseDegrees(text, adjust, "No Grid");
-}
-double ParseLatLonLabelInterval(const std::string& text, bool adjust) {
-  return ParseDegrees(text, adjust, "No Labels");
-}
-double ParseGridInterval(const std::string& text, bool adjust) {
-  return ParseMetres(text, adjust, "No Grid", MetricGridLineIntervals);
-}
-double ParseGridLabelInterval(const std::string& text, bool adjust) {
-  return ParseMetres(text, adjust, "No Labels", MetricGridLabelIntervals);
-}
-
-int MonthNumber(const std::string& month) {
-  static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  for (int i = 0; i < 12; ++i)
-    if (month == kMonths[i]) return i + 1;
-  return 1;
+void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2, double y2)
+{
+    const double dx = x2 - x1;
+    const double s = (y2 - y1) / dx;
+    if (dx == 0 || !std::isfinite(s) || !std::isfinite(y1 - s * x1)) {
+        slope = 777777.0;
+        intercept = 0;
+        return;
+    }
+    slope = s;
+    intercept = y1 - s * x1;
 }
 
-void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2,
-                       double y2) {
-  const double dx = x2 - x1;
-  const double s = (y2 - y1) / dx;
-  if (dx == 0 || !std::isfinite(s) || !std::isfinite(y1 - s * x1)) {
-    slope = 777777.0;
-    intercept = 0;
-    return;
-  }
-  slope = s;
-  intercept = y1 - s * x1;
-}
-
-std::string ScrambleText(const std::string& text) {
-  std::string out = text;
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) ^ kScrambleTable[(i + 1) % 8]);
-  return out;
+std::string ScrambleText(const std::string& text)
+{
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) ^ kScrambleTable[(i + 1) % 8]);
+    return out;
 }
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }

@@ -28,8 +28,7 @@ double ParseGridLabelInterval(const std::string& text, bool adjust);
 // "JAN".."DEC" (exact, upper case) to 1..12; 1 for anything else.
 int MonthNumber(const std::string& month);
 // Slope and intercept; a vertical line gives slope 777777 and intercept 0.
-void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2,
-                       double y2);
+void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2, double y2);
 // XOR with a fixed 8-byte table; applying it twice gives the text back.
 std::string ScrambleText(const std::string& text);
 // Nearest integer, halves to the even neighbour (as the run-time library's Round).

@@ -12,31 +12,35 @@ namespace detail {
 MapCalibration mapCalibration;
 }
 
-void ResetState() {
-  detail::mapCalibration = MapCalibration{};
-  geodesy::ResetMapProjection();
+void ResetState()
+{
+    detail::mapCalibration = MapCalibration{};
+    geodesy::ResetMapProjection();
 }
 
-double ManualMagneticVariation() {
-  const auto& text = MapMagVariationText;
-  if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return ProjParamUnset;
-  double value = app::TextToFloat(text.degrees) + app::TextToFloat(text.minutes) / 60;
-  if (text.hemisphere == app::ResourceString("W")) value = -value;
-  return value;
+double ManualMagneticVariation()
+{
+    const auto& text = MapMagVariationText;
+    if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return ProjParamUnset;
+    double value = app::TextToFloat(text.degrees) + app::TextToFloat(text.minutes) / 60;
+    if (text.hemisphere == app::ResourceString("W")) value = -value;
+    return value;
 }
 
-void CopyMapUserGrid() {
-  const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-  app::UserGridLat0 = p.ProjOriginLat;
-  app::UserGridLon0 = p.ProjCentralMeridian;
-  app::UserGridK0 = p.ProjScaleFactor;
-  app::UserGridX0 = p.ProjFalseEasting;
-  app::UserGridY0 = p.ProjFalseNorthing;
+void CopyMapUserGrid()
+{
+    const geodesy::MapProjectionParams& p = geodesy::MapProjection();
+    app::UserGridLat0 = p.ProjOriginLat;
+    app::UserGridLon0 = p.ProjCentralMeridian;
+    app::UserGridK0 = p.ProjScaleFactor;
+    app::UserGridX0 = p.ProjFalseEasting;
+    app::UserGridY0 = p.ProjFalseNorthing;
 }
 
-void ClearCalibrationPoints(int count) {
-  count = std::clamp(count, 0, MaxCalPoints);
-  for (int i = 1; i <= count; ++i) CalPoints[i] = TCalPoint{};
+void ClearCalibrationPoints(int count)
+{
+    count = std::clamp(count, 0, MaxCalPoints);
+    for (int i = 1; i <= count; ++i) CalPoints[i] = TCalPoint{};
 }
 
 void ResetProjectionParams() { geodesy::ResetMapProjection(); }

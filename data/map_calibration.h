@@ -14,18 +14,18 @@ namespace mapmaking {
 // Coefficient block of one axis of a polynomial calibration fit, c0..c5.
 // First order uses c0..c2, bilinear c0..c3, second order c0..c5.
 struct TCalPolynomial {
-  std::array<double, 6> c{};
+    std::array<double, 6> c{};
 };
 
 // One calibration point, kept as the texts typed or read (at most 15 characters each).
 struct TCalPoint {
-  std::string x, y;                  // image pixel of the full-size image
-  std::string longdeg, longmin;
-  std::string latdeg, latmin;
-  std::string latns, longew;         // hemisphere letters
-  std::string zone, easting, northing;
-  std::string utmns;                 // grid hemisphere letter for the UTM inverse
-  bool include = true;               // takes part in the calibration
+    std::string x, y;  // image pixel of the full-size image
+    std::string longdeg, longmin;
+    std::string latdeg, latmin;
+    std::string latns, longew;  // hemisphere letters
+    std::string zone, easting, northing;
+    std::string utmns;    // grid hemisphere letter for the UTM inverse
+    bool include = true;  // takes part in the calibration
 };
 
 inline constexpr int MaxCalPoints = 30;
@@ -37,36 +37,36 @@ using geodesy::UtmCentralMeridianUnset;
 // Magnetic variation entered by hand for the map (at most 10 characters each);
 // both number texts blank = none entered.
 struct TMagVariationText {
-  std::string degrees, minutes;
-  std::string hemisphere;  // the language's "W" or "E"
+    std::string degrees, minutes;
+    std::string hemisphere;  // the language's "W" or "E"
 };
 
 // The calibration of the one loaded map, beside its projection parameters
 // (geodesy::MapProjection).
 struct MapCalibration {
-  // Entries 1..MaxCalPoints; entry 0 is not used so that point numbers index directly.
-  std::array<TCalPoint, MaxCalPoints + 1> CalPoints{};
-  std::string MapDatumName = "WGS 84";
-  std::string MapProjectionName = "Latitude/Longitude";
-  // '0' none, '2' per-axis linear, '3' affine, '5' first-order least squares both
-  // ways, '6' second-order least squares both ways.
-  char CalibrationFitType = '0';
-  // Fit '2': pixel (x, y) lies at E = CalLeftEasting + x * CalEastingPerPixel,
-  // N = CalTopNorthing + y * CalNorthingPerPixel.
-  double CalTopNorthing = 0;
-  double CalLeftEasting = 0;
-  double CalNorthingPerPixel = 0;
-  double CalEastingPerPixel = 0;
-  // Fit '3': x = a0*E + a1*N + a2, y = a3*E + a4*N + a5 (forward);
-  // E = b0*x + b1*y + b2, N = b3*x + b4*y + b5 (inverse).
-  std::array<double, 6> CalAffineForward{};
-  std::array<double, 6> CalAffineInverse{};
-  // Fits '5' and '6': pixel from (E, N) and (E, N) from pixel.
-  TCalPolynomial CalPolyForwardX;
-  TCalPolynomial CalPolyForwardY;
-  TCalPolynomial CalPolyReverseE;
-  TCalPolynomial CalPolyReverseN;
-  TMagVariationText MapMagVariationText;
+    // Entries 1..MaxCalPoints; entry 0 is not used so that point numbers index directly.
+    std::array<TCalPoint, MaxCalPoints + 1> CalPoints{};
+    std::string MapDatumName = "WGS 84";
+    std::string MapProjectionName = "Latitude/Longitude";
+    // '0' none, '2' per-axis linear, '3' affine, '5' first-order least squares both
+    // ways, '6' second-order least squares both ways.
+    char CalibrationFitType = '0';
+    // Fit '2': pixel (x, y) lies at E = CalLeftEasting + x * CalEastingPerPixel,
+    // N = CalTopNorthing + y * CalNorthingPerPixel.
+    double CalTopNorthing = 0;
+    double CalLeftEasting = 0;
+    double CalNorthingPerPixel = 0;
+    double CalEastingPerPixel = 0;
+    // Fit '3': x = a0*E + a1*N + a2, y = a3*E + a4*N + a5 (forward);
+    // E = b0*x + b1*y + b2, N = b3*x + b4*y + b5 (inverse).
+    std::array<double, 6> CalAffineForward{};
+    std::array<double, 6> CalAffineInverse{};
+    // Fits '5' and '6': pixel from (E, N) and (E, N) from pixel.
+    TCalPolynomial CalPolyForwardX;
+    TCalPolynomial CalPolyForwardY;
+    TCalPolynomial CalPolyReverseE;
+    TCalPolynomial CalPolyReverseN;
+    TMagVariationText MapMagVariationText;
 };
 
 namespace detail {
@@ -105,8 +105,6 @@ inline auto& ProjHeight = geodesy::detail::mapProjection.ProjHeight;
 inline auto& ProjSatellite = geodesy::detail::mapProjection.ProjSatellite;
 inline auto& ProjPath = geodesy::detail::mapProjection.ProjPath;
 inline auto& MapUtmCentralMeridian = geodesy::detail::mapProjection.MapUtmCentralMeridian;
-
-
 
 // The variation entered by hand with the map (east positive), or 777 when none.
 double ManualMagneticVariation();

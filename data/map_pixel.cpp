@@ -20,178 +20,176 @@ ChartPolynomials chartRoutines;
 bool IsChart() { return MapImageKind == "bsb"; }
 
 // Nearest integer, halves to even; false when the value is no usable pixel.
-bool RoundPixel(long double value, int& pixel) {
-  if (!std::isfinite(value) || std::fabs(value) > 2.0e9L) return false;
-  // Default mode: to nearest, ties to even; lrint stores the integer at once, where a cast
-  // of rint's result would switch the rounding mode of the x87 unit twice.
-  pixel = static_cast<int>(std::lrint(value));
-  return true;
+bool RoundPixel(long double value, int& pixel)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 2.0e9L) return false;
+    // Default mode: to nearest, ties to even; lrint stores the integer at once, where a cast
+    // of rint's result would switch the rounding mode of the x87 unit twice.
+    pixel = static_cast<int>(std::lrint(value));
+    return true;
 }
 
 // The map's projection, looked up by its name once and again only when the name changes.
-const geodesy::ProjectionEntry* MapProjection() {
-  static std::string name;
-  static const geodesy::ProjectionEntry* entry = nullptr;
-  static bool found = false;
-  if (!found || name != cal::MapProjectionName) {
-    name = cal::MapProjectionName;
-    entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));
-    found = true;
-  }
-  return entry;
+const geodesy::ProjectionEntry* MapProjection()
+{
+    static std::string name;
+    static const geodesy::ProjectionEntry* entry = nullptr;
+    static bool found = false;
+    if (!found || name != cal::MapProjectionName) {
+        name = cal::MapProjectionName;
+        entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));
+        found = true;
+    }
+    return entry;
 }
 
-bool HasFit() {
-  const char t = cal::CalibrationFitType;
-  return t == '2' || t == '3' || t == '5' || t == '6';
+bool HasFit()
+{
+    const char t = cal::CalibrationFitType;
+    return t == '2' || t == '3' || t == '5' || t == '6';
 }
 
 // Projected position to pixel by the loaded fit at the zoom; false on any failure.
-bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y) {
-  const long double z = static_cast<long double>(zoomPercent) * 0.01L;
-  switch (cal::CalibrationFitType) {
-    case '2':
-      if (cal::CalEastingPerPixel == 0 || cal::CalNorthingPerPixel == 0) return false;
-      return RoundPixel((u - static_cast<long double>(cal::CalLeftEasting)) /
-                            cal::CalEastingPerPixel * z,
-                        x) &&
-             RoundPixel((v - static_cast<long double>(cal::CalTopNorthing)) /
-                            cal::CalNorthingPerPixel * z,
-                        y);
-    case '3': {
-      const auto& a = cal::CalAffineForward;
-      return RoundPixel((static_cast<long double>(a[0]) * u + static_cast<long double>(a[1]) * v +
-                         a[2]) * z,
-                        x) &&
-             RoundPixel((static_cast<long double>(a[3]) * u + static_cast<long double>(a[4]) * v +
-                         a[5]) * z,
-                        y);
+bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y)
+{
+    const long double z = static_cast<long double>(zoomPercent) * 0.01L;
+    switch (cal::CalibrationFitType) {
+        case '2':
+            if (cal::CalEastingPerPixel == 0 || cal::CalNorthingPerPixel == 0) return false;
+            return RoundPixel((u - static_cast<long double>(cal::CalLeftEasting)) / cal::CalEastingPerPixel * z, x) &&
+                   RoundPixel((v - static_cast<long double>(cal::CalTopNorthing)) / cal::CalNorthingPerPixel * z, y);
+        case '3': {
+            const auto& a = cal::CalAffineForward;
+            return RoundPixel((static_cast<long double>(a[0]) * u + static_cast<long double>(a[1]) * v + a[2]) * z,
+                              x) &&
+                   RoundPixel((static_cast<long double>(a[3]) * u + static_cast<long double>(a[4]) * v + a[5]) * z, y);
+        }
+        case '5':
+        case '6': {
+            // The evaluators round themselves; check their input so they never meet NaN.
+            if (!std::isfinite(u) || !std::isfinite(v)) return false;
+            auto eval = cal::CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
+            x = eval(cal::CalPolyForwardX, zoomPercent, u, v);
+            y = eval(cal::CalPolyForwardY, zoomPercent, u, v);
+            return true;
+        }
+        default:
+            return false;
     }
-    case '5':
-    case '6': {
-      // The evaluators round themselves; check their input so they never meet NaN.
-      if (!std::isfinite(u) || !std::isfinite(v)) return false;
-      auto eval = cal::CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
-      x = eval(cal::CalPolyForwardX, zoomPercent, u, v);
-      y = eval(cal::CalPolyForwardY, zoomPercent, u, v);
-      return true;
-    }
-    default:
-      return false;
-  }
 }
 
 // Position to pixel through the projection and the fit (no chart path).
-bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y) {
-  double u = 0, v = 0;
-  if (!geodesy::ProjectionForward(MapProjection(), u, v, lat, lon, SourceDatumIndex))
-    return false;
-  return ProjectedToPixel(u, v, zoomPercent, x, y);
+bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y)
+{
+    double u = 0, v = 0;
+    if (!geodesy::ProjectionForward(MapProjection(), u, v, lat, lon, SourceDatumIndex)) return false;
+    return ProjectedToPixel(u, v, zoomPercent, x, y);
 }
 
-void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent) {
-  if (IsChart() && chartRoutines.latLonToX && chartRoutines.latLonToY) {
-    const int cx = chartRoutines.latLonToX(UseChartPolynomial, zoomPercent, lat, lon);
-    const int cy = chartRoutines.latLonToY(UseChartPolynomial, zoomPercent, lat, lon);
-    if (cy != kNoChartPolynomial) {
-      x = cx;
-      y = cy;
-      return;
+void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
+{
+    if (IsChart() && chartRoutines.latLonToX && chartRoutines.latLonToY) {
+        const int cx = chartRoutines.latLonToX(UseChartPolynomial, zoomPercent, lat, lon);
+        const int cy = chartRoutines.latLonToY(UseChartPolynomial, zoomPercent, lat, lon);
+        if (cy != kNoChartPolynomial) {
+            x = cx;
+            y = cy;
+            return;
+        }
     }
-  }
-  if (!HasFit()) return;
-  int px, py;
-  if (CalibratedPixel(lat, lon, zoomPercent, px, py)) {
-    x = px;
-    y = py;
-  } else {
-    x = y = kPixelFailed;
-  }
+    if (!HasFit()) return;
+    int px, py;
+    if (CalibratedPixel(lat, lon, zoomPercent, px, py)) {
+        x = px;
+        y = py;
+    } else {
+        x = y = kPixelFailed;
+    }
 }
 
-int AxisPixel(bool wantX, double lat, double lon) {
-  auto chart = wantX ? chartRoutines.latLonToX : chartRoutines.latLonToY;
-  if (IsChart() && chart) {
-    const int c = chart(UseChartPolynomial, ZoomPercent, lat, lon);
-    if (c != kNoChartPolynomial) return c;
-  }
-  int x, y;
-  if (!HasFit() || !CalibratedPixel(lat, lon, ZoomPercent, x, y)) return kAxisFailed;
-  return wantX ? x : y;
+int AxisPixel(bool wantX, double lat, double lon)
+{
+    auto chart = wantX ? chartRoutines.latLonToX : chartRoutines.latLonToY;
+    if (IsChart() && chart) {
+        const int c = chart(UseChartPolynomial, ZoomPercent, lat, lon);
+        if (c != kNoChartPolynomial) return c;
+    }
+    int x, y;
+    if (!HasFit() || !CalibratedPixel(lat, lon, ZoomPercent, x, y)) return kAxisFailed;
+    return wantX ? x : y;
 }
 
 // Image pixel to position through the fit and the projection inverse.
-bool PixelToPosition(int x, int y, double& lat, double& lon) {
-  long double u, v;
-  switch (cal::CalibrationFitType) {
-    case '2':
-      u = static_cast<long double>(x) * cal::CalEastingPerPixel + cal::CalLeftEasting;
-      v = static_cast<long double>(y) * cal::CalNorthingPerPixel + cal::CalTopNorthing;
-      break;
-    case '3': {
-      const auto& b = cal::CalAffineInverse;
-      u = static_cast<long double>(b[0]) * x + static_cast<long double>(b[1]) * y + b[2];
-      v = static_cast<long double>(b[3]) * x + static_cast<long double>(b[4]) * y + b[5];
-      break;
+bool PixelToPosition(int x, int y, double& lat, double& lon)
+{
+    long double u, v;
+    switch (cal::CalibrationFitType) {
+        case '2':
+            u = static_cast<long double>(x) * cal::CalEastingPerPixel + cal::CalLeftEasting;
+            v = static_cast<long double>(y) * cal::CalNorthingPerPixel + cal::CalTopNorthing;
+            break;
+        case '3': {
+            const auto& b = cal::CalAffineInverse;
+            u = static_cast<long double>(b[0]) * x + static_cast<long double>(b[1]) * y + b[2];
+            v = static_cast<long double>(b[3]) * x + static_cast<long double>(b[4]) * y + b[5];
+            break;
+        }
+        case '5':
+            u = data::LinearCalPixelToGridX(x, y, cal::CalPolyReverseE);
+            v = data::LinearCalPixelToGridY(x, y, cal::CalPolyReverseN);
+            break;
+        case '6':
+            u = data::QuadraticCalPixelToGridX(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
+                                               cal::CalPolyForwardY);
+            v = data::QuadraticCalPixelToGridY(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
+                                               cal::CalPolyForwardY);
+            break;
+        default:
+            return false;
     }
-    case '5':
-      u = data::LinearCalPixelToGridX(x, y, cal::CalPolyReverseE);
-      v = data::LinearCalPixelToGridY(x, y, cal::CalPolyReverseN);
-      break;
-    case '6':
-      u = data::QuadraticCalPixelToGridX(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                         cal::CalPolyForwardX, cal::CalPolyForwardY);
-      v = data::QuadraticCalPixelToGridY(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                         cal::CalPolyForwardX, cal::CalPolyForwardY);
-      break;
-    default:
-      return false;
-  }
-  if (!std::isfinite(u) || !std::isfinite(v)) return false;
-  return geodesy::ProjectionInverse(MapProjection(), lat, lon,
-                                    static_cast<double>(u), static_cast<double>(v),
-                                    SourceDatumIndex) &&
-         std::isfinite(lat) && std::isfinite(lon);
+    if (!std::isfinite(u) || !std::isfinite(v)) return false;
+    return geodesy::ProjectionInverse(MapProjection(), lat, lon, static_cast<double>(u), static_cast<double>(v),
+                                      SourceDatumIndex) &&
+           std::isfinite(lat) && std::isfinite(lon);
 }
 
 }  // namespace
 
 void SetChartPolynomials(const ChartPolynomials& routines) { chartRoutines = routines; }
 
-void LatLonToMapPixel(int& x, int& y, double lat, double lon) {
-  PositionToPixel(x, y, lat, lon, ZoomPercent);
-}
+void LatLonToMapPixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, ZoomPercent); }
 
-void LatLonToImagePixel(int& x, int& y, double lat, double lon) {
-  PositionToPixel(x, y, lat, lon, 100.0);
-}
+void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }
 
 int LatLonToMapX(double lat, double lon) { return AxisPixel(true, lat, lon); }
 int LatLonToMapY(double lat, double lon) { return AxisPixel(false, lat, lon); }
 
-double MapPixelToLat(int x, int y) {
-  if (IsChart() && chartRoutines.pixelToLat) {
-    const double c = chartRoutines.pixelToLat(x, y, UseChartPolynomial);
-    if (c != kNoChartPolynomial) return c;
-  }
-  double lat, lon;
-  return PixelToPosition(x, y, lat, lon) ? lat : kPositionFailed;
+double MapPixelToLat(int x, int y)
+{
+    if (IsChart() && chartRoutines.pixelToLat) {
+        const double c = chartRoutines.pixelToLat(x, y, UseChartPolynomial);
+        if (c != kNoChartPolynomial) return c;
+    }
+    double lat, lon;
+    return PixelToPosition(x, y, lat, lon) ? lat : kPositionFailed;
 }
 
-double MapPixelToLon(int x, int y) {
-  double lon = kNoChartPolynomial;
-  if (IsChart() && chartRoutines.pixelToLon) lon = chartRoutines.pixelToLon(x, y, UseChartPolynomial);
-  if (lon == kNoChartPolynomial) {
-    double lat;
-    if (!PixelToPosition(x, y, lat, lon)) return kPositionFailed;
-  }
-  return lon > 180 ? lon - 360 : lon;
+double MapPixelToLon(int x, int y)
+{
+    double lon = kNoChartPolynomial;
+    if (IsChart() && chartRoutines.pixelToLon) lon = chartRoutines.pixelToLon(x, y, UseChartPolynomial);
+    if (lon == kNoChartPolynomial) {
+        double lat;
+        if (!PixelToPosition(x, y, lat, lon)) return kPositionFailed;
+    }
+    return lon > 180 ? lon - 360 : lon;
 }
 
-double MapNorthAngle(int x, int y) {
-  const double a = BearingDegrees(MapPixelToLat(x, y + 500), MapPixelToLon(x, y + 500),
-                                  MapPixelToLat(x, y), MapPixelToLon(x, y));
-  return a > 180 ? a - 360 : a;
+double MapNorthAngle(int x, int y)
+{
+    const double a =
+        BearingDegrees(MapPixelToLat(x, y + 500), MapPixelToLon(x, y + 500), MapPixelToLat(x, y), MapPixelToLon(x, y));
+    return a > 180 ? a - 360 : a;
 }
 
 }  // namespace app

@@ -6,9 +6,9 @@
 
 namespace app {
 
-inline constexpr int kPixelFailed = -999999;      // LatLonToMapPixel / LatLonToImagePixel
-inline constexpr int kAxisFailed = -1;            // LatLonToMapX / LatLonToMapY
-inline constexpr double kPositionFailed = -777;   // MapPixelToLat / MapPixelToLon
+inline constexpr int kPixelFailed = -999999;       // LatLonToMapPixel / LatLonToImagePixel
+inline constexpr int kAxisFailed = -1;             // LatLonToMapX / LatLonToMapY
+inline constexpr double kPositionFailed = -777;    // MapPixelToLat / MapPixelToLon
 inline constexpr int kNoChartPolynomial = -99999;  // chart routines: use the calibration
 
 // Map pixel at the current zoom. Both outputs kPixelFailed on failure; left unchanged
@@ -27,10 +27,10 @@ double MapPixelToLon(int x, int y);
 // The chart polynomials of an open chart image, installed by the chart reader.
 // Each answers kNoChartPolynomial when it cannot place the point.
 struct ChartPolynomials {
-  int (*latLonToX)(bool use, double zoomPercent, double lat, double lon) = nullptr;
-  int (*latLonToY)(bool use, double zoomPercent, double lat, double lon) = nullptr;
-  double (*pixelToLat)(int x, int y, bool use) = nullptr;
-  double (*pixelToLon)(int x, int y, bool use) = nullptr;
+    int (*latLonToX)(bool use, double zoomPercent, double lat, double lon) = nullptr;
+    int (*latLonToY)(bool use, double zoomPercent, double lat, double lon) = nullptr;
+    double (*pixelToLat)(int x, int y, bool use) = nullptr;
+    double (*pixelToLon)(int x, int y, bool use) = nullptr;
 };
 void SetChartPolynomials(const ChartPolynomials& routines);
 

@@ -17,76 +17,76 @@ namespace {
 std::function<void(int, const std::string&)> writePointFile;
 
 // Warning box with Yes and No: "<first line>\r\n\r\n<question>".
-bool AskToSave(const std::string& firstLine, const std::string& question) {
-  return platform::MessageDlg(firstLine + "\r\n\r\n" + ResourceString(question),
-                              platform::MsgDlgType::Warning,
-                              platform::mbYes | platform::mbNo) == platform::ModalResult::Yes;
+bool AskToSave(const std::string& firstLine, const std::string& question)
+{
+    return platform::MessageDlg(firstLine + "\r\n\r\n" + ResourceString(question), platform::MsgDlgType::Warning,
+                                platform::mbYes | platform::mbNo) == platform::ModalResult::Yes;
 }
 
 // Asks until the data is saved or the user answers No (which marks it saved, so it is not
 // asked again until the next change). A Yes whose save was cancelled or failed asks
 // again: the callers go on to drop the data once this returns.
-void SaveOrDecline(const std::string& firstLine, const char* question, bool& saved,
-                   const std::function<void()>& save) {
-  while (!saved) {
-    if (!AskToSave(firstLine, question)) {
-      saved = true;
-      return;
+void SaveOrDecline(const std::string& firstLine, const char* question, bool& saved, const std::function<void()>& save)
+{
+    while (!saved) {
+        if (!AskToSave(firstLine, question)) {
+            saved = true;
+            return;
+        }
+        save();
     }
-    save();
-  }
 }
 
 }  // namespace
 
-void SetWritePointFileHook(std::function<void(int, const std::string&)> hook) {
-  writePointFile = std::move(hook);
+void SetWritePointFileHook(std::function<void(int, const std::string&)> hook) { writePointFile = std::move(hook); }
+
+void ConfirmSaveMapFile()
+{
+    if (IsBlank(MapFileName) || MapFileSaved) return;
+    if (AskToSave(ResourceString("The Map File has changes which have not been Saved"), "Save the Map File?")) {
+        CurrentMapFile = MapFileName;
+        CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    }
 }
 
-void ConfirmSaveMapFile() {
-  if (IsBlank(MapFileName) || MapFileSaved) return;
-  if (AskToSave(ResourceString("The Map File has changes which have not been Saved"),
-                "Save the Map File?")) {
-    CurrentMapFile = MapFileName;
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
-  }
+void ConfirmReplaceTrack(int track)
+{
+    if (track < 1 || track > data::TrackCount) return;
+    auto& slot = data::TrackTable[track];
+    const std::string first = ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " " +
+                              ResourceString("has changes which have not been Saved");
+    SaveOrDecline(first, "Save the Track File?", slot.TrackSaved, [&] { data::WriteTrackFile(track, slot.TrackFile); });
 }
 
-void ConfirmReplaceTrack(int track) {
-  if (track < 1 || track > data::TrackCount) return;
-  auto& slot = data::TrackTable[track];
-  const std::string first = ResourceString("The Track Loaded into Track") + " " +
-                            std::to_string(track) + " " +
-                            ResourceString("has changes which have not been Saved");
-  SaveOrDecline(first, "Save the Track File?", slot.TrackSaved,
-                [&] { data::WriteTrackFile(track, slot.TrackFile); });
+void ConfirmSavePointFile()
+{
+    if (!writePointFile) {
+        if (!PointsSaved && !AskToSave(ResourceString("The Points Loaded have changes which have not been Saved"),
+                                       "Save the Point File?"))
+            PointsSaved = true;
+        return;
+    }
+    SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"), "Save the Point File?",
+                  PointsSaved, [] { writePointFile(1, ""); });
 }
 
-void ConfirmSavePointFile() {
-  if (!writePointFile) {
-    if (!PointsSaved && !AskToSave(ResourceString("The Points Loaded have changes which have not been Saved"),
-                                   "Save the Point File?"))
-      PointsSaved = true;
-    return;
-  }
-  SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"),
-                "Save the Point File?", PointsSaved, [] { writePointFile(1, ""); });
+void ConfirmSaveWaypointFile()
+{
+    SaveOrDecline(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
+                  "Save the Waypoint File?", WaypointsSaved, [] { data::WriteWaypointFile(false, false); });
 }
 
-void ConfirmSaveWaypointFile() {
-  SaveOrDecline(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
-                "Save the Waypoint File?", WaypointsSaved,
-                [] { data::WriteWaypointFile(false, false); });
+void ConfirmSaveEventFile()
+{
+    SaveOrDecline(ResourceString("The Events Loaded have changes which have not been Saved"), "Save the Event File?",
+                  EventsSaved, [] { data::WriteEventFile(false, false); });
 }
 
-void ConfirmSaveEventFile() {
-  SaveOrDecline(ResourceString("The Events Loaded have changes which have not been Saved"),
-                "Save the Event File?", EventsSaved, [] { data::WriteEventFile(false, false); });
-}
-
-void ConfirmSaveRouteFile() {
-  SaveOrDecline(ResourceString("The Routes Loaded have changes which have not been Saved"),
-                "Save the Route File?", RoutesSaved, [] { data::WriteRouteFile(false); });
+void ConfirmSaveRouteFile()
+{
+    SaveOrDecline(ResourceString("The Routes Loaded have changes which have not been Saved"), "Save the Route File?",
+                  RoutesSaved, [] { data::WriteRouteFile(false); });
 }
 
 }  // namespace app

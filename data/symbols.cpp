@@ -14,14 +14,15 @@ int iconCount = -1;
 constexpr int kGarminWaypointSymbol = 70;  // "Waypoint"
 
 // Position of the number among the shown records, or -1.
-int ShownPosition(int symbol) {
-  int position = 0;
-  for (const auto& rec : garminTable) {
-    if (rec.Shown != 1) continue;
-    if (rec.Symbol == symbol) return position;
-    ++position;
-  }
-  return -1;
+int ShownPosition(int symbol)
+{
+    int position = 0;
+    for (const auto& rec : garminTable) {
+        if (rec.Shown != 1) continue;
+        if (rec.Symbol == symbol) return position;
+        ++position;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -33,9 +34,9 @@ int SymbolSetEntryCount(const std::string& symbolSet)
         int entries;
     };
     static constexpr Count counts[] = {
-        {"garmin", 119},  {"garmin3", 47}, {"garmin16", 16}, {"garmin3+", 71}, {"magellan", 20},
-        {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19}, {"lei15", 22},
-        {"lei28", 28},    {"lei42", 42},   {"mlr10", 10},    {"mlr20", 20},
+        {"garmin", 119},    {"garmin3", 47}, {"garmin16", 16},   {"garmin3+", 71}, {"magellan", 20},
+        {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19},  {"lei15", 22},
+        {"lei28", 28},      {"lei42", 42},   {"mlr10", 10},      {"mlr20", 20},
     };
     for (const Count& c : counts)
         if (symbolSet == c.set) return c.entries;
@@ -45,54 +46,58 @@ int SymbolSetEntryCount(const std::string& symbolSet)
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
 void SetSymbolIconCount(int count) { iconCount = count; }
 
-int SymbolToIconIndex(int symbol) {
-  if (SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
-  return SymbolCodeToListIndex(symbol);
+int SymbolToIconIndex(int symbol)
+{
+    if (SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
+    return SymbolCodeToListIndex(symbol);
 }
 
-int SymbolListIndexToCode(int index) {
-  if (SymbolSetName != "garmin") return index;
-  int position = 0;
-  for (const auto& rec : garminTable) {
-    if (rec.Shown != 1) continue;
-    if (position == index) return rec.Symbol;
-    ++position;
-  }
-  return index;
+int SymbolListIndexToCode(int index)
+{
+    if (SymbolSetName != "garmin") return index;
+    int position = 0;
+    for (const auto& rec : garminTable) {
+        if (rec.Shown != 1) continue;
+        if (position == index) return rec.Symbol;
+        ++position;
+    }
+    return index;
 }
 
-int SymbolCodeToListIndex(int symbol) {
-  if (SymbolSetName != "garmin") return symbol;
-  const int position = ShownPosition(symbol);
-  return position >= 0 ? position : symbol;
+int SymbolCodeToListIndex(int symbol)
+{
+    if (SymbolSetName != "garmin") return symbol;
+    const int position = ShownPosition(symbol);
+    return position >= 0 ? position : symbol;
 }
 
-void InitWaypointDisplay(int slot) {
-  if (slot < 0 || slot > data::WaypointSlots) return;
-  data::WayPoints& w = data::WaypointTable[slot];
-  int s = DefaultWaypointSymbol;
-  if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
-    s = SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
-  w.State = 1;
-  w.Symbol = static_cast<std::int16_t>(s);
-  w.Altitude = data::NoAltitude;
-  w.Date = platform::GetClock().Now();
-  w.DisplayFormat = WaypointDisplayFormat;
-  w.PointerDirection = WaypointPointerDirection;
-  w.GarminDisplayFormat = GarminDisplayFormat;
-  w.ForeColor = WaypointForeColor;
-  w.BackColor = WaypointBackColor;
-  w.ProximityDistance = 0;
-  w.Description.clear();
-  w.FontSize = DefaultWaypointFontSize;
-  w.FontStyle = DefaultWaypointFontStyle;
-  w.SymbolSize = DefaultWaypointSymbolSize;
-  w.AttachmentFile.clear();
-  w.ProximityFile.clear();
-  w.ProximitySymbolFile.clear();
-  w.ProximitySymbolPosition = 0;
-  w.ProximityTime = 10.0f;
-  w.ProximityMode = 2;
+void InitWaypointDisplay(int slot)
+{
+    if (slot < 0 || slot > data::WaypointSlots) return;
+    data::WayPoints& w = data::WaypointTable[slot];
+    int s = DefaultWaypointSymbol;
+    if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
+        s = SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
+    w.State = 1;
+    w.Symbol = static_cast<std::int16_t>(s);
+    w.Altitude = data::NoAltitude;
+    w.Date = platform::GetClock().Now();
+    w.DisplayFormat = WaypointDisplayFormat;
+    w.PointerDirection = WaypointPointerDirection;
+    w.GarminDisplayFormat = GarminDisplayFormat;
+    w.ForeColor = WaypointForeColor;
+    w.BackColor = WaypointBackColor;
+    w.ProximityDistance = 0;
+    w.Description.clear();
+    w.FontSize = DefaultWaypointFontSize;
+    w.FontStyle = DefaultWaypointFontStyle;
+    w.SymbolSize = DefaultWaypointSymbolSize;
+    w.AttachmentFile.clear();
+    w.ProximityFile.clear();
+    w.ProximitySymbolFile.clear();
+    w.ProximitySymbolPosition = 0;
+    w.ProximityTime = 10.0f;
+    w.ProximityMode = 2;
 }
 
 }  // namespace app

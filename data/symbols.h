@@ -11,8 +11,8 @@ namespace app {
 // The part of a Garmin symbol table record these routines read: shown flag (1 = in the
 // icon list) and symbol number. The symbol icon window owns the table and installs it.
 struct TGarminSymbolShown {
-  std::uint8_t Shown = 0;
-  std::int16_t Symbol = 0;
+    std::uint8_t Shown = 0;
+    std::int16_t Symbol = 0;
 };
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
 // Number of icons in the symbol icon list; negative = not known (no check is made).

@@ -11,8 +11,7 @@ namespace app {
 
 // Great-circle (haversine) distance: metres for unit "meters", otherwise in the
 // display unit DistanceUnit ("Miles", "Nautical Miles", else kilometres).
-double DistanceInUnit(const std::string& unit, double lat1, double lon1, double lat2,
-                      double lon2);
+double DistanceInUnit(const std::string& unit, double lat1, double lon1, double lat2, double lon2);
 // Initial great-circle bearing, degrees clockwise from true north, in [0, 360].
 double BearingDegrees(double lat1, double lon1, double lat2, double lon2);
 // Loxodrome distance in the display unit, the shorter way round in longitude.
@@ -29,8 +28,7 @@ double FloatMod(double y, double x);
 double MagneticVariationAt(double lat, double lon, double mapVariation);
 // Magnetic bearing in [0, 360) from a true one; a variation of +-777 means "find it".
 // -777 when no variation is known.
-double TrueToMagneticBearing(double variation, double trueBearing, double lat, double lon,
-                             double mapVariation);
+double TrueToMagneticBearing(double variation, double trueBearing, double lat, double lon, double mapVariation);
 // True bearing in [0, 360) from a magnetic one; -777 when no variation is known.
 double MagneticToTrueBearing(double magneticBearing, double lat, double lon, double mapVariation);
 

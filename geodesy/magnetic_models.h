@@ -7,8 +7,8 @@
 namespace geodesy {
 
 struct EmbeddedMagneticModel {
-  const char* fileName;  // name of the source file under resources/magnetic/
-  const char* text;
+    const char* fileName;  // name of the source file under resources/magnetic/
+    const char* text;
 };
 
 std::span<const EmbeddedMagneticModel> EmbeddedMagneticModels();

@@ -11,14 +11,13 @@ inline constexpr double kNoMagneticVariation = 777.0;  // position or date out o
 // Field at a point: north, east and down components, horizontal and total intensity
 // in nT; inclination and declination in degrees (east and down positive).
 struct MagneticField {
-  double x = 0, y = 0, z = 0, h = 0, f = 0;
-  double inclination = 0, declination = 0;
+    double x = 0, y = 0, z = 0, h = 0, f = 0;
+    double inclination = 0, declination = 0;
 };
 
 // The field for a decimal year and a height above the ellipsoid (km); false when no
 // model covers the date. No latitude limit is applied here.
-bool ComputeMagneticField(double decimalYear, double altitudeKm, double lat, double lon,
-                          MagneticField& field);
+bool ComputeMagneticField(double decimalYear, double altitudeKm, double lat, double lon, MagneticField& field);
 
 // Decimal year of a calendar date, counting days from 1 January.
 double DecimalYearOf(int day, int month, int year);

@@ -11,18 +11,18 @@ inline constexpr double ProjParamUnset = 777.0;
 inline constexpr double UtmCentralMeridianUnset = 7777.0;
 
 struct MapProjectionParams {
-  double ProjOriginLat = ProjParamUnset;
-  double ProjCentralMeridian = ProjParamUnset;
-  double ProjScaleFactor = ProjParamUnset;
-  double ProjFalseEasting = ProjParamUnset;
-  double ProjFalseNorthing = ProjParamUnset;
-  double ProjStdParallel1 = ProjParamUnset;
-  double ProjStdParallel2 = ProjParamUnset;
-  double ProjHeight = ProjParamUnset;
-  std::int32_t ProjSatellite = 777;
-  std::int32_t ProjPath = 777;
-  // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.
-  double MapUtmCentralMeridian = UtmCentralMeridianUnset;
+    double ProjOriginLat = ProjParamUnset;
+    double ProjCentralMeridian = ProjParamUnset;
+    double ProjScaleFactor = ProjParamUnset;
+    double ProjFalseEasting = ProjParamUnset;
+    double ProjFalseNorthing = ProjParamUnset;
+    double ProjStdParallel1 = ProjParamUnset;
+    double ProjStdParallel2 = ProjParamUnset;
+    double ProjHeight = ProjParamUnset;
+    std::int32_t ProjSatellite = 777;
+    std::int32_t ProjPath = 777;
+    // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.
+    double MapUtmCentralMeridian = UtmCentralMeridianUnset;
 };
 
 namespace detail {

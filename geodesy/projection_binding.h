@@ -27,77 +27,59 @@ bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon);
 bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y);
 
 // Lambert conformal conic (GCTP).
-bool LatLonToLamcc(double& x, double& y, int datum, double stdParallel1, double stdParallel2,
-                   double centralMeridian, double originLat, double lat, double lon);
+bool LatLonToLamcc(double& x, double& y, int datum, double stdParallel1, double stdParallel2, double centralMeridian,
+                   double originLat, double lat, double lon);
 bool LamccToLatLon(double& lat, double& lon, int datum, double stdParallel1, double stdParallel2,
                    double centralMeridian, double originLat, double x, double y);
 
 // Lambert azimuthal equal area on the sphere of radius a (GCTP).
-bool LatLonToLaea(double& x, double& y, int datum, double centreLat, double centreLon,
-                  double lat, double lon);
-bool LaeaToLatLon(double& lat, double& lon, int datum, double centreLat, double centreLon,
-                  double x, double y);
+bool LatLonToLaea(double& x, double& y, int datum, double centreLat, double centreLon, double lat, double lon);
+bool LaeaToLatLon(double& lat, double& lon, int datum, double centreLat, double centreLon, double x, double y);
 
 // Equidistant conic, one-standard-parallel form: stdParallel2 must be set but is not used (GCTP).
-bool LatLonToEquidistantConic(double& x, double& y, int datum, double stdParallel1,
-                              double stdParallel2, double centralMeridian, double originLat,
-                              double lat, double lon);
-bool EquidistantConicToLatLon(double& lat, double& lon, int datum, double stdParallel1,
-                              double stdParallel2, double centralMeridian, double originLat,
-                              double x, double y);
+bool LatLonToEquidistantConic(double& x, double& y, int datum, double stdParallel1, double stdParallel2,
+                              double centralMeridian, double originLat, double lat, double lon);
+bool EquidistantConicToLatLon(double& lat, double& lon, int datum, double stdParallel1, double stdParallel2,
+                              double centralMeridian, double originLat, double x, double y);
 
 // Sinusoidal on the ellipsoid (PROJ); longitude difference not reduced.
-bool LatLonToSinusoidal(double& x, double& y, int datum, double centralMeridian, double lat,
-                        double lon);
-bool SinusoidalToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x,
-                        double y);
+bool LatLonToSinusoidal(double& x, double& y, int datum, double centralMeridian, double lat, double lon);
+bool SinusoidalToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x, double y);
 
 // Polyconic (American): forward by GCTP, inverse by PROJ.
-bool LatLonToPolyconic(double& x, double& y, int datum, double centralMeridian, double lat,
-                       double lon);
-bool PolyconicToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x,
-                       double y);
+bool LatLonToPolyconic(double& x, double& y, int datum, double centralMeridian, double lat, double lon);
+bool PolyconicToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x, double y);
 
 // Albers conical equal area (GCTP); every parameter must be set.
-bool LatLonToAlbers(double& x, double& y, int datum, double originLat, double stdParallel1,
-                    double stdParallel2, double centralMeridian, double lat, double lon);
-bool AlbersToLatLon(double& lat, double& lon, int datum, double originLat, double stdParallel1,
-                    double stdParallel2, double centralMeridian, double x, double y);
+bool LatLonToAlbers(double& x, double& y, int datum, double originLat, double stdParallel1, double stdParallel2,
+                    double centralMeridian, double lat, double lon);
+bool AlbersToLatLon(double& lat, double& lon, int datum, double originLat, double stdParallel1, double stdParallel2,
+                    double centralMeridian, double x, double y);
 
 // Van der Grinten on the sphere of radius a (GCTP).
-bool LatLonToVanDerGrinten(double& x, double& y, int datum, double centralMeridian, double lat,
-                           double lon);
-bool VanDerGrintenToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x,
-                           double y);
+bool LatLonToVanDerGrinten(double& x, double& y, int datum, double centralMeridian, double lat, double lon);
+bool VanDerGrintenToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x, double y);
 
 // General vertical near-side perspective on the sphere of radius a (GCTP); height in metres.
-bool LatLonToVnsp(double& x, double& y, int datum, double height, double centreLat,
-                  double centreLon, double lat, double lon);
-bool VnspToLatLon(double& lat, double& lon, int datum, double height, double centreLat,
-                  double centreLon, double x, double y);
+bool LatLonToVnsp(double& x, double& y, int datum, double height, double centreLat, double centreLon, double lat,
+                  double lon);
+bool VnspToLatLon(double& lat, double& lon, int datum, double height, double centreLat, double centreLon, double x,
+                  double y);
 
 // Wagner IV on the sphere of radius a (GCTP).
-bool LatLonToWagnerIV(double& x, double& y, int datum, double centralMeridian, double lat,
-                      double lon);
-bool WagnerIVToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x,
-                      double y);
+bool LatLonToWagnerIV(double& x, double& y, int datum, double centralMeridian, double lat, double lon);
+bool WagnerIVToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x, double y);
 
 // Bonne (PROJ); standard parallel 0 is exactly the Sinusoidal.
-bool LatLonToBonne(double& x, double& y, int datum, double stdParallel, double centralMeridian,
-                   double lat, double lon);
-bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel,
-                   double centralMeridian, double x, double y);
+bool LatLonToBonne(double& x, double& y, int datum, double stdParallel, double centralMeridian, double lat, double lon);
+bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel, double centralMeridian, double x, double y);
 
 // Robinson on the sphere of radius a (GCTP).
-bool LatLonToRobinson(double& x, double& y, int datum, double centralMeridian, double lat,
-                      double lon);
-bool RobinsonToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x,
-                      double y);
+bool LatLonToRobinson(double& x, double& y, int datum, double centralMeridian, double lat, double lon);
+bool RobinsonToLatLon(double& lat, double& lon, int datum, double centralMeridian, double x, double y);
 
 // Space oblique Mercator, Landsat form (GCTP); satellite and path 777 = unset.
-bool LatLonToSom(double& x, double& y, int datum, std::int32_t satellite, std::int32_t path,
-                 double lat, double lon);
-bool SomToLatLon(double& lat, double& lon, int datum, std::int32_t satellite, std::int32_t path,
-                 double x, double y);
+bool LatLonToSom(double& x, double& y, int datum, std::int32_t satellite, std::int32_t path, double lat, double lon);
+bool SomToLatLon(double& lat, double& lon, int datum, std::int32_t satellite, std::int32_t path, double x, double y);
 
 }  // namespace geodesy

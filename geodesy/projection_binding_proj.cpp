@@ -24,182 +24,197 @@ enum class ProjKind { Sinusoidal, Mercator, Polyconic, Bonne };
 // Transformation objects made once per (kind, ellipsoid, parameter) and kept for
 // the life of the program; a silent context of our own keeps PROJ from logging.
 class ProjCache {
- public:
-  ProjCache() : ctx_(proj_context_create()) { proj_log_level(ctx_, PJ_LOG_NONE); }
-  ~ProjCache() {
-    for (auto& e : entries_) proj_destroy(e.pj);
-    proj_context_destroy(ctx_);
-  }
-  ProjCache(const ProjCache&) = delete;
-  ProjCache& operator=(const ProjCache&) = delete;
-
-  // nullptr when PROJ refuses the parameters.
-  PJ* Get(ProjKind kind, double a, double e2, double param) {
-    for (auto& e : entries_)
-      if (e.kind == kind && e.a == a && e.e2 == e2 && e.param == param) return e.pj;
-    char def[256];
-    const char* base = "";
-    switch (kind) {
-      case ProjKind::Sinusoidal: base = "+proj=sinu"; break;
-      case ProjKind::Mercator: base = "+proj=merc +k_0=1"; break;
-      case ProjKind::Polyconic: base = "+proj=poly +lat_0=0"; break;
-      case ProjKind::Bonne: base = "+proj=bonne"; break;
+public:
+    ProjCache() : ctx_(proj_context_create()) { proj_log_level(ctx_, PJ_LOG_NONE); }
+    ~ProjCache()
+    {
+        for (auto& e : entries_) proj_destroy(e.pj);
+        proj_context_destroy(ctx_);
     }
-    if (kind == ProjKind::Bonne)
-      std::snprintf(def, sizeof def, "%s +lat_1=%.17g +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over",
-                    base, param, a, e2);
-    else
-      std::snprintf(def, sizeof def, "%s +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over", base,
-                    a, e2);
-    PJ* pj = proj_create(ctx_, def);
-    // A refused definition is remembered too, so it is not tried again on every call.
-    entries_.push_back({kind, a, e2, param, pj});
-    return pj;
-  }
+    ProjCache(const ProjCache&) = delete;
+    ProjCache& operator=(const ProjCache&) = delete;
 
- private:
-  struct Entry {
-    ProjKind kind;
-    double a, e2, param;
-    PJ* pj;
-  };
-  PJ_CONTEXT* ctx_;
-  std::vector<Entry> entries_;
+    // nullptr when PROJ refuses the parameters.
+    PJ* Get(ProjKind kind, double a, double e2, double param)
+    {
+        for (auto& e : entries_)
+            if (e.kind == kind && e.a == a && e.e2 == e2 && e.param == param) return e.pj;
+        char def[256];
+        const char* base = "";
+        switch (kind) {
+            case ProjKind::Sinusoidal:
+                base = "+proj=sinu";
+                break;
+            case ProjKind::Mercator:
+                base = "+proj=merc +k_0=1";
+                break;
+            case ProjKind::Polyconic:
+                base = "+proj=poly +lat_0=0";
+                break;
+            case ProjKind::Bonne:
+                base = "+proj=bonne";
+                break;
+        }
+        if (kind == ProjKind::Bonne)
+            std::snprintf(def, sizeof def, "%s +lat_1=%.17g +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over", base,
+                          param, a, e2);
+        else
+            std::snprintf(def, sizeof def, "%s +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over", base, a, e2);
+        PJ* pj = proj_create(ctx_, def);
+        // A refused definition is remembered too, so it is not tried again on every call.
+        entries_.push_back({kind, a, e2, param, pj});
+        return pj;
+    }
+
+private:
+    struct Entry {
+        ProjKind kind;
+        double a, e2, param;
+        PJ* pj;
+    };
+    PJ_CONTEXT* ctx_;
+    std::vector<Entry> entries_;
 };
 
-ProjCache& Cache() {
-  static ProjCache cache;
-  return cache;
+ProjCache& Cache()
+{
+    static ProjCache cache;
+    return cache;
 }
 
 // Radians in, metres out (or the reverse); false when PROJ reports an error.
-bool Transform(PJ* pj, PJ_DIRECTION dir, double in1, double in2, double& out1, double& out2) {
-  if (!pj) return false;
-  PJ_COORD c = proj_coord(in1, in2, 0, 0);
-  proj_errno_reset(pj);
-  PJ_COORD r = proj_trans(pj, dir, c);
-  if (proj_errno(pj) != 0 || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) ||
-      r.v[0] == HUGE_VAL) {
+bool Transform(PJ* pj, PJ_DIRECTION dir, double in1, double in2, double& out1, double& out2)
+{
+    if (!pj) return false;
+    PJ_COORD c = proj_coord(in1, in2, 0, 0);
     proj_errno_reset(pj);
-    return false;
-  }
-  out1 = r.v[0];
-  out2 = r.v[1];
-  return true;
+    PJ_COORD r = proj_trans(pj, dir, c);
+    if (proj_errno(pj) != 0 || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL) {
+        proj_errno_reset(pj);
+        return false;
+    }
+    out1 = r.v[0];
+    out2 = r.v[1];
+    return true;
 }
 
-bool ForwardWithMeridian(ProjKind kind, double param, int datum, double cm, double lat,
-                         double lon, double& x, double& y) {
-  double a, b, e2;
-  GetDatumEllipsoid(datum, a, b, e2);
-  PJ* pj = Cache().Get(kind, a, e2, param);
-  if (!Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y)) {
-    x = y = 0;
-    return false;
-  }
-  return true;
+bool ForwardWithMeridian(ProjKind kind, double param, int datum, double cm, double lat, double lon, double& x,
+                         double& y)
+{
+    double a, b, e2;
+    GetDatumEllipsoid(datum, a, b, e2);
+    PJ* pj = Cache().Get(kind, a, e2, param);
+    if (!Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y)) {
+        x = y = 0;
+        return false;
+    }
+    return true;
 }
 
 // A failed inverse gives latitude 0 on the central meridian.
-bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, double x, double y,
-                         double& lat, double& lon) {
-  double a, b, e2;
-  GetDatumEllipsoid(datum, a, b, e2);
-  PJ* pj = Cache().Get(kind, a, e2, param);
-  double lam = 0, phi = 0;
-  if (!Transform(pj, PJ_INV, x, y, lam, phi)) {
-    lat = 0;
-    lon = cm;
-    return false;
-  }
-  lat = phi * kRadToDeg;
-  lon = cm + lam * kRadToDeg;
-  return true;
+bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, double x, double y, double& lat,
+                         double& lon)
+{
+    double a, b, e2;
+    GetDatumEllipsoid(datum, a, b, e2);
+    PJ* pj = Cache().Get(kind, a, e2, param);
+    double lam = 0, phi = 0;
+    if (!Transform(pj, PJ_INV, x, y, lam, phi)) {
+        lat = 0;
+        lon = cm;
+        return false;
+    }
+    lat = phi * kRadToDeg;
+    lon = cm + lam * kRadToDeg;
+    return true;
 }
 
 }  // namespace
 
-bool LatLonToSinusoidal(double& x, double& y, int datum, double cm, double lat, double lon) {
-  if (IsUnset(cm)) {
-    x = y = 0;
-    return false;
-  }
-  return ForwardWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, lat, lon, x, y);
+bool LatLonToSinusoidal(double& x, double& y, int datum, double cm, double lat, double lon)
+{
+    if (IsUnset(cm)) {
+        x = y = 0;
+        return false;
+    }
+    return ForwardWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, lat, lon, x, y);
 }
 
-bool SinusoidalToLatLon(double& lat, double& lon, int datum, double cm, double x, double y) {
-  if (IsUnset(cm)) {
-    lat = lon = 0;
-    return false;
-  }
-  return InverseWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, x, y, lat, lon);
+bool SinusoidalToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
+{
+    if (IsUnset(cm)) {
+        lat = lon = 0;
+        return false;
+    }
+    return InverseWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, x, y, lat, lon);
 }
 
-bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon) {
-  double a, b, e2;
-  GetDatumEllipsoid(datum, a, b, e2);
-  const double phi = lat * kDegToRad;
-  double px = 0, py = 0;
-  if (std::fabs(std::fabs(phi) - std::numbers::pi / 2) <= kPoleTolerance ||
-      !Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_FWD, 0, phi, px, py)) {
-    x = y = 0;
-    return false;
-  }
-  x = a * lon * kDegToRad;  // unreduced, however far the longitude runs
-  y = py;
-  return true;
+bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon)
+{
+    double a, b, e2;
+    GetDatumEllipsoid(datum, a, b, e2);
+    const double phi = lat * kDegToRad;
+    double px = 0, py = 0;
+    if (std::fabs(std::fabs(phi) - std::numbers::pi / 2) <= kPoleTolerance ||
+        !Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_FWD, 0, phi, px, py)) {
+        x = y = 0;
+        return false;
+    }
+    x = a * lon * kDegToRad;  // unreduced, however far the longitude runs
+    y = py;
+    return true;
 }
 
-bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y) {
-  double a, b, e2;
-  GetDatumEllipsoid(datum, a, b, e2);
-  double lam = 0, phi = 0;
-  if (!Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_INV, 0, y, lam, phi)) {
-    lat = lon = 0;
-    return false;
-  }
-  lat = phi * kRadToDeg;
-  lon = x / a * kRadToDeg;
-  return true;
+bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y)
+{
+    double a, b, e2;
+    GetDatumEllipsoid(datum, a, b, e2);
+    double lam = 0, phi = 0;
+    if (!Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_INV, 0, y, lam, phi)) {
+        lat = lon = 0;
+        return false;
+    }
+    lat = phi * kRadToDeg;
+    lon = x / a * kRadToDeg;
+    return true;
 }
 
-bool PolyconicToLatLon(double& lat, double& lon, int datum, double cm, double x, double y) {
-  if (IsUnset(cm)) {
-    lat = lon = 0;
-    return false;
-  }
-  return InverseWithMeridian(ProjKind::Polyconic, 0, datum, cm, x, y, lat, lon);
+bool PolyconicToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
+{
+    if (IsUnset(cm)) {
+        lat = lon = 0;
+        return false;
+    }
+    return InverseWithMeridian(ProjKind::Polyconic, 0, datum, cm, x, y, lat, lon);
 }
 
-bool LatLonToBonne(double& x, double& y, int datum, double stdParallel, double cm, double lat,
-                   double lon) {
-  if (IsUnset(stdParallel) || IsUnset(cm)) {
-    x = y = 0;
-    return false;
-  }
-  if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance)
-    return LatLonToSinusoidal(x, y, datum, cm, lat, lon);
-  return ForwardWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, lat, lon, x, y);
+bool LatLonToBonne(double& x, double& y, int datum, double stdParallel, double cm, double lat, double lon)
+{
+    if (IsUnset(stdParallel) || IsUnset(cm)) {
+        x = y = 0;
+        return false;
+    }
+    if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance) return LatLonToSinusoidal(x, y, datum, cm, lat, lon);
+    return ForwardWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, lat, lon, x, y);
 }
 
-bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel, double cm, double x,
-                   double y) {
-  if (IsUnset(stdParallel) || IsUnset(cm)) {
-    lat = lon = 0;
-    return false;
-  }
-  if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance)
-    return SinusoidalToLatLon(lat, lon, datum, cm, x, y);
+bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel, double cm, double x, double y)
+{
+    if (IsUnset(stdParallel) || IsUnset(cm)) {
+        lat = lon = 0;
+        return false;
+    }
+    if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance) return SinusoidalToLatLon(lat, lon, datum, cm, x, y);
 #if PROJ_VERSION_MAJOR < 9 || (PROJ_VERSION_MAJOR == 9 && PROJ_VERSION_MINOR < 3)
-  // Before 9.3 PROJ's Bonne inverse fails for a southern standard parallel; the projection
-  // is symmetric about the equator, so the mirrored northern case gives the answer.
-  if (stdParallel < 0) {
-    const bool ok = InverseWithMeridian(ProjKind::Bonne, -stdParallel, datum, cm, x, -y, lat, lon);
-    lat = -lat;
-    return ok;
-  }
+    // Before 9.3 PROJ's Bonne inverse fails for a southern standard parallel; the projection
+    // is symmetric about the equator, so the mirrored northern case gives the answer.
+    if (stdParallel < 0) {
+        const bool ok = InverseWithMeridian(ProjKind::Bonne, -stdParallel, datum, cm, x, -y, lat, lon);
+        lat = -lat;
+        return ok;
+    }
 #endif
-  return InverseWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, x, y, lat, lon);
+    return InverseWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, x, y, lat, lon);
 }
 
 }  // namespace geodesy

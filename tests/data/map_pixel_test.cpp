@@ -20,161 +20,170 @@ namespace {
 namespace cal = mapmaking;
 
 class MapPixel : public testing::Test {
- protected:
-  void SetUp() override {
-    ZoomPercent = 100;
-    MapImageKind = "normal";
-    UseChartPolynomial = true;
-    SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    cal::MapProjectionName = "Latitude/Longitude";
-    SetChartPolynomials({});
-  }
-  void TearDown() override {
-    SetChartPolynomials({});
-    cal::CalibrationFitType = '0';
-  }
-  // A lat/lon map with a per-axis fit.
-  static void PerAxis(double left, double top, double perX, double perY) {
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = left;
-    cal::CalTopNorthing = top;
-    cal::CalEastingPerPixel = perX;
-    cal::CalNorthingPerPixel = perY;
-  }
+protected:
+    void SetUp() override
+    {
+        ZoomPercent = 100;
+        MapImageKind = "normal";
+        UseChartPolynomial = true;
+        SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        cal::MapProjectionName = "Latitude/Longitude";
+        SetChartPolynomials({});
+    }
+    void TearDown() override
+    {
+        SetChartPolynomials({});
+        cal::CalibrationFitType = '0';
+    }
+    // A lat/lon map with a per-axis fit.
+    static void PerAxis(double left, double top, double perX, double perY)
+    {
+        cal::CalibrationFitType = '2';
+        cal::CalLeftEasting = left;
+        cal::CalTopNorthing = top;
+        cal::CalEastingPerPixel = perX;
+        cal::CalNorthingPerPixel = perY;
+    }
 };
 
-TEST_F(MapPixel, PerAxisFitZoomAndRounding) {
-  PerAxis(10, 50, 0.001, -0.001);
-  int x = 0, y = 0;
-  ZoomPercent = 50;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 250);
-  EXPECT_EQ(y, 100);
-  EXPECT_EQ(LatLonToMapX(49.8, 10.5), 250);
-  EXPECT_EQ(LatLonToMapY(49.8, 10.5), 100);
-  int ix = 0, iy = 0;
-  LatLonToImagePixel(ix, iy, 49.8, 10.5);
-  ZoomPercent = 100;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 500);
-  EXPECT_EQ(ix, x);
-  EXPECT_EQ(iy, y);
-  EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
-  EXPECT_NEAR(MapPixelToLat(500, 200), 49.8, 1e-12);
+TEST_F(MapPixel, PerAxisFitZoomAndRounding)
+{
+    PerAxis(10, 50, 0.001, -0.001);
+    int x = 0, y = 0;
+    ZoomPercent = 50;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 250);
+    EXPECT_EQ(y, 100);
+    EXPECT_EQ(LatLonToMapX(49.8, 10.5), 250);
+    EXPECT_EQ(LatLonToMapY(49.8, 10.5), 100);
+    int ix = 0, iy = 0;
+    LatLonToImagePixel(ix, iy, 49.8, 10.5);
+    ZoomPercent = 100;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(ix, x);
+    EXPECT_EQ(iy, y);
+    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
+    EXPECT_NEAR(MapPixelToLat(500, 200), 49.8, 1e-12);
 
-  // Halves go to the even pixel.
-  PerAxis(0, 0, 0.5, 0.5);
-  LatLonToMapPixel(x, y, 1.75, 1.25);
-  EXPECT_EQ(x, 2);  // 2.5
-  EXPECT_EQ(y, 4);  // 3.5
+    // Halves go to the even pixel.
+    PerAxis(0, 0, 0.5, 0.5);
+    LatLonToMapPixel(x, y, 1.75, 1.25);
+    EXPECT_EQ(x, 2);  // 2.5
+    EXPECT_EQ(y, 4);  // 3.5
 }
 
-TEST_F(MapPixel, FailuresGiveSentinels) {
-  PerAxis(10, 50, 0, -0.001);  // zero scale
-  int x = 1, y = 1;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, kPixelFailed);
-  EXPECT_EQ(y, kPixelFailed);
-  EXPECT_EQ(LatLonToMapX(49.8, 10.5), kAxisFailed);
+TEST_F(MapPixel, FailuresGiveSentinels)
+{
+    PerAxis(10, 50, 0, -0.001);  // zero scale
+    int x = 1, y = 1;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, kPixelFailed);
+    EXPECT_EQ(y, kPixelFailed);
+    EXPECT_EQ(LatLonToMapX(49.8, 10.5), kAxisFailed);
 
-  // A projection that fails: Albers with its parallels unset.
-  PerAxis(0, 0, 1, -1);
-  cal::MapProjectionName = "Albers Equal Area";
-  cal::ProjStdParallel1 = cal::ProjStdParallel2 = 777;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, kPixelFailed);
-  EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
-  EXPECT_EQ(MapPixelToLon(10, 10), kPositionFailed);
+    // A projection that fails: Albers with its parallels unset.
+    PerAxis(0, 0, 1, -1);
+    cal::MapProjectionName = "Albers Equal Area";
+    cal::ProjStdParallel1 = cal::ProjStdParallel2 = 777;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, kPixelFailed);
+    EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
+    EXPECT_EQ(MapPixelToLon(10, 10), kPositionFailed);
 
-  // No fit loaded: the outputs stay as they were.
-  cal::CalibrationFitType = '0';
-  cal::MapProjectionName = "Latitude/Longitude";
-  x = y = 7;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 7);
-  EXPECT_EQ(y, 7);
-  EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
+    // No fit loaded: the outputs stay as they were.
+    cal::CalibrationFitType = '0';
+    cal::MapProjectionName = "Latitude/Longitude";
+    x = y = 7;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
 }
 
-TEST_F(MapPixel, LongitudeBeyond180IsWrapped) {
-  PerAxis(180, 0, 0.01, -0.01);
-  EXPECT_NEAR(MapPixelToLon(1000, 0), -170, 1e-9);
+TEST_F(MapPixel, LongitudeBeyond180IsWrapped)
+{
+    PerAxis(180, 0, 0.01, -0.01);
+    EXPECT_NEAR(MapPixelToLon(1000, 0), -170, 1e-9);
 }
 
 // Mercator map with an affine fit: the pixel must follow PROJ's Mercator.
-TEST_F(MapPixel, AffineFitOnAProjection) {
-  cal::MapProjectionName = "Mercator";
-  cal::CalibrationFitType = '3';
-  // x = E / 100 + 20, y = -N / 100 + 70000 and its exact inverse.
-  cal::CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
-  cal::CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
-  PJ* pj = proj_create(nullptr, "+proj=merc +ellps=WGS84");
-  ASSERT_NE(pj, nullptr);
-  PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(12.0), proj_torad(55.0), 0, 0));
-  proj_destroy(pj);
-  int x, y;
-  ZoomPercent = 200;
-  LatLonToMapPixel(x, y, 55.0, 12.0);
-  EXPECT_EQ(x, static_cast<int>(std::nearbyint((r.xy.x / 100 + 20) * 2)));
-  EXPECT_EQ(y, static_cast<int>(std::nearbyint((-r.xy.y / 100 + 70000) * 2)));
-  const int ix = static_cast<int>(std::nearbyint(r.xy.x / 100 + 20));
-  const int iy = static_cast<int>(std::nearbyint(-r.xy.y / 100 + 70000));
-  EXPECT_NEAR(MapPixelToLat(ix, iy), 55.0, 1e-3);
-  EXPECT_NEAR(MapPixelToLon(ix, iy), 12.0, 1e-3);
+TEST_F(MapPixel, AffineFitOnAProjection)
+{
+    cal::MapProjectionName = "Mercator";
+    cal::CalibrationFitType = '3';
+    // x = E / 100 + 20, y = -N / 100 + 70000 and its exact inverse.
+    cal::CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
+    cal::CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
+    PJ* pj = proj_create(nullptr, "+proj=merc +ellps=WGS84");
+    ASSERT_NE(pj, nullptr);
+    PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(12.0), proj_torad(55.0), 0, 0));
+    proj_destroy(pj);
+    int x, y;
+    ZoomPercent = 200;
+    LatLonToMapPixel(x, y, 55.0, 12.0);
+    EXPECT_EQ(x, static_cast<int>(std::nearbyint((r.xy.x / 100 + 20) * 2)));
+    EXPECT_EQ(y, static_cast<int>(std::nearbyint((-r.xy.y / 100 + 70000) * 2)));
+    const int ix = static_cast<int>(std::nearbyint(r.xy.x / 100 + 20));
+    const int iy = static_cast<int>(std::nearbyint(-r.xy.y / 100 + 70000));
+    EXPECT_NEAR(MapPixelToLat(ix, iy), 55.0, 1e-3);
+    EXPECT_NEAR(MapPixelToLon(ix, iy), 12.0, 1e-3);
 }
 
-TEST_F(MapPixel, PolynomialFitsRoundTrip) {
-  // Points of an exact affine relation between pixel and lat/lon.
-  const std::array<int, 5> px{0, 1000, 0, 1000, 500}, py{0, 0, 800, 800, 400};
-  std::array<double, 5> e{}, n{};
-  for (int i = 0; i < 5; ++i) {
-    e[i] = 5 + px[i] * 0.002;
-    n[i] = 45 - py[i] * 0.0015;
-  }
-  ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                       cal::CalPolyForwardX, cal::CalPolyForwardY),
-            data::FitOk);
-  cal::CalibrationFitType = '5';
-  int x, y;
-  LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
-  EXPECT_EQ(x, 700);
-  EXPECT_EQ(y, 300);
-  EXPECT_NEAR(MapPixelToLon(700, 300), 6.4, 1e-9);
-  EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
+TEST_F(MapPixel, PolynomialFitsRoundTrip)
+{
+    // Points of an exact affine relation between pixel and lat/lon.
+    const std::array<int, 5> px{0, 1000, 0, 1000, 500}, py{0, 0, 800, 800, 400};
+    std::array<double, 5> e{}, n{};
+    for (int i = 0; i < 5; ++i) {
+        e[i] = 5 + px[i] * 0.002;
+        n[i] = 45 - py[i] * 0.0015;
+    }
+    ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN,
+                                         cal::CalPolyForwardX, cal::CalPolyForwardY),
+              data::FitOk);
+    cal::CalibrationFitType = '5';
+    int x, y;
+    LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
+    EXPECT_EQ(x, 700);
+    EXPECT_EQ(y, 300);
+    EXPECT_NEAR(MapPixelToLon(700, 300), 6.4, 1e-9);
+    EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
 }
 
-TEST_F(MapPixel, ChartPolynomialsFirst) {
-  PerAxis(10, 50, 0.001, -0.001);
-  MapImageKind = "bsb";
-  int x, y;
-  LatLonToMapPixel(x, y, 49.8, 10.5);  // nothing installed: the calibration
-  EXPECT_EQ(x, 500);
+TEST_F(MapPixel, ChartPolynomialsFirst)
+{
+    PerAxis(10, 50, 0.001, -0.001);
+    MapImageKind = "bsb";
+    int x, y;
+    LatLonToMapPixel(x, y, 49.8, 10.5);  // nothing installed: the calibration
+    EXPECT_EQ(x, 500);
 
-  static bool placed;
-  ChartPolynomials routines;
-  routines.latLonToX = [](bool, double, double, double) { return placed ? 11 : kNoChartPolynomial; };
-  routines.latLonToY = [](bool, double, double, double) { return placed ? 22 : kNoChartPolynomial; };
-  routines.pixelToLat = [](int, int, bool) { return placed ? 1.5 : double(kNoChartPolynomial); };
-  routines.pixelToLon = [](int, int, bool) { return placed ? 181.0 : double(kNoChartPolynomial); };
-  SetChartPolynomials(routines);
+    static bool placed;
+    ChartPolynomials routines;
+    routines.latLonToX = [](bool, double, double, double) { return placed ? 11 : kNoChartPolynomial; };
+    routines.latLonToY = [](bool, double, double, double) { return placed ? 22 : kNoChartPolynomial; };
+    routines.pixelToLat = [](int, int, bool) { return placed ? 1.5 : double(kNoChartPolynomial); };
+    routines.pixelToLon = [](int, int, bool) { return placed ? 181.0 : double(kNoChartPolynomial); };
+    SetChartPolynomials(routines);
 
-  placed = false;  // the chart cannot place the point: exactly like an ordinary map
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 500);
-  EXPECT_EQ(y, 200);
-  EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
+    placed = false;  // the chart cannot place the point: exactly like an ordinary map
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 200);
+    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
 
-  placed = true;
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 11);
-  EXPECT_EQ(y, 22);
-  EXPECT_EQ(LatLonToMapY(49.8, 10.5), 22);
-  EXPECT_EQ(MapPixelToLat(1, 1), 1.5);
-  EXPECT_EQ(MapPixelToLon(1, 1), -179.0);
+    placed = true;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 11);
+    EXPECT_EQ(y, 22);
+    EXPECT_EQ(LatLonToMapY(49.8, 10.5), 22);
+    EXPECT_EQ(MapPixelToLat(1, 1), 1.5);
+    EXPECT_EQ(MapPixelToLon(1, 1), -179.0);
 
-  MapImageKind = "normal";  // only charts use them
-  LatLonToMapPixel(x, y, 49.8, 10.5);
-  EXPECT_EQ(x, 500);
+    MapImageKind = "normal";  // only charts use them
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 500);
 }
 
 }  // namespace

@@ -12,67 +12,69 @@
 namespace app {
 namespace {
 
-TEST(Symbols, MappingsPerSymbolSet) {
-  // A Garmin table whose records hold the numbers 70, 71, 72 ... all shown, and one
-  // record (number 500) not shown.
-  std::vector<TGarminSymbolShown> table;
-  for (int i = 0; i < 119; ++i) table.push_back({1, static_cast<std::int16_t>(70 + i)});
-  table[3].Shown = 0;  // number 73 is not in the list
-  SetGarminSymbolTable(table);
+TEST(Symbols, MappingsPerSymbolSet)
+{
+    // A Garmin table whose records hold the numbers 70, 71, 72 ... all shown, and one
+    // record (number 500) not shown.
+    std::vector<TGarminSymbolShown> table;
+    for (int i = 0; i < 119; ++i) table.push_back({1, static_cast<std::int16_t>(70 + i)});
+    table[3].Shown = 0;  // number 73 is not in the list
+    SetGarminSymbolTable(table);
 
-  SymbolSetName = "garmin";
-  EXPECT_EQ(SymbolCodeToListIndex(71), 1);
-  EXPECT_EQ(SymbolListIndexToCode(1), 71);
-  EXPECT_EQ(SymbolCodeToListIndex(74), 3);  // hidden records are not counted
-  EXPECT_EQ(SymbolListIndexToCode(3), 74);
-  EXPECT_EQ(SymbolCodeToListIndex(73), 73);  // not shown: unchanged
-  EXPECT_EQ(SymbolCodeToListIndex(5), 5);
-  EXPECT_EQ(SymbolListIndexToCode(500), 500);
-  EXPECT_EQ(SymbolToIconIndex(71), 1);
+    SymbolSetName = "garmin";
+    EXPECT_EQ(SymbolCodeToListIndex(71), 1);
+    EXPECT_EQ(SymbolListIndexToCode(1), 71);
+    EXPECT_EQ(SymbolCodeToListIndex(74), 3);  // hidden records are not counted
+    EXPECT_EQ(SymbolListIndexToCode(3), 74);
+    EXPECT_EQ(SymbolCodeToListIndex(73), 73);  // not shown: unchanged
+    EXPECT_EQ(SymbolCodeToListIndex(5), 5);
+    EXPECT_EQ(SymbolListIndexToCode(500), 500);
+    EXPECT_EQ(SymbolToIconIndex(71), 1);
 
-  SymbolSetName = "garmin16";
-  EXPECT_EQ(SymbolToIconIndex(20), 0);
-  EXPECT_EQ(SymbolToIconIndex(15), 15);
+    SymbolSetName = "garmin16";
+    EXPECT_EQ(SymbolToIconIndex(20), 0);
+    EXPECT_EQ(SymbolToIconIndex(15), 15);
 
-  SymbolSetName = "other";
-  EXPECT_EQ(SymbolToIconIndex(71), 71);
-  EXPECT_EQ(SymbolCodeToListIndex(71), 71);
-  EXPECT_EQ(SymbolListIndexToCode(71), 71);
-  SetGarminSymbolTable({});
+    SymbolSetName = "other";
+    EXPECT_EQ(SymbolToIconIndex(71), 71);
+    EXPECT_EQ(SymbolCodeToListIndex(71), 71);
+    EXPECT_EQ(SymbolListIndexToCode(71), 71);
+    SetGarminSymbolTable({});
 }
 
-TEST(Symbols, NewWaypointDefaults) {
-  platform::FakeClock clock;
-  clock.now = 45001.25;
-  platform::InstallClock(&clock);
-  SymbolSetName = "garmin";
-  SetGarminSymbolTable({});
-  SetSymbolIconCount(50);
-  DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
-  DefaultWaypointFontSize = 11;
-  data::WayPoints& w = data::WaypointTable[7];
-  w.Name = "KEEP";
-  w.Lat = 12.5;
-  w.Description = "old";
-  InitWaypointDisplay(7);
-  EXPECT_EQ(w.Symbol, 70);
-  EXPECT_EQ(w.State, 1);
-  EXPECT_EQ(w.Altitude, -777.0f);
-  EXPECT_EQ(w.Date, 45001.25);
-  EXPECT_EQ(w.FontSize, 11);
-  EXPECT_TRUE(w.Description.empty());
-  EXPECT_EQ(w.ProximityTime, 10.0f);
-  EXPECT_EQ(w.ProximityMode, 2);
-  EXPECT_EQ(w.Name, "KEEP");
-  EXPECT_EQ(w.Lat, 12.5);
+TEST(Symbols, NewWaypointDefaults)
+{
+    platform::FakeClock clock;
+    clock.now = 45001.25;
+    platform::InstallClock(&clock);
+    SymbolSetName = "garmin";
+    SetGarminSymbolTable({});
+    SetSymbolIconCount(50);
+    DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
+    DefaultWaypointFontSize = 11;
+    data::WayPoints& w = data::WaypointTable[7];
+    w.Name = "KEEP";
+    w.Lat = 12.5;
+    w.Description = "old";
+    InitWaypointDisplay(7);
+    EXPECT_EQ(w.Symbol, 70);
+    EXPECT_EQ(w.State, 1);
+    EXPECT_EQ(w.Altitude, -777.0f);
+    EXPECT_EQ(w.Date, 45001.25);
+    EXPECT_EQ(w.FontSize, 11);
+    EXPECT_TRUE(w.Description.empty());
+    EXPECT_EQ(w.ProximityTime, 10.0f);
+    EXPECT_EQ(w.ProximityMode, 2);
+    EXPECT_EQ(w.Name, "KEEP");
+    EXPECT_EQ(w.Lat, 12.5);
 
-  SymbolSetName = "other";
-  DefaultWaypointSymbol = 10;
-  InitWaypointDisplay(7);
-  EXPECT_EQ(w.Symbol, 10);
-  SetSymbolIconCount(-1);
-  platform::InstallClock(nullptr);
-  w = data::WayPoints{};
+    SymbolSetName = "other";
+    DefaultWaypointSymbol = 10;
+    InitWaypointDisplay(7);
+    EXPECT_EQ(w.Symbol, 10);
+    SetSymbolIconCount(-1);
+    platform::InstallClock(nullptr);
+    w = data::WayPoints{};
 }
 
 }  // namespace
