@@ -4,6 +4,7 @@
 #include "app/ui/install_map_window.h"
 
 #include "core/command_registry.h"
+#include "data/elevation_source.h"
 #include "core/globals.h"
 #include "app/object_commands.h"
 #include "app/tool_modes.h"
@@ -107,6 +108,14 @@ public:
                 return true;
             }
         return false;
+    }
+    // The ground elevation in feet from the elevation data sets (-777 where none covers it).
+    bool ElevationFeet(double lat, double lon, double& feet) override
+    {
+        data::ElevationSource* source = data::InstalledElevationSource();
+        if (!source) return false;
+        feet = source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation;
+        return true;
     }
     bool CentreMapOn(double lat, double lon) override
     {
