@@ -9,6 +9,7 @@
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
+#include "data/elevation_source.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
@@ -171,8 +172,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
     connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
     connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
-    connect(ui->bMenu, &QToolButton::clicked, this,
-            [] { app::ShowNotAvailable("Add Altitude to Selected Track Points"); });
+    connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::AddAltitudetoSelectedTrackpoints1Click);
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_list.html", "", false); });
 }
 
@@ -263,6 +263,26 @@ void TfmTrackList::SpeedButton1Click()
     RefreshList(true);
     data::TrackTable[TrackNumber].TrackSaved = false;
     app::StoreMapView().RepaintMap();
+}
+
+// Every selected point's altitude becomes the ground elevation in feet (-777 where no data
+// set covers it).
+void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
+{
+    if (!app::ElevationSettings.UseElevation) {
+        platform::ShowMessage(
+            app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
+        return;
+    }
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointSelected();
+    data::ElevationSource* source = data::InstalledElevationSource();
+    for (int r : rows) {
+        data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
+        p->Altitude = source ? source->Elevation(p->Lat, p->Lon, app::SourceDatumIndex, 'f').Elevation : -777.0f;
+        Model->RowChanged(r);
+    }
+    data::TrackTable[TrackNumber].TrackSaved = false;
 }
 
 void TfmTrackList::bPropertiesClick()

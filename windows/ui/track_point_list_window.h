@@ -62,6 +62,7 @@ public:
     void bDeleteClick();
     void bDeleteMapClick();
     void SpeedButton1Click();
+    void AddAltitudetoSelectedTrackpoints1Click();
     void bPropertiesClick();
     void bStatsClick();
     void bSaveClick();

@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "data/elevation_source.h"
 #include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
 
@@ -12,6 +13,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace windows::ui {
 namespace {
@@ -64,6 +67,35 @@ TEST_F(TrackListWindowTest, DeletingAsksOnlyForSeveralRowsAndMarksThemDeleted)
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Delete the Selected Track Points"}));
     EXPECT_EQ(data::TrackTable[3].PointCount, 3);
     EXPECT_EQ(window->Model->rowCount(), 6);  // the rows stay until the next fill
+}
+
+TEST_F(TrackListWindowTest, AddAltitudeTakesTheGroundElevationOfTheSelectedPoints)
+{
+    struct Ground : data::ElevationSource {
+        data::ElevationReading Elevation(double lat, double, int, char units) override
+        {
+            EXPECT_EQ(units, 'f');
+            data::ElevationReading r;
+            r.Elevation = lat > 50.045 ? data::kNoElevation : float(std::lround((lat - 50) * 10000));
+            return r;
+        }
+        bool DisplayOn() const override { return false; }
+        void ShowElevationAt(double, double, int) override {}
+    } ground;
+    data::InstallElevationSource(&ground);
+    window->AddAltitudetoSelectedTrackpoints1Click();  // elevation data off: says so, changes nothing
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"[Use Elevation Data] is turned off in Trovimapper3D Configuration."}));
+    app::ElevationSettings.UseElevation = true;
+    data::TrackTable[3].TrackSaved = true;
+    data::TrackTable[3].Tail->Altitude = 123;  // no data set covers it: it becomes -777
+    Select({2, 4, 5});
+    window->AddAltitudetoSelectedTrackpoints1Click();
+    const data::TTrackPointRec* p = data::TrackTable[3].Head;
+    std::vector<float> altitudes;
+    for (; p; p = p->Next) altitudes.push_back(p->Altitude);
+    EXPECT_EQ(altitudes, (std::vector<float>{-777, -777, 200, -777, 400, -777}));
+    EXPECT_FALSE(data::TrackTable[3].TrackSaved);
+    data::InstallElevationSource(nullptr);
 }
 
 TEST_F(TrackListWindowTest, RowsWhosePointWasDeletedElsewhereAreSkipped)
