@@ -42,6 +42,8 @@ struct DistanceToolHooks {
     // Caption, total text and the leg in metres for the distance display window.
     std::function<void(const std::string& caption, const std::string& total, double legMetres)>
         ShowLeg;
+    // Distance and bearing from the line's origin to the cursor, while the display shows.
+    std::function<void(const LatLon& origin, const LatLon& cursor)> ShowDistanceAndBearing;
     std::function<bool()> CursorLineAttached;  // "Attach Cursor Line to Position" checked
     // The mark-position button (bGPScenter2) is down: the tool's line is drawn.
     std::function<bool()> MarkPositionButtonDown;

@@ -46,6 +46,8 @@
 #include "navigation/ui/nmea_simulator_window.h"
 #include "navigation/ui/track_replay_window.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/distance_display_window.h"
+#include "mapview/distance_tool.h"
 #include <QAction>
 #include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/move_calibration_window.h"
@@ -84,6 +86,7 @@
 #include "windows/ui/track_point_list_window.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QAction>
 #include <QStatusBar>
 
@@ -129,7 +132,27 @@ void RegisterProgramForms()
     RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
     RegisterFormClass<geodesy::ui::TfmPjUser>("fmPjUser");
     RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
-    RegisterPlaceholderForm("fmDistanceDisplay", "Distance");
+    RegisterFormClass("fmDistanceDisplay", [] {
+        auto* display = new navigation::ui::TfmDistanceDisplay;
+        display->OnClosed = [] {
+            if (QAbstractButton* b = fmMainForm ? fmMainForm->Button("bDistanceDisplay") : nullptr) b->setChecked(false);
+        };
+        display->RepaintMap = [] { StoreMapView().RepaintMap(); };
+        display->OpenLegWindow = []() -> navigation::ui::TfmLegDistance* {
+            auto* legs = dynamic_cast<navigation::ui::TfmLegDistance*>(FindForm("fmLegDistance"));
+            return legs && legs->isVisible() ? legs : nullptr;
+        };
+        // The distance-bearing tool reports each measured leg while the display shows.
+        const QPointer<navigation::ui::TfmDistanceDisplay> shown(display);
+        mapview::DistanceHooks().DistanceDisplayVisible = [shown] { return shown && shown->isVisible(); };
+        mapview::DistanceHooks().ShowLeg = [shown](const std::string& caption, const std::string& total, double metres) {
+            if (shown) shown->ShowLeg(caption, total, metres);
+        };
+        mapview::DistanceHooks().ShowDistanceAndBearing = [shown](const mapview::LatLon& from, const mapview::LatLon& to) {
+            if (shown) shown->ShowDistanceAndBearing(from.Lat, from.Lon, to.Lat, to.Lon);
+        };
+        return static_cast<QWidget*>(display);
+    });
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
     RegisterFormClass("fmNMEAout", [] {

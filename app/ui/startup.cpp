@@ -238,7 +238,7 @@ void SetWindowTogglesAtStart(TfmMainForm& main)
         if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
     // No empty window stands behind a toggle: one whose window is not built yet starts up.
     static constexpr std::pair<const char*, const char*> kToggles[] = {
-        {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}, {"bDistanceDisplay", "fmDistanceDisplay"}};
+        {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}};
     for (const auto& [button, form] : kToggles)
         if (!FormBuilt(form))
             if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);

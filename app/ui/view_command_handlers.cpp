@@ -478,6 +478,20 @@ void RegisterDisplayCommands(MapPane& pane)
         if (overview) overview->setVisible(down);
         CALL_SERVICE(UpdateGuideBox);
     });
+    app::RegisterCommand("bDistanceDisplayClick", [&form] {
+        QAbstractButton* b = form.Button("bDistanceDisplay");
+        if (b && b->isChecked()) {
+            if (QWidget* legs = app::GetForm("fmLegDistance")) legs->show();
+            if (QWidget* display = app::GetForm("fmDistanceDisplay")) display->show();
+            return;
+        }
+        for (const char* name : {"fmDistanceDisplay", "fmLegDistance"})
+            if (QWidget* w = app::FindForm(name)) w->hide();
+    });
+    app::RegisterCommand("DistanceDisplay1Click", [&form] {
+        if (QAbstractButton* b = form.Button("bDistanceDisplay")) b->setChecked(true);
+        app::RunCommand("bDistanceDisplayClick");
+    });
     app::RegisterCommand("PasteMapViewtoClipboard1Click", [&pane] {
         // The visible part of the map as it is painted, overlays and objects included.
         const QSize size(app::MainFormOf(pane).ScrollBox1->ClientWidth(), app::MainFormOf(pane).ScrollBox1->ClientHeight());

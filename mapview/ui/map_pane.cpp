@@ -472,6 +472,10 @@ void MapPane::ShowCursorPosition(int x, int y)
     if (DistanceOrigin.IsSet() && app::CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
         mapFrame_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
+    const DistanceToolHooks& hooks = DistanceHooks();
+    if (DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
+        hooks.DistanceDisplayVisible())
+        hooks.ShowDistanceAndBearing(DistanceOrigin, {CursorLatitude, CursorLongitude});
 }
 
 void MapPane::UpdateDatumPanel()

@@ -245,11 +245,35 @@ TfmLegDistance::~TfmLegDistance()
     app::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
 }
 
-void TfmLegDistance::AddLeg(const std::string& distance)
+void TfmLegDistance::AddLeg(double metres)
 {
+    struct Unit {
+        const char* name;
+        double factor;
+        int decimals;
+        const char* shown;  // nullptr: the unit's own name
+    };
+    static constexpr Unit kUnits[] = {
+        {"Meters", 1.0, 0, nullptr},
+        {"Kilometers", 0.001, 3, nullptr},
+        {"Miles", 0.6213711922373339 * 0.001, 3, nullptr},
+        {"Feet", 3.2808398950131233, 0, nullptr},
+        {"Yards", 3.2808398950131233 / 3, 0, nullptr},
+        {"Nautical Miles", 0.5399568034557235 * 0.001, 3, "nm"},
+    };
+    const std::string unit = platform::FromQString(cUnit->currentText());
+    double value = metres;
+    int decimals = 0;
+    QString shown = cUnit->currentText();
+    for (const Unit& u : kUnits)
+        if (unit == app::ResourceString(u.name)) {
+            value = metres * u.factor;
+            decimals = u.decimals;
+            if (u.shown) shown = QString::fromLatin1(u.shown);
+        }
     ++LegCounter;
-    Memo1->appendPlainText(tr("Seg") + " " + QString::number(LegCounter) + " = " + platform::ToQString(distance) + " " +
-                           cUnit->currentText());
+    Memo1->appendPlainText(tr("Seg") + " " + QString::number(LegCounter) + " = " +
+                           platform::ToQString(app::FormatFixed(value, 10, decimals)) + " " + shown);
 }
 
 void TfmLegDistance::Clear()

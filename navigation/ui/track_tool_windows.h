@@ -68,8 +68,8 @@ public:
     QComboBox* cUnit = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     int LegCounter = 0;
-    // One measured leg: "Seg <n> = <distance> <unit>".
-    void AddLeg(const std::string& distance);
+    // One measured leg in metres: "Seg <n> = <distance> <unit>" in the unit of cUnit.
+    void AddLeg(double metres);
     void Clear();
 
 protected:

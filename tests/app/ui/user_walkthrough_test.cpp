@@ -519,7 +519,7 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
     data::ClearTrack(1, false);
 }
 
-TEST_F(UserWalkthrough, TogglesOfWindowsNotBuiltStartUpAndShowNoEmptyWindow)
+TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
 {
     app::SetWindowTogglesAtStart(*form);
     EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
@@ -527,15 +527,22 @@ TEST_F(UserWalkthrough, TogglesOfWindowsNotBuiltStartUpAndShowNoEmptyWindow)
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
     dialogs.asked.clear();
     form->Button("bDistanceDisplay")->click();
-    EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_NE(dialogs.asked[0].text.find("is not available in this version."), std::string::npos);
-    // The overview shows itself with the first map; nothing else opens.
+    EXPECT_TRUE(form->Button("bDistanceDisplay")->isChecked());
+    EXPECT_TRUE(dialogs.asked.empty());
+    // The overview shows itself with the first map; the button adds the two distance windows.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != form && w->objectName() != "fmMapView") {
-            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-        }
+        const std::string name = w->objectName().toStdString();
+        const bool expected = w == form || name == "fmMapView" || name == "fmDistanceDisplay" || name == "fmLegDistance";
+        EXPECT_EQ(w->isVisible(), expected) << name;
     }
+    form->Button("bDistanceDisplay")->click();
+    for (const char* name : {"fmDistanceDisplay", "fmLegDistance"}) EXPECT_FALSE(app::FindForm(name)->isVisible()) << name;
+    // Closing the display itself releases the button.
+    ASSERT_TRUE(app::RunCommand("DistanceDisplay1Click"));
+    EXPECT_TRUE(app::FindForm("fmDistanceDisplay")->isVisible());
+    app::FindForm("fmDistanceDisplay")->close();
+    EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
+    EXPECT_FALSE(app::FindForm("fmLegDistance")->isVisible());
 }
 
 // GIS formats with the demo map: a MapInfo file made by GDAL draws as track 1, the tracks

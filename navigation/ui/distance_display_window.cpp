@@ -1,0 +1,145 @@
+// The distance and bearing display window (see distance_display_window.h).
+#include "navigation/ui/distance_display_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/box_label.h"
+#include "data/map_calibration.h"
+#include "geodesy/distance_bearing.h"
+#include "mapview/distance_tool.h"
+#include "navigation/ui/track_tool_windows.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace navigation::ui {
+
+namespace {
+
+constexpr const char* kPlace = "Distance Display";
+
+app::TBoxLabelLabel* ValueBox(QWidget* parent, const char* name, const QString& label)
+{
+    auto* box = new app::TBoxLabelLabel(parent);
+    box->setObjectName(name);
+    box->SetLabelCaption(label);
+    box->setMinimumSize(110, 20);
+    return box;
+}
+
+// Double-clicking the total zeroes it.
+class DoubleClickFilter final : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+QString UnitText()
+{
+    return platform::ToQString(app::LanguageCode == "FIN" ? std::string("Deg") : app::ResourceString("Deg"));
+}
+
+}  // namespace
+
+TfmDistanceDisplay::TfmDistanceDisplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("fmDistanceDisplay");
+    setWindowTitle(tr("Distance & Bearing Display"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 16, 4, 4);
+    layout->setSpacing(16);
+    dDistance = ValueBox(this, "dDistance", tr("Distance"));
+    dTrueBearing = ValueBox(this, "dTrueBearing", tr("True Bearing"));
+    dMagBearing = ValueBox(this, "dMagBearing", tr("Mag Bearing"));
+    dTotalDistance = ValueBox(this, "dTotalDistance", tr("Total Distance"));
+    bZero = new QPushButton(tr("Zero Total Distance"), this);
+    bZero->setObjectName("bZero");
+    for (QWidget* w : std::initializer_list<QWidget*>{dDistance, dTrueBearing, dMagBearing, dTotalDistance, bZero})
+        layout->addWidget(w);
+    // The Finnish captions are longer: the values in a narrower face.
+    if (app::LanguageCode == "FIN")
+        for (app::TBoxLabelLabel* box : {dDistance, dTrueBearing, dMagBearing}) box->setFont(QFont("Arial Narrow"));
+    dTotalDistance->installEventFilter(new DoubleClickFilter(dTotalDistance, [this] { dTotalDistanceDblClick(); }));
+    connect(bZero, &QPushButton::clicked, this, &TfmDistanceDisplay::dTotalDistanceDblClick);
+}
+
+TfmDistanceDisplay::~TfmDistanceDisplay() = default;
+
+void TfmDistanceDisplay::ShowDistanceAndBearing(double lat1, double lon1, double lat2, double lon2)
+{
+    const QString unit = UnitText();
+    dDistance->SetCaption(
+        platform::ToQString(app::FormatFixed(app::DistanceInUnit("", lat1, lon1, lat2, lon2), 10, 3)));
+    const double b = app::BearingDegrees(lat1, lon1, lat2, lon2);
+    dTrueBearing->SetCaption(platform::ToQString(app::FormatFixed(b, 10, 1)) + " " + unit);
+    const double m = app::TrueToMagneticBearing(777, b, lat1, lon1, mapmaking::ManualMagneticVariation());
+    dMagBearing->SetCaption(m == -777 ? QStringLiteral("----")
+                                      : platform::ToQString(app::FormatFixed(m, 10, 1)) + " " + unit);
+}
+
+void TfmDistanceDisplay::ShowLegDistance(double metres)
+{
+    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->AddLeg(metres);
+}
+
+void TfmDistanceDisplay::ShowLeg(const std::string& caption, const std::string& total, double legMetres)
+{
+    if (!caption.empty()) setWindowTitle(platform::ToQString(caption));
+    dTotalDistance->SetCaption(platform::ToQString(total));
+    ShowLegDistance(legMetres);
+}
+
+void TfmDistanceDisplay::dTotalDistanceDblClick()
+{
+    mapview::TotalDistance = 0;
+    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(0, 10, 3)));
+    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->Clear();
+    mapview::DistanceOrigin = {};
+    mapview::PreviousDistanceOrigin = {};
+    mapview::MarkedPosition = {};
+    if (RepaintMap) RepaintMap();
+}
+
+void TfmDistanceDisplay::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        const app::FormBounds place =
+            app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlace, 100, 100);
+        move(place.Left, place.Top);
+        placed_ = true;
+    }
+    const std::string& unit = app::DistanceUnit;
+    if (unit == app::ResourceString("Kilometers"))
+        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance Km")));
+    else if (unit == app::ResourceString("Miles"))
+        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance m")));
+    else if (unit == app::ResourceString("Nautical Miles"))
+        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance nm")));
+    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(mapview::TotalDistance, 10, 3)));
+    QWidget::showEvent(event);
+}
+
+void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
+{
+    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlace);
+    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->close();
+    if (OnClosed) OnClosed();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace navigation::ui

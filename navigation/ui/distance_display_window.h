@@ -1,0 +1,53 @@
+// The distance and bearing display "fmDistanceDisplay": the distance, true and magnetic
+// bearing of the distance line and the running total of the measured legs.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QPushButton;
+
+namespace app {
+class TBoxLabelLabel;
+}
+
+namespace navigation::ui {
+
+class TfmLegDistance;
+
+class TfmDistanceDisplay final : public QWidget {
+public:
+    explicit TfmDistanceDisplay(QWidget* parent = nullptr);  // FormCreate
+    ~TfmDistanceDisplay() override;
+
+    app::TBoxLabelLabel* dDistance = nullptr;
+    app::TBoxLabelLabel* dTrueBearing = nullptr;
+    app::TBoxLabelLabel* dMagBearing = nullptr;
+    app::TBoxLabelLabel* dTotalDistance = nullptr;
+    QPushButton* bZero = nullptr;
+
+    // Told when the window closes, so the main window releases its button.
+    std::function<void()> OnClosed;
+    // The leg distance window when it is open, else nullptr.
+    std::function<TfmLegDistance*()> OpenLegWindow;
+    // Told when the total is zeroed, so the map drops the distance line.
+    std::function<void()> RepaintMap;
+
+    void ShowDistanceAndBearing(double lat1, double lon1, double lat2, double lon2);
+    // A closed segment: into "fmLegDistance" when that window is open.
+    void ShowLegDistance(double metres);
+    // One measured leg from the distance-bearing tool: caption, total and the leg.
+    void ShowLeg(const std::string& caption, const std::string& total, double legMetres);
+    void dTotalDistanceDblClick();  // also bZero
+
+protected:
+    void showEvent(QShowEvent* event) override;    // FormShow
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+
+private:
+    bool placed_ = false;
+};
+
+}  // namespace navigation::ui

@@ -1,0 +1,108 @@
+// The distance display fed by the distance-bearing tool: each measured leg brings the
+// caption of the object clicked, the running total and a line in the leg distance window
+// in its unit. Distances along the meridian are worked out from the nautical mile (one
+// minute of arc, 1852 m), the foot (0.3048 m) and the mile (1609.344 m).
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "core/globals.h"
+#include "core/ui/box_label.h"
+#include "mapview/distance_tool.h"
+#include "navigation/ui/distance_display_window.h"
+#include "navigation/ui/track_tool_windows.h"
+#include "tests/support/main_form_fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using navigation::ui::TfmDistanceDisplay;
+using navigation::ui::TfmLegDistance;
+
+class DistanceDisplay : public testsupport::MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        app::RegisterProgramForms();
+        mapview::InstallMapWindow(*form);
+        app::DistanceUnit = "Kilometers";
+        app::SphericalDistances = true;
+        form->Button("bDistanceDisplay")->click();
+        display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
+        legs = app::GetForm<TfmLegDistance>("fmLegDistance");
+    }
+    void TearDown() override
+    {
+        mapview::DistanceHooks() = {};
+        MainFormTest::TearDown();
+    }
+    static std::string Shown(const app::TBoxLabel* box) { return box->Caption().toStdString(); }
+    std::string Listed() const { return legs->Memo1->toPlainText().toStdString(); }
+    // Waypoints clicked one after the other along the meridian 10° E (0/0 means no position).
+    static void ClickWaypoints(std::initializer_list<std::pair<int, double>> numberAndLatitude)
+    {
+        for (const auto& [number, lat] : numberAndLatitude) mapview::SetDistanceBearingOrigin("wp", number, lat, 10);
+    }
+
+    TfmDistanceDisplay* display = nullptr;
+    TfmLegDistance* legs = nullptr;
+};
+
+TEST_F(DistanceDisplay, MeasuredLegsShowWithTheCaptionAndTotal)
+{
+    ASSERT_TRUE(display && legs);
+    ASSERT_TRUE(display->isVisible() && legs->isVisible());
+    legs->cUnit->setCurrentText("Meters");
+    ClickWaypoints({{1, 0.0}, {2, 1.0}, {3, 1.5}});
+    EXPECT_EQ(display->windowTitle().toStdString(), "Distance & Bearing from Wpt 3 [3]");
+    EXPECT_EQ(Shown(display->dTotalDistance), "166.680");
+    EXPECT_EQ(Listed(), "Seg 1 = 111120 Meters\nSeg 2 = 55560 Meters");
+
+    // Zeroing starts the total and the list again; the next click only sets the origin.
+    display->bZero->click();
+    EXPECT_EQ(Shown(display->dTotalDistance), "0.000");
+    EXPECT_TRUE(Listed().empty());
+    ClickWaypoints({{4, 2.0}, {5, 3.0}});
+    EXPECT_EQ(Shown(display->dTotalDistance), "111.120");
+    EXPECT_EQ(Listed(), "Seg 1 = 111120 Meters");
+}
+
+TEST_F(DistanceDisplay, LegsAreListedInTheChosenUnit)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Meters", "111120 Meters"}, {"Kilometers", "111.120 Kilometers"},
+        {"Miles", "69.047 Miles"},   {"Feet", "364567 Feet"},
+        {"Yards", "121522 Yards"},   {"Nautical Miles", "60.000 nm"},
+    };
+    for (const auto& [unit, line] : cases) {
+        legs->Clear();
+        legs->cUnit->setCurrentText(unit);
+        mapview::ResetDistanceToolState();
+        ClickWaypoints({{1, 0.0}, {2, 1.0}});
+        EXPECT_EQ(Listed(), std::string("Seg 1 = ") + line) << unit;
+    }
+}
+
+TEST_F(DistanceDisplay, NothingIsMeasuredWhileTheDisplayIsHidden)
+{
+    form->Button("bDistanceDisplay")->click();
+    ASSERT_FALSE(display->isVisible());
+    ClickWaypoints({{1, 0.0}, {2, 1.0}});
+    EXPECT_EQ(mapview::TotalDistance, 0.0);
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(DistanceDisplay, ShowsDistanceAndBearingOfTheLine)
+{
+    display->ShowDistanceAndBearing(0, 0, 1, 0);
+    EXPECT_EQ(Shown(display->dDistance), "111.120");
+    EXPECT_EQ(Shown(display->dTrueBearing), "0.0 " + app::ResourceString("Deg"));
+    display->ShowDistanceAndBearing(0, 0, 0, -1);
+    EXPECT_EQ(Shown(display->dTrueBearing).substr(0, 5), "270.0");
+}
+
+}  // namespace
