@@ -45,7 +45,11 @@ TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confir
 {
     TransferFrame f;
     f.confirmation = confirmation;
-    f.open = [] { return SilvaOpenLink(false); };
+    f.open = [] {
+        if (SilvaOpenLink(false)) return true;
+        SilvaClosePort();  // no receiver: the port is not left open
+        return false;
+    };
     f.close = [link] {
         if (link->started) {
             app::WaitMilliseconds(10);

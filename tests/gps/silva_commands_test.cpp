@@ -100,7 +100,8 @@ TEST_F(SilvaCommandsTest, TrackKeepsValidPointsOnly)
 
 TEST_F(SilvaCommandsTest, WaypointsComeIntoTheirOwnSlots)
 {
-    receiver.records[gps::SilvaWaypointIndex(4)] = std::string{1, 0, 0, 1, 0, 0, static_cast<char>(0xE0)} + "CAMP    " + '\0';
+    receiver.records[gps::SilvaWaypointIndex(4)] =
+        std::string{1, 0, 0, 1, 0, 0, static_cast<char>(0xE0)} + "CAMP    " + '\0';
     gps::SilvaGetWaypoints();
     const data::WayPoints& w = data::WaypointTable[4];
     EXPECT_EQ(w.Name, "CAMP");
@@ -125,6 +126,15 @@ TEST_F(SilvaCommandsTest, FailedUploadStillEndsPacketMode)
     EXPECT_EQ(hooks.status[0], "Send Waypoint Error");
     EXPECT_EQ(receiver.stops, 1);
     EXPECT_FALSE(wire->open);
+}
+
+TEST_F(SilvaCommandsTest, NoReceiverChangesNothing)
+{
+    wire->device = [](std::string_view) { return std::string(); };
+    gps::SilvaGetTrack();
+    EXPECT_FALSE(wire->open);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Communicate with the GPS"}));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
 TEST_F(SilvaCommandsTest, DeletesRunOnlyOnYes)
