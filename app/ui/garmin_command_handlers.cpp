@@ -12,6 +12,7 @@
 #include "gps/lowrance_commands.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_commands.h"
+#include "gps/silva_commands.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -38,6 +39,7 @@ public:
                            : GpsMake == "magellan" ? "Magellan1"
                            : GpsMake == "nmea"     ? "nmea_only1"
                            : GpsMake == "mlr"      ? "MLR1"
+                           : GpsMake == "silva"    ? "BruntonSilva1"
                                                    : "Garmin1";
         if (QAction* menu = form->Item(item)) menu->setEnabled(enabled);
     }
@@ -80,6 +82,7 @@ void RegisterGarminCommands(TfmMainForm& form)
         if (GpsMake == "lowrance") gps::LowranceSendSingleWaypoint(form.PopupNumber());
         if (GpsMake == "magellan") gps::MagellanSendSingleWaypoint(form.PopupNumber());
         if (GpsMake == "mlr") gps::MlrSendSingleWaypoint(form.PopupNumber());
+        if (GpsMake == "silva") gps::SilvaSendSingleWaypoint(form.PopupNumber());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/command_registry.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_commands.h"
+#include "gps/silva_commands.h"
 #include "gps/ui/download_wpl_window.h"
 #include "gps/wpl_transfer.h"
 
@@ -29,6 +30,10 @@ void RegisterMagellanCommands(QWidget* mainWindow)
         {"GetTrackfromGPS2Click", gps::MlrGetTrack},
         {"mlrGetMapProfilefromGPS1Click", gps::MlrGetMapProfile},
         {"mlrSendMapProfiletoGPS1Click", gps::MlrSendMapProfile},
+        {"SilvaGetWaypointsfromGPS3Click", gps::SilvaGetWaypoints},
+        {"SilvaGetTrackfromGPS3Click", gps::SilvaGetTrack},
+        {"SilvaDeleteWaypointsandRoutes1Click", gps::SilvaDeleteWaypointsAndRoutes},
+        {"SilvaDeleteRoutes1Click", gps::SilvaDeleteRoutes},
     };
     for (auto [handler, run] : commands) RegisterCommand(handler, run);
     RegisterCommand("MagGetRoutefromGPSClick", [] { gps::MagellanGetRoutes(0); });
@@ -39,6 +44,9 @@ void RegisterMagellanCommands(QWidget* mainWindow)
     RegisterCommand("SendWaypointstoGPS2Click", [] { gps::MlrSendWaypoints(""); });
     RegisterCommand("SendRoutestoGPS3Click", [] { gps::MlrSendRoutes(-1); });
     RegisterCommand("GetRoutesfromGPS3Click", [] { gps::MlrGetRoutes(-1); });
+    RegisterCommand("silvaGetRoutesfromGPS4Click", [] { gps::SilvaGetRoutes(-1); });
+    RegisterCommand("SilvaSendWaypointstoGPS3Click", [] { gps::SilvaSendWaypoints(""); });
+    RegisterCommand("silvaSendRoutestoGPS4Click", [] { gps::SilvaSendRoutes(-1); });
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "gps/lowrance_commands.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_commands.h"
+#include "gps/silva_commands.h"
 #include "gps/wpl_transfer.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -100,6 +101,7 @@ public:
         const std::pair<const char*, void (*)(const std::string&)> senders[] = {
             {"garmin", gps::GarminSendWaypoints}, {"lowrance", gps::LowranceSendWaypoints},
             {"magellan", gps::MagellanSendWaypoints}, {"mlr", gps::MlrSendWaypoints},
+            {"silva", gps::SilvaSendWaypoints},
             {"nmea", gps::SendWplWaypoints},
         };
         for (auto [make, send] : senders)

@@ -19,6 +19,7 @@
 #include "gps/garmin_commands.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_link.h"
+#include "gps/silva_link.h"
 #include "gps/garmin_link.h"
 #include "gps/lowrance_link.h"
 #include "platform/profile_file.h"
@@ -209,6 +210,7 @@ TfmMainForm* CreatePermanentWindows()
         gps::InitLowranceLink();
         gps::InitMagellanLink();
         gps::InitMlrLink();
+        gps::InitSilvaLink();
         Configuration config;
         config.hooks = ProgramConfigHooks(main);
         config.ReadSettings();

@@ -1,0 +1,358 @@
+// The Brunton/Silva transfer commands on the stores.
+#include "gps/silva_commands.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/symbols.h"
+#include "data/track_dates.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "gps/silva_link.h"
+#include "gps/transfer_frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace gps {
+
+namespace {
+
+constexpr int kSilvaRoutes = 10;
+constexpr int kRouteRecordNumbers = 8;
+constexpr int kMaxRouteRecords = 13;
+
+void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+std::string Res(const char* text) { return app::ResourceString(text); }
+std::string Numbered(const char* what, int n, const char* after)
+{
+    return Res(what) + " " + std::to_string(n) + " " + Res(after);
+}
+
+// Once the link is up (and a command's start exchange answered) the receiver is taken
+// out of packet mode again at the end, also after a later failure.
+struct Link {
+    bool started = false;
+};
+
+TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confirmation = "", bool redraw = false)
+{
+    TransferFrame f;
+    f.confirmation = confirmation;
+    f.open = [] {
+        if (SilvaOpenLink(false)) return true;
+        SilvaClosePort();  // no receiver: the port is not left open
+        return false;
+    };
+    f.close = [link] {
+        if (link->started) {
+            app::WaitMilliseconds(10);
+            SilvaStopLink();
+        }
+        SilvaClosePort();
+    };
+    f.redraw = redraw;
+    return f;
+}
+
+int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+
+void ToWorkingDatum(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+}
+void ToWgs84(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+}
+
+bool SendSlot(int slot)
+{
+    const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
+    double lat = w.Lat, lon = w.Lon;
+    ToWgs84(lat, lon);
+    return SilvaSendWaypoint(slot, w.Name, w.Altitude, w.Date, lon, lat);
+}
+
+// Routes 1 to 10 for a number below 1, else the one route (none outside the receiver's).
+std::pair<int, int> RouteRange(int route)
+{
+    if (route < 1) return {1, kSilvaRoutes};
+    return {route, std::min(route, kSilvaRoutes)};
+}
+
+bool DeleteRoutes(int pauseMs)
+{
+    for (int r = 1; r <= kSilvaRoutes; ++r) {
+        if (!SilvaDeleteRoute(r)) return false;
+        Status(Numbered("Route", r, "Deleted"));
+        if (pauseMs > 0) app::WaitMilliseconds(pauseMs);
+    }
+    Status(Res("Routes Deleted"));
+    return true;
+}
+
+// Deletes on the receiver run only on an explicit Yes.
+bool ConfirmDelete(const char* warning)
+{
+    return platform::MessageDlg(Res(warning), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort) ==
+           platform::ModalResult::Yes;
+}
+
+}  // namespace
+
+void SilvaGetWaypoints()
+{
+    auto link = std::make_shared<Link>();
+    TransferFrame f = Frame(link, "", true);
+    if (app::AnyWaypoints()) {
+        f.confirmation = "Clear ALL the Waypoints from the Map";
+        f.confirmed = [] { app::ClearWaypoints(true); };
+    }
+    RunTransfer(f, [&] {
+        int n = 0;
+        if (!SilvaStartWaypointDownload(n)) return;
+        link->started = true;
+        int skipped = 0;
+        for (int i = 1; i <= n; ++i) {
+            int number = 0;
+            std::string name;
+            double lat = 0, lon = 0, altitude = 0, date = 0;
+            if (!SilvaReceiveWaypoint(number, name, lat, altitude, date, lon)) {
+                Status(Res("Get Waypoint Error"));
+                app::ShowWaypointCount();
+                return;
+            }
+            if (!data::IsUsedPosition(lat, lon)) continue;
+            if (number < 1 || number > WaypointLimit()) {  // a slot the table does not have
+                ++skipped;
+                continue;
+            }
+            ToWorkingDatum(lat, lon);
+            app::InitWaypointDisplay(number);
+            data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(number)];
+            w.Lon = lon;
+            w.Lat = lat;
+            w.Name = name;
+            w.Date = date;
+            w.Description.clear();
+            w.Altitude = static_cast<float>(altitude);
+            app::StoreMapView().CreateWaypointControl(number);
+            Status(Numbered("Waypoint", i, "Received") + " *");
+        }
+        app::RefreshMapFeatureControls();
+        app::StoreMapView().RepaintMap();
+        app::StoreSimulator().SimGpsRefresh();
+        app::StoreOverview().RefreshOverview();
+        app::ShowWaypointCount();
+        Status(WithSkipped("Waypoints Received", skipped));
+        app::UpdateWaypointFileButton(false);
+    });
+}
+
+void SilvaGetTrack()
+{
+    auto link = std::make_shared<Link>();
+    TransferFrame f = Frame(link, "", true);
+    if (data::TrackTable[1].PointCount > 0) {
+        f.confirmation = "This will clear the Track Points from Track 1";
+        f.yesNo = true;
+    }
+    // Emptied after a Yes, and also when it was empty already.
+    f.confirmed = [] {
+        data::ClearTrack(1, true);
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+    };
+    if (f.confirmation.empty()) f.confirmed();
+    RunTransfer(f, [&] {
+        data::TTrackSlot& track = data::TrackTable[1];
+        const double now = platform::GetClock().Now();
+        track.TrackShown = true;
+        track.TrackName =
+            (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
+        int n = 0;
+        if (!SilvaStartTrackDownload(n)) return;
+        link->started = true;
+        int appended = 0;
+        for (int i = 1; i <= n; ++i) {
+            double lat = 0, lon = 0, altitude = 0, date = 0;
+            bool segment = false;
+            if (!SilvaReceiveTrackPoint(lat, lon, segment, altitude, date)) return Status(Res("Get Track Point Error"));
+            const std::string progress =
+                Res("Track Record") + " " + std::to_string(i) + " " + Res("of") + " " + std::to_string(n);
+            if (!data::IsUsedPosition(lat, lon)) {
+                Status(progress + " (" + Res("Rejected") + ")");
+                continue;
+            }
+            ToWorkingDatum(lat, lon);
+            if (data::AddTrackPoint(1, segment ? 1 : 0, date, altitude, lon, lat)) ++appended;
+            Status(progress);
+        }
+        track.PointCount = appended;
+        track.TrackSaved = false;
+        data::TrackLength(1);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        app::StoreMapView().RepaintMap();
+        app::StoreOverview().RefreshOverview();
+        Status(Res("Track Received"));
+        data::UpdateTrackFileButton(false);
+    });
+}
+
+void SilvaGetRoutes(int route)
+{
+    const bool all = route < 1;
+    auto link = std::make_shared<Link>();
+    TransferFrame f = Frame(link, "", true);
+    if (all) {
+        f.confirmation = Res("Clear ALL the Routes from the Map") + "\r\n\r\n" +
+                         Res("The Waypoints used in the Routes must already be loaded on the Map");
+        f.confirmed = [] { app::ClearRoutes(); };
+    }
+    RunTransfer(f, [&] {
+        int count = 0;
+        if (!SilvaStartRouteDownload(count)) return;
+        link->started = true;
+        int skipped = 0;
+        const auto [first, last] = RouteRange(route);
+        for (int r = first; r <= last; ++r) {
+            int p = 0;
+            if (!SilvaReceiveRouteHeader(r, p)) return Status(Res("Get Route Record Error"));
+            if (p > 0) {
+                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+                rr.Name = Res("Route") + " " + std::to_string(r);
+                rr.RoutePointCount = 0;
+                int k = 0;
+                const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
+                for (int j = 0; j < records; ++j) {
+                    int numbers[kRouteRecordNumbers] = {};
+                    if (!SilvaReceiveRouteRecord(r, j, numbers)) return;
+                    for (int w : numbers) {
+                        if (w == 0) continue;
+                        // Points beyond the route's slots or naming no loaded slot are left out.
+                        if (k >= data::RoutePointSlots || w > WaypointLimit()) {
+                            ++skipped;
+                            continue;
+                        }
+                        ++k;
+                        rr.RoutePointCount = k;
+                        rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
+                        rr.Wprr[static_cast<std::size_t>(k)].Name =
+                            data::WaypointTable[static_cast<std::size_t>(w)].Name;
+                        app::SetRoutePoint(w, r, k);
+                    }
+                }
+            }
+            Status(Numbered("Route", r, "Received"));
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        app::UpdateRouteFileButton(false);
+        app::StoreOverview().RefreshOverview();
+    });
+}
+
+void SilvaSendWaypoints(const std::string& source)
+{
+    auto link = std::make_shared<Link>();
+    RunTransfer(Frame(link, source == "wplist" ? "" : "Send the Waypoints to the GPS"), [&] {
+        int count = 0;
+        if (!SilvaStartWaypointUpload(count)) return;
+        link->started = true;
+        for (int k = 1; k <= WaypointLimit(); ++k) {
+            if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
+            if (!SendSlot(k)) {
+                Status(Res("Send Waypoint Error"));
+                app::ShowWaypointCount();
+                return;
+            }
+            Status(Numbered("Waypoint", k, "Sent"));
+        }
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void SilvaSendSingleWaypoint(int waypoint)
+{
+    if (waypoint < 1 || waypoint > 999 || waypoint > data::WaypointSlots) return;
+    auto link = std::make_shared<Link>();
+    TransferFrame f = Frame(link);
+    f.stopWindow = false;
+    RunTransfer(f, [&] {
+        int count = 0;
+        if (!SilvaStartWaypointUpload(count)) return;
+        link->started = true;
+        if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(waypoint)]) && !SendSlot(waypoint))
+            return Status(Res("Send Waypoint Error"));
+        Status(Numbered("Waypoint", waypoint, "Sent"));
+        Status(Res("Waypoints Sent"));
+    });
+}
+
+void SilvaSendRoutes(int route)
+{
+    auto link = std::make_shared<Link>();
+    link->started = true;
+    const std::string confirmation = route < 1
+                                         ? Res("This will Send the Routes to the GPS") + "\r\n\r\n" +
+                                               Res("The Waypoints used in the Routes must already be stored in the GPS")
+                                         : "";
+    RunTransfer(Frame(link, confirmation), [&] {
+        const auto [first, last] = RouteRange(route);
+        for (int r = first; r <= last; ++r) {
+            const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+            std::vector<int> numbers;
+            for (int p = 1; p <= data::RoutePointSlots; ++p)
+                if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
+                    numbers.push_back(rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber);
+            const int p = static_cast<int>(numbers.size());
+            if (!SilvaSendRouteHeader(r, p)) return;
+            const int records = std::min((p + kRouteRecordNumbers - 1) / kRouteRecordNumbers, kMaxRouteRecords);
+            for (int j = 0; j < records; ++j) {
+                int eight[kRouteRecordNumbers] = {};
+                for (int i = 0; i < kRouteRecordNumbers; ++i) {
+                    const std::size_t at = static_cast<std::size_t>(j * kRouteRecordNumbers + i);
+                    if (at < numbers.size()) eight[i] = numbers[at];
+                }
+                if (!SilvaSendRouteRecord(r, j, eight)) return;
+            }
+            Status(Numbered("Route", r, "Sent"));
+        }
+        app::StoreLists().RefreshRouteList(true, -1);
+        Status(Res("Routes Sent"));
+    });
+}
+
+void SilvaDeleteWaypointsAndRoutes()
+{
+    if (!ConfirmDelete("This will Delete All the Waypoints from your GPS - Are you sure")) return;
+    auto link = std::make_shared<Link>();
+    link->started = true;
+    RunTransfer(Frame(link), [] {
+        if (!DeleteRoutes(100)) return;
+        app::WaitMilliseconds(1000);
+        for (int w = 1; w <= std::min(app::WaypointCapacity, 999); ++w) {
+            if (!SilvaDeleteWaypoint(w)) return;
+            Status(Numbered("Waypoint", w, "Deleted"));
+        }
+        Status(Res("Waypoints Deleted"));
+    });
+}
+
+void SilvaDeleteRoutes()
+{
+    if (!ConfirmDelete("This will Delete All the Routes from your GPS - Are you sure")) return;
+    auto link = std::make_shared<Link>();
+    link->started = true;
+    RunTransfer(Frame(link), [] { DeleteRoutes(0); });
+}
+
+}  // namespace gps

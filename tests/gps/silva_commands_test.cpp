@@ -1,0 +1,155 @@
+// The Brunton/Silva commands on the stores against the simulated receiver on an
+// in-process port: routes in records of eight waypoint numbers, the track with a
+// rejected point, waypoints received into their own slots, the link always taken out
+// of packet mode, and deletes that run only on Yes.
+#include "gps/silva_commands.h"
+
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/track_store.h"
+#include "gps/serial_link.h"
+#include "gps/silva_link.h"
+#include "tests/sim/sim_serial_port.h"
+#include "tests/sim/silva_receiver.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Numbers(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values) out += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    return out;
+}
+
+class SilvaCommandsTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::SerialDriver = 1;
+        app::GpsMake = "silva";
+        app::GpsComPort = 1;
+        app::GpsBaudRate = 4800;
+        app::SourceDatumIndex = 118;
+        gps::ResetSilvaLinkState();
+        data::ClearAllTracks(false);
+        wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsSerial();
+        data::ClearAllTracks(false);
+        ObjectStoreTest::TearDown();
+    }
+
+    std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
+    sim::SimPortInstall install{wire};
+    sim::SilvaReceiver receiver;
+};
+
+TEST_F(SilvaCommandsTest, RouteOfTwentyGoesInThreeRecords)
+{
+    for (int p = 1; p <= 20; ++p) data::RouteTable[1].Wprr[static_cast<std::size_t>(p)].WaypointNumber = p + 100;
+    gps::SilvaSendRoutes(1);
+    EXPECT_EQ(receiver.records[10032][0], static_cast<char>(0x80));
+    EXPECT_EQ(receiver.records[10032][10], 20);
+    EXPECT_EQ(receiver.records[10033], Numbers({101, 102, 103, 104, 105, 106, 107, 108}));
+    EXPECT_EQ(receiver.records[10034], Numbers({109, 110, 111, 112, 113, 114, 115, 116}));
+    EXPECT_EQ(receiver.records[10035], Numbers({117, 118, 119, 120, 0, 0, 0, 0}));
+    EXPECT_EQ(receiver.records.count(11062), 0u);
+    EXPECT_EQ(receiver.stops, 1);
+    EXPECT_EQ(hooks.status[0], "Routes Sent");
+}
+
+TEST_F(SilvaCommandsTest, ReceivedRouteNamesItsPointsFromTheLoadedWaypoints)
+{
+    data::WaypointTable[5].Name = "FIVE";
+    data::WaypointTable[7].Name = "SEVEN";
+    receiver.records[10040] = std::string(10, '\0') + '\x02' + std::string(5, '\0');  // route 3: 2 points
+    receiver.records[10041] = Numbers({5, 7, 0, 0, 0, 0, 0, 0});
+    gps::SilvaGetRoutes(3);
+    const data::RouteRecord& r = data::RouteTable[3];
+    ASSERT_EQ(r.RoutePointCount, 2);
+    EXPECT_EQ(r.Name, "Route 3");
+    EXPECT_EQ(r.Wprr[1].WaypointNumber, 5);
+    EXPECT_EQ(r.Wprr[1].Name, "FIVE");
+    EXPECT_EQ(r.Wprr[2].Name, "SEVEN");
+    EXPECT_EQ(hooks.status[0], "Route received");
+    EXPECT_EQ(receiver.stops, 1);
+}
+
+TEST_F(SilvaCommandsTest, TrackKeepsValidPointsOnly)
+{
+    auto point = [](int flags, int degrees) {
+        return std::string{
+            0, 0, 0, 0, static_cast<char>(flags), static_cast<char>(degrees), 0, 0, static_cast<char>(degrees), 0, 0,
+            0, 0, 0, 0};
+    };
+    receiver.trackPoints = {point(0xE0, 10), point(0x00, 11), point(0xE0, 12)};
+    gps::SilvaGetTrack();  // track 1 empty: nothing asked
+    EXPECT_TRUE(dialogs.asked.empty());
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_NEAR(data::TrackTable[1].Head->Next->Lat, 12, 1e-3);
+    EXPECT_EQ(hooks.status[0], "Track Received");
+    EXPECT_EQ(receiver.stops, 1);
+}
+
+TEST_F(SilvaCommandsTest, WaypointsComeIntoTheirOwnSlots)
+{
+    receiver.records[gps::SilvaWaypointIndex(4)] =
+        std::string{1, 0, 0, 1, 0, 0, static_cast<char>(0xE0)} + "CAMP    " + '\0';
+    gps::SilvaGetWaypoints();
+    const data::WayPoints& w = data::WaypointTable[4];
+    EXPECT_EQ(w.Name, "CAMP");
+    EXPECT_NEAR(w.Lat, 1, 1e-3);
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[1]));
+    EXPECT_EQ(hooks.status[0], "Waypoints Received");
+    EXPECT_EQ(receiver.stops, 1);
+}
+
+TEST_F(SilvaCommandsTest, FailedUploadStillEndsPacketMode)
+{
+    data::WaypointTable[2].Name = "A";
+    data::WaypointTable[2].Lat = 1;
+    data::WaypointTable[2].Lon = 1;
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    // The start is answered, the waypoint record never is.
+    wire->device = [this](std::string_view bytes) {
+        if (bytes.size() > 4 && static_cast<unsigned char>(bytes[1]) == 0x3E) return std::string();
+        return receiver.Feed(bytes);
+    };
+    gps::SilvaSendWaypoints("");
+    EXPECT_EQ(hooks.status[0], "Send Waypoint Error");
+    EXPECT_EQ(receiver.stops, 1);
+    EXPECT_FALSE(wire->open);
+}
+
+TEST_F(SilvaCommandsTest, NoReceiverChangesNothing)
+{
+    wire->device = [](std::string_view) { return std::string(); };
+    gps::SilvaGetTrack();
+    EXPECT_FALSE(wire->open);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Communicate with the GPS"}));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+}
+
+TEST_F(SilvaCommandsTest, DeletesRunOnlyOnYes)
+{
+    for (platform::ModalResult answer : {platform::ModalResult::Abort, platform::ModalResult::Cancel}) {
+        dialogs.messageAnswers.push_back(answer);
+        gps::SilvaDeleteRoutes();
+        EXPECT_EQ(wire->opens, 0);
+    }
+    receiver.records[10036] = std::string(1, static_cast<char>(0x80)) + std::string(15, '\0');
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    gps::SilvaDeleteRoutes();
+    EXPECT_EQ(receiver.records[10036], std::string(16, '\0'));
+    EXPECT_EQ(receiver.records.count(10068), 1u);  // route 10's header
+    EXPECT_EQ(hooks.status[0], "Routes Deleted");
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The Brunton/Silva link: packets, fields and record indexes worked out by hand from the
+// protocol tables, and the exchange against the simulated receiver on an in-process port
+// with the fake clock: identity through line noise, the 19,200 baud switch, resending on
+// a wrong index or a damaged check byte, the 3.5 s time-out, and records round-tripped.
+#include "gps/silva_link.h"
+
+#include "core/globals.h"
+#include "gps/serial_link.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/sim_serial_port.h"
+#include "tests/sim/silva_receiver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+TEST(SilvaPackets, HeadersFieldsAndIndexes)
+{
+    EXPECT_EQ(gps::SilvaHeader(0x3E, 18), Bytes({0x81, 0x3E, 0x12, 0x2C}));
+    EXPECT_EQ(gps::SilvaPacket(0x2B, "\x0C\x2C"), Bytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
+    EXPECT_EQ(gps::SilvaEncodeLatitude(-33.5), Bytes({0x21, 0x30, 0x75}));
+    EXPECT_EQ(gps::SilvaSignFlags(-33.5, 0), 0x40);
+    EXPECT_EQ(gps::SilvaSignFlags(0, -1), 0x20);
+    EXPECT_EQ(gps::SilvaEncodeLongitude(-1.9999999), Bytes({2, 0, 0}));  // 60.000 minutes carry into the degrees
+    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLatitude(Bytes({0x21, 0x30, 0x75}), 0x00), -33.5);
+    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLongitude(Bytes({0x97, 0x98, 0x3A}), 0x40), 151.25);
+    EXPECT_EQ(gps::SilvaWaypointIndex(1), 29);
+    EXPECT_EQ(gps::SilvaRouteHeaderIndex(1), 10032);
+    const int records[] = {10033, 10034, 10035, 11062};
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(gps::SilvaRouteRecordIndex(1, j), records[j]);
+    EXPECT_EQ(gps::SilvaChecksumHex("PSILSID"), "58");
+    EXPECT_EQ(gps::SilvaNameText("home.1,$*xyz"), "HOME 1  ");
+}
+
+TEST(SilvaPackets, GoldenWaypointWrite)
+{
+    EXPECT_EQ(gps::SilvaPacket(0x3E, gps::SilvaWaypointRecord(1, "home.1", -33.5, 151.25)),
+              Bytes({0x81, 0x3E, 0x12, 0x2C, 0x1D, 0x00, 0x21, 0x30, 0x75, 0x97, 0x98, 0x3A,
+                     0xC0, 0x48, 0x4F, 0x4D, 0x45, 0x20, 0x31, 0x20, 0x20, 0x00, 0x92}));
+    // 1992-01-02 00:00 UTC is 86,400 s; 100 ft = 30.48 m = 60.96 half metres -> 61.
+    EXPECT_EQ(gps::SilvaWaypointSecondPart(1, gps::kSilvaEpoch + 1, 100),
+              Bytes({0x1D, 0x00, 0x07, 0x80, 0x51, 0x01, 0x00, 0x3D, 0x00}));
+    EXPECT_EQ(gps::SilvaWaypointSecondPart(1, gps::kSilvaEpoch, -777).substr(7), Bytes({0, 0}));
+}
+
+class SilvaLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::SerialDriver = 1;
+        app::GpsMake = "silva";
+        app::GpsComPort = 1;
+        app::GpsBaudRate = 4800;
+        platform::InstallClock(&clock);
+        platform::InstallDialogs(&dialogs);
+        gps::ResetSilvaLinkState();
+        wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsSerial();
+        platform::InstallDialogs(nullptr);
+        platform::InstallClock(nullptr);
+    }
+    // Packets that reached the receiver.
+    std::size_t Sent() const { return receiver.packetsFromHost.size(); }
+
+    platform::FakeClock clock;
+    platform::ScriptedDialogs dialogs;
+    std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
+    sim::SimPortInstall install{wire};
+    sim::SilvaReceiver receiver;
+};
+
+TEST_F(SilvaLinkTest, OpensThroughNoiseAndStops)
+{
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    EXPECT_EQ(receiver.requestedBaud, 4800);
+    EXPECT_EQ(wire->opens, 1);
+    EXPECT_TRUE(receiver.packetMode);
+    ASSERT_TRUE(gps::SilvaStopLink());
+    EXPECT_EQ(receiver.stops, 1);
+    EXPECT_EQ(receiver.packetsFromHost.back(), Bytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
+    EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(SilvaLinkTest, SwitchesTo19200AndReopens)
+{
+    app::GpsBaudRate = 19200;
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    EXPECT_EQ(receiver.requestedBaud, 19200);
+    EXPECT_EQ(wire->opens, 2);
+    EXPECT_EQ(wire->baud, 19200);
+}
+
+TEST_F(SilvaLinkTest, NoIdentityFailsToCommunicate)
+{
+    wire->device = [](std::string_view) { return std::string(); };
+    const std::int64_t start = clock.ticks;
+    EXPECT_FALSE(gps::SilvaOpenLink(false));
+    EXPECT_GE(clock.ticks - start, 3500);
+    EXPECT_LT(clock.ticks - start, 4000);  // a time-out is not resent
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Communicate with the GPS"}));
+}
+
+TEST_F(SilvaLinkTest, WrongRepliesAreResent)
+{
+    receiver.records[10032] = Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    struct Case {
+        int wrongIndex, badCheck;
+        bool ok;
+        std::size_t requests;
+    };
+    for (const Case c : {Case{1, 0, true, 2}, Case{0, 1, true, 2}, Case{2, 1, true, 3}, Case{12, 0, false, 10}}) {
+        receiver.wrongIndexReplies = c.wrongIndex;
+        receiver.badCheckReplies = c.badCheck;
+        const std::size_t before = Sent(), shown = dialogs.Texts().size();
+        int points = 0;
+        EXPECT_EQ(gps::SilvaReceiveRouteHeader(1, points), c.ok);
+        EXPECT_EQ(Sent() - before, c.requests);
+        if (c.ok)
+            EXPECT_EQ(points, 20);
+        else
+            EXPECT_EQ(dialogs.Texts().back(), "Failure to Get Route Header from the GPS");
+        EXPECT_EQ(dialogs.Texts().size() - shown, c.ok ? 0u : 1u);
+        receiver.wrongIndexReplies = 0;
+    }
+}
+
+TEST_F(SilvaLinkTest, SilenceTimesOutWithoutResending)
+{
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    receiver.silentReplies = 1;
+    const std::size_t before = Sent();
+    const std::int64_t start = clock.ticks;
+    EXPECT_FALSE(gps::SilvaDeleteRoute(3));
+    EXPECT_EQ(Sent() - before, 1u);
+    EXPECT_GE(clock.ticks - start, 3500);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Send Route Header to the GPS"}));
+    EXPECT_TRUE(gps::SilvaDeleteRoute(11));  // no such route: nothing exchanged
+    EXPECT_EQ(Sent() - before, 1u);
+}
+
+TEST_F(SilvaLinkTest, WaypointsAndRoutesRoundTrip)
+{
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    int count = 0;
+    ASSERT_TRUE(gps::SilvaStartWaypointUpload(count));
+    EXPECT_EQ(count, 0);
+    const double date = 40000.5;
+    ASSERT_TRUE(gps::SilvaSendWaypoint(7, "Camp-2", 328.084, date, 151.25, -33.5));
+    ASSERT_TRUE(gps::SilvaSendWaypoint(1000, "FAR", 0, date, 0, 0));  // beyond the receiver: passed over
+    const int numbers[8] = {7, 5};
+    ASSERT_TRUE(gps::SilvaSendRouteHeader(2, 2));
+    ASSERT_TRUE(gps::SilvaSendRouteRecord(2, 3, numbers));
+    EXPECT_EQ(receiver.records.count(11072), 1u);
+    ASSERT_TRUE(gps::SilvaStopLink());
+    gps::SilvaClosePort();
+
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    ASSERT_TRUE(gps::SilvaStartWaypointDownload(count));
+    EXPECT_EQ(count, 1);
+    int number = 0;
+    std::string name;
+    double lat = 0, lon = 0, altitude = 0, when = 0;
+    ASSERT_TRUE(gps::SilvaReceiveWaypoint(number, name, lat, altitude, when, lon));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(name, "CAMP-2");
+    EXPECT_DOUBLE_EQ(lat, -33.5);
+    EXPECT_DOUBLE_EQ(lon, 151.25);
+    EXPECT_NEAR(altitude, 328.084, 1e-3);  // 100 m in half metres
+    EXPECT_NEAR(when, date, 0.5 / 86400);
+    int points = 0, got[8] = {};
+    ASSERT_TRUE(gps::SilvaStartRouteDownload(count));
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(gps::SilvaReceiveRouteHeader(2, points));
+    EXPECT_EQ(points, 2);
+    ASSERT_TRUE(gps::SilvaReceiveRouteRecord(2, 3, got));
+    EXPECT_EQ(std::vector<int>(got, got + 8), std::vector<int>(numbers, numbers + 8));
+}
+
+TEST_F(SilvaLinkTest, TrackPointsStream)
+{
+    // 1992-01-01 00:01:00; valid, north, east, new segment; 1 deg 0.5', 2 deg; altitudes.
+    receiver.trackPoints = {
+        Bytes({60, 0, 0, 0, 0xF0, 1, 0x30, 0x75, 2, 0, 0, 0x14, 0, 0x00, 0x80}),
+        Bytes({0, 0, 0, 0, 0x00, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0}),
+        Bytes({0, 0, 0, 0, 0x80, 1, 0, 0, 1, 0, 0, 0, 0, 0xFE, 0xFF}),
+    };
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    int count = 0;
+    ASSERT_TRUE(gps::SilvaStartTrackDownload(count));
+    EXPECT_EQ(count, 3);
+    double lat = 0, lon = 0, altitude = 0, when = 0;
+    bool segment = false;
+    ASSERT_TRUE(gps::SilvaReceiveTrackPoint(lat, lon, segment, altitude, when));
+    EXPECT_DOUBLE_EQ(lat, 1.5);
+    EXPECT_DOUBLE_EQ(lon, 2);
+    EXPECT_TRUE(segment);
+    EXPECT_DOUBLE_EQ(when, gps::kSilvaEpoch + 60.0 / 86400);
+    EXPECT_DOUBLE_EQ(altitude, 10 * 3.28084);  // 0x8000: the second altitude, 20 half metres
+    ASSERT_TRUE(gps::SilvaReceiveTrackPoint(lat, lon, segment, altitude, when));
+    EXPECT_EQ(lat, 0);
+    EXPECT_EQ(lon, 0);
+    ASSERT_TRUE(gps::SilvaReceiveTrackPoint(lat, lon, segment, altitude, when));
+    EXPECT_DOUBLE_EQ(lat, -1);
+    EXPECT_DOUBLE_EQ(lon, -1);
+    EXPECT_DOUBLE_EQ(altitude, -1 * 3.28084);
+}
+
+}  // namespace
