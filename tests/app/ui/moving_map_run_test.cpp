@@ -155,7 +155,7 @@ TEST(MovingMapRun, ReceiverLogIsLoggedAndFollowedOnTheDemoMap)
         if (line.find("GPRMC") == std::string::npos) continue;
         QDeadlineTimer logged(3000);
         while (Lines(trackLog).size() == before && !logged.hasExpired()) QThread::msleep(5);
-        QThread::msleep(100);  // the rest of the fix: scrolling and painting
+        QThread::msleep(250);  // the rest of the fix: scrolling and painting, also on a busy machine
     }
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(60000));
