@@ -2,7 +2,7 @@
 // port whose clock moves by each byte's wire time at 9600 baud (10 bits a byte) and by
 // every wait of the program: 1000 waypoints down and up. The figure is the transfer time
 // over the wire time of all bytes exchanged (Magellan goal: at most 1.5; the MLR and
-// $GPWPL uploads are paced by specification), with the round trips beside it.
+// $GPWPL uploads are paced by the protocol's fixed pauses), with the round trips beside it.
 #include <benchmark/benchmark.h>
 
 #include "core/globals.h"

@@ -26,14 +26,6 @@ namespace gps {
 
 namespace {
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
-std::string Res(const char* text) { return app::ResourceString(text); }
-
-std::string Numbered(const char* what, int n, const char* after)
-{
-    return Res(what) + " " + std::to_string(n) + " " + Res(after);
-}
-
 bool OpenLink() { return GarminOpenPort(false); }
 
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)
@@ -113,11 +105,11 @@ bool DownloadWaypoints(const std::function<std::string(int record, const GarminW
     for (int i = 1; i <= count; ++i) {
         GarminWaypointValues v;
         if (!GarminReceiveWaypoint(v)) {
-            Status(Res("Get Waypoint Error"));
+            ShowTransferStatus(TransferText("Get Waypoint Error"));
             app::ShowWaypointCount();
             return false;
         }
-        Status(store(i, v));
+        ShowTransferStatus(store(i, v));
     }
     GarminEndWaypointDownload(count == 0);
     return true;
@@ -143,7 +135,7 @@ void GarminGetWaypoints()
     RunTransfer(f, [] {
         int skipped = 0;
         const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
-            const std::string received = Numbered("Waypoint", i, "Received");
+            const std::string received = NumberedText("Waypoint", i, "Received");
             if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
             if (i > data::WaypointSlots) {  // the receiver holds more than the table
                 ++skipped;
@@ -154,7 +146,7 @@ void GarminGetWaypoints()
         });
         if (!done) return;
         EndWaypointRefresh();
-        Status(WithSkipped("Waypoints Received", skipped));
+        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
     });
 }
@@ -168,7 +160,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
         int skipped = 0;
         bool full = false;
         const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
-            const std::string dropped = Numbered("Waypoint", i, "Received");
+            const std::string dropped = NumberedText("Waypoint", i, "Received");
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
             if (!data::IsUsedPosition(lat, lon)) return dropped;
@@ -185,7 +177,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
                 // receiver expects.
                 if (!full) {
                     app::StoreStatus().Beep();
-                    platform::MessageDlg(Res("There are no more free Waypoints to Allocate"),
+                    platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"),
                                          platform::MsgDlgType::Error, platform::mbOK);
                 }
                 full = true;
@@ -194,11 +186,11 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             }
             const int slot = target.slot;
             StoreWaypoint(slot, v);
-            return Numbered("Waypoint", slot, "Received") + " *";
+            return NumberedText("Waypoint", slot, "Received") + " *";
         });
         if (!done) return;
         EndWaypointRefresh();
-        Status(WithSkipped("Waypoints Received", skipped));
+        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
     });
 }
@@ -210,17 +202,17 @@ bool SendWaypointBatch(const std::vector<std::pair<int, GarminWaypointValues>>& 
 {
     if (batch.empty()) return true;
     auto fail = [] {
-        Status(Res("Send Waypoint Error"));
+        ShowTransferStatus(TransferText("Send Waypoint Error"));
         app::ShowWaypointCount();
         return false;
     };
     if (!GarminSendWaypointCount(static_cast<int>(batch.size()))) return fail();
     for (const auto& [k, v] : batch) {
         if (!GarminSendWaypoint(v)) return fail();
-        Status(Numbered(progress, k, "Sent"));
+        ShowTransferStatus(NumberedText(progress, k, "Sent"));
     }
     if (!GarminSendWaypointEnd()) return fail();
-    Status(Res("Waypoints Sent"));
+    ShowTransferStatus(TransferText("Waypoints Sent"));
     return true;
 }
 
@@ -265,7 +257,7 @@ void GarminSendSingleWaypoint(int waypoint)
     f.stopWindow = false;
     RunTransfer(f, [&] {
         auto fail = [] {
-            Status(Res("Send Waypoint Error"));
+            ShowTransferStatus(TransferText("Send Waypoint Error"));
             app::ShowWaypointCount();
         };
         if (!GarminSendWaypointCount(1)) return fail();
@@ -274,7 +266,7 @@ void GarminSendSingleWaypoint(int waypoint)
             if (data::IsUsedSlot(w) && !GarminSendWaypoint(FromSlot(waypoint, w))) return fail();
         }
         if (!GarminSendWaypointEnd()) return fail();
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -300,7 +292,7 @@ void GarminGetTrack()
             GarminTrackPointValues p;
             std::string name;
             if (!GarminReceiveTrackRecord(kind, p, name)) {
-                Status(Res("Get Track Point Error"));
+                ShowTransferStatus(TransferText("Get Track Point Error"));
                 return;
             }
             ++records;
@@ -326,13 +318,13 @@ void GarminGetTrack()
                 if (data::AddTrackPoint(current, p.NewSegment, p.Date, p.Altitude, p.Lon, p.Lat))
                     ++data::TrackTable[static_cast<std::size_t>(current)].PointCount;
             }
-            Status(Res("Track Record") + " " + std::to_string(records) + " " + Res("of") + " " + std::to_string(count));
+            ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(records) + " " + TransferText("of") + " " + std::to_string(count));
         }
         GarminEndTrackDownload(count == 0);
         updateRow(current);
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
         app::StoreMapView().RepaintMap();
-        Status(WithSkipped("Track Received", skipped));
+        ShowTransferStatus(WithSkipped("Track Received", skipped));
         data::UpdateTrackFileButton(false);
     });
 }
@@ -346,7 +338,7 @@ void GarminSendTrack()
         if (!GarminSendTrackCount(n, name)) return;
         if (app::TrimBlanks(name).empty()) name = TodayText();
         if (!GarminSendTrackHeader(name)) {
-            Status(Res("Send Track Header Error"));
+            ShowTransferStatus(TransferText("Send Track Header Error"));
             return;
         }
         int i = 0;
@@ -355,14 +347,14 @@ void GarminSendTrack()
             GarminTrackPointValues v{p->Lat, p->Lon, p->Date, p->Altitude, p->NewSegment};
             ToGpsDatum(v.Lat, v.Lon);
             if (!GarminSendTrackPoint(v)) {
-                Status(Res("Send Track Point Error"));
+                ShowTransferStatus(TransferText("Send Track Point Error"));
                 return;
             }
-            Status(Res("Track Point") + " " + std::to_string(i) + " " + Res("of") + " " + std::to_string(n) + " " +
-                   Res("Sent"));
+            ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(i) + " " + TransferText("of") + " " + std::to_string(n) + " " +
+                   TransferText("Sent"));
         }
         GarminSendTrackEnd();
-        Status(Res("Track Points Sent") + " (" + std::to_string(n) + ")");
+        ShowTransferStatus(TransferText("Track Points Sent") + " (" + std::to_string(n) + ")");
     });
 }
 
@@ -384,7 +376,7 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
         std::string name;
         GarminWaypointValues v;
         if (!GarminReceiveRouteRecord(kind, number, name, v)) {
-            Status(Res("Get Route Record Error"));
+            ShowTransferStatus(TransferText("Get Route Record Error"));
             app::ShowWaypointCount();
             return false;
         }
@@ -401,7 +393,7 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
             r.RoutePointCount = 0;
             if (selected >= 0)
                 for (data::RouteWpRecord& p : r.Wprr) p.WaypointNumber = 0;
-            Status(Numbered("Route", i, "Received"));
+            ShowTransferStatus(NumberedText("Route", i, "Received"));
             continue;
         }
         if (kind != GarminRouteRecordKind::Waypoint || !keep) continue;
@@ -411,7 +403,7 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
             w = app::FindFreeWaypointSlot();
             if (w < 0) {
                 app::StoreStatus().Beep();
-                platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+                platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                                      platform::mbOK);
                 return false;
             }
@@ -423,7 +415,7 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
         }
         app::SetRoutePoint(w, current, points);
         data::RouteTable[static_cast<std::size_t>(current)].RoutePointCount = points;
-        Status(Numbered("Route Waypoint", w, "Received") + " *");
+        ShowTransferStatus(NumberedText("Route Waypoint", w, "Received") + " *");
     }
     GarminEndRouteDownload(count == 0);
     app::RefreshMapFeatureControls();
@@ -444,7 +436,7 @@ void GarminGetRoutes()
         int skipped = 0;
         if (!DownloadRoutes(-1, found, skipped)) return;
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(WithSkipped("Routes Received", skipped));
+        ShowTransferStatus(WithSkipped("Routes Received", skipped));
         app::UpdateRouteFileButton(false);
     });
 }
@@ -458,7 +450,7 @@ bool GarminGetSelectedRoute(int route)
         int skipped = 0;
         if (!DownloadRoutes(route, found, skipped)) return;
         app::StoreLists().RefreshRouteList(false, route);
-        Status(Numbered("Route", route, "Received"));
+        ShowTransferStatus(NumberedText("Route", route, "Received"));
         app::UpdateRouteFileButton(false);
     });
     return found;
@@ -476,7 +468,7 @@ bool GarminUploadRoute(int route)
     if (n == 0) return true;
     if (!GarminSendRouteCount(n + 1)) return false;
     auto fail = [](const char* text) {
-        Status(Res(text));
+        ShowTransferStatus(TransferText(text));
         return false;
     };
     if (!GarminSendRouteHeader(route, r.Name)) return fail("Send Route Record Error");
@@ -496,7 +488,7 @@ bool GarminUploadRoute(int route)
         ToGpsDatum(v.Lat, v.Lon);
         if (!GarminSendRouteWaypoint(v)) return fail("Send Route Waypoint Error");
         if (j < n && !GarminSendRouteLink()) return fail("Send Route Link Error");
-        Status(Numbered("Waypoint", p, "Sent"));
+        ShowTransferStatus(NumberedText("Waypoint", p, "Sent"));
     }
     return GarminSendRouteEnd();
 }
@@ -504,7 +496,7 @@ bool GarminUploadRoute(int route)
 void GarminSendRoute(int route)
 {
     RunTransfer(Frame(), [&] {
-        if (GarminUploadRoute(route)) Status(Res("Route Sent"));
+        if (GarminUploadRoute(route)) ShowTransferStatus(TransferText("Route Sent"));
     });
 }
 
@@ -514,7 +506,7 @@ void GarminSendRoutes()
         const int routes = std::clamp(app::NumRoutes, 0, data::MaxRouteCapacity);
         for (int r = 0; r < routes; ++r)
             if (!GarminUploadRoute(r)) return;
-        Status(Res("Routes Sent"));
+        ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
 
@@ -533,12 +525,12 @@ std::string AlmanacNumber(double value)
 
 void GarminGetAlmanac()
 {
-    if (platform::MessageDlg(Res("Get the Almanac from the GPS and save it to a Text File"),
+    if (platform::MessageDlg(TransferText("Get the Almanac from the GPS and save it to a Text File"),
                              platform::MsgDlgType::Confirmation, platform::mbOKCancel) != platform::ModalResult::Ok)
         return;
     platform::FileDialog dialog;
     dialog.kind = platform::FileDialog::Kind::Save;
-    dialog.Title = Res("Export Text File");
+    dialog.Title = TransferText("Export Text File");
     dialog.Filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
     dialog.DefaultExt = "txt";
     dialog.SetInitialDir(app::ProgramFolder);
@@ -560,7 +552,7 @@ void GarminGetAlmanac()
         for (int i = 1; i <= count; ++i) {
             GarminAlmanac a;
             if (!GarminReceiveAlmanac(a)) {
-                Status(Res("Get Satellite Error"));
+                ShowTransferStatus(TransferText("Get Satellite Error"));
                 return;
             }
             file += "**** Week " + std::to_string(a.Week) + " almanac for PRN-" + std::to_string(i) + " ************\r\n";
@@ -568,10 +560,10 @@ void GarminGetAlmanac()
             file += std::string("Health:                     ") + (a.Week == 65535 ? "-1" : "0") + "\r\n";
             for (int k = 0; k < 10; ++k) file += labels[k] + AlmanacNumber(a.Values[order[k]]) + "\r\n";
             file += "week:                       " + std::to_string(a.Week) + "\r\n\r\n";
-            Status("Satellite " + std::to_string(i) + " Received");
+            ShowTransferStatus("Satellite " + std::to_string(i) + " Received");
         }
         GarminEndAlmanacDownload(count == 0);
-        Status(Res("Almanac Received"));
+        ShowTransferStatus(TransferText("Almanac Received"));
     });
     data::WriteFileAtomically(dialog.FileName, file);
 }

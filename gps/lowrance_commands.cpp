@@ -28,16 +28,10 @@ constexpr int kLastReservable = 255;  // the reserved range is a set of numbers 
 
 TrailNumberAsker trailAsker;
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
-std::string Res(const char* text) { return app::ResourceString(text); }
-std::string Numbered(const char* what, int n, const char* after)
-{
-    return Res(what) + " " + std::to_string(n) + " " + Res(after);
-}
 // The end text, with the receiver's records that the tables could not take.
 std::string WithSkipped(const std::string& text, int skipped)
 {
-    return skipped ? text + " (" + std::to_string(skipped) + " " + Res("skipped") + ")" : text;
+    return skipped ? text + " (" + std::to_string(skipped) + " " + TransferText("skipped") + ")" : text;
 }
 
 TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
@@ -104,12 +98,12 @@ void StoreEvent(int slot, int symbol, double lat, double lon)
 
 void WaypointsFailed(const char* text)
 {
-    Status(Res(text));
+    ShowTransferStatus(TransferText(text));
     app::ShowWaypointCount();
 }
 void EventsFailed(const char* text)
 {
-    Status(Res(text));
+    ShowTransferStatus(TransferText(text));
     app::ShowEventCount();
 }
 
@@ -133,7 +127,7 @@ bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
             WaypointsFailed("Get Waypoint Error");
             return false;
         }
-        std::string text = Numbered("Waypoint", n, "Received");
+        std::string text = NumberedText("Waypoint", n, "Received");
         if (data::IsUsedPosition(v.Lat, v.Lon)) {
             const int slot = place(n, v);
             if (slot < 0) break;
@@ -142,7 +136,7 @@ bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
                 text += " *";
             }
         }
-        Status(text);
+        ShowTransferStatus(text);
     }
     return true;
 }
@@ -150,7 +144,7 @@ bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
 void EndWaypointDownload(int skipped)
 {
     EndWaypointRefresh();
-    Status(WithSkipped(Res("Waypoints Received"), skipped));
+    ShowTransferStatus(WithSkipped(TransferText("Waypoints Received"), skipped));
     app::ShowWaypointCount();
 }
 
@@ -172,7 +166,7 @@ void DeleteWaypoints(const char* first, bool reserved)
     // Only an explicit Yes to both questions deletes: closing a box answers No.
     for (const char* question :
          {first, "Are you Sure - Have you saved your Waypoints to a file. This operation is not reversible"})
-        if (platform::MessageDlg(Res(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
+        if (platform::MessageDlg(TransferText(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
             platform::ModalResult::Yes)
             return;
     RunTransfer(Frame("", false, false), [&] {
@@ -181,10 +175,10 @@ void DeleteWaypoints(const char* first, bool reserved)
             if (Reserved(n) != reserved) continue;
             LowranceWaypoint empty;
             empty.Date = platform::GetClock().Now();
-            if (!LowranceSetWaypoint(n - 1, empty)) return Status(Res("Waypoint Error"));
-            Status(Res("Deleting Waypoint") + " " + std::to_string(n));
+            if (!LowranceSetWaypoint(n - 1, empty)) return ShowTransferStatus(TransferText("Waypoint Error"));
+            ShowTransferStatus(TransferText("Deleting Waypoint") + " " + std::to_string(n));
         }
-        Status(Res("Waypoints Deleted"));
+        ShowTransferStatus(TransferText("Waypoints Deleted"));
     });
 }
 
@@ -212,7 +206,7 @@ bool ReceiveEvents(const std::function<int(int number, int symbol, double lat, d
             if (slot < 0) break;
             if (slot > 0) StoreEvent(slot, symbol, lat, lon);
         }
-        Status(Numbered("Event", n, "Received"));
+        ShowTransferStatus(NumberedText("Event", n, "Received"));
     }
     return true;
 }
@@ -222,7 +216,7 @@ void EndEventDownload(int skipped)
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();
     app::UpdateEventFileButton(false);
-    Status(WithSkipped(Res("Events Received"), skipped));
+    ShowTransferStatus(WithSkipped(TransferText("Events Received"), skipped));
     app::ShowEventCount();
 }
 
@@ -244,7 +238,7 @@ int TrailNumber()
 bool VersionTwoTrackProtocol()
 {
     if (LowranceLink().Limits.TrackProtocolVersion != 0) return true;
-    platform::MessageDlg(Res("Your GPS uses Version 1 protocol for uploading and downloading of Tracks, "
+    platform::MessageDlg(TransferText("Your GPS uses Version 1 protocol for uploading and downloading of Tracks, "
                              "Trovimapper only supports Version 2. Use the interface to the Lowrance GDM "
                              "software available on this menu to do this function."),
                          platform::MsgDlgType::Information, platform::mbOK);
@@ -307,7 +301,7 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
                     break;
             }
             app::StoreStatus().Beep();
-            platform::MessageDlg(Res("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
+            platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                                  platform::mbOK);
             return -1;
         });
@@ -324,7 +318,7 @@ void LowranceSendWaypoints(const std::string& source)
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             if (!data::IsUsedSlot(w) || Reserved(n)) continue;
             if (!SendWaypoint(n, w)) return WaypointsFailed("Send Waypoint Error");
-            Status(Numbered("Waypoint", n, "Sent"));
+            ShowTransferStatus(NumberedText("Waypoint", n, "Sent"));
         }
         if (!fromList) {
             for (int k = 1; k <= data::MapFeatureSlots; ++k) {
@@ -339,10 +333,10 @@ void LowranceSendWaypoints(const std::string& source)
                 v.Lon = m.Lon;
                 ToGpsDatum(v.Lat, v.Lon);
                 if (!LowranceSetWaypoint(n - 1, v)) return WaypointsFailed("Send Waypoint Error");
-                Status(Numbered("Map Feature Waypoint", n, "Sent"));
+                ShowTransferStatus(NumberedText("Map Feature Waypoint", n, "Sent"));
             }
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -353,7 +347,7 @@ void LowranceSendSingleWaypoint(int waypoint)
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
         if (!data::IsUsedSlot(w)) return;
         if (!SendWaypoint(waypoint, w)) return WaypointsFailed("Send Waypoint Error");
-        Status(Numbered("Waypoint", waypoint, "Sent"));
+        ShowTransferStatus(NumberedText("Waypoint", waypoint, "Sent"));
     });
 }
 
@@ -397,7 +391,7 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
                         break;
                 }
                 app::StoreStatus().Beep();
-                platform::MessageDlg(Res("There are no more free Events to Allocate"), platform::MsgDlgType::Error,
+                platform::MessageDlg(TransferText("There are no more free Events to Allocate"), platform::MsgDlgType::Error,
                                      platform::mbOK);
                 return -1;
             },
@@ -420,9 +414,9 @@ void LowranceSendEvents()
             ToGpsDatum(lat, lon);
             if (!LowranceSetEvent(sent, e.Symbol, lon, lat)) return EventsFailed("Send Event Error");
             ++sent;
-            Status(Numbered("Event", sent, "Sent"));
+            ShowTransferStatus(NumberedText("Event", sent, "Sent"));
         }
-        Status(Res("Events Sent"));
+        ShowTransferStatus(TransferText("Events Sent"));
     });
 }
 
@@ -438,7 +432,7 @@ void LowranceGetRoutes()
         int skipped = 0;
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
-            if (!LowranceGetRoute(n - 1, route)) return Status(Res("Get Route Error"));
+            if (!LowranceGetRoute(n - 1, route)) return ShowTransferStatus(TransferText("Get Route Error"));
             data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
             r.Name = route.Name.substr(0, kLowranceNameBytes);
             int p = 0;
@@ -453,11 +447,11 @@ void LowranceGetRoutes()
                 point.Name = data::WaypointTable[static_cast<std::size_t>(slot)].Name;
             }
             r.RoutePointCount = p;
-            Status(Numbered("Route", n, "Received"));
+            ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
         app::StoreLists().RefreshRouteList(true, -1);
         app::StoreOverview().RefreshOverview();
-        Status(WithSkipped(Res("Routes Received"), skipped));
+        ShowTransferStatus(WithSkipped(TransferText("Routes Received"), skipped));
         app::UpdateRouteFileButton(false);
     });
 }
@@ -476,10 +470,10 @@ void LowranceSendRoutes()
                 if (number > 0) route.Waypoints.push_back(number - 1);
             }
             if (route.Waypoints.empty()) continue;
-            if (!LowranceSendRoute(n - 1, route)) return Status(Res("Send Route Error"));
-            Status(Numbered("Route", n, "Sent"));
+            if (!LowranceSendRoute(n - 1, route)) return ShowTransferStatus(TransferText("Send Route Error"));
+            ShowTransferStatus(NumberedText("Route", n, "Sent"));
         }
-        Status(Res("Routes Sent"));
+        ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
 
@@ -498,9 +492,9 @@ void LowranceGetTrack()
         if (!VersionTwoTrackProtocol()) return;
         std::int32_t northing = 0, easting = 0;
         int deltas = 0;
-        if (!LowranceGetTrackInfo(trail, northing, easting, deltas)) return Status(Res("Get Track Info Error"));
+        if (!LowranceGetTrackInfo(trail, northing, easting, deltas)) return ShowTransferStatus(TransferText("Get Track Info Error"));
         if (deltas <= 0) {
-            platform::MessageDlg(Res("The Track is Empty"), platform::MsgDlgType::Information, platform::mbOK);
+            platform::MessageDlg(TransferText("The Track is Empty"), platform::MsgDlgType::Information, platform::mbOK);
             return;
         }
         data::ClearTrack(1, true);
@@ -523,14 +517,14 @@ void LowranceGetTrack()
         int received = 0;
         for (int block : TrailBlocks(deltas)) {
             std::vector<int> es, ns;
-            if (!LowranceGetTrackPoints(trail, block, es, ns)) return Status(Res("Get Track Points Error"));
+            if (!LowranceGetTrackPoints(trail, block, es, ns)) return ShowTransferStatus(TransferText("Get Track Points Error"));
             for (std::size_t k = 0; k < es.size(); ++k) {
                 northing += ns[k];
                 easting += es[k];
                 add();
             }
             received += block;
-            Status(Res("Track Point") + " " + std::to_string(received) + " " + Res("of") + " " +
+            ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(received) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }
         const double now = platform::GetClock().Now();
@@ -543,7 +537,7 @@ void LowranceGetTrack()
         app::StoreMapView().RepaintMap();
         app::StoreOverview().RefreshOverview();
         data::UpdateTrackFileButton(false);
-        Status(WithSkipped(Res("Track Received") + " (" + std::to_string(stored) + ") " + Res("Points"), skipped));
+        ShowTransferStatus(WithSkipped(TransferText("Track Received") + " (" + std::to_string(stored) + ") " + TransferText("Points"), skipped));
     });
 }
 
@@ -567,7 +561,7 @@ void LowranceSendTrack()
         }
         const int deltas = static_cast<int>(mercator.size()) - 1;
         if (!LowranceSendTrackInfo(trail, mercator[0].first, mercator[0].second, deltas))
-            return Status(Res("Send Track Info Error"));
+            return ShowTransferStatus(TransferText("Send Track Info Error"));
         std::size_t next = 1;
         for (int block : TrailBlocks(deltas)) {
             std::vector<int> es, ns;
@@ -575,11 +569,11 @@ void LowranceSendTrack()
                 ns.push_back(mercator[next].first - mercator[next - 1].first);
                 es.push_back(mercator[next].second - mercator[next - 1].second);
             }
-            if (!LowranceSendTrackPoints(trail, es, ns)) return Status(Res("Send Track Points Error"));
-            Status(Res("Track Point") + " " + std::to_string(next - 1) + " " + Res("of") + " " +
+            if (!LowranceSendTrackPoints(trail, es, ns)) return ShowTransferStatus(TransferText("Send Track Points Error"));
+            ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(next - 1) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }
-        Status(Res("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + Res("Points"));
+        ShowTransferStatus(TransferText("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + TransferText("Points"));
     });
 }
 

@@ -30,13 +30,6 @@ namespace {
 constexpr int kUploadPauseMs = 10;
 constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
-std::string Res(const char* text) { return app::ResourceString(text); }
-std::string Numbered(const char* what, int n, const char* after)
-{
-    return Res(what) + " " + std::to_string(n) + " " + Res(after);
-}
-
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 {
     TransferFrame f;
@@ -77,7 +70,7 @@ bool SendWaypointSlot(int slot, bool checkIcon)
 
 void SendError()
 {
-    Status(Res("Send Waypoint Error"));
+    ShowTransferStatus(TransferText("Send Waypoint Error"));
     WaypointCountStatus();
 }
 
@@ -85,7 +78,7 @@ void SendError()
 void DeleteOnReceiver(const char* question, void (*command)())
 {
     const platform::ModalResult answer =
-        platform::MessageDlg(Res(question), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort);
+        platform::MessageDlg(TransferText(question), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort);
     if (answer != platform::ModalResult::Yes) return;
     if (MagellanOpenPort(false)) {
         command();
@@ -165,7 +158,7 @@ void MagellanGetWaypoints()
         app::StoreSimulator().SimGpsRefresh();
         app::StoreOverview().RefreshOverview();
         WaypointCountStatus();
-        Status(WithSkipped("Waypoints Received", skipped));
+        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
     });
 }
@@ -234,7 +227,7 @@ void MagellanGetTrack()
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         app::StoreMapView().RepaintMap();
         app::StoreOverview().RefreshOverview();
-        Status(Res("Track Received") + " (" + std::to_string(count) + ") " + Res("Points"));
+        ShowTransferStatus(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points"));
         data::UpdateTrackFileButton(false);
     });
 }
@@ -309,7 +302,7 @@ void MagellanGetRoutes(int route)
         }
         MagellanClearReceived();
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
         app::StoreOverview().RefreshOverview();
     });
 }
@@ -323,10 +316,10 @@ void MagellanSendWaypoints(const std::string& source)
         for (int k = 1; k <= capacity; ++k) {
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendWaypointSlot(k, true)) return SendError();
-            Status(Numbered("Waypoint", k, "Sent"));
+            ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
             app::WaitMilliseconds(kUploadPauseMs);
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
         if (fromList) return;
         for (int k = 1; k <= data::MapFeatureSlots; ++k) {
             const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
@@ -334,10 +327,10 @@ void MagellanSendWaypoints(const std::string& source)
             double lat = m.Lat, lon = m.Lon;
             ToWgs84(lat, lon);
             if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, data::NoAltitude)) return SendError();
-            Status(Numbered("Map Feature Waypoint", k, "Sent"));
+            ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
         }
         MagellanSendEnd();
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -347,12 +340,12 @@ void MagellanSendSingleWaypoint(int waypoint)
     f.checkMap = false;
     f.stopWindow = false;
     RunTransfer(f, [&] {
-        if (!MagellanHandshakeOn()) return Status(Res("Send Waypoint Error"));
+        if (!MagellanHandshakeOn()) return ShowTransferStatus(TransferText("Send Waypoint Error"));
         if (waypoint >= 1 && waypoint <= data::WaypointSlots &&
             data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(waypoint)]) &&
             !SendWaypointSlot(waypoint, false))
-            return Status(Res("Send Waypoint Error"));
-        Status(Res("Waypoint Sent"));
+            return ShowTransferStatus(TransferText("Send Waypoint Error"));
+        ShowTransferStatus(TransferText("Waypoint Sent"));
     });
 }
 
@@ -385,23 +378,23 @@ void MagellanSendRoutes(int route)
                 }
                 app::WaitMilliseconds(kUploadPauseMs);
             }
-            Status(Numbered("Route", r, "Sent"));
+            ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
         CurrentTransferView().ShowStopWindow(false);
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(Res("Routes Sent"));
+        ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
 
 void MagellanSendTrack()
 {
     if (data::TrackTable[1].PointCount <= 0) return;
-    const std::string question = Res("This will Send Track 1 to the GPS") + "\r\n\r\n" +
-                                 Res("Note : Only selected Magellan models support upload of Tracks");
+    const std::string question = TransferText("This will Send Track 1 to the GPS") + "\r\n\r\n" +
+                                 TransferText("Note : Only selected Magellan models support upload of Tracks");
     TransferFrame f = Frame();
     f.confirmation = question;
     RunTransfer(f, [] {
-        if (!MagellanHandshakeOn()) return Status(Res("Send Track Point Error"));
+        if (!MagellanHandshakeOn()) return ShowTransferStatus(TransferText("Send Track Point Error"));
         int index = 0;
         const int n = data::TrackTable[1].PointCount;
         for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && index < n; p = p->Next) {
@@ -409,12 +402,12 @@ void MagellanSendTrack()
             if (!data::IsUsedPosition(p->Lat, p->Lon)) continue;
             double lat = p->Lat, lon = p->Lon;
             ToWgs84(lat, lon);
-            if (!MagellanSendTrackPoint(p->Altitude, p->Date, lon, lat)) return Status(Res("Send Track Point Error"));
-            Status(Numbered("Track Point", index, "Sent"));
+            if (!MagellanSendTrackPoint(p->Altitude, p->Date, lon, lat)) return ShowTransferStatus(TransferText("Send Track Point Error"));
+            ShowTransferStatus(NumberedText("Track Point", index, "Sent"));
             app::WaitMilliseconds(kUploadPauseMs);
         }
         MagellanSendEnd();
-        Status(Res("Track Sent"));
+        ShowTransferStatus(TransferText("Track Sent"));
     });
 }
 

@@ -33,13 +33,6 @@ constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
-std::string Res(const char* text) { return app::ResourceString(text); }
-std::string Numbered(const char* what, int n, const char* after)
-{
-    return Res(what) + " " + std::to_string(n) + " " + Res(after);
-}
-
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 {
     TransferFrame f;
@@ -89,7 +82,7 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
     w.Altitude = altitude;
     if (symbol >= 0) w.Symbol = static_cast<std::int16_t>(symbol);
     app::StoreMapView().CreateWaypointControl(slot);
-    Status(Numbered("Waypoint", slot, "Received") + " *");
+    ShowTransferStatus(NumberedText("Waypoint", slot, "Received") + " *");
 }
 
 void EndWaypointDownload(int skipped)
@@ -99,13 +92,13 @@ void EndWaypointDownload(int skipped)
     app::StoreSimulator().SimGpsRefresh();
     app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
-    Status(WithSkipped("Waypoints Received", skipped));
+    ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
     app::UpdateWaypointFileButton(false);
 }
 
 void GetWaypointError()
 {
-    Status(Res("Get Waypoint Error"));
+    ShowTransferStatus(TransferText("Get Waypoint Error"));
     app::ShowWaypointCount();
 }
 
@@ -147,7 +140,7 @@ void ReplaceTrackOne(const std::vector<TrackPoint>& points)
     if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();
-    Status(Res("Track Received"));
+    ShowTransferStatus(TransferText("Track Received"));
     data::UpdateTrackFileButton(false);
 }
 
@@ -204,13 +197,13 @@ void MlrGetWaypoints()
             if (!MlrReadWaypointText(line)) return GetWaypointError();
             const std::string key = app::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
             if (IsRecordKey(key, "TR")) {
-                platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
+                platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
                 return;
             }
             if (key == first) break;
             if (first.empty()) first = key;
             lines.emplace(app::UpperCaseText(key), line);
-            Status(Numbered("Waypoint", count, "Received") + " *");
+            ShowTransferStatus(NumberedText("Waypoint", count, "Received") + " *");
         }
         int slot = 0, skipped = 0;
         for (const auto& [key, sentence] : lines) {
@@ -273,10 +266,10 @@ void MlrGetTrackFast()
                              MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
                 ToWorkingDatum(p.lat, p.lon);
                 points.push_back(p);
-                Status(Res("Track Record") + " " + std::to_string(points.size()));
+                ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(points.size()));
             }
         });
-        if (!done) return Status(Res("Get Track Point Error"));
+        if (!done) return ShowTransferStatus(TransferText("Get Track Point Error"));
         ReplaceTrackOne(points);
     });
 }
@@ -292,17 +285,17 @@ void GetTrackText(bool profile)
         std::string first, line;
         for (int count = 1;; ++count) {
             if (!(profile ? MlrReadMapProfileText(line) : MlrReadTrackText(line)))
-                return Status(Res(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
+                return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
             const std::string key = app::TrimBlanks(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
             if (!IsRecordKey(key, pattern)) {
-                platform::ShowMessage(Res(profile ? "Please configure the GPS Data Output to MAP PROFILE"
+                platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
                                                   : "Please configure the GPS Data Output to TRACK"));
                 return;
             }
             if (key == first) break;
             if (first.empty()) first = key;
             lines.emplace(key, line);
-            Status(Res(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(count));
+            ShowTransferStatus(TransferText(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(count));
         }
         const double now = platform::GetClock().Now();
         std::vector<TrackPoint> points;
@@ -357,7 +350,7 @@ void MlrGetRoutes(int route)
         for (;;) {
             if (!MlrReadRouteText(line)) return;
             if (line.starts_with("$GPWPL") && IsRecordKey(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
-                platform::ShowMessage(Res("Please configure the GPS Data Output to WPTS+ROUTES"));
+                platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
                 return;
             }
             if (line == first) break;
@@ -365,7 +358,7 @@ void MlrGetRoutes(int route)
             if (!line.starts_with("$GPRTE")) continue;
             const std::string number = app::GetCommaField(line, 5, "").substr(0, 8);
             sentences.emplace(number + "," + app::GetCommaField(line, 3, "").substr(0, 8), line);
-            Status(Res("Route") + " " + number + " " + Res("Received") + " *");
+            ShowTransferStatus(TransferText("Route") + " " + number + " " + TransferText("Received") + " *");
         }
         std::array<bool, kRouteNumbers> used{};
         std::string current;
@@ -409,7 +402,7 @@ void MlrGetRoutes(int route)
             }
         }
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
         app::StoreOverview().RefreshOverview();
     });
 }
@@ -418,7 +411,7 @@ void MlrSendMapProfile()
 {
     if (data::TrackTable[1].PointCount <= 0) return;
     TransferFrame f = Frame();
-    f.confirmation = Res("Send the Map Profile to the GPS") + "\r\n\r\n" + Res("The Map Profile is sent from Track 1");
+    f.confirmation = TransferText("Send the Map Profile to the GPS") + "\r\n\r\n" + TransferText("The Map Profile is sent from Track 1");
     RunTransfer(f, [] {
         int count = 0;
         const int n = data::TrackTable[1].PointCount;
@@ -429,10 +422,10 @@ void MlrSendMapProfile()
             double lat = p->Lat, lon = p->Lon;
             ToWgs84(lat, lon);
             if (!MlrSendMapProfilePoint(p->NewSegment, lat, lon)) return;
-            Status(Numbered("Map Profile Point", count, "Sent"));
+            ShowTransferStatus(NumberedText("Map Profile Point", count, "Sent"));
             app::WaitMilliseconds(kUploadPauseMs);
         }
-        Status(Res("Map Profile Sent"));
+        ShowTransferStatus(TransferText("Map Profile Sent"));
     });
 }
 
@@ -445,22 +438,22 @@ void MlrSendWaypoints(const std::string& source)
             if (!data::IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
             ToWgs84(lat, lon);
-            if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon)) return Status(Res("Send Waypoint Error"));
-            Status(Numbered("Waypoint", k, "Sent"));
+            if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
+            ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
             app::WaitMilliseconds(kUploadPauseMs);
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
         if (fromList) return;
         for (int k = 1; k <= data::MapFeatureSlots; ++k) {
             const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
             if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
             double lat = m.Lat, lon = m.Lon;
             ToWgs84(lat, lon);
-            if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon)) return Status(Res("Send Waypoint Error"));
-            Status(Numbered("Map Feature Waypoint", k, "Sent"));
+            if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
+            ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
             app::WaitMilliseconds(kUploadPauseMs);
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -475,9 +468,9 @@ void MlrSendSingleWaypoint(int waypoint)
             double lat = w.Lat, lon = w.Lon;
             ToWgs84(lat, lon);
             if (data::IsUsedSlot(w) && !MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon))
-                return Status(Res("Send Waypoint Error"));
+                return ShowTransferStatus(TransferText("Send Waypoint Error"));
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -504,21 +497,21 @@ void MlrSendRoutes(int route)
                 if (!MlrSendRouteSentence(m, t, r, five)) return;
                 app::WaitMilliseconds(kUploadPauseMs);
             }
-            Status(Numbered("Route", r, "Sent"));
+            ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(Res("Routes Sent"));
+        ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
 
 void MlrResetGps()
 {
-    const std::string warning = Res("The GPS will be Reset to Factory Defaults") + "\r\n\r\n" +
-                                Res("All Data (including waypoints, routes and tracks) and Configuration stored in the "
+    const std::string warning = TransferText("The GPS will be Reset to Factory Defaults") + "\r\n\r\n" +
+                                TransferText("All Data (including waypoints, routes and tracks) and Configuration stored in the "
                                     "GPS will be Deleted");
     if (platform::MessageDlg(warning, platform::MsgDlgType::Warning, platform::mbOKCancel) != platform::ModalResult::Ok)
         return;
-    if (platform::MessageDlg(Res("Are you sure"), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
+    if (platform::MessageDlg(TransferText("Are you sure"), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
         platform::ModalResult::Yes)
         return;
     TransferFrame f = Frame();

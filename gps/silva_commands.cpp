@@ -28,13 +28,6 @@ constexpr int kSilvaRoutes = 10;
 constexpr int kRouteRecordNumbers = 8;
 constexpr int kMaxRouteRecords = 13;
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
-std::string Res(const char* text) { return app::ResourceString(text); }
-std::string Numbered(const char* what, int n, const char* after)
-{
-    return Res(what) + " " + std::to_string(n) + " " + Res(after);
-}
-
 // Once the link is up (and a command's start exchange answered) the receiver is taken
 // out of packet mode again at the end, also after a later failure.
 struct Link {
@@ -91,17 +84,17 @@ bool DeleteRoutes(int pauseMs)
 {
     for (int r = 1; r <= kSilvaRoutes; ++r) {
         if (!SilvaDeleteRoute(r)) return false;
-        Status(Numbered("Route", r, "Deleted"));
+        ShowTransferStatus(NumberedText("Route", r, "Deleted"));
         if (pauseMs > 0) app::WaitMilliseconds(pauseMs);
     }
-    Status(Res("Routes Deleted"));
+    ShowTransferStatus(TransferText("Routes Deleted"));
     return true;
 }
 
 // Deletes on the receiver run only on an explicit Yes.
 bool ConfirmDelete(const char* warning)
 {
-    return platform::MessageDlg(Res(warning), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort) ==
+    return platform::MessageDlg(TransferText(warning), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort) ==
            platform::ModalResult::Yes;
 }
 
@@ -125,7 +118,7 @@ void SilvaGetWaypoints()
             std::string name;
             double lat = 0, lon = 0, altitude = 0, date = 0;
             if (!SilvaReceiveWaypoint(number, name, lat, altitude, date, lon)) {
-                Status(Res("Get Waypoint Error"));
+                ShowTransferStatus(TransferText("Get Waypoint Error"));
                 app::ShowWaypointCount();
                 return;
             }
@@ -144,14 +137,14 @@ void SilvaGetWaypoints()
             w.Description.clear();
             w.Altitude = static_cast<float>(altitude);
             app::StoreMapView().CreateWaypointControl(number);
-            Status(Numbered("Waypoint", i, "Received") + " *");
+            ShowTransferStatus(NumberedText("Waypoint", i, "Received") + " *");
         }
         app::RefreshMapFeatureControls();
         app::StoreMapView().RepaintMap();
         app::StoreSimulator().SimGpsRefresh();
         app::StoreOverview().RefreshOverview();
         app::ShowWaypointCount();
-        Status(WithSkipped("Waypoints Received", skipped));
+        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
     });
 }
@@ -184,16 +177,16 @@ void SilvaGetTrack()
         for (int i = 1; i <= n; ++i) {
             double lat = 0, lon = 0, altitude = 0, date = 0;
             bool segment = false;
-            if (!SilvaReceiveTrackPoint(lat, lon, segment, altitude, date)) return Status(Res("Get Track Point Error"));
+            if (!SilvaReceiveTrackPoint(lat, lon, segment, altitude, date)) return ShowTransferStatus(TransferText("Get Track Point Error"));
             const std::string progress =
-                Res("Track Record") + " " + std::to_string(i) + " " + Res("of") + " " + std::to_string(n);
+                TransferText("Track Record") + " " + std::to_string(i) + " " + TransferText("of") + " " + std::to_string(n);
             if (!data::IsUsedPosition(lat, lon)) {
-                Status(progress + " (" + Res("Rejected") + ")");
+                ShowTransferStatus(progress + " (" + TransferText("Rejected") + ")");
                 continue;
             }
             ToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, segment ? 1 : 0, date, altitude, lon, lat)) ++appended;
-            Status(progress);
+            ShowTransferStatus(progress);
         }
         track.PointCount = appended;
         track.TrackSaved = false;
@@ -202,7 +195,7 @@ void SilvaGetTrack()
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
         app::StoreMapView().RepaintMap();
         app::StoreOverview().RefreshOverview();
-        Status(Res("Track Received"));
+        ShowTransferStatus(TransferText("Track Received"));
         data::UpdateTrackFileButton(false);
     });
 }
@@ -213,8 +206,8 @@ void SilvaGetRoutes(int route)
     auto link = std::make_shared<Link>();
     TransferFrame f = Frame(link, "", true);
     if (all) {
-        f.confirmation = Res("Clear ALL the Routes from the Map") + "\r\n\r\n" +
-                         Res("The Waypoints used in the Routes must already be loaded on the Map");
+        f.confirmation = TransferText("Clear ALL the Routes from the Map") + "\r\n\r\n" +
+                         TransferText("The Waypoints used in the Routes must already be loaded on the Map");
         f.confirmed = [] { app::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
@@ -225,10 +218,10 @@ void SilvaGetRoutes(int route)
         const auto [first, last] = RouteRange(route);
         for (int r = first; r <= last; ++r) {
             int p = 0;
-            if (!SilvaReceiveRouteHeader(r, p)) return Status(Res("Get Route Record Error"));
+            if (!SilvaReceiveRouteHeader(r, p)) return ShowTransferStatus(TransferText("Get Route Record Error"));
             if (p > 0) {
                 data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
-                rr.Name = Res("Route") + " " + std::to_string(r);
+                rr.Name = TransferText("Route") + " " + std::to_string(r);
                 rr.RoutePointCount = 0;
                 int k = 0;
                 const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
@@ -251,10 +244,10 @@ void SilvaGetRoutes(int route)
                     }
                 }
             }
-            Status(Numbered("Route", r, "Received"));
+            ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
         app::UpdateRouteFileButton(false);
         app::StoreOverview().RefreshOverview();
     });
@@ -270,13 +263,13 @@ void SilvaSendWaypoints(const std::string& source)
         for (int k = 1; k <= WaypointLimit(); ++k) {
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendSlot(k)) {
-                Status(Res("Send Waypoint Error"));
+                ShowTransferStatus(TransferText("Send Waypoint Error"));
                 app::ShowWaypointCount();
                 return;
             }
-            Status(Numbered("Waypoint", k, "Sent"));
+            ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
         }
-        Status(Res("Waypoints Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -291,9 +284,9 @@ void SilvaSendSingleWaypoint(int waypoint)
         if (!SilvaStartWaypointUpload(count)) return;
         link->started = true;
         if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(waypoint)]) && !SendSlot(waypoint))
-            return Status(Res("Send Waypoint Error"));
-        Status(Numbered("Waypoint", waypoint, "Sent"));
-        Status(Res("Waypoints Sent"));
+            return ShowTransferStatus(TransferText("Send Waypoint Error"));
+        ShowTransferStatus(NumberedText("Waypoint", waypoint, "Sent"));
+        ShowTransferStatus(TransferText("Waypoints Sent"));
     });
 }
 
@@ -302,8 +295,8 @@ void SilvaSendRoutes(int route)
     auto link = std::make_shared<Link>();
     link->started = true;
     const std::string confirmation = route < 1
-                                         ? Res("This will Send the Routes to the GPS") + "\r\n\r\n" +
-                                               Res("The Waypoints used in the Routes must already be stored in the GPS")
+                                         ? TransferText("This will Send the Routes to the GPS") + "\r\n\r\n" +
+                                               TransferText("The Waypoints used in the Routes must already be stored in the GPS")
                                          : "";
     RunTransfer(Frame(link, confirmation), [&] {
         const auto [first, last] = RouteRange(route);
@@ -324,10 +317,10 @@ void SilvaSendRoutes(int route)
                 }
                 if (!SilvaSendRouteRecord(r, j, eight)) return;
             }
-            Status(Numbered("Route", r, "Sent"));
+            ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
         app::StoreLists().RefreshRouteList(true, -1);
-        Status(Res("Routes Sent"));
+        ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
 
@@ -341,9 +334,9 @@ void SilvaDeleteWaypointsAndRoutes()
         app::WaitMilliseconds(1000);
         for (int w = 1; w <= std::min(app::WaypointCapacity, 999); ++w) {
             if (!SilvaDeleteWaypoint(w)) return;
-            Status(Numbered("Waypoint", w, "Deleted"));
+            ShowTransferStatus(NumberedText("Waypoint", w, "Deleted"));
         }
-        Status(Res("Waypoints Deleted"));
+        ShowTransferStatus(TransferText("Waypoints Deleted"));
     });
 }
 

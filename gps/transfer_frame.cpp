@@ -73,4 +73,13 @@ bool CheckedGpsWrite(const std::string& bytes, const std::string& description, b
     return false;
 }
 
+void ShowTransferStatus(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+
+std::string TransferText(const char* text) { return app::ResourceString(text); }
+
+std::string NumberedText(const char* what, int n, const char* after)
+{
+    return TransferText(what) + " " + std::to_string(n) + " " + TransferText(after);
+}
+
 }  // namespace gps

@@ -45,4 +45,10 @@ std::string WithSkipped(const char* text, int skipped);
 // and the step's description (unless silent) and answers false.
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent = false);
 
+// Texts of the transfer commands of every make: status panel 0, a resource text, and
+// "<what> <n> <after>" from two resource texts.
+void ShowTransferStatus(const std::string& text);
+std::string TransferText(const char* text);
+std::string NumberedText(const char* what, int n, const char* after);
+
 }  // namespace gps
