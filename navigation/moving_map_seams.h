@@ -39,11 +39,22 @@ struct TOdometer {
     double Metres = 0.0;
 };
 
-// The program interface: position reports (code 207), odometers (356, 366).
+// The program interface. Its link to client programs installs the transport's side, its
+// command table the two entry points; the moving map sends position reports (code 207)
+// and keeps the odometers (356, 366). Texts are Windows-1252 bytes as clients send them.
 struct ProgramInterfaceHooks {
     bool PositionReportsOn = false;
     std::array<TOdometer, 2> Odometers{};
+    // A reply or notification to the client; without a client it goes nowhere.
     std::function<void(int code, const std::string& text)> SendApiReply;
+    std::function<bool()> HasClient;
+    // The clipboard the program shares with its clients.
+    std::function<std::string()> ReadClipboard;
+    std::function<void(const std::string& text)> WriteClipboard;
+    // One command (its code and payload; replies through SendApiReply), and one posted
+    // registered message.
+    std::function<void(int code, const std::string& payload)> RunCommand;
+    std::function<void(int code)> RunPostedMessage;
 };
 
 // The 3D viewer (not on this platform): positions while it asks for them.
