@@ -43,6 +43,11 @@ struct TOdometer {
 // command table the two entry points; the moving map sends position reports (code 207)
 // and keeps the odometers (356, 366). Texts are Windows-1252 bytes as clients send them.
 struct ProgramInterfaceHooks {
+    // Notification switches, set by commands: 160 map clicks, 162 map double clicks,
+    // 164 object clicks, 207 moving-map fixes.
+    bool MapClickNotify = false;
+    bool MapDoubleClickNotify = false;
+    bool ObjectClickReports = false;
     bool PositionReportsOn = false;
     std::array<TOdometer, 2> Odometers{};
     // A reply or notification to the client; without a client it goes nowhere.
