@@ -34,12 +34,48 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-char ToCp1252(char32_t c)
+// The code page's byte for a code point, or -1 when it has none.
+int ToCp1252(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c) return static_cast<char>(0x80 + i);
-    return '?';
+        if (kHigh[i] == c) return 0x80 + i;
+    return -1;
+}
+
+// Converts text; a character outside the code page or a broken sequence becomes '?'.
+// Returns false at the first such character (its bytes in refused) when stopAtRefused.
+bool ConvertUtf8(const std::string& text, std::string& out, bool stopAtRefused, std::string* refused)
+{
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        char32_t c = 0;
+        int extra = 0;
+        bool valid = true;
+        if (b < 0x80) { c = b; }
+        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
+        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
+        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
+        else valid = false;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) { valid = false; break; }
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        const int byte = valid ? ToCp1252(c) : -1;
+        const std::size_t length = valid ? static_cast<std::size_t>(extra) + 1 : 1;
+        if (byte < 0) {
+            if (stopAtRefused) {
+                if (refused) *refused = text.substr(i, length);
+                return false;
+            }
+            out += '?';
+        } else {
+            out += static_cast<char>(byte);
+        }
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,26 +95,14 @@ std::string Cp1252ToUtf8(const std::string& text)
 std::string Utf8ToCp1252(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        char32_t c = 0;
-        int extra = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else { out += '?'; ++i; continue; }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) { valid = false; break; }
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if (!valid) { out += '?'; ++i; continue; }
-        out += ToCp1252(c);
-        i += extra + 1;
-    }
+    ConvertUtf8(text, out, false, nullptr);
     return out;
+}
+
+bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& refused)
+{
+    out.clear();
+    return ConvertUtf8(text, out, true, &refused);
 }
 
 }  // namespace platform

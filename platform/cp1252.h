@@ -10,5 +10,8 @@ namespace platform {
 std::string Cp1252ToUtf8(const std::string& text);
 // Characters outside the code page become '?'.
 std::string Utf8ToCp1252(const std::string& text);
+// The same, but false at the first character outside the code page or broken sequence,
+// with its bytes in refused.
+bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& refused);
 
 }  // namespace platform

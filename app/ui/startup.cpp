@@ -13,6 +13,7 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
+#include "app/ui/program_link.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
@@ -446,7 +447,11 @@ int RunProgram(int argc, char** argv)
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows();
-    ConnectMovingMapToPane(mapview::InstallMapWindow(*main));
+    mapview::MapPane& pane = mapview::InstallMapWindow(*main);
+    ConnectMovingMapToPane(pane);
+    // Client programs are answered with result 0 until the message loop runs.
+    StartProgramLink();
+    InstallClickNotifications(*main, pane);
     SetWindowTogglesAtStart(*main);
 
     KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
@@ -506,6 +511,7 @@ int RunProgram(int argc, char** argv)
     WatchForEndOfSession(main);
     StartingUp = false;
     const int result = QApplication::exec();
+    StopProgramLink();
     FreeAllForms();
     FreeDm1();
     platform::InstallDialogs(nullptr);

@@ -189,6 +189,10 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* m = static_cast<QMouseEvent*>(event);
         MouseDown(m->button(), m->modifiers(), m->position().toPoint());
+        if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton && MapDoubleClick) {
+            const QPoint image = ImagePixel(PanePixel(m->position().toPoint()));
+            MapDoubleClick(image.x(), image.y());
+        }
         return true;
     }
     if (type == QEvent::MouseMove) {

@@ -74,6 +74,9 @@ public:
     // The cursor zoom window while it is to show the picture under the mouse, else nullptr
     // (installed by the main window).
     std::function<TfmZoom*()> CursorZoomWindow;
+    // A left double click on the map away from the objects, at an image pixel (zoom 100);
+    // installed by the main window.
+    std::function<void(int imageX, int imageY)> MapDoubleClick;
 
     // State of one press.
     bool MapMouseDown = false;

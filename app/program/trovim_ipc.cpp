@@ -1,0 +1,279 @@
+// trovim-ipc: drives a running trovim from the shell through its program interface.
+//   trovim-ipc CODE [FIELD...]   a command; the fields joined by TAB are its text
+//   trovim-ipc --post CODE       a posted registered message (no answer)
+//   trovim-ipc --clip-set TEXT   sets the program's clipboard
+//   trovim-ipc --clip-get        prints the program's clipboard
+//   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
+// Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
+// pass as bytes; otherwise they are converted between UTF-8 and Windows-1252).
+// Exit status: 0 done (result 1), 2 the program is still starting (result 0), 1 no
+// connection or an error.
+#include "platform/api_link.h"
+#include "platform/cp1252.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDone = 0, kFailed = 1, kStarting = 2;
+
+struct Options {
+    enum class Action { Command, Post, ClipSet, ClipGet, Listen } action = Action::Command;
+    long long code = 0;
+    std::vector<std::string> fields;
+    std::string clipText;
+    int listenSeconds = 0;
+    bool fromStdin = false;
+    bool bytes = false;
+    std::string socketPath;
+};
+
+void Usage()
+{
+    std::cerr << "usage: trovim-ipc [--socket PATH] [--bytes] [--stdin] CODE [FIELD...]\n"
+                 "       trovim-ipc [--socket PATH] --post CODE\n"
+                 "       trovim-ipc [--socket PATH] [--bytes] --clip-set TEXT | --clip-get\n"
+                 "       trovim-ipc [--socket PATH] [--bytes] --listen SECONDS\n";
+}
+
+std::optional<long long> ParseNumber(const std::string& text, long long low, long long high)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args)
+{
+    Options o;
+    bool actionGiven = false;
+    auto setAction = [&](Options::Action a) {
+        if (actionGiven) return false;
+        actionGiven = true;
+        o.action = a;
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--socket" && hasValue) o.socketPath = args[++i];
+        else if (a == "--bytes") o.bytes = true;
+        else if (a == "--stdin") o.fromStdin = true;
+        else if (a == "--clip-get") { if (!setAction(Options::Action::ClipGet)) return std::nullopt; }
+        else if (a == "--clip-set" && hasValue) {
+            if (!setAction(Options::Action::ClipSet)) return std::nullopt;
+            o.clipText = args[++i];
+        } else if (a == "--post" && hasValue) {
+            if (!setAction(Options::Action::Post)) return std::nullopt;
+            const auto code = ParseNumber(args[++i], INT32_MIN, INT32_MAX);
+            if (!code) return std::nullopt;
+            o.code = *code;
+        } else if (a == "--listen" && hasValue) {
+            if (!setAction(Options::Action::Listen)) return std::nullopt;
+            const auto seconds = ParseNumber(args[++i], 0, 86400 * 365);
+            if (!seconds) return std::nullopt;
+            o.listenSeconds = static_cast<int>(*seconds);
+        } else if (a.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            if (!setAction(Options::Action::Command)) return std::nullopt;
+            const auto code = ParseNumber(a, 0, UINT32_MAX);
+            if (!code) return std::nullopt;
+            o.code = *code;
+            o.fields.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+    }
+    if (!actionGiven || (o.fromStdin && (o.action != Options::Action::Command || !o.fields.empty())))
+        return std::nullopt;
+    return o;
+}
+
+// Text from the user to the program's code page; false (with a message) for a character
+// the code page lacks.
+bool ToProgramText(const std::string& utf8, bool bytes, std::string& out)
+{
+    if (bytes) {
+        out = utf8;
+        return true;
+    }
+    std::string refused;
+    if (platform::Utf8ToCp1252Exact(utf8, out, refused)) return true;
+    std::cerr << "trovim-ipc: the character \"" << refused << "\" is not in the Windows-1252 code page\n";
+    return false;
+}
+
+// A text of the program for the terminal, without the line end it may carry.
+std::string ToUserText(std::string text, bool bytes)
+{
+    if (bytes) return text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return platform::Cp1252ToUtf8(text);
+}
+
+class Link {
+public:
+    bool Connect(const std::string& path)
+    {
+        socket_.connectToServer(QString::fromStdString(path));
+        return socket_.waitForConnected(3000);
+    }
+    bool Send(std::uint32_t kind, std::uint32_t code, const std::string& payload)
+    {
+        std::string frame;
+        platform::AppendApiFrame(frame, kind, code, payload);
+        if (socket_.write(frame.data(), static_cast<qint64>(frame.size())) != static_cast<qint64>(frame.size()))
+            return false;
+        while (socket_.bytesToWrite() > 0)
+            if (!socket_.waitForBytesWritten(-1)) return false;
+        return true;
+    }
+    // The next frame; false when the program goes away or the time (ms, -1 none) runs out.
+    bool Receive(platform::ApiFrame& frame, int timeoutMs = -1)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const auto status = reader_.Next(frame);
+            if (status == platform::ApiFrameReader::Status::Frame) return true;
+            if (status == platform::ApiFrameReader::Status::Bad) return false;
+            int wait = -1;
+            if (timeoutMs >= 0) {
+                wait = static_cast<int>(timeoutMs - timer.elapsed());
+                if (wait <= 0) return false;
+            }
+            if (socket_.bytesAvailable() == 0 && !socket_.waitForReadyRead(wait)) return false;
+            const QByteArray bytes = socket_.readAll();
+            reader_.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
+    }
+    // The program's clipboard. The program takes the frames of one connection in order,
+    // so its answer also shows that everything sent before has been handled: a script's
+    // next call cannot overtake a posted message or a clipboard text.
+    std::optional<std::string> ReadClipboard()
+    {
+        if (!Send(platform::kApiReadClipboard, 0, "")) return std::nullopt;
+        platform::ApiFrame frame;
+        while (Receive(frame))
+            if (frame.kind == platform::kApiReply && frame.code == 0) return frame.payload;
+        return std::nullopt;
+    }
+    void Close()
+    {
+        socket_.disconnectFromServer();
+        if (socket_.state() != QLocalSocket::UnconnectedState) socket_.waitForDisconnected(1000);
+    }
+
+private:
+    QLocalSocket socket_;
+    platform::ApiFrameReader reader_;
+};
+
+void PrintLine(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Sends a command and prints its replies; the exit status from its result.
+int RunCommand(Link& link, std::uint32_t code, const std::string& text, bool bytes)
+{
+    if (!link.Send(platform::kApiCommand, code, text)) return kFailed;
+    platform::ApiFrame frame;
+    while (link.Receive(frame)) {
+        if (frame.kind == platform::kApiReply) PrintLine(ToUserText(frame.payload, bytes));
+        if (frame.kind == platform::kApiResult) return platform::ApiResultValue(frame.payload) == 1 ? kDone : kStarting;
+    }
+    std::cerr << "trovim-ipc: the program closed the connection\n";
+    return kFailed;
+}
+
+int Run(const Options& o)
+{
+    std::string text;
+    if (o.action == Options::Action::Command) {
+        std::string joined;
+        if (o.fromStdin) {
+            joined.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+            if (!o.bytes) {
+                if (joined.ends_with('\n')) joined.pop_back();
+                if (joined.ends_with('\r')) joined.pop_back();
+            }
+        } else {
+            for (std::size_t i = 0; i < o.fields.size(); ++i) joined += (i ? "\t" : "") + o.fields[i];
+        }
+        if (!ToProgramText(joined, o.bytes, text)) return kFailed;
+    } else if (o.action == Options::Action::ClipSet && !ToProgramText(o.clipText, o.bytes, text)) {
+        return kFailed;
+    }
+
+    Link link;
+    const std::string path = o.socketPath.empty() ? platform::DefaultApiSocketPath() : o.socketPath;
+    if (!link.Connect(path)) {
+        std::cerr << "trovim-ipc: no program answers on " << path << "\n";
+        return kFailed;
+    }
+    int status = kDone;
+    switch (o.action) {
+    case Options::Action::Command:
+        status = RunCommand(link, static_cast<std::uint32_t>(o.code), text, o.bytes);
+        break;
+    case Options::Action::Post:
+        status = link.Send(platform::kApiPosted, static_cast<std::uint32_t>(o.code), "") && link.ReadClipboard()
+                     ? kDone
+                     : kFailed;
+        break;
+    case Options::Action::ClipSet:
+        status = link.Send(platform::kApiSetClipboard, 0, text) && link.ReadClipboard() ? kDone : kFailed;
+        break;
+    case Options::Action::ClipGet: {
+        const std::optional<std::string> clipboard = link.ReadClipboard();
+        if (clipboard) PrintLine(ToUserText(*clipboard, o.bytes));
+        status = clipboard ? kDone : kFailed;
+        break;
+    }
+    case Options::Action::Listen: {
+        status = RunCommand(link, platform::kApiRegisterCode, "", o.bytes);
+        if (status != kDone) break;
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 total = static_cast<qint64>(o.listenSeconds) * 1000;
+        platform::ApiFrame frame;
+        for (qint64 left = total; left > 0; left = total - timer.elapsed()) {
+            if (!link.Receive(frame, static_cast<int>(left))) break;
+            if (frame.kind == platform::kApiReply)
+                PrintLine(std::to_string(frame.code) + "\t" + ToUserText(frame.payload, o.bytes));
+        }
+        break;
+    }
+    }
+    link.Close();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::optional<Options> options = ParseArguments(args);
+    if (!options) {
+        Usage();
+        return kFailed;
+    }
+    return Run(*options);
+}

@@ -1,0 +1,127 @@
+// The program interface's server, its hooks and the click notifications.
+#include "app/ui/program_link.h"
+
+#include "app/map_commands.h"
+#include "app/ui/main_form.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/place_names.h"
+#include "geodesy/transverse_mercator.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "navigation/moving_map_seams.h"
+#include "platform/api_link.h"
+#include "platform/ui/api_server.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<platform::ApiServer> server;
+
+std::string ReadClipboardText() { return platform::FromQString(QGuiApplication::clipboard()->text()); }
+
+void WriteClipboardText(const std::string& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(platform::ToQString(text));
+}
+
+bool ToolDown(TfmMainForm& form, const char* name)
+{
+    const QAbstractButton* b = form.Button(name);
+    return b && b->isChecked();
+}
+
+}  // namespace
+
+bool StartProgramLink(const std::string& socketPath)
+{
+    StopProgramLink();
+    navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
+    api.ReadClipboard = ReadClipboardText;
+    api.WriteClipboard = WriteClipboardText;
+
+    platform::ApiServerHandlers handlers;
+    handlers.Ready = [] { return !StartingUp; };
+    handlers.Command = [](int code, const std::string& text) {
+        if (navigation::ProgramInterface().RunCommand) navigation::ProgramInterface().RunCommand(code, text);
+    };
+    handlers.Posted = [](int code) {
+        if (navigation::ProgramInterface().RunPostedMessage) navigation::ProgramInterface().RunPostedMessage(code);
+    };
+    handlers.SetClipboard = WriteClipboardText;
+    handlers.ReadClipboard = ReadClipboardText;
+    server = std::make_unique<platform::ApiServer>(std::move(handlers));
+    const std::string path = socketPath.empty() ? platform::DefaultApiSocketPath() : socketPath;
+    std::string error;
+    if (!server->Listen(path, error)) {
+        qWarning("Running without the program interface: %s", error.c_str());
+        server.reset();
+        return false;
+    }
+    api.SendApiReply = [](int code, const std::string& text) {
+        if (server) server->Send(code, text);
+    };
+    api.HasClient = [] { return server && server->HasClient(); };
+    return true;
+}
+
+void StopProgramLink()
+{
+    navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
+    api.SendApiReply = nullptr;
+    api.HasClient = nullptr;
+    api.ReadClipboard = nullptr;
+    api.WriteClipboard = nullptr;
+    server.reset();
+}
+
+void SendClickNotification(int code, const std::string& text)
+{
+    navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
+    if (api.HasClient && api.HasClient()) {
+        if (api.SendApiReply) api.SendApiReply(code, text);
+        return;
+    }
+    if (code == 160 && GetTabField(ReadClipboardText(), 1, "") == "map_dblclick") return;
+    WriteClipboardText(text);
+}
+
+void InstallClickNotifications(TfmMainForm& form, mapview::MapPane& pane)
+{
+    mapview::ClickHooks().MapClickNotify = [] { return navigation::ProgramInterface().MapClickNotify; };
+    mapview::ClickHooks().SendMapClick = [](const std::string& line) { SendClickNotification(160, line); };
+    mapview::MapObjectsHooks& objects = pane.Objects().Hooks();
+    objects.ObjectClickNotifications = [] { return navigation::ProgramInterface().ObjectClickReports; };
+    objects.SendObjectClick = [](const std::string& line) { SendClickNotification(164, line); };
+    pane.MapDoubleClick = [&form](int x, int y) { Map3DblClick(form, x, y); };
+}
+
+void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
+{
+    if (ToolDown(form, "bTrackPoint") || ToolDown(form, "bCreatePoint") || MapToolMode == mapview::kToolMark) return;
+    const double lat = MapPixelToLat(imageX, imageY), lon = MapPixelToLon(imageX, imageY);
+    // A map without calibration has no position to report or centre on.
+    if (lat == kPositionFailed || lon == kPositionFailed) return;
+    if (navigation::ProgramInterface().MapDoubleClickNotify) {
+        std::string zone;
+        double easting = 0, northing = 0;
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, SourceDatumIndex);
+        SendClickNotification(162, MapDoubleClickLine(imageX, imageY, lat, lon, zone, easting, northing));
+    }
+    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// The program's end of the program interface link: a local server that reads frames from
+// client programs, hands commands, posted messages and clipboard requests to the program,
+// and sends replies and notifications to the client (the connection of the last command).
+// Sending never blocks: each connection queues at most kMaxQueuedBytes, and a client
+// that lets its queue fill is disconnected.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+struct ApiFrame;
+
+struct ApiServerHandlers {
+    // False while the program starts: a command is then answered with result 0, runs
+    // nothing and leaves the client as it was.
+    std::function<bool()> Ready;
+    std::function<void(int code, const std::string& text)> Command;
+    std::function<void(int code)> Posted;
+    std::function<void(const std::string& text)> SetClipboard;
+    std::function<std::string()> ReadClipboard;
+};
+
+class ApiServer : public QObject {
+public:
+    static constexpr qint64 kMaxQueuedBytes = 1 << 20;
+
+    explicit ApiServer(ApiServerHandlers handlers, QObject* parent = nullptr);
+    ~ApiServer() override;
+
+    // Listens at path. A socket left there is taken over only when nothing answers on it;
+    // false with the reason when another program answers or the socket cannot be made.
+    bool Listen(const std::string& path, std::string& error);
+    std::string SocketPath() const;
+
+    // A reply or notification to the client; nowhere without one. Replies sent while the
+    // client's command runs go out with its result in one write.
+    void Send(int code, const std::string& text);
+    bool HasClient() const { return !client_.isNull(); }
+
+private:
+    class Connection;
+
+    void Accept();
+    void ReadFrames(Connection* connection);
+    void Dispatch(Connection* connection, ApiFrame& frame);
+    void RunCommand(Connection* connection, int code, const std::string& text);
+    void Write(Connection* connection, const std::string& bytes);
+    void Drop(Connection* connection);
+
+    ApiServerHandlers handlers_;
+    QLocalServer* server_ = nullptr;
+    QPointer<Connection> client_;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+// The program interface in the program: click notifications 160, 162 and 164 reach the
+// client, or the clipboard without one; the clipboard frames; the start-up answer.
+#include "app/ui/program_link.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/string_helpers.h"
+#include "data/map_pixel.h"
+#include "data/object_tables.h"
+#include "navigation/moving_map_seams.h"
+#include "tests/support/api_raw_client.h"
+#include "tests/support/demo_map_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QProcess>
+
+#include <cmath>
+
+namespace {
+
+using testsupport::ApiRawClient;
+
+void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+std::string Clipboard() { return QApplication::clipboard()->text().toStdString(); }
+
+struct ProgramLinkTest : testsupport::DemoMapTest {
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        navigation::ResetSeams();
+        path = Path("Trovimapper");
+        ASSERT_TRUE(app::StartProgramLink(path));
+        app::InstallClickNotifications(*form, *pane);
+        app::StartingUp = false;
+        QApplication::clipboard()->setText("untouched");
+    }
+    void TearDown() override
+    {
+        app::StopProgramLink();
+        navigation::ResetSeams();
+        DemoMapTest::TearDown();
+    }
+    std::unique_ptr<ApiRawClient> Registered()
+    {
+        auto c = std::make_unique<ApiRawClient>(path, Pump);
+        c->Send(1, 10001, "");
+        EXPECT_EQ(c->Receive(1).size(), 1u);
+        return c;
+    }
+    QPoint At(int imageX, int imageY) const
+    {
+        const mapview::PaneView view = pane->View();
+        return {int(std::lround(imageX * app::ZoomPercent / 100)) - view.h,
+                int(std::lround(imageY * app::ZoomPercent / 100)) - view.v};
+    }
+    void Click(QPoint at)
+    {
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void DoubleClick(QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Map3, &event);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    }
+    std::string path;
+};
+
+// The fields of a click text: "word \t" then values each followed by " \t", then CR LF.
+std::vector<std::string> Fields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    for (int n = 1; n <= 9; ++n) fields.push_back(app::GetTabField(text, n, ""));
+    return fields;
+}
+
+TEST_F(ProgramLinkTest, MapClicksReachTheClientWithTheirPosition)
+{
+    navigation::ProgramInterface().MapClickNotify = true;
+    navigation::ProgramInterface().MapDoubleClickNotify = true;
+    auto client = Registered();
+    Click(At(300, 200));
+    DoubleClick(At(600, 450));
+    auto frames = client->Receive(3);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].code, 160u);
+    EXPECT_TRUE(frames[0].payload.starts_with("map_click \t300 \t200 \t"));
+    EXPECT_TRUE(frames[0].payload.ends_with(" \t\r\n"));
+    std::vector<std::string> f = Fields(frames[0].payload);
+    // The demo map spans 45.6 N 30 W (pixel 0, 0) to 45.0 N 29 W (1200, 900).
+    EXPECT_NEAR(std::stod(f[3]), 45.6 - 0.6 * 200 / 900, 1e-6);
+    EXPECT_NEAR(std::stod(f[4]), -30 + 300 / 1200.0, 1e-6);
+    EXPECT_EQ(f[5], "26T");
+    // The double click: its press and release are clicks too; its own text comes first
+    // after the press.
+    bool dbl = false;
+    for (const auto& frame : frames)
+        if (frame.code == 162) {
+            dbl = true;
+            EXPECT_TRUE(frame.payload.starts_with("map_dblclick \t600 \t450 \t"));
+            EXPECT_NEAR(std::stod(Fields(frame.payload)[3]), 45.3, 1e-6);
+        }
+    EXPECT_TRUE(dbl);
+    EXPECT_EQ(Clipboard(), "untouched");
+}
+
+TEST_F(ProgramLinkTest, ObjectClicksWhenSwitchedOn)
+{
+    const data::WayPoints* wp = nullptr;
+    for (int n = 1; n <= 1000 && !wp; ++n)
+        if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)])) wp = &data::WaypointTable[std::size_t(n)];
+    ASSERT_TRUE(wp);
+    int x = 0, y = 0;
+    app::LatLonToImagePixel(x, y, wp->Lat, wp->Lon);
+    auto client = Registered();
+    Click(At(x, y));
+    EXPECT_TRUE(client->Receive(1, 200).empty());  // off: nothing
+    navigation::ProgramInterface().ObjectClickReports = true;
+    Click(At(x, y));
+    const auto frames = client->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].code, 164u);
+    EXPECT_EQ(frames[0].payload.substr(0, 11 + wp->Name.size()), "wp_click \t" + wp->Name + " ");
+    EXPECT_NEAR(std::stod(Fields(frames[0].payload)[2]), wp->Lat, 1e-9);
+}
+
+TEST_F(ProgramLinkTest, WithoutAClientClicksGoToTheClipboard)
+{
+    navigation::ProgramInterface().MapClickNotify = true;
+    navigation::ProgramInterface().MapDoubleClickNotify = true;
+    // The double click's text stays: the click that ends it leaves the clipboard alone.
+    DoubleClick(At(600, 450));
+    EXPECT_TRUE(Clipboard().starts_with("map_dblclick \t600 \t450 \t")) << Clipboard();
+    Click(At(300, 200));
+    EXPECT_TRUE(Clipboard().starts_with("map_dblclick"));
+    QApplication::clipboard()->setText("something else");
+    Click(At(300, 200));
+    EXPECT_TRUE(Clipboard().starts_with("map_click \t300 \t200 \t")) << Clipboard();
+    // A client that goes away leaves notifications to the clipboard again.
+    {
+        auto client = Registered();
+        client->Close();
+        client->Pump(30);
+    }
+    QApplication::clipboard()->setText("x");
+    Click(At(300, 200));
+    EXPECT_TRUE(Clipboard().starts_with("map_click")) << Clipboard();
+}
+
+TEST_F(ProgramLinkTest, DoubleClickIgnoredUnderTheManualPointTools)
+{
+    navigation::ProgramInterface().MapDoubleClickNotify = true;
+    app::MapToolMode = 4;
+    app::Map3DblClick(*form, 600, 450);
+    EXPECT_EQ(Clipboard(), "untouched");
+    app::MapToolMode = 0;
+    app::Map3DblClick(*form, 600, 450);
+    EXPECT_TRUE(Clipboard().starts_with("map_dblclick"));
+}
+
+TEST_F(ProgramLinkTest, ClipboardFramesUseTheProgramsClipboard)
+{
+    ApiRawClient client(path, Pump);
+    client.Send(5, 0, "Z\xFCrich");  // Windows-1252 on the wire
+    client.Send(6, 0, "");
+    const auto frames = client.Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].payload, "Z\xFCrich");
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Z\xC3\xBCrich"));
+    EXPECT_EQ(navigation::ProgramInterface().ReadClipboard(), "Z\xFCrich");
+}
+
+TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
+{
+    std::vector<int> ran;
+    navigation::ProgramInterface().RunCommand = [&ran](int code, const std::string&) {
+        ran.push_back(code);
+        navigation::ProgramInterface().SendApiReply(code, "0");
+    };
+    ApiRawClient client(path, Pump);
+    app::StartingUp = true;
+    client.Send(1, 160, "");
+    auto frames = client.Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Result(), 0);
+    EXPECT_FALSE(navigation::ProgramInterface().HasClient());
+    app::StartingUp = false;
+    client.Send(1, 160, "");
+    frames = client.Receive(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[1].Result(), 1);
+    EXPECT_EQ(ran, std::vector<int>{160});
+    EXPECT_TRUE(navigation::ProgramInterface().HasClient());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The program interface's server against a raw Unix-socket client: results and their
+// order after replies, the start-up answer, clipboard frames, bad input and a client
+// that never reads.
+#include "platform/ui/api_server.h"
+#include "tests/support/api_raw_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testsupport::ApiRawClient;
+
+void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+struct ApiServerTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.path().toStdString() + "/Trovimapper";
+        platform::ApiServerHandlers h;
+        h.Ready = [this] { return ready; };
+        h.Command = [this](int code, const std::string& text) {
+            commands.emplace_back(code, text);
+            // The command table answers through the server, as the program's does.
+            if (code == 51) {
+                server->Send(51, "3.95.2");
+                server->Send(51, "second");
+            }
+        };
+        h.Posted = [this](int code) { posted.push_back(code); };
+        h.SetClipboard = [this](const std::string& text) { clipboard = text; };
+        h.ReadClipboard = [this] { return clipboard; };
+        server = std::make_unique<platform::ApiServer>(std::move(h));
+        std::string error;
+        ASSERT_TRUE(server->Listen(path, error)) << error;
+    }
+    std::unique_ptr<ApiRawClient> Client() { return std::make_unique<ApiRawClient>(path, Pump); }
+
+    QTemporaryDir dir;
+    std::string path;
+    bool ready = true;
+    std::vector<std::pair<int, std::string>> commands;
+    std::vector<int> posted;
+    std::string clipboard;
+    std::unique_ptr<platform::ApiServer> server;
+};
+
+TEST_F(ApiServerTest, SocketIsTheUsersOnly)
+{
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(ApiServerTest, RepliesComeBeforeTheResult)
+{
+    auto c = Client();
+    ASSERT_TRUE(c->Connected());
+    c->Send(1, 0x00010033, std::string(1, '\0'));  // high bits ignored; one zero byte = empty
+    const auto frames = c->Receive(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].payload, "3.95.2");
+    EXPECT_EQ(frames[1].payload, "second");
+    EXPECT_EQ(frames[2].kind, 2u);
+    EXPECT_EQ(frames[2].code, 51u);
+    EXPECT_EQ(frames[2].Result(), 1);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], std::make_pair(51, std::string()));
+    EXPECT_TRUE(server->HasClient());
+}
+
+TEST_F(ApiServerTest, WhileStartingNothingRunsAndNoClientIsKept)
+{
+    ready = false;
+    auto c = Client();
+    c->Send(1, 51, "");
+    const auto frames = c->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, 2u);
+    EXPECT_EQ(frames[0].Result(), 0);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_FALSE(server->HasClient());
+}
+
+TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
+{
+    auto first = Client(), second = Client();
+    first->Send(1, 10001, "anything");  // registers only: nothing runs, result 1
+    auto frames = first->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Result(), 1);
+    EXPECT_TRUE(commands.empty());
+    second->Send(1, 7, std::string("$GPRMC\0", 7));  // unknown to the table: result only
+    ASSERT_EQ(second->Receive(1).size(), 1u);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].second, std::string("$GPRMC\0", 7));  // trailing zero kept
+    server->Send(207, "fix");
+    frames = second->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].code, 207u);
+    EXPECT_TRUE(first->Receive(1, 100).empty());
+    second->Close();
+    first->Pump(50);
+    EXPECT_FALSE(server->HasClient());
+    server->Send(207, "nowhere");
+    EXPECT_TRUE(first->Receive(1, 100).empty());
+}
+
+TEST_F(ApiServerTest, PostedMessagesAndClipboard)
+{
+    auto c = Client();
+    c->Send(4, 0xFFFFFFFE, "");
+    c->Send(5, 0, "a\tb");
+    c->Send(6, 0, "");
+    const auto frames = c->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].code, 0u);
+    EXPECT_EQ(frames[0].payload, "a\tb");
+    EXPECT_EQ(posted, std::vector<int>{-2});
+    EXPECT_FALSE(server->HasClient());  // only commands make a client
+}
+
+TEST_F(ApiServerTest, BadInputClosesThatConnectionOnly)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"length above 64 KiB", ApiRawClient::Header(1, 51, 64 * 1024 + 1)},
+        {"huge length", ApiRawClient::Header(1, 51, 0xFFFFFFF0)},
+        {"unknown kind", ApiRawClient::Header(9, 51, 0)},
+        {"a result sent to the program", ApiRawClient::Header(2, 51, 4) + "abcd"},
+    };
+    for (const Case& bad : cases) {
+        auto c = Client();
+        c->SendRaw(bad.bytes);
+        EXPECT_TRUE(c->WaitClosed()) << bad.what;
+    }
+    // A frame cut short by the client's close runs nothing.
+    {
+        auto c = Client();
+        c->SendRaw(ApiRawClient::Header(1, 51, 10) + "abc");
+        c->Pump(20);
+    }
+    auto good = Client();
+    good->Pump(50);
+    EXPECT_TRUE(commands.empty());
+    good->Send(1, 51, "");
+    EXPECT_EQ(good->Receive(3).size(), 3u);
+}
+
+TEST_F(ApiServerTest, AClientThatNeverReadsIsDroppedAndTheProgramGoesOn)
+{
+    auto lazy = Client();
+    lazy->Send(1, 10001, "");
+    ASSERT_EQ(lazy->Receive(1).size(), 1u);
+    const std::string text(100, 'x');
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 20000; ++i) {
+        server->Send(207, text);
+        if (i % 200 == 0) Pump();
+    }
+    lazy->Pump(50);
+    EXPECT_LT(timer.elapsed(), 10000);  // no send waited for the client
+    EXPECT_FALSE(server->HasClient());
+    auto other = Client();
+    other->Send(1, 51, "");
+    EXPECT_EQ(other->Receive(3).size(), 3u);
+}
+
+// A socket file left by a program that died is taken over; a live one is not.
+TEST(ApiServerPlace, LeftoverSocketIsReplacedLiveOneIsNot)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/Trovimapper";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);  // the file stays, nobody listens
+
+    platform::ApiServer first({});
+    std::string error;
+    ASSERT_TRUE(first.Listen(path, error)) << error;
+    platform::ApiServer second({});
+    EXPECT_FALSE(second.Listen(path, error));
+    EXPECT_NE(error.find("another program answers"), std::string::npos);
+    ApiRawClient client(path, Pump);
+    client.Send(1, 10001, "");
+    EXPECT_EQ(client.Receive(1).size(), 1u);  // the first still serves
+}
+
+}  // namespace
