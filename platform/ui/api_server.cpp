@@ -69,10 +69,11 @@ void ApiServer::Accept()
         auto* c = new Connection(socket, this);
         connect(socket, &QLocalSocket::readyRead, c, [this, c] { ReadFrames(c); });
         connect(socket, &QLocalSocket::disconnected, c, [this, c] {
-            // Whole frames sent before the close still count; a partial one is dropped.
-            ReadFrames(c);
             c->closed = true;
             if (client_ == c) client_ = nullptr;
+            // Whole frames sent before the close still run (their answers go nowhere); a
+            // partial one is dropped.
+            ReadFrames(c);
             if (!c->busy) c->deleteLater();
         });
     }
@@ -96,7 +97,7 @@ void ApiServer::ReadFrames(Connection* c)
         if (c->dropped) break;
     }
     c->busy = false;
-    if (c->closed && c->socket->state() != QLocalSocket::ConnectedState) c->deleteLater();
+    if (c->closed) c->deleteLater();
 }
 
 void ApiServer::Dispatch(Connection* c, ApiFrame& frame)

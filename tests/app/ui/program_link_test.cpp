@@ -152,15 +152,19 @@ TEST_F(ProgramLinkTest, WithoutAClientClicksGoToTheClipboard)
     EXPECT_TRUE(Clipboard().starts_with("map_click")) << Clipboard();
 }
 
-TEST_F(ProgramLinkTest, DoubleClickIgnoredUnderTheManualPointTools)
+TEST_F(ProgramLinkTest, DoubleClickCentresTheMapUnlessAManualToolIsOn)
 {
     navigation::ProgramInterface().MapDoubleClickNotify = true;
+    const mapview::PaneView before = pane->View();
     app::MapToolMode = 4;
-    app::Map3DblClick(*form, 600, 450);
+    app::Map3DblClick(*form, 1100, 800);
     EXPECT_EQ(Clipboard(), "untouched");
+    EXPECT_EQ(pane->View().h, before.h);
     app::MapToolMode = 0;
-    app::Map3DblClick(*form, 600, 450);
-    EXPECT_TRUE(Clipboard().starts_with("map_dblclick"));
+    app::Map3DblClick(*form, 1100, 800);
+    EXPECT_TRUE(Clipboard().starts_with("map_dblclick \t1100 \t800 \t"));
+    EXPECT_GT(pane->View().h, before.h);
+    EXPECT_GT(pane->View().v, before.v);
 }
 
 TEST_F(ProgramLinkTest, ClipboardFramesUseTheProgramsClipboard)
