@@ -225,8 +225,6 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
 
 int ZoneNumber(const std::string& zone) { return TruncToInt(app::TextToFloat(zone)); }
 
-std::string GridNumberText(double v) { return app::TrimBlanks(app::FormatGeneral(v, 14, 0)); }
-
 void SetUtmPoint(TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
 {
     p.zone = zone;

@@ -66,6 +66,8 @@ void ClearObjectsForImportedMap()
     data::ClearAllMapPointSets();
 }
 
+std::string GridNumberText(double value) { return app::TrimBlanks(app::FormatGeneral(value, 14, 0)); }
+
 void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
 {
     p.latdeg = app::FormatWholeDegrees(lat);

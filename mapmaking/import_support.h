@@ -27,6 +27,9 @@ std::string ImportBaseName(const std::string& fileName);
 // attached tracks and point sets.
 void ClearObjectsForImportedMap();
 
+// A grid coordinate as calibration point text: general format, 14 significant digits.
+std::string GridNumberText(double value);
+
 // Degree, minute and hemisphere texts of a calibration point ("S"/"W" below 0).
 void SetCalPointLatLon(TCalPoint& point, double lat, double lon);
 
