@@ -7,8 +7,6 @@
 #include <fstream>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -168,21 +166,6 @@ std::string FindEntryNoCase(const std::filesystem::path& folder, const std::stri
         if (entry.is_directory(error) == wantFolder && app::UpperCaseText(entry.path().filename().string()) == wanted)
             return entry.path().string();
     return {};
-}
-
-// The root of the mounted volume that holds the path: the highest folder on its device.
-std::filesystem::path VolumeRoot(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::path p = std::filesystem::absolute(path, error).parent_path();
-    struct stat st {};
-    if (stat(p.c_str(), &st) != 0) return {};
-    while (p.has_parent_path() && p.parent_path() != p) {
-        struct stat parent {};
-        if (stat(p.parent_path().c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
-        p = p.parent_path();
-    }
-    return p;
 }
 
 // Data discs keep the sheets' metadata in a "METADATA" folder at their root.

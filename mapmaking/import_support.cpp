@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -51,6 +53,20 @@ std::string ImportBaseName(const std::string& fileName)
     const std::size_t dot = base.find('.');
     if (dot != std::string::npos && dot >= 1) base.resize(dot);
     return base;
+}
+
+std::filesystem::path VolumeRoot(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path p = std::filesystem::absolute(path, error).parent_path();
+    struct stat st {};
+    if (stat(p.c_str(), &st) != 0) return {};
+    while (p.has_parent_path() && p.parent_path() != p) {
+        struct stat parent {};
+        if (stat(p.parent_path().c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
+        p = p.parent_path();
+    }
+    return p;
 }
 
 void ClearObjectsForImportedMap()

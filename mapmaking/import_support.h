@@ -3,6 +3,7 @@
 // opened, the calibration point texts of a position, and the windows an import opens.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace mapmaking {
@@ -21,6 +22,10 @@ std::string NormaliseFolder(const std::string& folder);
 std::string MapFileFolderOrProgram(const std::string& mapFolder);
 // The file name without folder, cut before its first "." when that is not its first character.
 std::string ImportBaseName(const std::string& fileName);
+
+// The root of the mounted volume that holds the path's folder: the highest folder on the
+// same device; empty when the folder cannot be examined.
+std::filesystem::path VolumeRoot(const std::string& path);
 
 // Empties the user's objects before an imported map is opened: map comments and features,
 // waypoints (forgetting their file), events, routes, tracks, point sets and the map's

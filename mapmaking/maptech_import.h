@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "images/rml.h"
+
 namespace mapmaking {
 
-inline constexpr const char* MaptechMissingText =
-    "The DLL to load Maptech files (kivpcx.dll) was not found or could not be loaded";
+inline constexpr const char* MaptechMissingText = images::kRmlMissingText;
 
 // The header record as the library fills it; the fields the import uses sit at fixed
 // byte offsets, the rest belongs to the library.
