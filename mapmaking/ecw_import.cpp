@@ -21,8 +21,6 @@ namespace {
 
 TEcwImportState ecwState;
 
-bool Has(const std::string& text, const char* key) { return text.find(key) != std::string::npos; }
-
 // The datum by the file's short code, then by the codes the short-code table lacks.
 std::string EcwDatumName(const std::string& code)
 {
@@ -31,9 +29,9 @@ std::string EcwDatumName(const std::string& code)
     if (code == "AGD66") datum = "Australian Geodetic 1966";
     if (code == "AGD84") datum = "Australian Geodetic 1984";
     if (code == "GDA94") datum = "Australian Geocentric 1994 (GDA94)";
-    if (Has(code, "NAD83")) datum = "NAD83";
-    if (Has(code, "NAD27")) datum = "NAD27 CONUS";
-    if (Has(code, "ED50")) datum = "European 1950";
+    if (Contains(code, "NAD83")) datum = "NAD83";
+    if (Contains(code, "NAD27")) datum = "NAD27 CONUS";
+    if (Contains(code, "ED50")) datum = "European 1950";
     return datum;
 }
 
@@ -114,7 +112,7 @@ bool EcwImportAvailable() { return images::EcwLibrary() != nullptr; }
 int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
 {
     std::string image = fileName;
-    if (Has(app::UpperCaseText(fileName), ".ECWP")) {
+    if (Contains(app::UpperCaseText(fileName), ".ECWP")) {
         std::ifstream in(fileName, std::ios::binary);
         std::string line;
         app::ReadTextLine(in, line);

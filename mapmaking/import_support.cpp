@@ -28,6 +28,8 @@ int TruncToInt(double value)
     return static_cast<int>(value);
 }
 
+bool Contains(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
+
 std::string MakeSafeFileName(const std::string& text)
 {
     std::string safe = text;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace mapmaking {
 
@@ -13,6 +14,9 @@ struct TCalPoint;
 // The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
 // from outside files go through it before they become counts, zones or pixels.
 int TruncToInt(double value);
+
+// The text holds the key anywhere.
+bool Contains(const std::string& text, std::string_view key);
 
 // Every ":", ".", "*", "\", "/", "<" and ">" of the text becomes a blank.
 std::string MakeSafeFileName(const std::string& text);

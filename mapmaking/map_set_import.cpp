@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const char* key) { return text.find(key) != std::string::npos; }
-
 // The memo lines every walking member ends with.
 #define MAP_FOLDER_MEMO_LINES                                                                          \
     "", "Use the Map File Path to specify where the imported maps are to be ",                         \
@@ -43,14 +41,14 @@ const std::vector<MapSetImportMember> Members = {
       "Folder where the calibration files of the maps reside - this may be ",
       "a CD or Hard Disk. These files have a .CAL extension.", MAP_FOLDER_MEMO_LINES},
      "h", "qvimport.html", NotImportedMessage::AnyNotImported,
-     [](const std::string& name) { return Has(name, ".CAL"); }, ImportCalFile},
+     [](const std::string& name) { return Contains(name, ".CAL"); }, ImportCalFile},
     {"fmECWimport", "ECW Map Import", "ECW Map Import", "ECW Map File Path", "ECW File Path", "QVpath",
      {"Use the ECW File Path Combo box above to select the Drive and ",
       "Folder where the ECW image files of the maps reside - this may be ",
       "a CD or Hard Disk. These files have a .ECW extension.", MAP_FOLDER_MEMO_LINES, "",
       "NOTE : Only map projections based on UTM or Lat/Lon (Geodetic)", "can be imported."},
      "h", "ecw_import.html", NotImportedMessage::AnyNotImported,
-     [](const std::string& name) { return Has(name, ".ECW"); }, ImportEcwFile, nullptr,
+     [](const std::string& name) { return Contains(name, ".ECW"); }, ImportEcwFile, nullptr,
      EcwImportAvailable, images::kEcwMissingText},
     {"fmMaptechImport", "Maptech Map Import", "Maptech Map Import", "Maptech Map File Path", "Image File Path",
      "cMaptechPath",
@@ -58,7 +56,7 @@ const std::vector<MapSetImportMember> Members = {
       "and Folder) where the image files of the maps reside - this may be a ",
       "CD or Hard Disk. The Map Images have a .HDR or .RML extension.", MAP_FOLDER_MEMO_LINES},
      "h", "Maptech_Import.html", NotImportedMessage::NothingImported,
-     [](const std::string& name) { return Has(name, ".RML") || Has(name, ".HDR"); }, ImportMaptechFile, nullptr,
+     [](const std::string& name) { return Contains(name, ".RML") || Contains(name, ".HDR"); }, ImportMaptechFile, nullptr,
      MaptechImportAvailable, MaptechMissingText},
     {"fmMFTimport", "ECW Map Import", "MFT Map Import", "MFT Map File Path", "ECW File Path", "QVpath",
      {}, "h", "mftimport.html", NotImportedMessage::Never, nullptr, nullptr, ImportNztTileMaps},

@@ -18,8 +18,6 @@ namespace mapmaking {
 
 namespace {
 
-bool Has(const std::string& text, const char* key) { return text.find(key) != std::string::npos; }
-
 // The library's entries, bound by name.
 class LibraryEntries final : public MaptechLibrary {
 public:
@@ -128,9 +126,9 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
     const std::string upper = app::UpperCaseText(chartFileName);
     MaptechHeaderRecord record{};
     bool read = false;
-    if (Has(upper, ".RML"))
+    if (Contains(upper, ".RML"))
         read = library->GetRMLheader(chartFileName, record);
-    else if (Has(upper, ".HDR"))
+    else if (Contains(upper, ".HDR"))
         read = library->GetPCXheader(chartFileName, record);
     if (!read) return MapSetFileNotImported;
     const TMaptechHeader h = DecodeMaptechHeader(record);

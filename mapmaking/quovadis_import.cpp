@@ -27,8 +27,6 @@ constexpr std::size_t KeyLength = 20;
 constexpr std::size_t ValueLength = 250;
 constexpr std::size_t ModeLength = 20;
 
-bool Has(const std::string& text, const char* key) { return text.find(key) != std::string::npos; }
-
 int RoundToInt(double value) { return TruncToInt(std::nearbyint(value)); }
 
 std::string FirstWord(const std::string& text)
@@ -51,7 +49,7 @@ bool ReadPointKey(const std::string& key, const std::string& line, TCalFile& cal
     const char* suffixes[] = {"_x", "_y", "_lat", "_lon"};
     int which = -1;
     for (int i = 0; i < 4 && which < 0; ++i)
-        if (Has(key, suffixes[i])) which = i;
+        if (Contains(key, suffixes[i])) which = i;
     if (which < 0) return true;
     int n = 0;
     if (!app::TryStrToInt(key.substr(1, key.find('_') - 1), n)) return false;
@@ -116,8 +114,8 @@ std::string CalDatumName(const TCalFile& cal)
         {"Britn", "Ord Srvy Grt Britn"},  {"Potsdam", "Potsdam Rauenberg DHDN"}};
     const std::string& text = cal.datumText;
     for (auto [key, name] : keywords)
-        if (Has(text, key)) datum = name;
-    if (Has(text, "84") && Has(text, "WGS")) datum = "WGS 84";
+        if (Contains(text, key)) datum = name;
+    if (Contains(text, "84") && Contains(text, "WGS")) datum = "WGS 84";
     return datum;
 }
 
