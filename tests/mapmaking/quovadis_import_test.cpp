@@ -180,6 +180,38 @@ TEST_F(QuoVadisImport, ProjectedMapsAgreeWithProj)
     }
 }
 
+TEST_F(QuoVadisImport, ProjectionParametersByFirstWord)
+{
+    struct Case {
+        const char* params;
+        const char* projection;
+        double originLat, meridian, height;
+    };
+    constexpr double U = ProjParamUnset;
+    const Case cases[] = {
+        {"proj=merc lat_0=5", "Mercator", U, -90, U},
+        {"proj=poly lon_0=-88", "Polyconic (American)", 0, -88, U},
+        {"proj=sinu lat_0=2 lon_0=-91", "Sinusoidal", 2, -91, U},
+        {"proj=aea lat_1=5 lat_2=15", "Albers Equal Area", 0, -90, U},
+        {"proj=nsper lat_0=10 lon_0=-90 h=3000000", "Vertical Near-Sided Perspective", 10, -90, 3000000},
+        {"proj=nsper lat_0=10 lon_0=-90", "Vertical Near-Sided Perspective", 10, -90, 10000000},
+        {"proj=cass lon_0=1", "Latitude/Longitude", U, U, U},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        CalWriter cal;
+        cal.Key("proj_mode", "proj").Key("projparams", c.params);
+        cal.Point(1, {0, 0}).Position(1, 10.1, -90.1).Point(2, {1000, 0}).Position(2, 10.1, -89.9);
+        cal.Point(3, {0, 1000}).Position(3, 9.9, -90.1);
+        dir.Write("p.cal", cal.Text());
+        ASSERT_EQ(ImportCalFile(dir.File("p.cal"), dir.Path()), MapSetFileImported);
+        EXPECT_EQ(MapProjectionName, c.projection);
+        EXPECT_DOUBLE_EQ(ProjOriginLat, c.originLat);
+        EXPECT_DOUBLE_EQ(ProjCentralMeridian, c.meridian);
+        EXPECT_DOUBLE_EQ(ProjHeight, c.height);
+    }
+}
+
 TEST_F(QuoVadisImport, UtmGridOfNorthingsAndEastings)
 {
     REQUIRE_TOOLS("cs2cs");
