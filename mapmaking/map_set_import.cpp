@@ -9,7 +9,6 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/calibration_engine.h"
-#include "data/data_file_fields.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -29,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The memo lines every walking member ends with.
-#define MAP_FOLDER_MEMO_LINES                                                                          \
-    "", "Use the Map File Path to specify where the imported maps are to be ",                         \
-        "placed - note : new folders can be created.", "",                                             \
+#define MAP_FOLDER_MEMO_LINES                                                  \
+    "", "Use the Map File Path to specify where the imported maps are to be ", \
+        "placed - note : new folders can be created.", "",                     \
         "After selecting the Paths press the Import button to proceed."
 
 // clang-format off
@@ -127,9 +126,14 @@ void ReportCounts(const MapSetImportMember& member, const MapSetImportCounts& co
     ShowCount(counts.imported, "Maps were Imported successfully");
     bool second = false;
     switch (member.notImportedMessage) {
-    case NotImportedMessage::AnyNotImported: second = counts.notImported > 0; break;
-    case NotImportedMessage::NothingImported: second = counts.imported == 0 && counts.notImported > 0; break;
-    case NotImportedMessage::Never: break;
+        case NotImportedMessage::AnyNotImported:
+            second = counts.notImported > 0;
+            break;
+        case NotImportedMessage::NothingImported:
+            second = counts.imported == 0 && counts.notImported > 0;
+            break;
+        case NotImportedMessage::Never:
+            break;
     }
     if (second) ShowCount(counts.notImported, "Maps were NOT Imported successfully");
 }
@@ -204,8 +208,7 @@ void ResetMapStateForImport()
     data::AttachedFileList.clear();
 }
 
-void SetGridCorners(int width, int height, double west, double north, double east, double south,
-                    GridToLatLon toLatLon)
+void SetGridCorners(int width, int height, double west, double north, double east, double south, GridToLatLon toLatLon)
 {
     west = std::nearbyint(west), north = std::nearbyint(north);
     east = std::nearbyint(east), south = std::nearbyint(south);

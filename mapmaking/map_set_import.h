@@ -21,10 +21,10 @@ enum class NotImportedMessage {
 };
 
 struct MapSetImportMember {
-    const char* formName;     // the window's form name
+    const char* formName;  // the window's form name
     const char* caption;
-    const char* section;      // settings section of the window
-    const char* sourceKey;    // the source folder's key in it ("Map File Path" holds the map folder)
+    const char* section;    // settings section of the window
+    const char* sourceKey;  // the source folder's key in it ("Map File Path" holds the map folder)
     const char* sourceLabel;
     const char* sourceEditName;  // object name of the source folder edit
     std::vector<const char*> memoLines;
@@ -69,7 +69,6 @@ void ResetMapStateForImport();
 // (width, 0), (width, height), (0, height) at (west, north), (east, north), (east, south),
 // (west, south), the border's positions by toLatLon (false: the corner stays unplaced).
 using GridToLatLon = bool (*)(double easting, double northing, int datum, double& lat, double& lon);
-void SetGridCorners(int width, int height, double west, double north, double east, double south,
-                    GridToLatLon toLatLon);
+void SetGridCorners(int width, int height, double west, double north, double east, double south, GridToLatLon toLatLon);
 
 }  // namespace mapmaking

@@ -61,14 +61,25 @@ T At(const MaptechHeaderRecord& record, std::size_t offset)
 
 std::string MaptechDatumName(int code)
 {
-    const std::pair<int, const char*> datums[] = {
-        {2, "NAD27 CONUS"},   {4, "European 1950"},           {6, "Australian Geodetic 1966"},
-        {7, "WGS 72"},        {8, "NAD83"},                   {15, "European 1950"},
-        {16, "Australian Geodetic 1984"}, {41, "Australian Geodetic 1966"}, {52, "Corrego Alegre"},
-        {67, "European 1979"}, {69, "Geodetic Datum 1949"},  {72, "Hjorsey 1955"},
-        {76, "Ireland 1965"}, {103, "NAD27 Canada"},          {127, "Ord Srvy Grt Britn"},
-        {146, "Qornoq"},      {178, "Hu-Tzu-Shan"},           {180, "Yacare"},
-        {185, "Potsdam Rauenberg DHDN"}};
+    const std::pair<int, const char*> datums[] = {{2, "NAD27 CONUS"},
+                                                  {4, "European 1950"},
+                                                  {6, "Australian Geodetic 1966"},
+                                                  {7, "WGS 72"},
+                                                  {8, "NAD83"},
+                                                  {15, "European 1950"},
+                                                  {16, "Australian Geodetic 1984"},
+                                                  {41, "Australian Geodetic 1966"},
+                                                  {52, "Corrego Alegre"},
+                                                  {67, "European 1979"},
+                                                  {69, "Geodetic Datum 1949"},
+                                                  {72, "Hjorsey 1955"},
+                                                  {76, "Ireland 1965"},
+                                                  {103, "NAD27 Canada"},
+                                                  {127, "Ord Srvy Grt Britn"},
+                                                  {146, "Qornoq"},
+                                                  {178, "Hu-Tzu-Shan"},
+                                                  {180, "Yacare"},
+                                                  {185, "Potsdam Rauenberg DHDN"}};
     for (auto [number, name] : datums)
         if (code == number) return name;
     return "WGS 84";
@@ -112,8 +123,8 @@ std::string MapFileNameFromTitle(const std::string& text)
     std::string name = text;
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
-        const bool kept = std::strchr(" ()-[]", c) || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
-                          (u >= 'a' && u <= 'z');
+        const bool kept =
+            std::strchr(" ()-[]", c) || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
         if (!kept || c == '\0') c = ' ';
     }
     return app::TrimBlanks(name);

@@ -77,8 +77,8 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         app::MapImageWidth = width;
         app::MapImageHeight = height;
         app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-        SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0,
-                       topNorthing - height * 10.0, NzmgCorner);
+        SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0, topNorthing - height * 10.0,
+                       NzmgCorner);
         CalculateMapCalibration();
         data::ComputeMapScale(0, 0);
         app::ClearMapObjectLists();

@@ -56,10 +56,18 @@ bool ReadPointKey(const std::string& key, const std::string& line, TCalFile& cal
     if (n < 1 || n > CalFilePoints) return true;  // outside the table: ignored
     const auto k = static_cast<std::size_t>(n);
     switch (which) {
-    case 0: cal.x[k] = CalValueInt(line); break;
-    case 1: cal.y[k] = CalValueInt(line); break;
-    case 2: cal.lat[k] = CalValueFloat(line); break;
-    default: cal.lon[k] = CalValueFloat(line); break;
+        case 0:
+            cal.x[k] = CalValueInt(line);
+            break;
+        case 1:
+            cal.y[k] = CalValueInt(line);
+            break;
+        case 2:
+            cal.lat[k] = CalValueFloat(line);
+            break;
+        default:
+            cal.lon[k] = CalValueFloat(line);
+            break;
     }
     return true;
 }
@@ -99,19 +107,31 @@ std::vector<CalFilePoint> OwnPoints(const TCalFile& cal, int count)
 // The datum by its number, then by keywords of its text, a later match winning.
 std::string CalDatumName(const TCalFile& cal)
 {
-    const std::pair<int, const char*> numbers[] = {
-        {149, "Pulkovo 1942 (1)"}, {93, "NAD27 Canada"},  {97, "NAD27 CONUS"},
-        {102, "NAD83"},            {5, "Adindan"},        {17, "Australian Geodetic 1966"},
-        {18, "Australian Geodetic 1984"}, {34, "CH-1903"}, {43, "European 1950"},
-        {118, "Ord Srvy Grt Britn"},      {122, "Potsdam Rauenberg DHDN"}};
+    const std::pair<int, const char*> numbers[] = {{149, "Pulkovo 1942 (1)"},
+                                                   {93, "NAD27 Canada"},
+                                                   {97, "NAD27 CONUS"},
+                                                   {102, "NAD83"},
+                                                   {5, "Adindan"},
+                                                   {17, "Australian Geodetic 1966"},
+                                                   {18, "Australian Geodetic 1984"},
+                                                   {34, "CH-1903"},
+                                                   {43, "European 1950"},
+                                                   {118, "Ord Srvy Grt Britn"},
+                                                   {122, "Potsdam Rauenberg DHDN"}};
     std::string datum = "WGS 84";
     for (auto [number, name] : numbers)
         if (cal.datumNumber == number) datum = name;
-    const std::pair<const char*, const char*> keywords[] = {
-        {"Pulkovo", "Pulkovo 1942 (1)"}, {"NAD27 CONUS", "NAD27 CONUS"}, {"Canada", "NAD27 Canada"},
-        {"NAD83", "NAD83"},              {"Adindan", "Adindan"},         {"66", "Australian Geodetic 1966"},
-        {"84", "Australian Geodetic 1984"}, {"1903", "CH-1903"},         {"1950", "European 1950"},
-        {"Britn", "Ord Srvy Grt Britn"},  {"Potsdam", "Potsdam Rauenberg DHDN"}};
+    const std::pair<const char*, const char*> keywords[] = {{"Pulkovo", "Pulkovo 1942 (1)"},
+                                                            {"NAD27 CONUS", "NAD27 CONUS"},
+                                                            {"Canada", "NAD27 Canada"},
+                                                            {"NAD83", "NAD83"},
+                                                            {"Adindan", "Adindan"},
+                                                            {"66", "Australian Geodetic 1966"},
+                                                            {"84", "Australian Geodetic 1984"},
+                                                            {"1903", "CH-1903"},
+                                                            {"1950", "European 1950"},
+                                                            {"Britn", "Ord Srvy Grt Britn"},
+                                                            {"Potsdam", "Potsdam Rauenberg DHDN"}};
     const std::string& text = cal.datumText;
     for (auto [key, name] : keywords)
         if (Contains(text, key)) datum = name;
@@ -342,7 +362,8 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     TCalFile cal;
     if (!ParseCalText(text.str(), app::ExtractFileDir(calFileName), cal)) return MapSetFileNotImported;
     app::MapImageFileName = cal.imageFileName;
-    app::MapName = app::IsBlank(cal.mapName) ? app::Truncated(app::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
+    app::MapName =
+        app::IsBlank(cal.mapName) ? app::Truncated(app::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
 
     const std::vector<CalFilePoint> points = LayoutCalPoints(cal);
     if (points.empty()) return MapSetFileNotImported;
@@ -369,8 +390,7 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
         return MapSetFileNotImported;
     };
     int x1 = 0, y1 = 0;
-    if (!app::TryStrToInt(CalPoints[1].x, x1) || !app::TryStrToInt(CalPoints[1].y, y1) ||
-        !CalculateMapCalibration())
+    if (!app::TryStrToInt(CalPoints[1].x, x1) || !app::TryStrToInt(CalPoints[1].y, y1) || !CalculateMapCalibration())
         return failed();
     SetCalBorder(cal, points, utm, width, height);
     data::ComputeMapScale(0, 0);

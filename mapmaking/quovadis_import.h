@@ -18,9 +18,9 @@ struct TCalFile {
     std::string imageFileName;  // the file's folder + "/" + the "fname"/"map" value
     std::string mapName, datumText, mode, projParams, utmZone, utmLetter;
     int datumNumber = 1;
-    int twipsX = 1, twipsY = 1;  // divisors of the pixel values; 0 or less counts as 1
-    std::optional<double> north, south, east, west;  // map edges in degrees
-    std::array<int, CalFilePoints + 1> x{}, y{};       // -1 = not given
+    int twipsX = 1, twipsY = 1;                          // divisors of the pixel values; 0 or less counts as 1
+    std::optional<double> north, south, east, west;      // map edges in degrees
+    std::array<int, CalFilePoints + 1> x{}, y{};         // -1 = not given
     std::array<double, CalFilePoints + 1> lat{}, lon{};  // -1 = not given ("utm": northing, easting)
 };
 

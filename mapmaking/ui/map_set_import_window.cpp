@@ -18,8 +18,7 @@
 
 namespace mapmaking::ui {
 
-TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* parent)
-    : QDialog(parent), member_(member)
+TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* parent) : QDialog(parent), member_(member)
 {
     setObjectName(member.formName);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -57,9 +57,17 @@ int OpenFileView(const char* name, void** view, void*)
     auto* v = new FakeEcwView;
     v->datum = values["datum"];
     v->projection = values["projection"];
-    v->info = {std::uint32_t(std::stoul(values["width"])), std::uint32_t(std::stoul(values["height"])), 3, 1, 0,
-               std::stod(values["cellx"]), std::stod(values["celly"]), std::stod(values["originx"]),
-               std::stod(values["originy"]), v->datum.c_str(), v->projection.c_str()};
+    v->info = {std::uint32_t(std::stoul(values["width"])),
+               std::uint32_t(std::stoul(values["height"])),
+               3,
+               1,
+               0,
+               std::stod(values["cellx"]),
+               std::stod(values["celly"]),
+               std::stod(values["originx"]),
+               std::stod(values["originy"]),
+               v->datum.c_str(),
+               v->projection.c_str()};
     *view = v;
     return 0;
 }
@@ -158,8 +166,8 @@ void WriteEcw(testing_support::TempFolder& dir, const std::string& name, const s
     dir.Write("src/" + name, "ecw");
     dir.Write("src/" + app::ChangeFileExt(name, ".info"),
               "width=4000\nheight=3000\ncellx=" + std::to_string(cell) + "\ncelly=" + std::to_string(-cell) +
-                  "\noriginx=" + std::to_string(originX) + "\noriginy=" + std::to_string(originY) +
-                  "\ndatum=" + datum + "\nprojection=" + projection + "\n");
+                  "\noriginx=" + std::to_string(originX) + "\noriginy=" + std::to_string(originY) + "\ndatum=" + datum +
+                  "\nprojection=" + projection + "\n");
 }
 
 TEST_F(LibraryImports, EcwProjectionsDatumsAndPoints)
@@ -239,7 +247,8 @@ std::string ChartRecord(int number, const std::string& title, std::int16_t proje
     std::memcpy(&r[0], &number, 4);
     std::memcpy(&r[14], title.data(), std::min<std::size_t>(title.size(), 80));
     std::memcpy(&r[124], &projection, 2);
-    const std::pair<std::size_t, float> singles[] = {{150, meridian}, {158, north}, {162, south}, {166, west}, {170, east}};
+    const std::pair<std::size_t, float> singles[] = {
+        {150, meridian}, {158, north}, {162, south}, {166, west}, {170, east}};
     for (auto [offset, value] : singles) std::memcpy(&r[offset], &value, 4);
     std::memcpy(&r[190], &datum, 2);
     return r;

@@ -49,7 +49,7 @@ TEST_F(MapFolderImport, TreeCopiedWithImageLinesRepaired)
     Map("disc/maps/b/two.map", "E:\\x\\two.tif");
     Image("disc/images/deep/two.tif");  // elsewhere on the volume
     Map("disc/maps/b/three.map.bak", "lost.jpg");
-    Image("outside/two.tif");                                        // reached only through a link
+    Image("outside/two.tif");  // reached only through a link
     fs::create_directory_symlink(dir.File("outside"), dir.File("disc/aaa"));
     fs::create_directory_symlink(dir.File("disc/maps"), dir.File("disc/maps/b/loop"));  // a loop
     dir.Write("disc/maps/notes.txt", "not a map");

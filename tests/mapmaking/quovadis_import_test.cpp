@@ -158,8 +158,8 @@ TEST_F(QuoVadisImport, ProjectedMapsAgreeWithProj)
         // No lon_0: the central meridian comes from the zone.
         {"proj=utm zone=33 ellps=WGS84", "+proj=utm +zone=33", 400000, 5300000, "Transverse Mercator"},
         {"proj=utm zone=56 south", "+proj=utm +zone=56 +south", 300000, 6300000, "Transverse Mercator"},
-        {"proj=tmerc lat_0=0 lon_0=15 x_0=500000 y_0=-5000000", "+proj=tmerc +lat_0=0 +lon_0=15 +k=1 +x_0=500000 +y_0=-5000000",
-         400000, 300000, "Transverse Mercator"},
+        {"proj=tmerc lat_0=0 lon_0=15 x_0=500000 y_0=-5000000",
+         "+proj=tmerc +lat_0=0 +lon_0=15 +k=1 +x_0=500000 +y_0=-5000000", 400000, 300000, "Transverse Mercator"},
         {"proj=lcc lat_1=46 lat_2=49 lat_0=47 lon_0=13", "+proj=lcc +lat_1=46 +lat_2=49 +lat_0=47 +lon_0=13", -50000,
          100000, "Lambert Conformal Conic"},
     };
@@ -245,11 +245,12 @@ TEST_F(QuoVadisImport, KeyReaderRules)
     EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc lon_0="), ProjParamUnset);
 
     TCalFile cal;
-    ASSERT_TRUE(ParseCalText("c10_lat = 1 = 47.5\r\nC1_x = 1 = 5\r\nc31_x = 1 = 5\r\nc0_y = 1 = 5\r\n"
-                             "twipsx = 1 = 0\r\nutm_letter = 1 = L\r\nproj_mode = 1 = 2x2\r\n"
-                             "c1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\n"
-                             "c1_x = 1 = 1\r\nc2_x = 1 = 2\r\nc3_x = 1 = 3\r\nc4_x = 1 = 4\r\n",
-                             "/maps", cal));
+    ASSERT_TRUE(
+        ParseCalText("c10_lat = 1 = 47.5\r\nC1_x = 1 = 5\r\nc31_x = 1 = 5\r\nc0_y = 1 = 5\r\n"
+                     "twipsx = 1 = 0\r\nutm_letter = 1 = L\r\nproj_mode = 1 = 2x2\r\n"
+                     "c1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\n"
+                     "c1_x = 1 = 1\r\nc2_x = 1 = 2\r\nc3_x = 1 = 3\r\nc4_x = 1 = 4\r\n",
+                     "/maps", cal));
     EXPECT_DOUBLE_EQ(cal.lat[10], 47.5);
     EXPECT_EQ(cal.x[1], 1);  // the upper-case key did not set it
     EXPECT_EQ(cal.twipsX, 1);
@@ -272,10 +273,11 @@ TEST_F(QuoVadisImport, KeyReaderRules)
     for (const DatumCase& d : {DatumCase{"datum1 = 1 = WGS 84", "WGS 84"},
                                DatumCase{"datum1 = 1 = ED 1950\r\nmap_datum = 1 = 1", "European 1950"},
                                DatumCase{"map_datum = 1 = 118", "Ord Srvy Grt Britn"}}) {
-        dir.Write("d.cal", std::string(d.lines) + "\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\n"
-                                                  "c1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\nc1_y = 1 = 0\r\n"
-                                                  "c2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\n"
-                                                  "c4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
+        dir.Write("d.cal", std::string(d.lines) +
+                               "\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\n"
+                               "c1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\nc1_y = 1 = 0\r\n"
+                               "c2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\n"
+                               "c4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
         ASSERT_EQ(ImportCalFile(dir.File("d.cal"), ""), MapSetFileImported);
         EXPECT_EQ(MapDatumName, d.datum);
     }
@@ -284,16 +286,18 @@ TEST_F(QuoVadisImport, KeyReaderRules)
 
 TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
 {
-    const std::string good = "fname = 1 = x.jpg\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\n"
-                             "c1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\nc1_y = 1 = 0\r\nc2_x = 1 = 100\r\n"
-                             "c2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n";
+    const std::string good =
+        "fname = 1 = x.jpg\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\nc2_lat = 1 = 47\r\n"
+        "c1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\nc1_y = 1 = 0\r\nc2_x = 1 = 100\r\n"
+        "c2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n";
     std::filesystem::create_directories(dir.File("src/a/b"));
     std::filesystem::create_directories(dir.File("src/.hidden"));
     dir.Write("src/a/b/x.cal", good + "nord = 1 = 48\r\nsued = 1 = 47\r\nost = 1 = 11\r\nwest = 1 = 10\r\n");
-    dir.Write("src/a/bad.CAL", "cx_lat = 1 = 47\r\n");            // a point number that is no integer
+    dir.Write("src/a/bad.CAL", "cx_lat = 1 = 47\r\n");           // a point number that is no integer
     dir.Write("src/a/none.cal", "proj_mode = 1 = unknown\r\n");  // no points
-    dir.Write("src/a/one.cal", "proj_mode = 1 = frei\r\nc1_x = 1 = 5\r\nc1_y = 1 = 5\r\nc1_lat = 1 = 48\r\n"
-                               "c1_lon = 1 = 10\r\n");  // one point cannot be calibrated
+    dir.Write("src/a/one.cal",
+              "proj_mode = 1 = frei\r\nc1_x = 1 = 5\r\nc1_y = 1 = 5\r\nc1_lat = 1 = 48\r\n"
+              "c1_lon = 1 = 10\r\n");  // one point cannot be calibrated
     dir.Write("src/.hidden/y.cal", good);
     dir.Write("src/notes.txt", "not a calibration");
 

@@ -58,7 +58,8 @@ TEST_F(MapSetImportWindows, EveryMemberKeepsItsFoldersInItsSection)
         w->QVpath->SetText("/media/cd/" + std::string(member.formName));
         w->MapPath->SetText("/data/maps");
         w->bClose->click();
-        EXPECT_EQ(app::ReadIniString(member.section, member.sourceKey, ""), "/media/cd/" + std::string(member.formName));
+        EXPECT_EQ(app::ReadIniString(member.section, member.sourceKey, ""),
+                  "/media/cd/" + std::string(member.formName));
         EXPECT_EQ(app::ReadIniString(member.section, "Map File Path", ""), "/data/maps");
     }
 }
@@ -66,10 +67,11 @@ TEST_F(MapSetImportWindows, EveryMemberKeepsItsFoldersInItsSection)
 TEST_F(MapSetImportWindows, ImportRunsTheMembersImport)
 {
     std::filesystem::create_directories(dir.File("cd/sheets"));
-    dir.Write("cd/sheets/one.cal", "fname = 1 = one.jpg\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\n"
-                                   "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
-                                   "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
-                                   "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
+    dir.Write("cd/sheets/one.cal",
+              "fname = 1 = one.jpg\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\n"
+              "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
+              "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
+              "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
     auto* w = new TfmMapSetImport(*FindMapSetImportMember("fmQVimport"));
     w->QVpath->SetText(dir.File("cd"));
     w->bImport->click();
