@@ -91,6 +91,16 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
             EXPECT_LE(std::hypot(dn, de), 1.0) << p[0] << "," << p[1];
         }
     }
+
+    // A tile in row 140000 (parts 2 and 3) gives all three maps.
+    fs::create_directories(dir.File("NZ260/140000"));
+    fs::copy_file(tile, dir.File("NZ260/140000/75000.jpg"));
+    dialogs.messageAnswers = {platform::ModalResult::Ok};
+    EXPECT_EQ(RunMapSetImport(*FindMapSetImportMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps")).imported, 3);
+    ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (bottom).map"), ""));
+    EXPECT_EQ(data::MapCode, "NZ260-S,2550000,500,5695000,39000");
+    ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (middle).map"), ""));
+    EXPECT_EQ(data::MapCode, "NZ260-S,2500000,5500,5885000,39000");
 }
 
 }  // namespace
