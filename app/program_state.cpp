@@ -14,6 +14,7 @@
 #include "gps/nmea_input.h"
 #include "images/map_image_loader.h"
 #include "mapmaking/chart_import.h"
+#include "mapmaking/ecw_import.h"
 #include "mapmaking/import_defaults.h"
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
@@ -73,6 +74,7 @@ void ResetAllState()
     navigation::ResetNavigationState();
     navigation::ResetAutopilotState();
     mapmaking::ResetChartImportState();
+    mapmaking::ResetEcwImportState();
     mapmaking::ResetImportDefaults();
     mapview::ResetPositionMarkers();
     elevation::ResetDemState();

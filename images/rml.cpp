@@ -128,11 +128,15 @@ RmlBackend* RmlLibrary()
         return nullptr;
     if (installed)
         return installed;
-    static std::unique_ptr<LibraryBackend> library = [] {
+    static std::unique_ptr<LibraryBackend> library;
+    static int loadedFor = -1;
+    if (loadedFor != platform::LibraryOpenerGeneration()) {
+        loadedFor = platform::LibraryOpenerGeneration();
         auto shared = platform::LoadSharedLibrary(RmlLibraryName);
-        auto backend = shared ? std::make_unique<LibraryBackend>(std::move(shared)) : nullptr;
-        return backend && backend->Complete() ? std::move(backend) : nullptr;
-    }();
+        library = shared ? std::make_unique<LibraryBackend>(std::move(shared)) : nullptr;
+        if (library && !library->Complete())
+            library.reset();
+    }
     return library.get();
 }
 

@@ -32,13 +32,11 @@ TChartImportState chartState;
 constexpr const char* Caption = "BSB File Import";
 constexpr std::size_t MapTitleLength = 64;
 
-bool Has(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
-
 // Charts whose Lambert projection is declared with the wrong standard parallels.
 bool IsFixedParallelChart(const std::string& chartFileName)
 {
     for (int number = 14982; number <= 14995; ++number)
-        if (Has(chartFileName, std::to_string(number))) return true;
+        if (Contains(chartFileName, std::to_string(number))) return true;
     return false;
 }
 
@@ -56,8 +54,8 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
     const std::string text = app::UpperCaseText(h.ProjectionText);
     const std::string& code = h.ProjectionCode;
     MapProjectionName = "Mercator";
-    if (Has(text, "TRANSVERSE")) {
-        if (Has(text, "UNIVERSAL")) {
+    if (Contains(text, "TRANSVERSE")) {
+        if (Contains(text, "UNIVERSAL")) {
             MapProjectionName = "(UTM) Universal Transverse Mercator";
         } else {
             MapProjectionName = "Transverse Mercator";
@@ -69,27 +67,27 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
         }
     }
     if (text.rfind("MERCATOR", 0) == 0 || code == "MC") MapProjectionName = "Mercator";
-    if (Has(text, "POLYCONIC") || code == "PH") {
+    if (Contains(text, "POLYCONIC") || code == "PH") {
         MapProjectionName = "Polyconic (American)";
         ProjCentralMeridian = h.PP;
     }
-    if (Has(text, "ALBERS") || code == "AC") {
+    if (Contains(text, "ALBERS") || code == "AC") {
         MapProjectionName = "Albers Equal Area";
         ProjCentralMeridian = h.PP;
         SetStandardParallels(h);
     }
-    if (Has(text, "WAGNER")) {
+    if (Contains(text, "WAGNER")) {
         MapProjectionName = "(WIV) Wagner IV";
         ProjCentralMeridian = h.PP;
     }
-    if (Has(text, "SUI") || Has(text, "SWIS")) MapProjectionName = "(SUI) Swiss Grid";
-    const bool lambert = Has(text, "LAMBERT") || code == "LE" || code == "AK";
-    const bool azimuthal = Has(text, "AZIM") || code == "AK";
+    if (Contains(text, "SUI") || Contains(text, "SWIS")) MapProjectionName = "(SUI) Swiss Grid";
+    const bool lambert = Contains(text, "LAMBERT") || code == "LE" || code == "AK";
+    const bool azimuthal = Contains(text, "AZIM") || code == "AK";
     if (lambert && azimuthal) {
         MapProjectionName = "(A)Lambert Azimuthual Equal Area";
         ProjCentralMeridian = h.PP;
         ProjOriginLat = h.P1;
-    } else if (Has(text, "LAMBERT") || code == "LE") {
+    } else if (Contains(text, "LAMBERT") || code == "LE") {
         MapProjectionName = "Lambert Conformal Conic";
         ProjCentralMeridian = h.P1;
         SetStandardParallels(h);
@@ -117,7 +115,7 @@ void SetChartDatum(const TChartHeader& h)
         {"BRIT", "Ord Srvy Grt Britn"},
     };
     for (auto [key, datum] : keywords) {
-        if (!Has(h.DatumText, key)) continue;
+        if (!Contains(h.DatumText, key)) continue;
         if (datum)
             MapDatumName = datum;
         else if (h.IsNdi)
@@ -162,7 +160,7 @@ void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
         MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
         ShiftChartPositions(h, shiftDatumIndex);
     } else if (h.HasDtm) {
-        MapDatumName = Has(MapDatumName, "NAD27") || Has(MapDatumName, "NAD83") ? "NAD83" : "WGS 84";
+        MapDatumName = Contains(MapDatumName, "NAD27") || Contains(MapDatumName, "NAD83") ? "NAD83" : "WGS 84";
     }
 }
 
@@ -213,8 +211,8 @@ int ReadChartHeader(TChartHeader& h)
 {
     const std::string upper = app::UpperCaseText(h.ChartFileName);
     if (!app::FileExists(h.ChartFileName)) return ChartUnreadable;
-    if (Has(upper, ".KAP")) return ReadKapHeader(h) ? ChartImported : ChartUnreadable;
-    if (!Has(upper, ".NOS")) return ChartUnreadable;
+    if (Contains(upper, ".KAP")) return ReadKapHeader(h) ? ChartImported : ChartUnreadable;
+    if (!Contains(upper, ".NOS")) return ChartUnreadable;
     h.GeoFileName = app::ChangeFileExt(h.ChartFileName, ".geo");
     if (!app::FileExists(h.GeoFileName)) return ChartGeoMissing;
     return ReadGeoHeader(h) ? ChartImported : ChartGeoUnreadable;

@@ -45,8 +45,6 @@ std::vector<std::string> Lines(const std::string& bytes)
     return lines;
 }
 
-bool Contains(const std::string& line, const std::string& key) { return line.find(key) != std::string::npos; }
-
 // Up to 250 characters after the first occurrence of key, trimmed.
 std::string TextAfter(const std::string& line, const std::string& key)
 {

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -37,8 +35,6 @@ namespace mapmaking {
 namespace {
 
 constexpr const char* Caption = "USGS DRG File Import";
-
-bool Has(const std::string& text, const std::string& key) { return text.find(key) != std::string::npos; }
 
 struct GridRow {
     const char* projectionName;
@@ -97,7 +93,7 @@ bool DatumFromText(const std::string& text, std::string& datum)
         {"66", "Australian Geodetic 1966"},   {"GD49", "Geodetic Datum 1949"}};
     bool known = false;
     for (auto [key, name] : keywords) {
-        if (!Has(text, key)) continue;
+        if (!Contains(text, key)) continue;
         datum = name;
         known = true;
     }
@@ -107,7 +103,7 @@ bool DatumFromText(const std::string& text, std::string& datum)
 // A USGS quadrangle name ("o37122a1"): its letter, latitude and longitude give the zone.
 std::string ZoneFromQuadrangleName(const std::string& base)
 {
-    if (base.size() < 6 || !Has("FIJKLORfijklor", std::string(1, base[0]))) return {};
+    if (base.size() < 6 || !Contains("FIJKLORfijklor", std::string(1, base[0]))) return {};
     const double a = app::TextToFloat(base.substr(1, 2));
     const double o = app::TextToFloat(base.substr(3, 3));
     if (a <= 0 || o <= 0) return {};
@@ -170,21 +166,6 @@ std::string FindEntryNoCase(const std::filesystem::path& folder, const std::stri
     return {};
 }
 
-// The root of the mounted volume that holds the path: the highest folder on its device.
-std::filesystem::path VolumeRoot(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::path p = std::filesystem::absolute(path, error).parent_path();
-    struct stat st {};
-    if (stat(p.c_str(), &st) != 0) return {};
-    while (p.has_parent_path() && p.parent_path() != p) {
-        struct stat parent {};
-        if (stat(p.parent_path().c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
-        p = p.parent_path();
-    }
-    return p;
-}
-
 // Data discs keep the sheets' metadata in a "METADATA" folder at their root.
 std::string MetadataOnVolume(const std::string& image, const std::string& name)
 {
@@ -202,12 +183,12 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
     std::string fgd = companion(".fgd"), met = companion(".met");
     const std::string tfw = companion(".tfw"), jgw = companion(".jgw"), sdw = companion(".sdw"), xml = companion(".xml");
     im.metadataName = app::ExtractFileName(fgd);
-    if (useGeoTiff && Has(upper, ".TIF")) {
+    if (useGeoTiff && Contains(upper, ".TIF")) {
         const std::string scratch = app::IsBlank(app::TempFolder) ? app::GetTempFolder() : app::TempFolder;
         const std::string listing = scratch + "/geotiff.$$$";
         if (images::WriteGeoTiffListing(im.image, listing) && app::FileExists(listing)) ReadGeoTiffListing(listing, im.g);
     }
-    if (Has(upper, ".ECW") && !ReadEcwGeoref(im.image, im.g)) return false;
+    if (Contains(upper, ".ECW") && !ReadEcwGeoref(im.image, im.g)) return false;
     if (!HasWorldData(im.g) && app::FileExists(tfw)) ReadWorldFile(tfw, im.g);
     if (!HasWorldData(im.g) && app::FileExists(jgw)) ReadWorldFile(jgw, im.g);
     if (!app::FileExists(fgd)) fgd = MetadataOnVolume(im.image, app::ExtractFileName(fgd));
@@ -224,8 +205,6 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
 }
 
 int ZoneNumber(const std::string& zone) { return TruncToInt(app::TextToFloat(zone)); }
-
-std::string GridNumberText(double v) { return app::TrimBlanks(app::FormatGeneral(v, 14, 0)); }
 
 void SetUtmPoint(TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
 {
@@ -357,7 +336,7 @@ std::string DefaultMapFileName(const std::string& image)
 {
     std::string lower = image;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (Has(lower, "ecwp://")) {
+    if (Contains(lower, "ecwp://")) {
         std::string address = image;
         std::replace(address.begin(), address.end(), '/', '\\');
         return app::ChangeFileExt(app::ExtractFileName(address), ".map");
@@ -426,7 +405,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
 {
     TImportDefaults& d = ImportDefaults();
     ImageImport im;
-    im.image = Has(app::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
+    im.image = Contains(app::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
     im.mapFolder = NormaliseFolder(mapFolder);
     im.baseName = app::Truncated(ImportBaseName(im.image), 20);
     im.g.HemisphereLetter = d.DrgDefaultHemisphere;
@@ -515,7 +494,7 @@ void AddPluginExtensionsToFilter(std::string& filter)
         if (app::IsBlank(plugin.extension)) continue;
         const std::string pattern = "*." + plugin.extension;
         const std::size_t bmp = filter.find("*.BMP");
-        if (Has(filter, pattern) || bmp == std::string::npos) continue;
+        if (Contains(filter, pattern) || bmp == std::string::npos) continue;
         filter.insert(bmp, pattern + ";");
     }
 }
@@ -553,7 +532,7 @@ bool IsImportedImageName(const std::string& name)
 {
     const std::string upper = app::UpperCaseText(name);
     for (const char* ext : {".TIF", ".PNG", ".BMP", ".JPG", ".GIF", ".SID", ".ECW"})
-        if (Has(upper, ext)) return true;
+        if (Contains(upper, ext)) return true;
     return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -25,6 +27,8 @@ int TruncToInt(double value)
     if (value <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(value);
 }
+
+bool Contains(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
 
 std::string MakeSafeFileName(const std::string& text)
 {
@@ -53,6 +57,20 @@ std::string ImportBaseName(const std::string& fileName)
     return base;
 }
 
+std::filesystem::path VolumeRoot(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path p = std::filesystem::absolute(path, error).parent_path();
+    struct stat st {};
+    if (stat(p.c_str(), &st) != 0) return {};
+    while (p.has_parent_path() && p.parent_path() != p) {
+        struct stat parent {};
+        if (stat(p.parent_path().c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
+        p = p.parent_path();
+    }
+    return p;
+}
+
 void ClearObjectsForImportedMap()
 {
     app::ClearMapComments();
@@ -65,6 +83,8 @@ void ClearObjectsForImportedMap()
     data::ClearAllMapTracks();
     data::ClearAllMapPointSets();
 }
+
+std::string GridNumberText(double value) { return app::TrimBlanks(app::FormatGeneral(value, 14, 0)); }
 
 void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
 {

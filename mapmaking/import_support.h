@@ -3,7 +3,9 @@
 // opened, the calibration point texts of a position, and the windows an import opens.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace mapmaking {
 
@@ -12,6 +14,9 @@ struct TCalPoint;
 // The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
 // from outside files go through it before they become counts, zones or pixels.
 int TruncToInt(double value);
+
+// The text holds the key anywhere.
+bool Contains(const std::string& text, std::string_view key);
 
 // Every ":", ".", "*", "\", "/", "<" and ">" of the text becomes a blank.
 std::string MakeSafeFileName(const std::string& text);
@@ -22,10 +27,17 @@ std::string MapFileFolderOrProgram(const std::string& mapFolder);
 // The file name without folder, cut before its first "." when that is not its first character.
 std::string ImportBaseName(const std::string& fileName);
 
+// The root of the mounted volume that holds the path's folder: the highest folder on the
+// same device; empty when the folder cannot be examined.
+std::filesystem::path VolumeRoot(const std::string& path);
+
 // Empties the user's objects before an imported map is opened: map comments and features,
 // waypoints (forgetting their file), events, routes, tracks, point sets and the map's
 // attached tracks and point sets.
 void ClearObjectsForImportedMap();
+
+// A grid coordinate as calibration point text: general format, 14 significant digits.
+std::string GridNumberText(double value);
 
 // Degree, minute and hemisphere texts of a calibration point ("S"/"W" below 0).
 void SetCalPointLatLon(TCalPoint& point, double lat, double lon);

@@ -49,6 +49,16 @@ std::unique_ptr<SharedLibrary> LoadSharedLibrary(const std::string& name)
     return Opener() ? Opener()(name) : DlOpen(name);
 }
 
-void InstallLibraryOpener(LibraryOpener opener) { Opener() = std::move(opener); }
+namespace {
+int generation = 0;
+}  // namespace
+
+void InstallLibraryOpener(LibraryOpener opener)
+{
+    Opener() = std::move(opener);
+    ++generation;
+}
+
+int LibraryOpenerGeneration() { return generation; }
 
 }  // namespace platform

@@ -23,5 +23,8 @@ std::unique_ptr<SharedLibrary> LoadSharedLibrary(const std::string& name);
 using LibraryOpener = std::function<std::unique_ptr<SharedLibrary>(const std::string& name)>;
 // Replaces how libraries are opened (tests); an empty opener restores dlopen.
 void InstallLibraryOpener(LibraryOpener opener);
+// Counts the openers installed: a library kept open for the program's run is loaded again
+// when the count changed since it was loaded.
+int LibraryOpenerGeneration();
 
 }  // namespace platform

@@ -37,6 +37,9 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "mapmaking/ui/map_folder_import_window.h"
+#include "mapmaking/ui/map_set_import_window.h"
+#include "mapmaking/map_set_import.h"
 #include "windows/ui/duz_track_window.h"
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
@@ -102,6 +105,10 @@ void RegisterProgramForms()
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");
+    RegisterFormClass<mapmaking::ui::TfmImportKivMaps>("fmImportKivMaps");
+    for (const mapmaking::MapSetImportMember& member : mapmaking::MapSetImportMembers())
+        RegisterFormClass(member.formName,
+                          [&member] { return static_cast<QWidget*>(new mapmaking::ui::TfmMapSetImport(member)); });
     RegisterFormClass<mapmaking::ui::TfmBSBoptions>("fmBSBoptions");
     RegisterFormClass<mapmaking::ui::TfmImportDRG>("fmImportDRG");
     RegisterFormClass<mapmaking::ui::TfmDRGdefaults>("fmDRGdefaults");

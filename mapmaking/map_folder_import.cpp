@@ -1,0 +1,144 @@
+// Map folder import: the copy of a tree of map files with their image lines repaired.
+#include "mapmaking/map_folder_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "mapmaking/import_support.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t ImageLine = 2;  // line 3 of a map file names its image
+
+bool Hidden(const fs::directory_entry& entry) { return entry.path().filename().string().rfind('.', 0) == 0; }
+
+// A folder to enter: a real folder (not a link) on the device of the search.
+bool Enterable(const fs::directory_entry& entry, dev_t device)
+{
+    std::error_code error;
+    if (!entry.is_directory(error) || entry.is_symlink(error)) return false;
+    struct stat st {};
+    return stat(entry.path().c_str(), &st) == 0 && st.st_dev == device;
+}
+
+std::string Search(const fs::path& folder, const std::string& upperName, dev_t device)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (Hidden(entry)) continue;
+        if (Enterable(entry, device)) {
+            if (std::string found = Search(entry.path(), upperName, device); !found.empty()) return found;
+        } else if (!entry.is_directory(error) && app::UpperCaseText(entry.path().filename().string()) == upperName) {
+            return entry.path().string();
+        }
+        ProcessPendingMessages();
+    }
+    return {};
+}
+
+// The entry of the folder named like `name` in upper case; empty when none.
+std::string FindBeside(const fs::path& folder, const std::string& upperName)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (!entry.is_directory(error) && app::UpperCaseText(entry.path().filename().string()) == upperName)
+            return entry.path().string();
+    return {};
+}
+
+struct Copy {
+    std::string source, destination, searchRoot;
+    int count = 0;
+};
+
+std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::string& recorded)
+{
+    const std::string name = app::ExtractFileName(recorded);
+    if (name.empty()) return recorded;
+    const std::string upper = app::UpperCaseText(name);
+    if (std::string beside = FindBeside(mapFile.parent_path(), upper); !beside.empty()) return beside;
+    const std::string root = copy.searchRoot.empty() ? VolumeRoot(mapFile.string()).string() : copy.searchRoot;
+    const std::string found = root.empty() ? std::string() : FindFileOnVolume(root, name);
+    return found.empty() ? name : found;
+}
+
+void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw std::runtime_error(app::ResourceString("Cannot open file") + " " + from.string());
+    data::AtomicFileWriter out(to);
+    std::string line;
+    for (std::size_t n = 0; app::ReadTextLine(in, line); ++n)
+        out.WriteLine(n == ImageLine ? ImagePath(copy, from, line) : line);
+    out.Commit();
+    ++copy.count;
+}
+
+void Walk(Copy& copy, const std::string& sub)
+{
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(copy.source + sub, error))
+        if (!Hidden(entry)) entries.push_back(entry);
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory(error) && !entry.is_symlink(error)) {
+            // The destination inside the source tree is not copied into itself.
+            if (fs::equivalent(entry.path(), copy.destination, error)) continue;
+            fs::create_directory(copy.destination + sub + name, error);
+            Walk(copy, sub + name + "/");
+        } else if (app::UpperCaseText(name).find(".MAP") != std::string::npos) {
+            CopyMapFile(copy, entry.path(), copy.destination + sub + name);
+            ProcessPendingMessages();
+        }
+    }
+}
+
+}  // namespace
+
+std::string FindFileOnVolume(const std::string& folder, const std::string& name)
+{
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return {};
+    return Search(folder, app::UpperCaseText(name), st.st_dev);
+}
+
+int CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
+{
+    Copy copy{app::AddTrailingBackslash(app::RemoveTrailingBackslash(source)),
+              app::AddTrailingBackslash(app::RemoveTrailingBackslash(destination)), searchRoot};
+    std::error_code error;
+    fs::create_directories(copy.destination, error);
+    if (!fs::is_directory(copy.destination, error))
+        throw data::FileWriteError(app::ResourceString("Unable to create directory") + " " + copy.destination);
+    Walk(copy, "");
+    return copy.count;
+}
+
+int ImportKivMaps(const std::string& source, const std::string& destination)
+{
+    int count = 0;
+    try {
+        count = CopyMapFolder(source, destination);
+    } catch (const std::exception& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return count;
+    }
+    platform::ShowMessage(std::to_string(count) + " " + app::ResourceString("maps were imported successfully"));
+    return count;
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,233 @@
+// The map-set import frame and its member table.
+#include "mapmaking/map_set_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "images/ecw.h"
+#include "mapmaking/ecw_import.h"
+#include "mapmaking/import_support.h"
+#include "mapmaking/maptech_import.h"
+#include "mapmaking/nzt_import.h"
+#include "mapmaking/quovadis_import.h"
+#include "platform/dialogs.h"
+
+namespace mapmaking {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The memo lines every walking member ends with.
+#define MAP_FOLDER_MEMO_LINES                                                  \
+    "", "Use the Map File Path to specify where the imported maps are to be ", \
+        "placed - note : new folders can be created.", "",                     \
+        "After selecting the Paths press the Import button to proceed."
+
+// clang-format off
+const std::vector<MapSetImportMember> Members = {
+    {"fmQVimport", "QuoVadis Navigator Map Import", "QV Map Import", "QV Map File Path", "Cal File Path", "QVpath",
+     {"Use the Cal File Path Combo box above to select the Drive and ",
+      "Folder where the calibration files of the maps reside - this may be ",
+      "a CD or Hard Disk. These files have a .CAL extension.", MAP_FOLDER_MEMO_LINES},
+     "h", "qvimport.html", NotImportedMessage::AnyNotImported,
+     [](const std::string& name) { return Contains(name, ".CAL"); }, ImportCalFile},
+    {"fmECWimport", "ECW Map Import", "ECW Map Import", "ECW Map File Path", "ECW File Path", "QVpath",
+     {"Use the ECW File Path Combo box above to select the Drive and ",
+      "Folder where the ECW image files of the maps reside - this may be ",
+      "a CD or Hard Disk. These files have a .ECW extension.", MAP_FOLDER_MEMO_LINES, "",
+      "NOTE : Only map projections based on UTM or Lat/Lon (Geodetic)", "can be imported."},
+     "h", "ecw_import.html", NotImportedMessage::AnyNotImported,
+     [](const std::string& name) { return Contains(name, ".ECW"); }, ImportEcwFile, nullptr,
+     EcwImportAvailable, images::kEcwMissingText},
+    {"fmMaptechImport", "Maptech Map Import", "Maptech Map Import", "Maptech Map File Path", "Image File Path",
+     "cMaptechPath",
+     {"Use the Image File Path Combo box above to select the Path (Drive ",
+      "and Folder) where the image files of the maps reside - this may be a ",
+      "CD or Hard Disk. The Map Images have a .HDR or .RML extension.", MAP_FOLDER_MEMO_LINES},
+     "h", "Maptech_Import.html", NotImportedMessage::NothingImported,
+     [](const std::string& name) { return Contains(name, ".RML") || Contains(name, ".HDR"); }, ImportMaptechFile, nullptr,
+     MaptechImportAvailable, MaptechMissingText},
+    {"fmMFTimport", "ECW Map Import", "MFT Map Import", "MFT Map File Path", "ECW File Path", "QVpath",
+     {}, "h", "mftimport.html", NotImportedMessage::Never, nullptr, nullptr, ImportNztTileMaps},
+};
+// clang-format on
+
+#undef MAP_FOLDER_MEMO_LINES
+
+struct Walk {
+    const MapSetImportMember& member;
+    std::string source, mapFolder;
+    fs::path skip;  // the map folder when it lies inside the source tree: never walked
+    MapSetImportCounts counts;
+};
+
+bool SamePath(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    return !b.empty() && fs::equivalent(a, b, error);
+}
+
+// Entries of a folder by name, so that a run is repeatable; names beginning with "." are skipped.
+std::vector<fs::directory_entry> SortedEntries(const std::string& folder)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? "/" : folder, error))
+        if (entry.path().filename().string().rfind('.', 0) != 0) entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    return entries;
+}
+
+void ScanFolder(Walk& walk, const std::string& sub)
+{
+    for (const fs::directory_entry& entry : SortedEntries(walk.source + "/" + sub)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code error;
+        // Linked folders are not followed: a link back up the tree would never end.
+        if (entry.is_directory(error) && !entry.is_symlink(error)) {
+            if (SamePath(entry.path(), walk.skip)) continue;
+            fs::create_directories(walk.mapFolder + "/" + sub + name, error);
+            ScanFolder(walk, sub + name + "/");
+            continue;
+        }
+        if (!walk.member.takesFile(app::UpperCaseText(name))) continue;
+        int result = MapSetFileNotImported;
+        try {
+            result = walk.member.importFile(walk.source + "/" + sub + name, walk.mapFolder + "/" + sub);
+        } catch (const data::FileWriteError&) {
+            throw;  // the map folder cannot take files: the run ends
+        } catch (const std::exception&) {
+            // A file that cannot be read or converted is not imported; the walk goes on.
+        }
+        ++(result == MapSetFileImported ? walk.counts.imported : walk.counts.notImported);
+        ProcessPendingMessages();
+    }
+}
+
+void ShowCount(int count, const char* text)
+{
+    platform::MessageDlg(std::to_string(count) + " " + app::ResourceString(text), platform::MsgDlgType::Information,
+                         platform::mbOK);
+}
+
+void ReportCounts(const MapSetImportMember& member, const MapSetImportCounts& counts)
+{
+    ShowCount(counts.imported, "Maps were Imported successfully");
+    bool second = false;
+    switch (member.notImportedMessage) {
+        case NotImportedMessage::AnyNotImported:
+            second = counts.notImported > 0;
+            break;
+        case NotImportedMessage::NothingImported:
+            second = counts.imported == 0 && counts.notImported > 0;
+            break;
+        case NotImportedMessage::Never:
+            break;
+    }
+    if (second) ShowCount(counts.notImported, "Maps were NOT Imported successfully");
+}
+
+// The blank map and the normal cursor, however the run ends.
+struct RestoreBlankMap {
+    ~RestoreBlankMap()
+    {
+        data::NewBlankMap(true);
+        app::StoreStatus().SetBusyCursor(false);
+    }
+};
+
+}  // namespace
+
+const std::vector<MapSetImportMember>& MapSetImportMembers() { return Members; }
+
+const MapSetImportMember* FindMapSetImportMember(const std::string& formName)
+{
+    for (const MapSetImportMember& member : Members)
+        if (formName == member.formName) return &member;
+    return nullptr;
+}
+
+MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::string& sourceFolder,
+                                   const std::string& mapFolder)
+{
+    if (member.backendAvailable && !member.backendAvailable()) {
+        platform::MessageDlg(app::ResourceString(member.missingText), platform::MsgDlgType::Error, platform::mbOK);
+        return {};
+    }
+    if (!CloseMapForFolderImport()) return {};
+    RestoreBlankMap restore;
+    app::StoreStatus().SetBusyCursor(true);
+    Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}};
+    std::error_code error;
+    if (!app::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
+    if (app::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
+        platform::MessageDlg(app::ResourceString("Unable to create directory") + " " + walk.mapFolder,
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return {};
+    }
+    walk.skip = fs::path(walk.mapFolder);
+    try {
+        if (member.importWhole)
+            walk.counts.imported = member.importWhole(walk.source, walk.mapFolder);
+        else
+            ScanFolder(walk, "");
+    } catch (const std::exception& e) {
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        return walk.counts;
+    }
+    walk.counts.ran = true;
+    ReportCounts(member, walk.counts);
+    return walk.counts;
+}
+
+void ResetMapStateForImport()
+{
+    ResetProjectionParams();
+    data::MapCode.clear();
+    data::MapOpenX = data::MapOpenY = 0;
+    app::ZoomPercent = 100;
+    MapAutoCalOnly = false;
+    app::UseChartPolynomial = false;
+    MapPolyCal = false;
+    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0;
+    app::ShiftDatumName.clear();
+    app::MapMovingMapFlag = "Yes";
+    MapMagVariationText = {"", "", "E"};
+    ClearCalibrationPoints(MaxCalPoints);
+    data::AttachedFileList.clear();
+}
+
+void SetGridCorners(int width, int height, double west, double north, double east, double south, GridToLatLon toLatLon)
+{
+    west = std::nearbyint(west), north = std::nearbyint(north);
+    east = std::nearbyint(east), south = std::nearbyint(south);
+    const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
+    const double es[] = {west, east, east, west}, ns[] = {north, north, south, south};
+    data::MapBorderPointCount = 4;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t k = i + 1;
+        data::MapBorderX[k] = xs[i];
+        data::MapBorderY[k] = ys[i];
+        toLatLon(es[i], ns[i], app::SourceDatumIndex, data::MapBorderLat[k], data::MapBorderLon[k]);
+        TCalPoint& p = CalPoints[k];
+        p.x = std::to_string(xs[i]);
+        p.y = std::to_string(ys[i]);
+        p.zone.clear();
+        p.utmns.clear();
+        p.easting = GridNumberText(es[i]);
+        p.northing = GridNumberText(ns[i]);
+    }
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,92 @@
+// NZT tile sets: the column range of each part from its row folders, one map file a part.
+#include "mapmaking/nzt_import.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "geodesy/datums.h"
+#include "geodesy/national_grids.h"
+#include "mapmaking/import_support.h"
+#include "mapmaking/map_set_import.h"
+
+namespace mapmaking {
+
+namespace {
+
+constexpr int RowsPerPart = 78;
+constexpr int TileUnits = 500;  // tens of metres a tile, and pixels a tile
+constexpr int NoColumn = 99999999;
+
+struct NztPart {
+    int firstRow;
+    const char* suffix;
+};
+constexpr NztPart Parts[] = {
+    {92000, " Sth Island (top)"}, {111500, " Sth Island (middle)"}, {130500, " Sth Island (bottom)"}};
+
+// The smallest and largest tile column of the part's row folders.
+void ColumnRange(const std::string& source, int firstRow, int& minimum, int& maximum)
+{
+    minimum = NoColumn;
+    maximum = 0;
+    for (int r = 0; r < RowsPerPart; ++r) {
+        const std::string folder = source + "/" + app::PadLeftZeros(std::to_string(firstRow + r * TileUnits), 6);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (app::UpperCaseText(entry.path().extension().string()) != ".JPG") continue;
+            int column = 0;
+            if (!app::TryStrToInt(name.substr(0, name.find('.')), column)) continue;
+            minimum = std::min(minimum, column);
+            maximum = std::max(maximum, column);
+        }
+    }
+}
+
+bool NzmgCorner(double easting, double northing, int /*datum*/, double& lat, double& lon)
+{
+    return geodesy::NzmgToLatLon(lat, lon, easting, northing);
+}
+
+}  // namespace
+
+int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFolder)
+{
+    const std::string name = app::ExtractFileName(sourceFolder);
+    const std::string base =
+        MapFileFolderOrProgram(mapFolder) + "/" + name.substr(0, std::min(name.find_last_of('.'), name.size()));
+    int written = 0;
+    for (const NztPart& part : Parts) {
+        int minimum = 0, maximum = 0;
+        ColumnRange(sourceFolder, part.firstRow, minimum, maximum);
+        if (minimum > maximum) continue;  // no tile in any row folder: no map
+        const int width = (maximum - minimum + TileUnits) / TileUnits * TileUnits;
+        const int height = RowsPerPart * TileUnits;
+        const double leftEasting = minimum * 10.0 + 1800000, topNorthing = 7000000 - part.firstRow * 10.0;
+
+        ResetMapStateForImport();
+        MapProjectionName = "(NZG) New Zealand grid";
+        MapDatumName = "Geodetic Datum 1949";
+        app::MapImageFileName = sourceFolder + ".NZT";
+        app::MapName = app::Truncated(app::ExtractFileName(app::MapImageFileName), 50);
+        app::MapImageWidth = width;
+        app::MapImageHeight = height;
+        app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+        SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0, topNorthing - height * 10.0,
+                       NzmgCorner);
+        CalculateMapCalibration();
+        data::ComputeMapScale(0, 0);
+        app::ClearMapObjectLists();
+        data::MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) + "," +
+                        std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
+        if (data::WriteMapFile(base + part.suffix + ".map")) ++written;
+    }
+    return written;
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,87 @@
+// Map folder import: a tree of map files copied with the same sub-folders, line 3 pointing at
+// the image beside the map, found elsewhere on the volume, or left as its bare name; links
+// are not followed and the destination inside the source is not copied into itself.
+#include "mapmaking/map_folder_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program_state.h"
+#include "mapmaking/import_support.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/map_open_recorder.h"
+
+namespace mapmaking {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MapFolderImport : public ::testing::Test {
+protected:
+    void SetUp() override { app::ResetAllState(); }
+
+    void Map(const std::string& name, const std::string& image)
+    {
+        fs::create_directories(fs::path(dir.File(name)).parent_path());
+        dir.Write(name, "Trovimapper Map Data File Version 2.2\r\nThe Map\r\n" + image + "\r\n1 ,Map Code,\r\n");
+    }
+    void Image(const std::string& name)
+    {
+        fs::create_directories(fs::path(dir.File(name)).parent_path());
+        dir.Write(name, "image");
+    }
+    std::string ImageLine(const std::string& mapFile)
+    {
+        const std::string text = testing_support::ReadFileBytes(dir.File(mapFile));
+        const std::size_t start = text.find("\r\n", text.find("\r\n") + 2) + 2;
+        return text.substr(start, text.find("\r\n", start) - start);
+    }
+
+    testing_support::TempFolder dir;
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(MapFolderImport, TreeCopiedWithImageLinesRepaired)
+{
+    Map("disc/maps/a/one.map", "D:\\CD\\a\\one.jpg");
+    Image("disc/maps/a/ONE.JPG");  // beside the map, in other case
+    Map("disc/maps/b/two.map", "E:\\x\\two.tif");
+    Image("disc/images/deep/two.tif");  // elsewhere on the volume
+    Map("disc/maps/b/three.map.bak", "lost.jpg");
+    Image("outside/two.tif");  // reached only through a link
+    fs::create_directory_symlink(dir.File("outside"), dir.File("disc/aaa"));
+    fs::create_directory_symlink(dir.File("disc/maps"), dir.File("disc/maps/b/loop"));  // a loop
+    dir.Write("disc/maps/notes.txt", "not a map");
+    Map("disc/maps/.hidden/h.map", "h.jpg");
+
+    // The destination lies inside the source tree.
+    EXPECT_EQ(CopyMapFolder(dir.File("disc/maps"), dir.File("disc/maps/copied/"), dir.File("disc")), 3);
+    EXPECT_EQ(ImageLine("disc/maps/copied/a/one.map"), dir.File("disc/maps/a/ONE.JPG"));
+    EXPECT_EQ(ImageLine("disc/maps/copied/b/two.map"), dir.File("disc/images/deep/two.tif"));
+    EXPECT_EQ(ImageLine("disc/maps/copied/b/three.map.bak"), "lost.jpg");
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("disc/maps/copied/a/one.map")),
+              "Trovimapper Map Data File Version 2.2\r\nThe Map\r\n" + dir.File("disc/maps/a/ONE.JPG") +
+                  "\r\n1 ,Map Code,\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/notes.txt")));
+    EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/.hidden")));
+    EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/copied")));
+    EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/b/loop")));
+
+    // The window's run reports the count.
+    EXPECT_EQ(ImportKivMaps(dir.File("disc/maps/a"), dir.File("second")), 1);
+    EXPECT_EQ(dialogs.Texts().back(), "1 maps were imported successfully");
+    EXPECT_EQ(ImageLine("second/one.map"), dir.File("disc/maps/a/ONE.JPG"));
+}
+
+TEST_F(MapFolderImport, SearchStaysOnTheVolume)
+{
+    // /proc is a volume of its own: its root is where the search of a file in it starts.
+    EXPECT_EQ(VolumeRoot("/proc/self/status"), fs::path("/proc"));
+    Image("vol/x/y/z.tif");
+    EXPECT_EQ(FindFileOnVolume(dir.File("vol"), "Z.TIF"), dir.File("vol/x/y/z.tif"));
+    EXPECT_EQ(FindFileOnVolume(dir.File("vol"), "none.tif"), "");
+}
+
+}  // namespace
+}  // namespace mapmaking
