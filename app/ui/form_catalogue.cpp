@@ -53,6 +53,7 @@
 #include "mapmaking/ui/move_calibration_window.h"
 #include "mapmaking/ui/waypoint_shift_window.h"
 #include "navigation/ui/vehicle_target_dialogs.h"
+#include "navigation/ui/vehicle_window.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
@@ -284,6 +285,7 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
     RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
     RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
+    RegisterFormClass<navigation::ui::TfmMultiTrack>("fmMultiTrack");
     RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
     RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
     RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
