@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 namespace navigation {
@@ -144,8 +145,14 @@ DistanceBearing Between(double lat1, double lon1, double lat2, double lon2)
 {
     return {app::DistanceInUnit("meters", lat1, lon1, lat2, lon2), app::BearingDegrees(lat1, lon1, lat2, lon2)};
 }
-std::string TabbedDistance(const DistanceBearing& d) { return Fixed(d.distance, 20, 3) + "\t" + Fixed(d.bearing, 7, 3); }
-std::string LinedDistance(const DistanceBearing& d) { return Fixed(d.distance, 20, 3) + "\r\n" + Fixed(d.bearing, 7, 3) + "\r\n"; }
+std::string TabbedDistance(const DistanceBearing& d)
+{
+    return Fixed(d.distance, 20, 3) + "\t" + Fixed(d.bearing, 7, 3);
+}
+std::string LinedDistance(const DistanceBearing& d)
+{
+    return Fixed(d.distance, 20, 3) + "\r\n" + Fixed(d.bearing, 7, 3) + "\r\n";
+}
 
 bool IsWaypointNumber(int n) { return n >= 1 && n <= data::WaypointSlots; }
 bool IsTrackNumber(int n) { return n >= 1 && n <= data::TrackCount; }
@@ -191,8 +198,8 @@ std::string DatumConversion(const std::string& text)
 std::string GridKeyword(int number)
 {
     static const std::unordered_map<int, const char*> keywords = {
-        {1, "utm"},  {2, "user"}, {3, "bng"},  {4, "ig"},     {5, "nzg"},     {6, "sg"},
-        {7, "sw"},   {8, "f1"},   {9, "f2"},   {10, "f3"},    {11, "f4"},     {12, "italy1"},
+        {1, "utm"},     {2, "user"},    {3, "bng"},      {4, "ig"},    {5, "nzg"},   {6, "sg"},
+        {7, "sw"},      {8, "f1"},      {9, "f2"},       {10, "f3"},   {11, "f4"},   {12, "italy1"},
         {13, "italy2"}, {14, "vicmap"}, {15, "vicgrid"}, {21, "laee"}, {22, "lamcc"}};
     const auto it = keywords.find(number);
     return it == keywords.end() ? "ll" : it->second;
@@ -207,8 +214,8 @@ std::string PositionToGrid(const std::string& text)
         double p[7];
         for (int i = 0; i < 7; ++i) p[i] = Number(text, 5 + i, 0);
         geodesy::LatLonToGridWithParams(code, zone, easting, Number(text, 2, 0), Number(text, 3, 0), northing,
-                                        geodesy::FindDatumIndex(Field(text, 4, "WGS 84")), p[0], p[1], p[2], p[3],
-                                        p[4], p[5], p[6]);
+                                        geodesy::FindDatumIndex(Field(text, 4, "WGS 84")), p[0], p[1], p[2], p[3], p[4],
+                                        p[5], p[6]);
     }
     return zone + "\t" + Fixed(easting, 20, 4) + "\t" + Fixed(northing, 20, 4) + "\t";
 }
@@ -232,17 +239,25 @@ void PositionBoxAndScreen()
 
 // ---------------------------------------------------------------- creating objects
 
-template <class Table> int FirstFreeSlot(Table& table, int last)
+template <class Table>
+int FirstFreeSlot(Table& table, int last)
 {
     for (int n = 1; n <= last; ++n)
         if (!data::IsUsedSlot(table[std::size_t(n)])) return n;
     return 0;
 }
 
-// -1 keeps the stored value.
-template <class T> void Keep(T& target, double value)
+// Altitudes are stored as floats: one beyond their range is none.
+double StorableAltitude(double feet) { return std::fabs(feet) <= std::numeric_limits<float>::max() ? feet : kMissing; }
+
+// -1 keeps the stored value; so does a number the field cannot hold.
+template <class T>
+void Keep(T& target, double value)
 {
-    if (value != -1) target = static_cast<T>(value);
+    if (value == -1 || !(value >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                         value <= static_cast<double>(std::numeric_limits<T>::max())))
+        return;
+    target = static_cast<T>(value);
 }
 
 // The checks every create makes: a free slot, the keyword, a position. Answers the slot,
@@ -267,8 +282,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
     WgsToMap(lat, lon);
     wp.Lat = lat;
     wp.Lon = lon;
-    const double altitude = Number(text, 6, kMissing);
-    wp.Altitude = altitude == kMissing ? data::NoAltitude : static_cast<float>(altitude * kMetresToFeet);
+    const double metres = Number(text, 6, kMissing);
+    const double feet = StorableAltitude(metres * kMetresToFeet);
+    wp.Altitude = metres == kMissing || feet == kMissing ? data::NoAltitude : static_cast<float>(feet);
     Keep(wp.Date, Number(text, 7, -1));
     Keep(wp.DisplayFormat, Number(text, 8, -1));
     Keep(wp.PointerDirection, Number(text, 9, -1));
@@ -375,7 +391,8 @@ void MoveControl(data::MapObjectControl* control, double lat, double lon, bool c
     app::StoreMapView().RepaintMap();
 }
 
-template <class Rec> void MoveObject(Rec& record, const std::string& text, bool centred)
+template <class Rec>
+void MoveObject(Rec& record, const std::string& text, bool centred)
 {
     if (!record.Control) return;
     record.Lat = Number(text, 2, 0);
@@ -427,10 +444,7 @@ void LoadWaypointFile(const std::string& file)
     data::ReadWaypointFile(file);
 }
 
-void SaveMap(const std::string& file)
-{
-    data::WriteMapFile(app::IsBlank(file) ? app::CurrentMapFile : file);
-}
+void SaveMap(const std::string& file) { data::WriteMapFile(app::IsBlank(file) ? app::CurrentMapFile : file); }
 
 void ListMapsAtPosition(double lat, double lon, bool hourglass)
 {
@@ -479,12 +493,24 @@ void RunOdometer(int code, double value)
 {
     TOdometer& odometer = OdometerOf(code);
     switch (code % 10) {
-    case 0: odometer.On = true; break;
-    case 1: odometer.On = false; break;
-    case 2: odometer.Metres = 0; break;
-    case 3: odometer.Metres = value; break;
-    case 4: odometer.Direction = 1; break;
-    case 5: odometer.Direction = 0; break;
+        case 0:
+            odometer.On = true;
+            break;
+        case 1:
+            odometer.On = false;
+            break;
+        case 2:
+            odometer.Metres = 0;
+            break;
+        case 3:
+            odometer.Metres = value;
+            break;
+        case 4:
+            odometer.Direction = 1;
+            break;
+        case 5:
+            odometer.Direction = 0;
+            break;
     }
 }
 
@@ -493,29 +519,33 @@ bool IsOdometerCode(int code) { return (code >= 350 && code <= 355) || (code >= 
 void ClearObjects(int code, bool markTrackFileSaved)
 {
     switch (code) {
-    case 81:
-        app::WaypointsSaved = true;
-        app::ClearWaypoints(true);
-        break;
-    case 82:
-        app::EventsSaved = true;
-        app::ClearEvents();
-        break;
-    case 83:
-        app::RoutesSaved = true;
-        app::ClearRoutes();
-        app::StoreLists().RefreshRouteList(false, 0);
-        break;
-    case 84:
-        if (markTrackFileSaved) data::UpdateTrackFileButton(true);
-        data::ClearAllTracks(true);
-        break;
-    case 85:
-        app::SetPointFileSaved(true);
-        data::ClearAllPointSets(true);
-        break;
-    case 86: app::ClearMapFeatures(); break;
-    case 87: app::ClearMapComments(); break;
+        case 81:
+            app::WaypointsSaved = true;
+            app::ClearWaypoints(true);
+            break;
+        case 82:
+            app::EventsSaved = true;
+            app::ClearEvents();
+            break;
+        case 83:
+            app::RoutesSaved = true;
+            app::ClearRoutes();
+            app::StoreLists().RefreshRouteList(false, 0);
+            break;
+        case 84:
+            if (markTrackFileSaved) data::UpdateTrackFileButton(true);
+            data::ClearAllTracks(true);
+            break;
+        case 85:
+            app::SetPointFileSaved(true);
+            data::ClearAllPointSets(true);
+            break;
+        case 86:
+            app::ClearMapFeatures();
+            break;
+        case 87:
+            app::ClearMapComments();
+            break;
     }
     RepaintAndGuideBox();
 }
@@ -550,11 +580,21 @@ void TrackCommand(int code, const std::string& text)
     if (IsTrackNumber(track)) {
         data::TTrackSlot& t = data::TrackTable[std::size_t(track)];
         switch (code) {
-        case 6003: t.TrackShown = true; break;
-        case 6004: t.TrackShown = false; break;
-        case 6005: t.TrackName = Field(text, 2, "").substr(0, data::TrackNameLength); break;
-        case 6009: t.TrackStyle = Integer(text, 2, 0); break;
-        case 6010: t.TrackWidth = Integer(text, 2, 0); break;
+            case 6003:
+                t.TrackShown = true;
+                break;
+            case 6004:
+                t.TrackShown = false;
+                break;
+            case 6005:
+                t.TrackName = Field(text, 2, "").substr(0, data::TrackNameLength);
+                break;
+            case 6009:
+                t.TrackStyle = Integer(text, 2, 0);
+                break;
+            case 6010:
+                t.TrackWidth = Integer(text, 2, 0);
+                break;
         }
     }
     ReplyZero(code);
@@ -567,7 +607,7 @@ void AddTrackPointCommand(const std::string& text)
     WgsToMap(lat, lon);
     const double date = app::LocalTimeToUtc(Number(text, 6, platform::GetClock().Now()));
     if (!IsTrackNumber(track) ||
-        !data::AddTrackPoint(track, Integer(text, 2, 0), date, Number(text, 5, kMissing), lon, lat)) {
+        !data::AddTrackPoint(track, Integer(text, 2, 0), date, StorableAltitude(Number(text, 5, kMissing)), lon, lat)) {
         Reply(1002, "-1");
         return;
     }
@@ -610,203 +650,315 @@ void RunCopyData(int code, const std::string& text)
 {
     ProgramInterfaceHooks& api = Api();
     switch (code) {
-    case 1:
-        ReplyZero(1);
-        Windows().Quit();
-        return;
-    case 2: Windows().Maximise(); return ReplyZero(code);
-    case 3: Windows().Minimise(); return ReplyZero(code);
-    case 10:
-    case 11: Windows().ShowToolBar(code == 11); return ReplyZero(code);
-    case 50: return Reply(50, app::ProgramFolder);
-    case 51: return Reply(51, kVersion);
-    case 60: return Reply(60, MapDatumName());
-    case 61: return Reply(61, DatumConversion(text));
-    case 62: return Reply(62, PositionToGrid(text));
-    case 70: app::UpdateMapFileButton(Integer(text, 1, 0) == 1); return ReplyZero(code);
-    case 71: app::UpdateWaypointFileButton(Integer(text, 1, 0) == 1); return ReplyZero(code);
-    case 72: {
-        const int track = Integer(text, 1, 0);
-        if (track == 1)
-            data::UpdateTrackFileButton(Integer(text, 2, 0) == 1);
-        else if (IsTrackNumber(track))
-            data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
-        return ReplyZero(code);
-    }
-    case 73: app::SetPointFileSaved(Integer(text, 1, 0) == 1); return ReplyZero(code);
-    case 74: app::UpdateRouteFileButton(Integer(text, 1, 0) == 1); return ReplyZero(code);
-    case 81: case 82: case 83: case 84: case 85: case 86: case 87:
-        ClearObjects(code, true);
-        return ReplyZero(code);
-    case 91:
-    case 92: return ReplyCreated(code, CreateWaypoint(text, code == 92));
-    case 96: return ReplyCreated(code, CreateMapFeature(text, true, true));
-    case 97: return ReplyCreated(code, CreateMapComment(text));
-    case 101: {
-        const std::string file = Field(text, 1, "");
-        if (!app::IsBlank(file)) data::OpenMap(file);
-        return ReplyZero(code);
-    }
-    case 102: SaveMap(Field(text, 1, "")); return ReplyZero(code);
-    case 110: LoadWaypointFile(Field(text, 1, "")); return ReplyZero(code);
-    case 111: {
-        std::string line;
-        if (!ReadExchangeLine("message1.dat", line)) return;
-        LoadWaypointFile(app::TrimBlanks(line));
-        return ReplyZero(code);
-    }
-    case 113: {
-        const int n = Integer(text, 1, 1);
-        if (IsWaypointNumber(n)) MoveObject(data::WaypointTable[std::size_t(n)], text, true);
-        return ReplyZero(code);
-    }
-    case 114: {
-        const int n = Integer(text, 1, 1);
-        if (n >= 1 && n <= data::MapFeatureSlots) MoveObject(data::MapFeatureTable[std::size_t(n)], text, true);
-        return ReplyZero(code);
-    }
-    case 115: {
-        const int n = Integer(text, 1, 1);
-        if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
-        return ReplyZero(code);
-    }
-    case 116:
-        app::RoutesSaved = true;
-        data::ReadRouteFile(Field(text, 1, ""));
-        return ReplyZero(code);
-    case 120: LoadTrack(text); return ReplyZero(code);
-    case 121: {
-        const int track = Integer(text, 1, 1);
-        const std::string file = Field(text, 2, "");
-        if (!app::IsBlank(file) && IsTrackNumber(track)) {
-            MarkTrackSaved(track);
-            data::WriteTrackFile(track, file);
+        case 1:
+            ReplyZero(1);
+            Windows().Quit();
+            return;
+        case 2:
+            Windows().Maximise();
+            return ReplyZero(code);
+        case 3:
+            Windows().Minimise();
+            return ReplyZero(code);
+        case 10:
+        case 11:
+            Windows().ShowToolBar(code == 11);
+            return ReplyZero(code);
+        case 50:
+            return Reply(50, app::ProgramFolder);
+        case 51:
+            return Reply(51, kVersion);
+        case 60:
+            return Reply(60, MapDatumName());
+        case 61:
+            return Reply(61, DatumConversion(text));
+        case 62:
+            return Reply(62, PositionToGrid(text));
+        case 70:
+            app::UpdateMapFileButton(Integer(text, 1, 0) == 1);
+            return ReplyZero(code);
+        case 71:
+            app::UpdateWaypointFileButton(Integer(text, 1, 0) == 1);
+            return ReplyZero(code);
+        case 72: {
+            const int track = Integer(text, 1, 0);
+            if (track == 1)
+                data::UpdateTrackFileButton(Integer(text, 2, 0) == 1);
+            else if (IsTrackNumber(track))
+                data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
+            return ReplyZero(code);
         }
-        return ReplyZero(code);
-    }
-    case 124: {
-        const int track = Integer(text, 1, 1);
-        if (IsTrackNumber(track)) {
-            MarkTrackSaved(track);
-            data::ClearTrack(track, true);
+        case 73:
+            app::SetPointFileSaved(Integer(text, 1, 0) == 1);
+            return ReplyZero(code);
+        case 74:
+            app::UpdateRouteFileButton(Integer(text, 1, 0) == 1);
+            return ReplyZero(code);
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85:
+        case 86:
+        case 87:
+            ClearObjects(code, true);
+            return ReplyZero(code);
+        case 91:
+        case 92:
+            return ReplyCreated(code, CreateWaypoint(text, code == 92));
+        case 96:
+            return ReplyCreated(code, CreateMapFeature(text, true, true));
+        case 97:
+            return ReplyCreated(code, CreateMapComment(text));
+        case 101: {
+            const std::string file = Field(text, 1, "");
+            if (!app::IsBlank(file)) data::OpenMap(file);
+            return ReplyZero(code);
+        }
+        case 102:
+            SaveMap(Field(text, 1, ""));
+            return ReplyZero(code);
+        case 110:
+            LoadWaypointFile(Field(text, 1, ""));
+            return ReplyZero(code);
+        case 111: {
+            std::string line;
+            if (!ReadExchangeLine("message1.dat", line)) return;
+            LoadWaypointFile(app::TrimBlanks(line));
+            return ReplyZero(code);
+        }
+        case 113: {
+            const int n = Integer(text, 1, 1);
+            if (IsWaypointNumber(n)) MoveObject(data::WaypointTable[std::size_t(n)], text, true);
+            return ReplyZero(code);
+        }
+        case 114: {
+            const int n = Integer(text, 1, 1);
+            if (n >= 1 && n <= data::MapFeatureSlots) MoveObject(data::MapFeatureTable[std::size_t(n)], text, true);
+            return ReplyZero(code);
+        }
+        case 115: {
+            const int n = Integer(text, 1, 1);
+            if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
+            return ReplyZero(code);
+        }
+        case 116:
+            app::RoutesSaved = true;
+            data::ReadRouteFile(Field(text, 1, ""));
+            return ReplyZero(code);
+        case 120:
+            LoadTrack(text);
+            return ReplyZero(code);
+        case 121: {
+            const int track = Integer(text, 1, 1);
+            const std::string file = Field(text, 2, "");
+            if (!app::IsBlank(file) && IsTrackNumber(track)) {
+                MarkTrackSaved(track);
+                data::WriteTrackFile(track, file);
+            }
+            return ReplyZero(code);
+        }
+        case 124: {
+            const int track = Integer(text, 1, 1);
+            if (IsTrackNumber(track)) {
+                MarkTrackSaved(track);
+                data::ClearTrack(track, true);
+                app::StoreMapView().RepaintMap();
+                app::StoreOverview().RefreshOverview();
+            }
+            return ReplyZero(code);
+        }
+        case 126:
+            SetTrackColour(text);
+            return ReplyZero(code);
+        case 130: {
+            const int set = Integer(text, 1, 1);
+            const std::string file = Field(text, 2, "");
+            if (!app::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
+                app::SetPointFileSaved(true);
+                data::ReadPointFile(set, file, true);
+            }
+            return ReplyZero(code);
+        }
+        case 150:
+            ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true);
+            return ReplyZero(code);
+        case 160:
+        case 161:
+            api.MapClickNotify = code == 160;
+            return ReplyZero(code);
+        case 162:
+        case 163:
+            api.MapDoubleClickNotify = code == 162;
+            return ReplyZero(code);
+        case 164:
+        case 165:
+            api.ObjectClickReports = code == 164;
+            return ReplyZero(code);
+        case 180:
+        case 181: {
+            double lat = Number(text, 1, 0), lon = Number(text, 2, 0);
+            WgsToMap(lat, lon);
+            CentreMap(lat, lon, code == 180);
+            return ReplyZero(code);
+        }
+        case 201:
+            return WriteMessage2(FixLines());
+        case 202: {
+            std::string sentence = app::GetTabFieldRaw(text, 1, "");
+            if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
+            NmeaSentence(app::TrimBlanks(sentence));
+            return ReplyZero(code);
+        }
+        case 203: {
+            std::string line;
+            if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+            return;
+        }
+        case 205:
+        case 206:
+            api.PositionReportsOn = code == 205;
+            return ReplyZero(code);
+        case 210:
+            StopMovingMap();
+            return ReplyZero(code);
+        case 211:
+        case 212:
+        case 213:
+            StartMovingMapFresh(code - 211);
+            return ReplyZero(code);
+        case 220:
+            NavigateToWaypoint(Integer(text, 1, 1));
+            return ReplyZero(code);
+        case 225:
+            CancelNavigationCommand();
+            return ReplyZero(code);
+        case 230:
+            Windows().ToggleMarkerWaypointTool();
+            return ReplyZero(code);
+        case 311:
+            return Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText())));
+        case 312: {
+            const int slot = app::FindWaypointSlotByName(Field(text, 1, ""));
+            return Reply(312, TabbedDistance(FixToWaypoint(slot)));
+        }
+        case 313:
+            return Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
+        case 314:
+            return DistanceToTarget();
+        case 501:
+            StartMultiTrack();
+            return ReplyZero(code);
+        case 502:
+            EndMultiTrack();
+            return ReplyZero(code);
+        case 503:
+            if (!app::IsBlank(text)) UpdateVehicle(text);
+            return ReplyZero(code);
+        case 504: {
+            std::string line;
+            if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+            return;
+        }
+        case 505:
+        case 506:
+            MultiTrackStateOf().LoadVehicleList = code == 506;
+            return ReplyZero(code);
+        case 507:
+        case 508:
+            MultiTrackStateOf().AutoMapForVehicle = code == 508;
+            return ReplyZero(code);
+        case 509:
+        case 510:
+            MultiTrackStateOf().LogVehiclesToFile = code == 510;
+            return ReplyZero(code);
+        case 511:
+        case 512:
+            MultiTrackStateOf().LogVehiclesToTrack = code == 512;
+            return ReplyZero(code);
+        case 1001:
             app::StoreMapView().RepaintMap();
-            app::StoreOverview().RefreshOverview();
+            return ReplyZero(code);
+        case 1002:
+            return AddTrackPointCommand(text);
+        case 5001:
+        case 5002:
+            AvlStateOf().AvlShow = code == 5001;
+            return ReplyZero(code);
+        case 5003:
+            return Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
+        case 5004:
+            return Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, kMissing),
+                                                            Number(text, 3, kMissing))));
+        case 5005:
+            ClearAvlObjects();
+            return ReplyZero(code);
+        case 5006:
+            SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, ""));
+            return ReplyZero(code);
+        case 5007:
+        case 5008:
+            AvlStateOf().AvlActive = code == 5007;
+            return ReplyZero(code);
+        case 5009:
+        case 5010:
+            AvlStateOf().AvlLabels = code == 5009;
+            return ReplyZero(code);
+        case 6001:
+        case 6002:
+            Windows().ShowTracksButtons(code == 6001);
+            return ReplyZero(code);
+        case 6003:
+        case 6004:
+        case 6005:
+        case 6009:
+        case 6010:
+            return TrackCommand(code, text);
+        case 6006:
+            return PositionOnMap(text);
+        case 6007:
+            return BestMapInFolder(text);
+        case 6008:
+            return Reply(6008, app::MapFilePath);
+        case 6011:
+            return Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
+        case 6012: {
+            const int slot = std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
+            if (slot) DeleteWaypoint(slot);
+            return Reply(6012, std::to_string(slot));
         }
-        return ReplyZero(code);
-    }
-    case 126: SetTrackColour(text); return ReplyZero(code);
-    case 130: {
-        const int set = Integer(text, 1, 1);
-        const std::string file = Field(text, 2, "");
-        if (!app::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
-            app::SetPointFileSaved(true);
-            data::ReadPointFile(set, file, true);
+        case 6013: {
+            const int n = Integer(text, 1, 0);
+            if (IsWaypointNumber(n)) DeleteWaypoint(n);
+            return Reply(6013, std::to_string(n));
         }
-        return ReplyZero(code);
-    }
-    case 150: ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true); return ReplyZero(code);
-    case 160: case 161: api.MapClickNotify = code == 160; return ReplyZero(code);
-    case 162: case 163: api.MapDoubleClickNotify = code == 162; return ReplyZero(code);
-    case 164: case 165: api.ObjectClickReports = code == 164; return ReplyZero(code);
-    case 180:
-    case 181: {
-        double lat = Number(text, 1, 0), lon = Number(text, 2, 0);
-        WgsToMap(lat, lon);
-        CentreMap(lat, lon, code == 180);
-        return ReplyZero(code);
-    }
-    case 201: return WriteMessage2(FixLines());
-    case 202: {
-        std::string sentence = app::GetTabFieldRaw(text, 1, "");
-        if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
-        NmeaSentence(app::TrimBlanks(sentence));
-        return ReplyZero(code);
-    }
-    case 203: {
-        std::string line;
-        if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
-        return;
-    }
-    case 205: case 206: api.PositionReportsOn = code == 205; return ReplyZero(code);
-    case 210: StopMovingMap(); return ReplyZero(code);
-    case 211: case 212: case 213: StartMovingMapFresh(code - 211); return ReplyZero(code);
-    case 220: NavigateToWaypoint(Integer(text, 1, 1)); return ReplyZero(code);
-    case 225: CancelNavigationCommand(); return ReplyZero(code);
-    case 230: Windows().ToggleMarkerWaypointTool(); return ReplyZero(code);
-    case 311: return Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText())));
-    case 312: {
-        const int slot = app::FindWaypointSlotByName(Field(text, 1, ""));
-        return Reply(312, TabbedDistance(FixToWaypoint(slot)));
-    }
-    case 313: return Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-    case 314: return DistanceToTarget();
-    case 501: StartMultiTrack(); return ReplyZero(code);
-    case 502: EndMultiTrack(); return ReplyZero(code);
-    case 503:
-        if (!app::IsBlank(text)) UpdateVehicle(text);
-        return ReplyZero(code);
-    case 504: {
-        std::string line;
-        if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
-        return;
-    }
-    case 505: case 506: MultiTrackStateOf().LoadVehicleList = code == 506; return ReplyZero(code);
-    case 507: case 508: MultiTrackStateOf().AutoMapForVehicle = code == 508; return ReplyZero(code);
-    case 509: case 510: MultiTrackStateOf().LogVehiclesToFile = code == 510; return ReplyZero(code);
-    case 511: case 512: MultiTrackStateOf().LogVehiclesToTrack = code == 512; return ReplyZero(code);
-    case 1001: app::StoreMapView().RepaintMap(); return ReplyZero(code);
-    case 1002: return AddTrackPointCommand(text);
-    case 5001: case 5002: AvlStateOf().AvlShow = code == 5001; return ReplyZero(code);
-    case 5003: return Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
-    case 5004:
-        return Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, kMissing),
-                                                        Number(text, 3, kMissing))));
-    case 5005: ClearAvlObjects(); return ReplyZero(code);
-    case 5006: SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")); return ReplyZero(code);
-    case 5007: case 5008: AvlStateOf().AvlActive = code == 5007; return ReplyZero(code);
-    case 5009: case 5010: AvlStateOf().AvlLabels = code == 5009; return ReplyZero(code);
-    case 6001: case 6002: Windows().ShowTracksButtons(code == 6001); return ReplyZero(code);
-    case 6003: case 6004: case 6005: case 6009: case 6010: return TrackCommand(code, text);
-    case 6006: return PositionOnMap(text);
-    case 6007: return BestMapInFolder(text);
-    case 6008: return Reply(6008, app::MapFilePath);
-    case 6011: return Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
-    case 6012: {
-        const int slot = std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
-        if (slot) DeleteWaypoint(slot);
-        return Reply(6012, std::to_string(slot));
-    }
-    case 6013: {
-        const int n = Integer(text, 1, 0);
-        if (IsWaypointNumber(n)) DeleteWaypoint(n);
-        return Reply(6013, std::to_string(n));
-    }
-    case 6014: {
-        const int n = Integer(text, 1, 0);
-        if (n >= 1 && n <= data::MapCommentSlots) {
-            data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
-            data::FreeControl(mc.Control);
-            data::ClearMapCommentSlot(mc);
+        case 6014: {
+            const int n = Integer(text, 1, 0);
+            if (n >= 1 && n <= data::MapCommentSlots) {
+                data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
+                data::FreeControl(mc.Control);
+                data::ClearMapCommentSlot(mc);
+            }
+            return Reply(6014, std::to_string(n));
         }
-        return Reply(6014, std::to_string(n));
-    }
-    case 6015: {
-        const int n = Integer(text, 1, 0);
-        if (n >= 1 && n <= data::MapFeatureSlots) {
-            data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
-            mf.Lat = mf.Lon = 0;
-            data::FreeControl(mf.Control);
-            PositionBoxAndScreen();
+        case 6015: {
+            const int n = Integer(text, 1, 0);
+            if (n >= 1 && n <= data::MapFeatureSlots) {
+                data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
+                mf.Lat = mf.Lon = 0;
+                data::FreeControl(mf.Control);
+                PositionBoxAndScreen();
+            }
+            return Reply(6015, std::to_string(n));
         }
-        return Reply(6015, std::to_string(n));
-    }
-    case 10001: return;  // the sender became the client; nothing else
-    default:
-        if (IsOdometerCode(code)) {
-            RunOdometer(code, Number(text, 1, 0));
-            ReplyZero(code);
-        }
-        return;
+        case 10001:
+            return;  // the sender became the client; nothing else
+        default:
+            if (IsOdometerCode(code)) {
+                RunOdometer(code, Number(text, 1, 0));
+                ReplyZero(code);
+            }
+            return;
     }
 }
 
@@ -816,99 +968,154 @@ void RunPosted(int code)
 {
     ProgramInterfaceHooks& api = Api();
     switch (code) {
-    case 1: Windows().Quit(); return;
-    case 2: Windows().Maximise(); return;
-    case 3: Windows().Minimise(); return;
-    case 10:
-    case 11: Windows().ShowToolBar(code == 11); return;
-    case 50: return WriteClipboard(app::ProgramFolder);
-    case 60: return WriteClipboard(MapDatumName());
-    case 61: return WriteClipboard(DatumConversion(ReadApiClipboardText()));
-    case 81: case 82: case 83: case 84: case 85: case 86: case 87: return ClearObjects(code, false);
-    case 96: CreateMapFeature(ReadApiClipboardText(), false, false); return;
-    case 101: data::OpenMap(ReadApiClipboardText()); return;
-    case 102: return SaveMap(Field(ReadApiClipboardText(), 1, ""));
-    case 110: return LoadWaypointFile(ReadApiClipboardText());
-    case 111: {
-        std::string line;
-        if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
-        return;
-    }
-    case 114:
-        app::WaypointsSaved = true;
-        app::ClearWaypoints(true);
-        return;
-    case 120: return LoadTrack(ReadApiClipboardText());
-    case 122:
-        data::UpdateTrackFileButton(true);
-        data::ClearAllTracks(true);
-        app::StoreMapView().RepaintMap();
-        return;
-    case 124: {
-        const int track = Integer(ReadApiClipboardText(), 1, 1);
-        if (track == 1) data::UpdateTrackFileButton(true);
-        if (IsTrackNumber(track)) data::ClearTrack(track, true);
-        app::StoreMapView().RepaintMap();
-        return;
-    }
-    case 126: return SetTrackColour(ReadApiClipboardText());
-    case 150: {
-        const std::string text = ReadApiClipboardText();
-        return ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), false);
-    }
-    case 160: case 161: api.MapClickNotify = code == 160; return;
-    case 162: case 163: api.MapDoubleClickNotify = code == 162; return;
-    case 164: case 165: api.ObjectClickReports = code == 164; return;
-    case 180: {
-        const std::string text = ReadApiClipboardText();
-        return CentreMap(Number(text, 1, 0), Number(text, 2, 0), true);
-    }
-    case 201: return WriteMessage2(FixLines());
-    case 202: return NmeaSentence(ReadApiClipboardText());
-    case 203: {
-        std::string line;
-        if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
-        return;
-    }
-    case 205: return WriteClipboard(FixOnClipboard());
-    case 210: return StopMovingMap();
-    case 211: case 212: case 213: return StartMovingMapFresh(code - 211);
-    case 220: return NavigateToWaypoint(Integer(ReadApiClipboardText(), 1, 1));
-    case 225: return CancelNavigationCommand();
-    case 230: return Windows().ToggleMarkerWaypointTool();
-    case 301: return WriteMessage2(LinedDistance(FromFourFields(ReadApiClipboardText())));
-    case 302: return WriteMessage2(LinedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
-    case 303: {
-        const std::string text = ReadApiClipboardText();
-        return WriteMessage2(LinedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-    }
-    case 304: return WriteMessage2(LinedDistance(FixToTarget()));
-    case 311: return WriteClipboard(TabbedDistance(FromFourFields(ReadApiClipboardText())));
-    case 312: return WriteClipboard(TabbedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
-    case 313: {
-        const std::string text = ReadApiClipboardText();
-        return WriteClipboard(TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-    }
-    case 314: return WriteClipboard(TabbedDistance(FixToTarget()));
-    case 369:
-        return WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
-    case 501: return StartMultiTrack();
-    case 502: return StopMultiTrack();
-    case 503: {
-        const std::string text = ReadApiClipboardText();
-        if (!app::IsBlank(text)) UpdateVehicle(text);
-        return;
-    }
-    case 504: {
-        std::string line;
-        if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
-        return;
-    }
-    case 505: case 506: MultiTrackStateOf().LoadVehicleList = code == 506; return;
-    default:
-        if (IsOdometerCode(code))
-            RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
-        return;
+        case 1:
+            Windows().Quit();
+            return;
+        case 2:
+            Windows().Maximise();
+            return;
+        case 3:
+            Windows().Minimise();
+            return;
+        case 10:
+        case 11:
+            Windows().ShowToolBar(code == 11);
+            return;
+        case 50:
+            return WriteClipboard(app::ProgramFolder);
+        case 60:
+            return WriteClipboard(MapDatumName());
+        case 61:
+            return WriteClipboard(DatumConversion(ReadApiClipboardText()));
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85:
+        case 86:
+        case 87:
+            return ClearObjects(code, false);
+        case 96:
+            CreateMapFeature(ReadApiClipboardText(), false, false);
+            return;
+        case 101:
+            data::OpenMap(ReadApiClipboardText());
+            return;
+        case 102:
+            return SaveMap(Field(ReadApiClipboardText(), 1, ""));
+        case 110:
+            return LoadWaypointFile(ReadApiClipboardText());
+        case 111: {
+            std::string line;
+            if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
+            return;
+        }
+        case 114:
+            app::WaypointsSaved = true;
+            app::ClearWaypoints(true);
+            return;
+        case 120:
+            return LoadTrack(ReadApiClipboardText());
+        case 122:
+            data::UpdateTrackFileButton(true);
+            data::ClearAllTracks(true);
+            app::StoreMapView().RepaintMap();
+            return;
+        case 124: {
+            const int track = Integer(ReadApiClipboardText(), 1, 1);
+            if (track == 1) data::UpdateTrackFileButton(true);
+            if (IsTrackNumber(track)) data::ClearTrack(track, true);
+            app::StoreMapView().RepaintMap();
+            return;
+        }
+        case 126:
+            return SetTrackColour(ReadApiClipboardText());
+        case 150: {
+            const std::string text = ReadApiClipboardText();
+            return ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), false);
+        }
+        case 160:
+        case 161:
+            api.MapClickNotify = code == 160;
+            return;
+        case 162:
+        case 163:
+            api.MapDoubleClickNotify = code == 162;
+            return;
+        case 164:
+        case 165:
+            api.ObjectClickReports = code == 164;
+            return;
+        case 180: {
+            const std::string text = ReadApiClipboardText();
+            return CentreMap(Number(text, 1, 0), Number(text, 2, 0), true);
+        }
+        case 201:
+            return WriteMessage2(FixLines());
+        case 202:
+            return NmeaSentence(ReadApiClipboardText());
+        case 203: {
+            std::string line;
+            if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+            return;
+        }
+        case 205:
+            return WriteClipboard(FixOnClipboard());
+        case 210:
+            return StopMovingMap();
+        case 211:
+        case 212:
+        case 213:
+            return StartMovingMapFresh(code - 211);
+        case 220:
+            return NavigateToWaypoint(Integer(ReadApiClipboardText(), 1, 1));
+        case 225:
+            return CancelNavigationCommand();
+        case 230:
+            return Windows().ToggleMarkerWaypointTool();
+        case 301:
+            return WriteMessage2(LinedDistance(FromFourFields(ReadApiClipboardText())));
+        case 302:
+            return WriteMessage2(LinedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
+        case 303: {
+            const std::string text = ReadApiClipboardText();
+            return WriteMessage2(LinedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
+        }
+        case 304:
+            return WriteMessage2(LinedDistance(FixToTarget()));
+        case 311:
+            return WriteClipboard(TabbedDistance(FromFourFields(ReadApiClipboardText())));
+        case 312:
+            return WriteClipboard(TabbedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
+        case 313: {
+            const std::string text = ReadApiClipboardText();
+            return WriteClipboard(TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
+        }
+        case 314:
+            return WriteClipboard(TabbedDistance(FixToTarget()));
+        case 369:
+            return WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
+        case 501:
+            return StartMultiTrack();
+        case 502:
+            return StopMultiTrack();
+        case 503: {
+            const std::string text = ReadApiClipboardText();
+            if (!app::IsBlank(text)) UpdateVehicle(text);
+            return;
+        }
+        case 504: {
+            std::string line;
+            if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+            return;
+        }
+        case 505:
+        case 506:
+            MultiTrackStateOf().LoadVehicleList = code == 506;
+            return;
+        default:
+            if (IsOdometerCode(code)) RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
+            return;
     }
 }
 

@@ -167,8 +167,9 @@ public:
         mapview::MapObjectsLayer* layer = links.Objects ? links.Objects() : nullptr;
         if (!layer) return;
         VehicleSymbolItem*& item = items_[std::size_t(slot)];
-        if (!item) item = static_cast<VehicleSymbolItem*>(
-                          layer->AddExternalItem(std::make_unique<VehicleSymbolItem>(*layer, slot)));
+        if (!item)
+            item = static_cast<VehicleSymbolItem*>(
+                layer->AddExternalItem(std::make_unique<VehicleSymbolItem>(*layer, slot)));
         item->Update();
         item->PlaceSelf(layer->Viewport());
         app::StoreMapView().RepaintMap();

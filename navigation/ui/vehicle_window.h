@@ -50,8 +50,8 @@ private:
 struct VehicleWindowLinks {
     // The window by form name, created when asked and absent; nullptr without one.
     std::function<QWidget*(bool create)> Window;
-    std::function<QWidget*()> DockPanel;   // the right-hand panel; nullptr: not docked
-    std::function<int()> MapHeight;        // of the map scroll box
+    std::function<QWidget*()> DockPanel;  // the right-hand panel; nullptr: not docked
+    std::function<int()> MapHeight;       // of the map scroll box
     std::function<mapview::MapObjectsLayer*()> Objects;
     std::function<void(double lat, double lon)> CentreMapOnPosition;
     // Status-bar panel widths 0..2: read and set.

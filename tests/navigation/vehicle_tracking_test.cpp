@@ -25,7 +25,10 @@ public:
     std::vector<std::string> rows, active;
     std::vector<int> symbols;
     void OpenWindow() override { rows.clear(), active.clear(); }
-    void AddVehicleRow(const std::string& id, bool trackIt) override { rows.push_back(id + (trackIt ? " Yes" : " No")); }
+    void AddVehicleRow(const std::string& id, bool trackIt) override
+    {
+        rows.push_back(id + (trackIt ? " Yes" : " No"));
+    }
     bool AddActiveVehicle(const std::string& id) override
     {
         active.push_back(id);
@@ -93,10 +96,11 @@ protected:
 
 TEST_F(VehicleTrackingTest, IniListIsReadInFileOrderAndWrittenBack)
 {
-    WriteFile(Ini(), "[Bus1]\r\nID=Bus1\r\nName=City bus\r\nLat=50.5\r\nLon=10.25\r\nSpeed=12.5\r\nHeading=90.0\r\n"
-                     "DateTime=45000.25\r\nComment=late\r\nTrackIt=1\r\nSymbol=bus.bmp\r\n"
-                     "[NoId]\r\nName=x\r\n"
-                     "[Truck]\r\nID=Truck\r\nTrackIt=0\r\n");
+    WriteFile(Ini(),
+              "[Bus1]\r\nID=Bus1\r\nName=City bus\r\nLat=50.5\r\nLon=10.25\r\nSpeed=12.5\r\nHeading=90.0\r\n"
+              "DateTime=45000.25\r\nComment=late\r\nTrackIt=1\r\nSymbol=bus.bmp\r\n"
+              "[NoId]\r\nName=x\r\n"
+              "[Truck]\r\nID=Truck\r\nTrackIt=0\r\n");
     navigation::StartMultiTrack();
     navigation::StartMultiTrack();  // running: nothing changes
     EXPECT_EQ(view.rows, (std::vector<std::string>{"Bus1 Yes", "NoId No", "Truck No"}));
