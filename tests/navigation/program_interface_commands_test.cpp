@@ -311,6 +311,11 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     EXPECT_EQ(second.AttachmentFile, "/bin/sh");
     EXPECT_EQ(second.ProximityFile, "sound.wav");
 
+    // Numbers a field cannot hold keep the default (altitude: none).
+    EXPECT_EQ(ReplyOf(91, "create_wp\tBig\t\t47\t8\t1e300\t\t\t\t\t\t\t\t\t1e15"), "3");
+    EXPECT_EQ(data::WaypointTable[3].Altitude, data::NoAltitude);
+    EXPECT_EQ(data::WaypointTable[3].FontSize, app::DefaultWaypointFontSize);
+
     // A full table answers "-1" (not "1", which names a slot).
     for (auto& w : data::WaypointTable) w.Lat = 1;
     EXPECT_EQ(ReplyOf(91, "create_wp\tX\t\t47\t8"), "-1");
