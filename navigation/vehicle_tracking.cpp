@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/map_file.h"
+#include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/polygons.h"
 #include "data/track_dates.h"
@@ -283,7 +284,6 @@ void StartMultiTrack()
 {
     if (state.MultiTrackRunning) return;
     ResetVehicles();
-    state.MultiTrackMapOpening = false;
     View().OpenWindow();
     data::ClearAllTracks(true);
     View().ShowTracksOnMap();
@@ -434,7 +434,7 @@ void FollowActiveVehicle(int slot)
     state.LastFollowTick = Ticks();
     MovingMapHost& host = MovingMapHostOf();
     host.ProcessMessages();
-    if (state.AutoMapForVehicle && !state.MultiTrackMapOpening) {
+    if (state.AutoMapForVehicle && !data::MapOpening) {
         if (!data::PointInPolygon(4, data::MapOutlineLat, data::MapOutlineLon, v.Lon, v.Lat)) {
             if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
                 state.LastVehicleMapSearchTick = Ticks();

@@ -46,8 +46,7 @@ struct TMultiTrackState {
     int FollowInterval = 2;  // seconds
     bool FollowNotBusy = true;
     std::int64_t LastFollowTick = 0, LastVehicleMapSearchTick = 0;
-    int VehicleMapSearchBackoff = 0;  // seconds: 0, 15, 30, 60
-    bool MultiTrackMapOpening = false;
+    int VehicleMapSearchBackoff = 0;  // seconds: 0, 15, 30, 60 (no search while data::MapOpening)
 };
 TMultiTrackState& MultiTrackStateOf();
 void ResetMultiTrackState();

@@ -61,6 +61,8 @@ public:
     virtual void Moved() {}
     // Items of other subsystems place themselves at each zoom and map (pane viewport given).
     virtual void PlaceSelf(const MapViewport&) {}
+    // They answer a double click themselves (no object popup of the main window).
+    virtual void DoubleClicked() {}
 
 protected:
     MapObjectsLayer& layer_;

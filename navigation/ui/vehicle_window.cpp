@@ -20,12 +20,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +116,11 @@ public:
         mapview::PaintBoxLabel(painter, CaptionArea(), caption_, captionFont_, 0x000000, captionBack_, false);
     }
     bool CaptionContains(QPoint mapPixel) const override { return CaptionArea().contains(mapPixel); }
+    void DoubleClicked() override
+    {
+        TfmMtProperties dialog;
+        dialog.ShowVehicle(Tag());
+    }
 
 private:
     QSize size_{kMissingSide, kMissingSide};
@@ -193,7 +200,8 @@ public:
     {
         if (!links.PanelWidth || !links.SetPanelWidth) return;
         for (int p = 0; p < 3; ++p) savedWidths_[std::size_t(p)] = links.PanelWidth(p);
-        links.SetPanelWidth(0, 125);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        links.SetPanelWidth(0, screen && screen->logicalDotsPerInch() > 96 ? 150 : 125);
         links.SetPanelWidth(2, 2);
     }
     void RestoreStatusPanels() override
