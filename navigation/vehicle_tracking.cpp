@@ -321,7 +321,8 @@ void UpdateVehicle(const std::string& report)
     const std::string field = app::GetTabField(report, 1, "-");
     const std::string id = SafeVehicleId(field.empty() ? "-" : field);
     const std::string name = SingleLineText(app::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
-    const std::string symbol = app::GetTabField(report, 3, DefaultVehicleSymbol).substr(0, VehicleSymbolNameLength);
+    const std::string symbol =
+        SingleLineText(app::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
     double lat = app::GetTabFloat(report, 4, 0), lon = app::GetTabFloat(report, 5, 0);
     const double speed = app::GetTabFloat(report, 6, -777), heading = app::GetTabFloat(report, 7, -777);
     const std::string comment = SingleLineText(app::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);

@@ -204,7 +204,7 @@ TEST_F(VehicleTrackingTest, UnsafeIdsStayInsideTheFolderAndTheirSections)
 {
     navigation::StartMultiTrack();
     for (const char* id : {"../x", "a/b", "[s]", "x\r\nk=v"})
-        navigation::UpdateVehicle(std::string(id) + "\tname\r\nx=1\t\t50\t10");
+        navigation::UpdateVehicle(std::string(id) + "\tname\r\nx=1\tcar.bmp\r\n[y]\t50\t10");
     navigation::UpdateVehicle("a/b\tagain\t\t51\t11");  // the same client ID is the same vehicle
     navigation::StopMultiTrack();
 
@@ -214,6 +214,7 @@ TEST_F(VehicleTrackingTest, UnsafeIdsStayInsideTheFolderAndTheirSections)
         EXPECT_EQ(doc.ReadString(section, "ID", ""), section);
         EXPECT_EQ(doc.ReadSection(section).size(), 10u) << section;  // no key slipped in
         EXPECT_EQ(doc.ReadString(section, "Name", ""), "namex=1");
+        EXPECT_EQ(doc.ReadString(section, "Symbol", ""), "car.bmp[y]");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x - 2023-03-15.plt"));
     std::vector<std::string> files;
