@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -281,6 +282,28 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
     }
     EXPECT_EQ(ReplyOf(50), folder.string());
     EXPECT_EQ(ReplyOf(6008), app::MapFilePath);
+}
+
+TEST_F(ProgramInterfaceCommandsTest, PostedCodesNeverReplyAndAnswerOnTheClipboard)
+{
+    std::vector<int> codes = {1,   2,   3,   10,  11,  50,  60,  61,  96,  101, 102, 110, 111, 114, 120, 122,
+                              124, 126, 150, 180, 201, 202, 203, 205, 210, 211, 212, 213, 220, 225, 230, 369};
+    for (int code = 81; code <= 87; ++code) codes.push_back(code);
+    for (int code = 160; code <= 165; ++code) codes.push_back(code);
+    for (int code = 301; code <= 304; ++code) codes.push_back(code);
+    for (int code = 311; code <= 314; ++code) codes.push_back(code);
+    for (int code = 350; code <= 365; ++code) codes.push_back(code);
+    for (int code = 501; code <= 506; ++code) codes.push_back(code);
+    const std::set<int> answering = {50, 60, 61, 205, 311, 312, 313, 314, 369};
+    for (int code : codes) {
+        clipboard = "1\t2";
+        navigation::RunApiPostedMessage(code);
+        EXPECT_TRUE(replies.empty()) << code;
+        if (answering.count(code)) {
+            EXPECT_NE(clipboard, "1\t2") << code;
+        }
+    }
+    navigation::StopMultiTrack();
 }
 
 // ---------------------------------------------------------------- creating objects
