@@ -113,6 +113,7 @@ void RegisterProgramForms()
     RegisterFormClass("fmMapView", [] {
         auto* overview = new mapview::TfmMapView(fmMainForm);
         overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };
+        overview->PaintMoreSymbols = navigation::ui::DrawMultiTrackOnMapView;
         overview->OnShown = [](bool shown) {
             if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);
             if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bMapView") : nullptr)

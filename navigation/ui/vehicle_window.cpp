@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/ui/help.h"
+#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
@@ -371,6 +372,24 @@ void TfmMultiTrack::closeEvent(QCloseEvent* event)
     if (QWidget* panel = parentWidget(); panel && links.DockPanel && panel == links.DockPanel()) panel->hide();
     StopMultiTrack();
     QWidget::closeEvent(event);
+}
+
+void DrawMultiTrackOnMapView(QPainter& painter, double scaleX, double scaleY)
+{
+    const TMultiTrackState& state = MultiTrackStateOf();
+    if (!state.MultiTrackRunning || scaleX <= 0 || scaleY <= 0) return;
+    painter.save();
+    painter.setPen(QPen(Qt::red, 1));
+    painter.setBrush(Qt::yellow);
+    for (int slot = 1; slot <= VehicleSlots; ++slot) {
+        const TMultiTrackVehicleRec& v = state.Vehicles[std::size_t(slot)];
+        if (v.Id.empty() || (v.Lat == 0 && v.Lon == 0)) continue;
+        int x = app::kPixelFailed, y = app::kPixelFailed;
+        app::LatLonToImagePixel(x, y, v.Lat, v.Lon);
+        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        painter.drawEllipse(QPoint(app::RoundHalfEven(x / scaleX), app::RoundHalfEven(y / scaleY)), 2, 2);
+    }
+    painter.restore();
 }
 
 void InstallVehicleWindow(VehicleWindowLinks newLinks)

@@ -9,6 +9,7 @@
 #include <string>
 
 class QComboBox;
+class QPainter;
 class QPushButton;
 class QTreeWidget;
 
@@ -58,6 +59,10 @@ struct VehicleWindowLinks {
     std::function<int(int panel)> PanelWidth;
     std::function<void(int panel, int width)> SetPanelWidth;
 };
+
+// Vehicles on the overview: a yellow dot with a red rim at each vehicle's image pixel
+// divided by the overview's scale.
+void DrawMultiTrackOnMapView(QPainter& painter, double scaleX, double scaleY);
 
 // Installs the window side of vehicle tracking, the "MultiTrack" menu commands and the
 // shut-down hook; the links are kept until UninstallVehicleWindow.

@@ -145,6 +145,16 @@ TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
     EXPECT_EQ(canvas.pixel(300, 200), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(296, 196), qRgb(255, 255, 255));
 
+    // On the overview, a dot at the image pixel divided by the overview's scale.
+    QImage overview(100, 100, QImage::Format_RGB32);
+    overview.fill(Qt::white);
+    {
+        QPainter p(&overview);
+        navigation::ui::DrawMultiTrackOnMapView(p, 10, 10);
+    }
+    EXPECT_EQ(overview.pixel(30, 20), qRgb(255, 255, 0));
+    EXPECT_EQ(overview.pixel(30, 18), qRgb(255, 0, 0));
+
     navigation::StopMultiTrack();
     EXPECT_FALSE(layer.HitTest(QPoint(300, 200)));
     EXPECT_EQ(window->VehicleList->topLevelItemCount(), 0);
