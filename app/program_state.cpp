@@ -20,6 +20,8 @@
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/map_index.h"
+#include "navigation/placed_symbols.h"
+#include "navigation/vehicle_tracking.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
@@ -73,6 +75,8 @@ void ResetAllState()
     navigation::ResetReplayState();
     navigation::ResetNavigationState();
     navigation::ResetAutopilotState();
+    navigation::ResetMultiTrackState();
+    navigation::ResetAvlState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetEcwImportState();
     mapmaking::ResetImportDefaults();

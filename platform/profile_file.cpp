@@ -194,6 +194,19 @@ bool ProfileDocument::ReadBool(const std::string& section, const std::string& ke
 
 bool ProfileDocument::SectionExists(const std::string& section) const { return FindSection(section) >= 0; }
 
+std::vector<std::string> ProfileDocument::ReadSections() const
+{
+    std::vector<std::string> sections;
+    std::string name;
+    for (const std::string& line : lines_) {
+        if (!SectionName(line, name)) continue;
+        bool known = false;
+        for (const std::string& s : sections) known = known || EqualNoCase(s, name);
+        if (!known) sections.push_back(name);
+    }
+    return sections;
+}
+
 bool ProfileDocument::ValueExists(const std::string& section, const std::string& key) const
 {
     const long s = FindSection(section);

@@ -46,6 +46,8 @@ public:
     bool ValueExists(const std::string& section, const std::string& key) const;
     // Keys of a section in file order (first occurrence of each).
     std::vector<std::string> ReadSection(const std::string& section) const;
+    // Section names in file order (first occurrence of each, compared without case).
+    std::vector<std::string> ReadSections() const;
 
     // Replaces the first matching key, or appends the key to the first matching section,
     // or appends the section at the end.

@@ -56,6 +56,7 @@
 #include "mapmaking/ui/move_calibration_window.h"
 #include "mapmaking/ui/waypoint_shift_window.h"
 #include "navigation/ui/vehicle_target_dialogs.h"
+#include "navigation/ui/vehicle_window.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
@@ -119,6 +120,7 @@ void RegisterProgramForms()
     RegisterFormClass("fmMapView", [] {
         auto* overview = new mapview::TfmMapView(fmMainForm);
         overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };
+        overview->PaintMoreSymbols = navigation::ui::DrawMultiTrackOnMapView;
         overview->OnShown = [](bool shown) {
             if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);
             if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bMapView") : nullptr)
@@ -291,6 +293,7 @@ void RegisterProgramForms()
     RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
     RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
     RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
+    RegisterFormClass<navigation::ui::TfmMultiTrack>("fmMultiTrack");
     RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
     RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
     RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");

@@ -28,6 +28,7 @@
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_overlays.h"
+#include "navigation/ui/placed_symbols_painter.h"
 #include "data/track_store.h"
 #include "data/map_file.h"
 #include "data/polygons.h"
@@ -320,6 +321,7 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
     pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
         navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::ui::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };

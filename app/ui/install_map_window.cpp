@@ -1,5 +1,7 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
+#include "navigation/placed_symbols.h"
+#include "navigation/vehicle_tracking.h"
 #include "app/ui/object_properties_command.h"
 #include "app/ui/point_control_host.h"
 #include "app/ui/route_editor_host.h"
@@ -157,6 +159,11 @@ public:
     void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
     void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
     void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
+    void AfterMapOpened() override
+    {
+        navigation::InvalidateAvlObjectPositions();
+        navigation::VehicleTrackingViewOf().PositionSymbols();
+    }
 
 private:
     app::TfmMainForm& form_;

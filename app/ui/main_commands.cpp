@@ -12,6 +12,7 @@
 #include "core/string_helpers.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/program_interface_host.h"
 #include "app/ui/find_map_window.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "data/object_stores.h"
@@ -885,6 +886,7 @@ void TfmMainForm::InstallHooks()
         StoreMapView().RepaintMap();
     };
     InstallCalibrationStrip(*this);
+    InstallProgramInterfaceHost(*this);
 }
 
 void TfmMainForm::UninstallHooks()
@@ -896,6 +898,7 @@ void TfmMainForm::UninstallHooks()
     if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
     UninstallMapFileHooks();
     UninstallCalibrationStrip();
+    UninstallProgramInterfaceHost();
     SetNavigationStateHook(nullptr);
     Indicators() = {};
     StartupServices& s = Services();

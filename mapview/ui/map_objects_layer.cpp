@@ -357,8 +357,16 @@ void MapObjectsLayer::PlaceItem(ObjectItem& item)
         MapPixelOf(item.Point()->Lat, item.Point()->Lon, x, y);
         PlaceCentred(item, x, y, item.Width(), item.Height(), viewport_, false);
         return;
-    default: return;
+    default: item.PlaceSelf(viewport_); return;
     }
+}
+
+data::MapObjectControl* MapObjectsLayer::AddExternalItem(std::unique_ptr<ObjectItem> item)
+{
+    ObjectItem* added = item.get();
+    items_.push_back(std::move(item));
+    added->PlaceSelf(viewport_);
+    return added;
 }
 
 void MapObjectsLayer::RepositionWaypointControls()
@@ -456,6 +464,8 @@ void MapObjectsLayer::RepositionAll()
     RepositionMapCommentControls();
     RepositionMapFeatureControls();
     RepositionTrackAndPointControls();
+    for (auto& item : items_)
+        if (item->Kind() == data::MapObjectKind::Other) item->PlaceSelf(viewport_);
 }
 
 // ---- corner marks
@@ -635,7 +645,7 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
     pressed_ = hit;
     pressAt_ = panePixel;
     drag_ = {};
-    if (!hit) return result;
+    if (!hit || hit.Kind == data::MapObjectKind::Other) return result;
     if (hit.Control && hooks_.ObjectClickNotifications && hooks_.ObjectClickNotifications() &&
         hooks_.SendObjectClick)
         hooks_.SendObjectClick(ObjectClickLine(hit));

@@ -116,6 +116,9 @@ public:
     data::MapObjectControl* CreateTrackPointControl(data::TTrackPointRec* point,
                                                     const std::string& caption);
     data::MapObjectControl* CreatePointControl(data::PointRecord* point, const std::string& caption);
+    // A control that another subsystem owns and places itself (vehicle symbols): painted,
+    // hit and hinted with the others, placed again by its PlaceSelf, never pressed or dragged.
+    data::MapObjectControl* AddExternalItem(std::unique_ptr<ObjectItem> item);
 
     // ---- placement at the current zoom and scroll
     // Sizes, caption, colours, symbol and place of waypoint slot's control.

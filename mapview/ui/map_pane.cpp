@@ -25,6 +25,7 @@
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_drag.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/object_items.h"
 #include "mapview/ui/object_symbols.h"
 #include "mapview/zoom_steps.h"
 #include "platform/ui/qt_text.h"
@@ -181,6 +182,10 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         SyncObjectsViewport();
         if (m->button() == Qt::LeftButton)
             if (const HitResult hit = objects_->HitTest(m->position().toPoint()); hit && hit.Control) {
+                if (hit.Kind == data::MapObjectKind::Other) {
+                    static_cast<ObjectItem*>(hit.Control)->DoubleClicked();
+                    return true;
+                }
                 objects_->SetPopupObject(hit);
                 app::RunCommand("Properties1Click", "Properties");
                 return true;

@@ -17,6 +17,7 @@ class QPainter;
 namespace mapview {
 
 class MapObjectsLayer;
+struct MapViewport;
 
 class ObjectItem : public data::MapObjectControl {
 public:
@@ -58,6 +59,10 @@ public:
     virtual bool Contains(QPoint mapPixel) const { return bounds_.contains(mapPixel); }
     // Called after the bounds change.
     virtual void Moved() {}
+    // Items of other subsystems place themselves at each zoom and map (pane viewport given).
+    virtual void PlaceSelf(const MapViewport&) {}
+    // They answer a double click themselves (no object popup of the main window).
+    virtual void DoubleClicked() {}
 
 protected:
     MapObjectsLayer& layer_;

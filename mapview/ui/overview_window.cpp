@@ -142,6 +142,9 @@ void TfmMapView::paintEvent(QPaintEvent*)
         painter.scale(1 / Divisor(), 1 / Divisor());
         renderer_->PaintOverviewSymbols(painter, double(app::MapImageWidth) / size_.width,
                                         double(app::MapImageHeight) / size_.height);
+        if (PaintMoreSymbols)
+            PaintMoreSymbols(painter, double(app::MapImageWidth) / size_.width,
+                             double(app::MapImageHeight) / size_.height);
         painter.restore();
     }
     if (windowWidth_ <= 0) return;

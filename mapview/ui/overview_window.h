@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class QPainter;
+
 namespace mapview {
 
 class MapRenderer;
@@ -35,6 +37,9 @@ public:
     std::function<void(int h, int v)> ScrollMainMap;
     // Checks or unchecks the main window's "Map View" item.
     std::function<void(bool)> OnShown;
+    // Draws further symbols (vehicles) over the object symbols: painter in thumbnail
+    // pixels, scaleX and scaleY image pixels per thumbnail pixel.
+    std::function<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,0 +1,92 @@
+// The main window's side of the program interface commands.
+#include "app/ui/program_interface_host.h"
+
+#include "app/gps_commands.h"
+#include "app/ui/find_map_window.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "app/ui/status_bar.h"
+#include "core/command_registry.h"
+#include "data/place_names.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "navigation/program_interface_commands.h"
+#include "navigation/ui/vehicle_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+class MainWindowSide final : public navigation::ProgramInterfaceWindows {
+public:
+    explicit MainWindowSide(TfmMainForm& form) : form_(form) {}
+    void Quit() override { QCoreApplication::quit(); }
+    void Maximise() override { form_.showMaximized(); }
+    void Minimise() override { form_.showMinimized(); }
+    void ShowToolBar(bool shown) override
+    {
+        if (shown)
+            form_.bShowBarClick();
+        else
+            form_.bHideBarClick();
+    }
+    void ListMapsAtPosition(double lat, double lon) override
+    {
+        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("cu", lat, lon);
+    }
+    void CentreMapOnPosition(double lat, double lon) override
+    {
+        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    }
+    void ToggleMarkerWaypointTool() override { RunCommand("MarkerWpClick"); }
+    void ShowTracksButtons(bool down) override
+    {
+        if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(down);
+        if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(down);
+    }
+    void ShowNavigating(bool navigating) override { NavigationStateChanged(navigating); }
+
+private:
+    TfmMainForm& form_;
+};
+
+std::unique_ptr<MainWindowSide> side;
+
+}  // namespace
+
+void InstallProgramInterfaceHost(TfmMainForm& form)
+{
+    side = std::make_unique<MainWindowSide>(form);
+    navigation::InstallProgramInterfaceCommands(side.get());
+    navigation::ui::VehicleWindowLinks links;
+    links.Window = [](bool create) { return create ? GetForm("fmMultiTrack") : FindForm("fmMultiTrack"); };
+    links.DockPanel = [&form] { return form.RightPanel; };
+    links.MapHeight = [&form] { return form.ScrollBox1 ? form.ScrollBox1->height() : 0; };
+    links.Objects = []() -> mapview::MapObjectsLayer* {
+        mapview::MapPane* pane = mapview::ActiveMapPane();
+        return pane ? &pane->Objects() : nullptr;
+    };
+    links.CentreMapOnPosition = [](double lat, double lon) {
+        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    };
+    links.PanelWidth = [&form](int panel) { return form.StatusPanels[std::size_t(panel)]->width(); };
+    links.SetPanelWidth = [&form](int panel, int width) {
+        form.StatusPanels[std::size_t(panel)]->setFixedWidth(width);
+    };
+    navigation::ui::InstallVehicleWindow(std::move(links));
+}
+
+void UninstallProgramInterfaceHost()
+{
+    navigation::ui::UninstallVehicleWindow();
+    if (&navigation::ProgramInterfaceWindowsOf() == side.get()) navigation::InstallProgramInterfaceCommands(nullptr);
+    side.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// The command set of the program interface: the table of copied-data commands (code and
+// TAB-separated text, answered through SendApiReply) and the table of posted codes
+// (arguments from the clipboard or an exchange file, results on the clipboard or in
+// "message2.dat"). Both run on the user-interface thread and reach the stores, the moving
+// map, navigation, vehicles and placed symbols through their own routines; what only a
+// window can do goes through ProgramInterfaceWindows.
+#pragma once
+
+#include <string>
+
+namespace navigation {
+
+// What the commands ask of the main window and its tool windows. The main window
+// installs an implementation; without one these do nothing.
+class ProgramInterfaceWindows {
+public:
+    virtual ~ProgramInterfaceWindows() = default;
+    // Ends the message loop without the main window's close questions.
+    virtual void Quit() {}
+    virtual void Maximise() {}
+    virtual void Minimise() {}
+    virtual void ShowToolBar(bool /*shown*/) {}
+    // The Find Map window lists the maps that hold the position (working datum).
+    virtual void ListMapsAtPosition(double /*lat*/, double /*lon*/) {}
+    // The main map scrolls so that the position (working datum) is in the middle.
+    virtual void CentreMapOnPosition(double /*lat*/, double /*lon*/) {}
+    // The marker-waypoint tool button is toggled as by a click on it.
+    virtual void ToggleMarkerWaypointTool() {}
+    // Show-tracks tool buttons and menu item set without running their click actions.
+    virtual void ShowTracksButtons(bool /*down*/) {}
+    // The "Navigate To" and "Cancel Navigation" menu items follow navigation.
+    virtual void ShowNavigating(bool /*navigating*/) {}
+};
+
+// Installs the two command tables in the program interface seam (RunCommand and
+// RunPostedMessage) and the window side (not owned; nullptr: none).
+void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows);
+ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
+
+// One copied-data command: payload is the text as the client sent it (Windows-1252 bytes;
+// a single zero byte is an empty text). An unknown code does nothing.
+void RunApiCommand(int code, const std::string& payload);
+// One posted code; an unknown code does nothing.
+void RunApiPostedMessage(int code);
+
+// The clipboard argument: blank stays as it is; otherwise line breaks become blanks and
+// the text is trimmed, so that it reads as one line of fields.
+std::string ReadApiClipboardText();
+
+// The exchange files live in the program folder.
+std::string ExchangeFilePath(const std::string& name);
+
+}  // namespace navigation

@@ -1,0 +1,480 @@
+// Vehicle tracking: the vehicle slots, "MultiTrack.ini", reports, logs and following.
+#include "navigation/vehicle_tracking.h"
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "data/map_file.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "data/polygons.h"
+#include "data/track_dates.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/position_text.h"
+#include "navigation/moving_map.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/vehicle_targets.h"
+#include "platform/clock.h"
+#include "platform/profile_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace navigation {
+
+namespace {
+
+TMultiTrackState state;
+VehicleTrackingView noView;
+VehicleTrackingView* installedView = nullptr;
+
+VehicleTrackingView& View() { return installedView ? *installedView : noView; }
+
+bool IsSlot(int slot) { return slot >= 1 && slot <= VehicleSlots; }
+TMultiTrackVehicleRec& Vehicle(int slot) { return state.Vehicles[std::size_t(slot)]; }
+
+std::int64_t Ticks() { return platform::GetClock().TickCount(); }
+bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(Ticks() - since) >= ms; }
+int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
+
+bool Closing() { return MovingMapHostOf().Closing(); }
+
+std::string NoBlanks(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+std::string DateTimeText(double dayNumber)
+{
+    const data::CalendarTime t = data::DecodeDayNumber(dayNumber);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+std::string IsoDate(double dayNumber)
+{
+    const data::CalendarTime t = data::DecodeDayNumber(dayNumber);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return buffer;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void SaveIni(const platform::ProfileDocument& doc)
+{
+    try {
+        doc.Save(MultiTrackIniPath());
+    } catch (const platform::ProfileWriteError&) {
+        // The list is written again when tracking stops; a failed write loses no report.
+    }
+}
+
+void FreeSymbol(int slot)
+{
+    TMultiTrackVehicleRec& v = Vehicle(slot);
+    if (!v.HasSymbol) return;
+    v.HasSymbol = false;
+    View().SymbolRemoved(slot);
+}
+
+void UpdateMultiTrackSymbol(int slot)
+{
+    Vehicle(slot).HasSymbol = true;
+    View().SymbolChanged(slot);
+}
+
+bool ReadVehicleFrom(const platform::ProfileDocument& doc, const std::string& section, int slot)
+{
+    if (app::IsBlank(doc.ReadString(section, "ID", ""))) return false;
+    TMultiTrackVehicleRec& v = Vehicle(slot);
+    v.Id = SafeVehicleId(section);
+    v.Name = SingleLineText(doc.ReadString(section, "Name", "")).substr(0, VehicleNameLength);
+    v.TrackIt = doc.ReadBool(section, "TrackIt", true);
+    v.Lat = app::TextToFloat(doc.ReadString(section, "Lat", "0"));
+    v.Lon = app::TextToFloat(doc.ReadString(section, "Lon", "0"));
+    v.Speed = app::TextToFloat(doc.ReadString(section, "Speed", "0"));
+    v.Heading = app::TextToFloat(doc.ReadString(section, "Heading", "0"));
+    v.DateTime = app::TextToFloat(doc.ReadString(section, "DateTime", "0"));
+    v.Comment = SingleLineText(doc.ReadString(section, "Comment", "")).substr(0, VehicleCommentLength);
+    if (v.TrackIt) {
+        v.SymbolFileName = doc.ReadString(section, "Symbol", DefaultVehicleSymbol).substr(0, VehicleSymbolNameLength);
+        v.HasSymbol = true;
+    }
+    return true;
+}
+
+void WriteVehicleTo(platform::ProfileDocument& doc, int slot)
+{
+    const TMultiTrackVehicleRec& v = Vehicle(slot);
+    doc.WriteString(v.Id, "ID", v.Id);
+    doc.WriteString(v.Id, "Name", v.Name);
+    doc.WriteString(v.Id, "Lat", NoBlanks(app::FormatFixed(v.Lat, 16, 9)));
+    doc.WriteString(v.Id, "Lon", NoBlanks(app::FormatFixed(v.Lon, 16, 9)));
+    doc.WriteString(v.Id, "Speed", app::FormatFixed(v.Speed, 10, 1));
+    doc.WriteString(v.Id, "Heading", app::FormatFixed(v.Heading, 10, 1));
+    doc.WriteString(v.Id, "DateTime", app::FormatFixed(v.DateTime, 25, 9));
+    doc.WriteString(v.Id, "Comment", v.Comment);
+    doc.WriteString(v.Id, "TrackIt", v.TrackIt ? "1" : "0");
+    if (v.TrackIt && v.HasSymbol) doc.WriteString(v.Id, "Symbol", v.SymbolFileName);
+}
+
+void LoadVehicles()
+{
+    const platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
+    int slot = 0;
+    for (const std::string& section : doc.ReadSections()) {
+        if (++slot > VehicleSlots) break;
+        // A section without an ID is listed but holds no vehicle.
+        const bool read = ReadVehicleFrom(doc, section, slot);
+        TMultiTrackVehicleRec& v = Vehicle(slot);
+        View().AddVehicleRow(read ? v.Id : SafeVehicleId(section), read && v.TrackIt);
+        if (!read) continue;
+        v.Seen = false;
+        if (v.TrackIt) {
+            v.CaptionRed = true;
+            UpdateMultiTrackSymbol(slot);
+        }
+    }
+}
+
+int FreeSlot()
+{
+    for (int slot = 1; slot <= VehicleSlots; ++slot)
+        if (Vehicle(slot).Id.empty()) return slot;
+    return 0;
+}
+
+const char* kLogHeader = "Trovimapper Track Point File Version 2.0";
+
+// The vehicle fields the vehicle property dialogs read and change.
+class TrackingTargets final : public VehicleTargets {
+public:
+    bool Get(int slot, VehicleTarget& target) const override
+    {
+        if (!IsSlot(slot) || Vehicle(slot).Id.empty()) return false;
+        const TMultiTrackVehicleRec& v = Vehicle(slot);
+        target.Id = v.Id;
+        target.Name = v.Name;
+        target.TrackIt = v.TrackIt;
+        target.HasSymbol = v.HasSymbol;
+        target.SymbolFile = v.SymbolFileName;
+        target.Lat = v.Lat;
+        target.Lon = v.Lon;
+        return true;
+    }
+    void StartTracking(int slot) override
+    {
+        if (!IsSlot(slot)) return;
+        TMultiTrackVehicleRec& v = Vehicle(slot);
+        v.TrackIt = true;
+        v.Seen = false;
+        if (v.SymbolFileName.empty()) v.SymbolFileName = DefaultVehicleSymbol;
+        UpdateMultiTrackSymbol(slot);
+    }
+    void StopTracking(int slot) override
+    {
+        if (!IsSlot(slot)) return;
+        Vehicle(slot).TrackIt = false;
+        FreeSymbol(slot);
+    }
+    void PlaceSymbol(int slot, const std::string& file) override
+    {
+        if (!IsSlot(slot)) return;
+        TMultiTrackVehicleRec& v = Vehicle(slot);
+        v.SymbolFileName = file.substr(0, VehicleSymbolNameLength);
+        v.CaptionRed = true;
+        UpdateMultiTrackSymbol(slot);
+    }
+    void SetNameAndTracking(int slot, const std::string& name, bool trackIt) override
+    {
+        if (!IsSlot(slot)) return;
+        Vehicle(slot).Name = SingleLineText(name).substr(0, VehicleNameLength);
+        Vehicle(slot).TrackIt = trackIt;
+    }
+};
+TrackingTargets trackingTargets;
+
+}  // namespace
+
+TMultiTrackState& MultiTrackStateOf() { return state; }
+void ResetMultiTrackState() { state = {}; }
+
+void InstallVehicleTrackingView(VehicleTrackingView* view) { installedView = view; }
+VehicleTrackingView& VehicleTrackingViewOf() { return View(); }
+
+void InstallVehicleTargetsOfTracking() { InstallVehicleTargets(&trackingTargets); }
+
+std::string SafeVehicleId(const std::string& id)
+{
+    std::string safe = id.substr(0, VehicleIdLength);
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(safe[i]);
+        const bool dots = c == '.' && ((i + 1 < safe.size() && safe[i + 1] == '.') || (i > 0 && id[i - 1] == '.'));
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '[' || c == ']' || c == '=' || dots)
+            safe[i] = '_';
+    }
+    return safe;
+}
+
+std::string SingleLineText(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+std::string MultiTrackIniPath() { return app::ProgramFolder + "/MultiTrack.ini"; }
+std::string VehicleSymbolFolder() { return app::ProgramFolder + "/multitrack"; }
+
+void ResetVehicles()
+{
+    for (int slot = 1; slot <= VehicleSlots; ++slot) {
+        FreeSymbol(slot);
+        Vehicle(slot) = {};
+    }
+    state.ActiveVehicle = 1;
+}
+
+int FindVehicleById(const std::string& id)
+{
+    for (int slot = 1; slot <= VehicleSlots; ++slot)
+        if (!Vehicle(slot).Id.empty() && Vehicle(slot).Id == id) return slot;
+    return 0;
+}
+
+bool ReadVehicle(const std::string& section, int slot)
+{
+    if (!IsSlot(slot)) return false;
+    return ReadVehicleFrom(platform::ProfileDocument::Load(MultiTrackIniPath()), section, slot);
+}
+
+void WriteVehicle(int slot)
+{
+    if (!IsSlot(slot) || Vehicle(slot).Id.empty()) return;
+    platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
+    WriteVehicleTo(doc, slot);
+    SaveIni(doc);
+}
+
+void WriteAllVehicles()
+{
+    platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
+    for (int slot = 1; slot <= VehicleSlots; ++slot)
+        if (!Vehicle(slot).Id.empty()) WriteVehicleTo(doc, slot);
+    SaveIni(doc);
+}
+
+void StartMultiTrack()
+{
+    if (state.MultiTrackRunning) return;
+    ResetVehicles();
+    View().OpenWindow();
+    data::ClearAllTracks(true);
+    View().ShowTracksOnMap();
+    if (state.LoadVehicleList) LoadVehicles();
+    MovingMapStateOf().TrackLogAccumulator = 77777;
+    state.LastFollowTick = state.LastVehicleMapSearchTick = 0;
+    state.VehicleMapSearchBackoff = 0;
+    View().NarrowStatusPanels();
+    state.MultiTrackRunning = true;
+}
+
+void StopMultiTrack()
+{
+    if (!state.MultiTrackRunning) return;
+    state.MultiTrackRunning = false;
+    WriteAllVehicles();
+    ResetVehicles();
+    View().ClearLists();
+    View().RestoreStatusPanels();
+    state.FollowNotBusy = true;
+}
+
+void EndMultiTrack()
+{
+    if (!state.MultiTrackRunning) return;
+    StopMultiTrack();
+    View().CloseWindow();
+    data::ClearAllTracks(true);
+    app::StoreMapView().RepaintMap();
+}
+
+void UpdateVehicle(const std::string& report)
+{
+    if (!state.MultiTrackRunning) return;
+    const std::string field = app::GetTabField(report, 1, "-");
+    const std::string id = SafeVehicleId(field.empty() ? "-" : field);
+    const std::string name = SingleLineText(app::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
+    const std::string symbol =
+        SingleLineText(app::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
+    double lat = app::GetTabFloat(report, 4, 0), lon = app::GetTabFloat(report, 5, 0);
+    const double speed = app::GetTabFloat(report, 6, -777), heading = app::GetTabFloat(report, 7, -777);
+    const std::string comment = SingleLineText(app::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);
+
+    int slot = FindVehicleById(id);
+    if (slot == 0) {
+        slot = FreeSlot();
+        if (slot == 0) return;
+        TMultiTrackVehicleRec& v = Vehicle(slot);
+        if (!ReadVehicle(id, slot)) {
+            v.Id = id;
+            v.Name = name;
+            v.SymbolFileName = symbol;
+            v.HasSymbol = true;
+            v.TrackIt = true;
+        }
+        if (v.TrackIt) {
+            UpdateMultiTrackSymbol(slot);
+            if (state.LogVehiclesToTrack) ReloadVehicleTrack(slot);
+            v.SegmentStart = 1;
+        }
+        View().AddVehicleRow(v.Id, v.TrackIt);
+        WriteVehicle(slot);
+    }
+    geodesy::ConvertDatum(app::NmeaOutputDatumIndex, app::SourceDatumIndex, lat, lon);
+    TMultiTrackVehicleRec& v = Vehicle(slot);
+    if (!v.Seen) {
+        if (v.TrackIt && View().AddActiveVehicle(v.Id)) state.ActiveVehicle = slot;
+        v.Seen = true;
+    }
+    v.Lat = lat;
+    v.Lon = lon;
+    v.Speed = speed;
+    v.Heading = heading;
+    v.DateTime = platform::GetClock().Now();
+    v.Comment = comment;
+    if (!v.TrackIt) return;
+    if (symbol != DefaultVehicleSymbol) v.SymbolFileName = symbol;
+    v.CaptionRed = false;
+    UpdateMultiTrackSymbol(slot);
+    LogVehiclePosition(slot);
+    if (slot == state.ActiveVehicle) FollowActiveVehicle(slot);
+    app::StoreOverview().UpdateGuideBox();
+}
+
+std::string VehicleCaption(int slot)
+{
+    const TMultiTrackVehicleRec& v = Vehicle(slot);
+    return v.Id + " (" + data::FormatTrackTime(v.DateTime) + ")";
+}
+
+std::string VehicleHintText(int slot)
+{
+    const TMultiTrackVehicleRec& v = Vehicle(slot);
+    std::string text = v.Id + " - " + v.Name + "\r\n";
+    text += "Position : " + app::TrimLeadingBlanks(app::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
+    text += "Speed : " + app::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
+    text += std::fabs(v.Heading) == 777 ? "    " : app::FormatFixed(v.Heading, 10, 0);
+    text += "\r\nTime of Last Fix : " + DateTimeText(v.DateTime);
+    if (!app::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
+    return text;
+}
+
+std::string VehicleLogFileName(int slot)
+{
+    return app::ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " + IsoDate(platform::GetClock().Now()) + ".plt";
+}
+
+void LogVehiclePosition(int slot)
+{
+    TMultiTrackVehicleRec& v = Vehicle(slot);
+    if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
+    MovingMapHostOf().ProcessMessages();
+    const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
+    if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, -777, v.Lon, v.Lat)) {
+        data::TTrackSlot& track = data::TrackTable[std::size_t(slot)];
+        ++track.PointCount;
+        track.TrackShown = true;
+        track.TrackLengthCache = data::TrackLength(slot);
+        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(slot);
+    }
+    if (!state.LogVehiclesToFile) return;
+    double lat = v.Lat, lon = v.Lon;
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    const std::string path = VehicleLogFileName(slot);
+    const bool fresh = !FileExists(path);
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file) return;
+    if (fresh) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        file << kLogHeader << "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," << name << ",1\r\n0\r\n";
+    }
+    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, -777, utc) << "\r\n";
+    v.SegmentStart = 0;
+}
+
+void ReloadVehicleTrack(int slot)
+{
+    if (!state.LogVehiclesToFile) return;
+    const std::string path = VehicleLogFileName(slot);
+    if (FileExists(path)) data::ReadTrackFile(slot, path, true);
+}
+
+void FollowActiveVehicle(int slot)
+{
+    if (!IsSlot(slot) || !state.MultiTrackRunning || Closing() || !state.FollowNotBusy) return;
+    const TMultiTrackVehicleRec& v = Vehicle(slot);
+    if ((v.Lat == 0 && v.Lon == 0) || !Elapsed(state.LastFollowTick, state.FollowInterval * 1000LL)) return;
+    state.FollowNotBusy = false;
+    state.LastFollowTick = Ticks();
+    MovingMapHost& host = MovingMapHostOf();
+    host.ProcessMessages();
+    if (state.AutoMapForVehicle && !data::MapOpening) {
+        if (!data::PointInPolygon(4, data::MapOutlineLat, data::MapOutlineLon, v.Lon, v.Lat)) {
+            if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
+                state.LastVehicleMapSearchTick = Ticks();
+                const MapChangeHooks& change = MapChange();
+                if (change.FindBetterMap &&
+                    change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, v.Lat, v.Lon, -777)) {
+                    state.VehicleMapSearchBackoff = 0;
+                    state.FollowNotBusy = true;
+                    return;
+                }
+                state.VehicleMapSearchBackoff = NextBackoff(state.VehicleMapSearchBackoff);
+            }
+        } else {
+            state.VehicleMapSearchBackoff = 0;
+        }
+    }
+    if (!Closing()) host.SetStatusText(3, app::FormatPosition(false, true, v.Lat, v.Lon));
+    int x = 0, y = 0;
+    if (host.MapPixel(v.Lat, v.Lon, x, y)) {
+        const MapViewGeometry g = host.Geometry();
+        host.ScrollTo(x - g.clientWidth / 2, y - g.clientHeight / 2);
+        if (host.RefillsScreenBitmap()) host.PaintMapImageRect(g.clientWidth, g.clientHeight);
+        host.UpdateGuideBox();
+        host.InvalidateMap();
+    }
+    state.FollowNotBusy = true;
+}
+
+bool DeleteVehicle(const std::string& id)
+{
+    const int slot = FindVehicleById(id);
+    if (slot == 0) return false;
+    platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
+    doc.EraseSection(id);
+    SaveIni(doc);
+    FreeSymbol(slot);
+    Vehicle(slot).Id.clear();
+    Vehicle(slot).Lat = Vehicle(slot).Lon = 0;
+    return true;
+}
+
+}  // namespace navigation

@@ -1,0 +1,74 @@
+// The program interface commands reaching the main window: tool bar and show-tracks
+// switches, and vehicle tracking with its window docked in the right-hand panel and the
+// "MultiTrack" menu.
+#include "app/ui/install_map_window.h"
+#include "core/command_registry.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/program_interface_commands.h"
+#include "navigation/ui/vehicle_window.h"
+#include "navigation/vehicle_tracking.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/main_form_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTreeWidget>
+
+namespace {
+
+class ProgramInterfaceHost : public testsupport::MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        app::RegisterProgramForms();
+        mapview::InstallMapWindow(*form);
+        navigation::ProgramInterface().SendApiReply = [this](int code, const std::string& text) {
+            replies.push_back(std::to_string(code) + " " + text);
+        };
+    }
+    void TearDown() override
+    {
+        navigation::ProgramInterface().SendApiReply = nullptr;
+        MainFormTest::TearDown();
+    }
+    void Run(int code, const std::string& text = {}) { navigation::RunApiCommand(code, text); }
+
+    platform::ScriptedDialogs dialogs;
+    std::vector<std::string> replies;
+};
+
+TEST_F(ProgramInterfaceHost, SwitchesReachTheMainWindow)
+{
+    Run(6002);
+    EXPECT_FALSE(form->Item("MenuShowTrack")->isChecked());
+    EXPECT_FALSE(form->Button("bShowTrack")->isChecked());
+    Run(6001);
+    EXPECT_TRUE(form->Item("MenuShowTrack")->isChecked());
+    Run(10);
+    EXPECT_FALSE(app::ToolbarVisible);
+    Run(11);
+    EXPECT_TRUE(app::ToolbarVisible);
+    EXPECT_EQ(replies, (std::vector<std::string>{"6002 0", "6001 0", "10 0", "11 0"}));
+}
+
+TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
+{
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    app::RunCommand("Start1Click");
+    ASSERT_TRUE(navigation::MultiTrackStateOf().MultiTrackRunning);
+    auto* window = dynamic_cast<navigation::ui::TfmMultiTrack*>(app::FindForm("fmMultiTrack"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->parentWidget(), form->RightPanel);
+    Run(503, "V1\tfirst\t\t50\t10");
+    EXPECT_EQ(window->VehicleList->topLevelItemCount(), 1);
+
+    Run(502);  // ends tracking and closes the window
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(navigation::MultiTrackStateOf().MultiTrackRunning);
+    EXPECT_EQ(app::FindForm("fmMultiTrack"), nullptr);
+    EXPECT_EQ(replies, (std::vector<std::string>{"503 0", "502 0"}));
+}
+
+}  // namespace
