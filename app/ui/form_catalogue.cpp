@@ -17,6 +17,7 @@
 #include "windows/ui/print_route_window.h"
 #include "windows/ui/print_list_windows.h"
 #include "gps/ui/garmin_symbol_set_window.h"
+#include "mapview/ui/index_map_window.h"
 #include "mapview/ui/overview_window.h"
 #include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
@@ -125,6 +126,20 @@ void RegisterProgramForms()
             if (QAction* item = fmMainForm ? fmMainForm->Item("ZoomWindow1") : nullptr) item->setChecked(shown);
         };
         return static_cast<QWidget*>(zoom);
+    });
+    RegisterFormClass("fmIndexMap", [] {
+        auto* index = new mapview::TfmIndexMap(fmMainForm);
+        index->ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
+            if (auto* find = GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
+        };
+        index->OnShown = [](bool shown) {
+            if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bIndexMap") : nullptr)
+                button->setChecked(shown);
+        };
+        index->HandleZoomFunctionKey = [](int key) {
+            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
+        return static_cast<QWidget*>(index);
     });
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");

@@ -27,6 +27,7 @@
 #include "mapview/map_index.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/index_map_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
@@ -157,6 +158,10 @@ public:
     void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
     void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
     void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
+    void AfterMapOpened() override
+    {
+        if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(app::FindForm("fmIndexMap"))) index->ResetHighlight();
+    }
 
 private:
     app::TfmMainForm& form_;
