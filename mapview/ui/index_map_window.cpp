@@ -31,8 +31,6 @@
 #include <QPolygon>
 #include <QToolButton>
 
-#include <filesystem>
-
 #include "ui_fmIndexMap.h"
 
 namespace mapview {
