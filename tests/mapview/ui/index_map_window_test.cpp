@@ -208,6 +208,34 @@ TEST_F(IndexMapWindowTest, ClickCentresTheMainMapOrListsTheMapsAtThePlace)
     EXPECT_EQ(find->MapList->count(), 2);
 }
 
+TEST_F(IndexMapWindowTest, LockedSearchFollowsTheMainMapAndANewIndexMapKeepsTheOutlines)
+{
+    WriteMap("north", "North Sheet", 46, -36, 48, -34);
+    const std::string other = Path("Other");
+    fs::create_directories(other);
+    for (const char* name : {"demo.map", "demo.png"}) fs::copy_file(maps + "/" + name, other + "/" + name);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+
+    // Locked to the main map's folder: opening the other copy and refreshing searches there.
+    window.cLock->click();
+    ASSERT_EQ(data::OpenMap(other + "/demo.map"), data::MapOpened);
+    window.RefreshMaps1->trigger();
+    EXPECT_EQ(window.cMapFilePath2->text().toStdString(), maps);  // shown as at the lock
+    ASSERT_EQ(window.Outlines.OutlineCount(), 1);
+    EXPECT_EQ(window.Outlines.Outlines[0].Name, "Demo Island\x01" + other + "/demo.map");
+
+    // "Load New Map" loads the index map again but collects nothing until "Refresh Maps".
+    window.cLock->click();
+    WriteMap("south", "South Sheet", 41, -36, 42, -34);
+    dialogs.AcceptFile(indexMap);
+    window.LoadNewMap1->trigger();
+    EXPECT_TRUE(window.Index.IndexLoaded);
+    EXPECT_EQ(window.Outlines.OutlineCount(), 2);
+    window.RefreshMaps1->trigger();
+    EXPECT_EQ(window.Outlines.OutlineCount(), 3);
+}
+
 TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
 {
     app::WriteIniString("Index Map", "Last Zoom", "150%");
