@@ -58,9 +58,8 @@ TEST_F(OwnMapReaderTest, OlderProjectionLinesAndPolynomialOption)
     };
     for (const Case& c : cases) {
         std::string text = MapDataText("a.bmp", "WGS 84", "x", {});
-        text.replace(text.find("Map Projection,x"), text.find("\r\n", text.find("Map Projection,x")) -
-                                                         text.find("Map Projection,x"),
-                     c.line9);
+        text.replace(text.find("Map Projection,x"),
+                     text.find("\r\n", text.find("Map Projection,x")) - text.find("Map Projection,x"), c.line9);
         data::OwnMapFile m;
         ASSERT_TRUE(data::ReadOwnMapText(text, {}, m)) << c.line9;
         EXPECT_EQ(m.Calibration.Projection, c.projection) << c.line9;
@@ -82,10 +81,9 @@ TEST_F(OwnMapReaderTest, IgnoresNumbersOutsideTheTablesAndEndsWithTheFile)
     EXPECT_EQ(map.Calibration.Points[30].x, "7");
     EXPECT_EQ(map.Coverage.PointCount, 4);
 
-    const std::string borders =
-        MapDataText("a.bmp", "WGS 84", "Latitude/Longitude",
-                    {testsupport::kEndOfCalibration, "MMPNUM,5", "MMPNUM,101", "MMPNUM,-3", "MMPXY,0,9,9",
-                     "MMPXY,101,9,9", "MMPXY,100,4,5", "MMPXY,5,6,7"});
+    const std::string borders = MapDataText("a.bmp", "WGS 84", "Latitude/Longitude",
+                                            {testsupport::kEndOfCalibration, "MMPNUM,5", "MMPNUM,101", "MMPNUM,-3",
+                                             "MMPXY,0,9,9", "MMPXY,101,9,9", "MMPXY,100,4,5", "MMPXY,5,6,7"});
     ASSERT_TRUE(data::ReadOwnMapText(borders, {.readCoverage = true}, map));
     EXPECT_EQ(map.Coverage.PointCount, 5);
     EXPECT_EQ(map.Coverage.X[100], 4);
@@ -114,8 +112,8 @@ TEST_F(OwnMapReaderTest, OldCornerLineGivesTheFourCorners)
 TEST_F(OwnMapReaderTest, DamagedOrTruncatedFilesFailWithoutCrashing)
 {
     std::string failure;
-    EXPECT_FALSE(data::ReadOwnMapText(MapDataText("a.bmp", "WGS 84", "DEG", {"PointXY,deg,1,1,x,y,N,1,0,E"}), {},
-                                      map, &failure));
+    EXPECT_FALSE(data::ReadOwnMapText(MapDataText("a.bmp", "WGS 84", "DEG", {"PointXY,deg,1,1,x,y,N,1,0,E"}), {}, map,
+                                      &failure));
     EXPECT_FALSE(failure.empty());
     // A file cut short in its header reads as far as it goes.
     EXPECT_TRUE(data::ReadOwnMapText("Trovimapper Map Data File Version 2.2\r\nTitle only", {}, map));

@@ -85,8 +85,8 @@ TEST_F(IndexMapTest, TwoPointMapScalesEastwardsAcrossThe180thMeridian)
 TEST_F(IndexMapTest, CoveragePolygonFromCornersOrBorderPoints)
 {
     using testsupport::LatLonPointLine;
-    const std::vector<std::string> calibration = {LatLonPointLine(1, 0, 0, 50, 10),
-                                                  LatLonPointLine(2, 1000, 800, 49, 11), testsupport::kEndOfCalibration};
+    const std::vector<std::string> calibration = {
+        LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 1000, 800, 49, 11), testsupport::kEndOfCalibration};
     auto with = [&](std::vector<std::string> tail) {
         std::vector<std::string> body = calibration;
         body.insert(body.end(), tail.begin(), tail.end());
@@ -101,8 +101,8 @@ TEST_F(IndexMapTest, CoveragePolygonFromCornersOrBorderPoints)
     }
 
     index = IndexMapState{};
-    Calibrate(with({"MM1A,0,0,1000,0,0,800,1000,800", "MMPNUM,3", "MMPXY,1,500,-40", "MMPXY,2,1000,800",
-                    "MMPXY,3,0,800"}));
+    Calibrate(
+        with({"MM1A,0,0,1000,0,0,800,1000,800", "MMPNUM,3", "MMPXY,1,500,-40", "MMPXY,2,1000,800", "MMPXY,3,0,800"}));
     ASSERT_EQ(index.Map.Coverage.PointCount, 3);
     // A negative pixel is taken as 0.
     EXPECT_EQ(index.Map.Coverage.Y[1], 0);
@@ -141,13 +141,13 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
     const fs::path folder = fs::path(::testing::TempDir()) / "index_map_load";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    ASSERT_EQ(std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() +
-                           "'")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() + "'")
+                        .c_str()),
+        0);
     const std::string mapFile = (folder / "World Index.map").string();
-    std::ofstream(mapFile, std::ios::binary) << testsupport::CaseMapText(testsupport::OwnMapCases()[2],
-                                                                         "/gone/elsewhere/world.bmp");
+    std::ofstream(mapFile, std::ios::binary)
+        << testsupport::CaseMapText(testsupport::OwnMapCases()[2], "/gone/elsewhere/world.bmp");
     ASSERT_TRUE(mapview::LoadIndexMapData(index, mapFile));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_TRUE(index.IndexLoaded);
@@ -158,8 +158,7 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
 
     // RIK and NZ topographic maps are refused; the load ends without a map.
     for (const char* image : {"a.rik", "b.NZT"}) {
-        std::ofstream(mapFile, std::ios::binary)
-            << testsupport::CaseMapText(testsupport::OwnMapCases()[2], image);
+        std::ofstream(mapFile, std::ios::binary) << testsupport::CaseMapText(testsupport::OwnMapCases()[2], image);
         EXPECT_FALSE(mapview::LoadIndexMapData(index, mapFile));
         EXPECT_FALSE(index.IndexLoaded);
     }
