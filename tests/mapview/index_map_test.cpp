@@ -10,6 +10,7 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/own_map_cases.h"
 
@@ -165,6 +166,30 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text, "RIK maps cannot be used in a Index Map window");
     EXPECT_EQ(dialogs.asked[1].text, "NZ Topo maps cannot be used in a Index Map window");
+}
+
+TEST_F(IndexMapTest, ChoosesTheGivenFileOrAsksWithTheWorldIndexOffered)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / "index_map_choose";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Index Maps");
+    app::ProgramFolder = folder.string();
+    const std::string world = (folder / "Index Maps" / "World Index.map").string();
+    std::ofstream(world) << "x";
+    platform::FileDialog dialog;
+    EXPECT_EQ(mapview::ChooseIndexMapFile(world, dialog), world);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    dialogs.AcceptFile("/maps/picked.map");
+    EXPECT_EQ(mapview::ChooseIndexMapFile("xxx", dialog), "/maps/picked.map");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Open Index Map File");
+    EXPECT_EQ(dialog.InitialDir(), (folder / "Index Maps").string());
+
+    dialog.FileName.clear();
+    EXPECT_EQ(mapview::ChooseIndexMapFile("/no/such.map", dialog), "");  // cancelled
+    EXPECT_EQ(dialog.FileName, world);
+    fs::remove_all(folder);
 }
 
 }  // namespace
