@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -56,8 +57,14 @@ class ScrollBox final : public QAbstractScrollArea {
 public:
     explicit ScrollBox(QWidget* parent) : QAbstractScrollArea(parent) {}
     std::function<void()> Scrolled;
+    std::function<void()> Resized;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        if (Resized) Resized();
+    }
     void scrollContentsBy(int, int) override
     {
         if (Scrolled) Scrolled();
@@ -93,6 +100,10 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     box->Scrolled = [this] {
         if (TrackingMainMap()) return;
         PlaceImage({-ScrollBox1->horizontalScrollBar()->value(), -ScrollBox1->verticalScrollBar()->value()});
+    };
+    // Scrolled by hand, the bars keep to the image beyond the new client size.
+    box->Resized = [this] {
+        if (!TrackingMainMap()) SetScrollRanges();
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +165,7 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
 
 TfmRegMap::~TfmRegMap() { RegionalMap().ShowGpsPosition = nullptr; }
 
-bool TfmRegMap::TrackingMainMap() const { return TrackMainMap1->isChecked(); }
+bool TfmRegMap::TrackingMainMap() const { return !TrackMainMap1 || TrackMainMap1->isChecked(); }
 
 QSize TfmRegMap::BoxClientSize() const { return ScrollBox1->viewport()->size(); }
 
@@ -164,7 +175,7 @@ void TfmRegMap::PlaceImage(QPoint at)
     PaintBox1->update();
 }
 
-void TfmRegMap::SyncScrollBars()
+void TfmRegMap::SetScrollRanges()
 {
     const QSize client = BoxClientSize();
     QScrollBar* hs = ScrollBox1->horizontalScrollBar();
@@ -173,8 +184,13 @@ void TfmRegMap::SyncScrollBars()
     vs->setRange(0, std::max(0, map_.Image.height - client.height()));
     hs->setPageStep(client.width());
     vs->setPageStep(client.height());
-    hs->setValue(0);
-    vs->setValue(0);
+}
+
+void TfmRegMap::SyncScrollBars()
+{
+    SetScrollRanges();
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
 }
 
 void TfmRegMap::LoadRegionalMap(const std::string& fileName)

@@ -68,6 +68,7 @@ protected:
 private:
     void ApplyTracking();
     void PlaceImage(QPoint at);
+    void SetScrollRanges();
     void SyncScrollBars();
     QSize BoxClientSize() const;
 
