@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/program_state.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
@@ -120,6 +123,45 @@ TEST_F(OwnMapReaderTest, DamagedOrTruncatedFilesFailWithoutCrashing)
     EXPECT_EQ(map.Title, "Title only");
     EXPECT_TRUE(data::ReadOwnMapText("", {.readCoverage = true}, map));
     EXPECT_FALSE(data::ReadOwnMapFile("/nonexistent/x.map", {}, map, &failure));
+}
+
+// The image of an own map: a moved image the user gives up on, a damaged image and a kind
+// no reader takes, with the messages in their order.
+TEST_F(OwnMapReaderTest, ImageFailuresAreReportedAndKeepThePreviousPicture)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "own_map_image";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string mapFile = (folder / "m.map").string();
+    platform::ScriptedDialogs dialogs;
+    images::Bitmap picture;
+    ASSERT_TRUE(picture.Create(3, 2, 24));
+
+    dialogs.messageAnswers = {platform::ModalResult::Retry, platform::ModalResult::Abort};
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, "/gone/away.bmp", "Regional Map", picture));
+    ASSERT_EQ(dialogs.asked.size(), 3u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot Find the Image File for Map  " + mapFile, 0), 0u);
+    EXPECT_EQ(dialogs.asked[1].text, dialogs.asked[0].text);  // searched again
+    EXPECT_EQ(dialogs.asked[2].text, "Loaded Map is not Valid");
+
+    dialogs.asked.clear();
+    std::ofstream((folder / "damaged.bmp").string(), std::ios::binary) << "BM not really a bitmap";
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "damaged.bmp").string(), "Regional Map", picture));
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].text, "Error Loading Image");
+    EXPECT_EQ(dialogs.asked[1].text, "Loaded Map is not Valid");
+    EXPECT_EQ(picture.width, 3);
+
+    // A kind no reader takes keeps the picture there is, and is refused without one.
+    dialogs.asked.clear();
+    std::ofstream((folder / "sheet.xyz").string()) << "x";
+    EXPECT_TRUE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", picture));
+    images::Bitmap none;
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", none));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Loaded Map is not Valid");
+    fs::remove_all(folder);
 }
 
 }  // namespace
