@@ -57,8 +57,10 @@ void ReadCalibrationSection(LineCursor& lines, OwnMapCalibration& map)
         const std::string line(view);
         const std::string first = GetCommaField(line, 1, "");
         if (first.substr(0, 10) == "Map Featur") break;
-        if (first.rfind("Point", 0) == 0) ReadCalPointLine(line, map.Points, 1.0);
-        else if (first.rfind("Projection", 0) == 0) ReadProjectionSetupLine(line, map.ProjParams);
+        if (first.rfind("Point", 0) == 0)
+            ReadCalPointLine(line, map.Points, 1.0);
+        else if (first.rfind("Projection", 0) == 0)
+            ReadProjectionSetupLine(line, map.ProjParams);
     }
 }
 
@@ -162,8 +164,7 @@ bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recorded
 
     const images::WholeImageResult result = images::LoadWholeImage(found.path, app::Jpeg64, image);
     if (result == images::WholeImageResult::Failed) {
-        platform::MessageDlg(app::ResourceString("Error Loading Image"), platform::MsgDlgType::Error,
-                             platform::mbOK);
+        platform::MessageDlg(app::ResourceString("Error Loading Image"), platform::MsgDlgType::Error, platform::mbOK);
         ShowMessage(notValid);
         return false;
     }

@@ -81,7 +81,7 @@ bool OwnMapGridToLatLon(const OwnMapCalibration& map, const std::string& key, in
 // completes the refusal of RIK and NZ topographic maps. Messages are shown here; false
 // when the map has no image now ("Loaded Map is not Valid" and the like). An extension
 // no reader takes leaves the bitmap as it was, which counts when it holds a picture.
-bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage,
-                     const std::string& windowName, images::Bitmap& image);
+bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage, const std::string& windowName,
+                     images::Bitmap& image);
 
 }  // namespace data

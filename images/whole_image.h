@@ -11,8 +11,8 @@ namespace images {
 
 enum class WholeImageResult {
     Loaded,
-    Failed,     // the reader refused the file (LastImageError() may say why)
-    NoReader,   // no plug-in and no reader takes the extension; the bitmap is untouched
+    Failed,    // the reader refused the file (LastImageError() may say why)
+    NoReader,  // no plug-in and no reader takes the extension; the bitmap is untouched
 };
 
 WholeImageResult LoadWholeImage(const std::string& fileName, bool jpeg64, Bitmap& bitmap);

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "platform/dialogs.h"
 
 namespace mapview {
@@ -60,6 +62,19 @@ void PlaceIndexCoverage(IndexMapState& index)
         c.Lon[i] = IndexPixelToLon(index, c.X[i], c.Y[i]);
         c.Lat[i] = IndexPixelToLat(index, c.X[i], c.Y[i]);
     }
+}
+
+std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog& dialog)
+{
+    if (!app::IsBlank(fileName) && fileName != "xxx" && app::FileExists(fileName)) return fileName;
+    dialog.Title = "Open Index Map File";
+    dialog.Filter = "Map Files (*.map)|*.map";
+    dialog.FileName = app::ReadIniString("Index Map", "Last Map", "");
+    const std::string indexMaps = app::ProgramFolder + "/Index Maps";
+    dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::MapFilePath);
+    const std::string world = indexMaps + "/World Index.map";
+    if (app::IsBlank(dialog.FileName) && app::FileExists(world)) dialog.FileName = world;
+    return dialog.Execute() ? dialog.FileName : std::string();
 }
 
 bool LoadIndexMapData(IndexMapState& index, const std::string& mapFile)

@@ -9,6 +9,10 @@
 #include "data/own_map.h"
 #include "images/bitmap.h"
 
+namespace platform {
+struct FileDialog;
+}
+
 namespace mapview {
 
 inline constexpr double kIndexPositionFailed = -777;
@@ -23,6 +27,13 @@ struct IndexMapState {
     data::OwnMapFile Map;
     images::Bitmap IndexImage;  // the whole image at full resolution
 };
+
+// The file a load of the index map opens: the given name when it names a file; otherwise
+// (also for "xxx") what the user picks in `dialog` ("Open Index Map File", starting at
+// [Index Map] "Last Map", in the program's "Index Maps" folder when there is one, else
+// the map folder, with its "World Index.map" offered when nothing was chosen before).
+// Empty when the user cancels.
+std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog& dialog);
 
 // Reads the map data file, calibrates, places the coverage polygon and loads the image
 // (messages as the reads fail). IndexLoaded is false from the start and true only when

@@ -46,6 +46,8 @@ struct ClickActionHooks {
     std::function<void()> RepaintOverlays;
     // A track point placed by snapping: the map rings it (track 1's colour).
     std::function<void(double lat, double lon)> MarkSnappedTrackPoint;
+    // A left double click on the map, not on an object: the position under the mouse.
+    std::function<void(double lat, double lon)> MapDoubleClicked;
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).
     std::function<bool(double lat, double lon)> PickProfilePoint;

@@ -12,8 +12,7 @@ void CalculateRegionalCalibration(RegionalMapState& map)
 
 void LatLonToRegionalPixel(const RegionalMapState& map, double latitude, double longitude, int& x, int& y)
 {
-    if (!data::OwnMapLatLonToPixel(map.Map.Calibration, latitude, longitude, 100.0, x, y))
-        x = y = kRegionalPixelFailed;
+    if (!data::OwnMapLatLonToPixel(map.Map.Calibration, latitude, longitude, 100.0, x, y)) x = y = kRegionalPixelFailed;
 }
 
 bool LoadRegionalMapData(RegionalMapState& map, const std::string& mapFile)

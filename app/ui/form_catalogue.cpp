@@ -48,6 +48,7 @@
 #include "navigation/ui/track_replay_window.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "navigation/ui/distance_display_window.h"
+#include "navigation/ui/regional_map_window.h"
 #include "mapview/distance_tool.h"
 #include <QAction>
 #include "mapmaking/ui/map_advanced_window.h"
@@ -169,6 +170,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(display);
     });
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
+    RegisterFormClass<navigation::ui::TfmRegMap>("fmRegMap");
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
     RegisterFormClass("fmNMEAout", [] {
         auto* form = new gps::ui::TfmNMEAout;

@@ -2,6 +2,7 @@
 #include "app/ui/install_map_window.h"
 #include "app/ui/object_properties_command.h"
 #include "app/ui/point_control_host.h"
+#include "app/ui/regional_map_link.h"
 #include "app/ui/route_editor_host.h"
 #include "app/ui/track_control_host.h"
 #include "windows/ui/area_calc_window.h"
@@ -385,6 +386,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallPointControlHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
     app::RegisterObjectPropertiesCommand(form);
+    app::InstallRegionalMapLink(form, *pane);
     return *pane;
 }
 

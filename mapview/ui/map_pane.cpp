@@ -189,6 +189,12 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* m = static_cast<QMouseEvent*>(event);
         MouseDown(m->button(), m->modifiers(), m->position().toPoint());
+        // Map3DblClick: the position under the mouse goes to the main window.
+        if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton && ClickHooks().MapDoubleClicked) {
+            const QPoint image = ImagePixel(PanePixel(m->position().toPoint()));
+            ClickHooks().MapDoubleClicked(app::MapPixelToLat(image.x(), image.y()),
+                                          app::MapPixelToLon(image.x(), image.y()));
+        }
         return true;
     }
     if (type == QEvent::MouseMove) {
@@ -297,6 +303,7 @@ void MapPane::ZoomComboChange()
         ParseGridIntervals(app::LatLonGridSettings);
         ParseGridIntervals(app::OtherGridSettings);
         CALL_SERVICE(UpdateGuideBox);
+        CALL_SERVICE(UpdateRegMapForm);
     } catch (...) {
         box.setUpdatesEnabled(true);
         ForgetPaintKey();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/program_state.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
@@ -58,9 +61,8 @@ TEST_F(OwnMapReaderTest, OlderProjectionLinesAndPolynomialOption)
     };
     for (const Case& c : cases) {
         std::string text = MapDataText("a.bmp", "WGS 84", "x", {});
-        text.replace(text.find("Map Projection,x"), text.find("\r\n", text.find("Map Projection,x")) -
-                                                         text.find("Map Projection,x"),
-                     c.line9);
+        text.replace(text.find("Map Projection,x"),
+                     text.find("\r\n", text.find("Map Projection,x")) - text.find("Map Projection,x"), c.line9);
         data::OwnMapFile m;
         ASSERT_TRUE(data::ReadOwnMapText(text, {}, m)) << c.line9;
         EXPECT_EQ(m.Calibration.Projection, c.projection) << c.line9;
@@ -82,10 +84,9 @@ TEST_F(OwnMapReaderTest, IgnoresNumbersOutsideTheTablesAndEndsWithTheFile)
     EXPECT_EQ(map.Calibration.Points[30].x, "7");
     EXPECT_EQ(map.Coverage.PointCount, 4);
 
-    const std::string borders =
-        MapDataText("a.bmp", "WGS 84", "Latitude/Longitude",
-                    {testsupport::kEndOfCalibration, "MMPNUM,5", "MMPNUM,101", "MMPNUM,-3", "MMPXY,0,9,9",
-                     "MMPXY,101,9,9", "MMPXY,100,4,5", "MMPXY,5,6,7"});
+    const std::string borders = MapDataText("a.bmp", "WGS 84", "Latitude/Longitude",
+                                            {testsupport::kEndOfCalibration, "MMPNUM,5", "MMPNUM,101", "MMPNUM,-3",
+                                             "MMPXY,0,9,9", "MMPXY,101,9,9", "MMPXY,100,4,5", "MMPXY,5,6,7"});
     ASSERT_TRUE(data::ReadOwnMapText(borders, {.readCoverage = true}, map));
     EXPECT_EQ(map.Coverage.PointCount, 5);
     EXPECT_EQ(map.Coverage.X[100], 4);
@@ -114,14 +115,53 @@ TEST_F(OwnMapReaderTest, OldCornerLineGivesTheFourCorners)
 TEST_F(OwnMapReaderTest, DamagedOrTruncatedFilesFailWithoutCrashing)
 {
     std::string failure;
-    EXPECT_FALSE(data::ReadOwnMapText(MapDataText("a.bmp", "WGS 84", "DEG", {"PointXY,deg,1,1,x,y,N,1,0,E"}), {},
-                                      map, &failure));
+    EXPECT_FALSE(data::ReadOwnMapText(MapDataText("a.bmp", "WGS 84", "DEG", {"PointXY,deg,1,1,x,y,N,1,0,E"}), {}, map,
+                                      &failure));
     EXPECT_FALSE(failure.empty());
     // A file cut short in its header reads as far as it goes.
     EXPECT_TRUE(data::ReadOwnMapText("Trovimapper Map Data File Version 2.2\r\nTitle only", {}, map));
     EXPECT_EQ(map.Title, "Title only");
     EXPECT_TRUE(data::ReadOwnMapText("", {.readCoverage = true}, map));
     EXPECT_FALSE(data::ReadOwnMapFile("/nonexistent/x.map", {}, map, &failure));
+}
+
+// The image of an own map: a moved image the user gives up on, a damaged image and a kind
+// no reader takes, with the messages in their order.
+TEST_F(OwnMapReaderTest, ImageFailuresAreReportedAndKeepThePreviousPicture)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "own_map_image";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string mapFile = (folder / "m.map").string();
+    platform::ScriptedDialogs dialogs;
+    images::Bitmap picture;
+    ASSERT_TRUE(picture.Create(3, 2, 24));
+
+    dialogs.messageAnswers = {platform::ModalResult::Retry, platform::ModalResult::Abort};
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, "/gone/away.bmp", "Regional Map", picture));
+    ASSERT_EQ(dialogs.asked.size(), 3u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot Find the Image File for Map  " + mapFile, 0), 0u);
+    EXPECT_EQ(dialogs.asked[1].text, dialogs.asked[0].text);  // searched again
+    EXPECT_EQ(dialogs.asked[2].text, "Loaded Map is not Valid");
+
+    dialogs.asked.clear();
+    std::ofstream((folder / "damaged.bmp").string(), std::ios::binary) << "BM not really a bitmap";
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "damaged.bmp").string(), "Regional Map", picture));
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].text, "Error Loading Image");
+    EXPECT_EQ(dialogs.asked[1].text, "Loaded Map is not Valid");
+    EXPECT_EQ(picture.width, 3);
+
+    // A kind no reader takes keeps the picture there is, and is refused without one.
+    dialogs.asked.clear();
+    std::ofstream((folder / "sheet.xyz").string()) << "x";
+    EXPECT_TRUE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", picture));
+    images::Bitmap none;
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", none));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Loaded Map is not Valid");
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/own_map_cases.h"
 
@@ -85,8 +86,8 @@ TEST_F(IndexMapTest, TwoPointMapScalesEastwardsAcrossThe180thMeridian)
 TEST_F(IndexMapTest, CoveragePolygonFromCornersOrBorderPoints)
 {
     using testsupport::LatLonPointLine;
-    const std::vector<std::string> calibration = {LatLonPointLine(1, 0, 0, 50, 10),
-                                                  LatLonPointLine(2, 1000, 800, 49, 11), testsupport::kEndOfCalibration};
+    const std::vector<std::string> calibration = {
+        LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 1000, 800, 49, 11), testsupport::kEndOfCalibration};
     auto with = [&](std::vector<std::string> tail) {
         std::vector<std::string> body = calibration;
         body.insert(body.end(), tail.begin(), tail.end());
@@ -101,8 +102,8 @@ TEST_F(IndexMapTest, CoveragePolygonFromCornersOrBorderPoints)
     }
 
     index = IndexMapState{};
-    Calibrate(with({"MM1A,0,0,1000,0,0,800,1000,800", "MMPNUM,3", "MMPXY,1,500,-40", "MMPXY,2,1000,800",
-                    "MMPXY,3,0,800"}));
+    Calibrate(
+        with({"MM1A,0,0,1000,0,0,800,1000,800", "MMPNUM,3", "MMPXY,1,500,-40", "MMPXY,2,1000,800", "MMPXY,3,0,800"}));
     ASSERT_EQ(index.Map.Coverage.PointCount, 3);
     // A negative pixel is taken as 0.
     EXPECT_EQ(index.Map.Coverage.Y[1], 0);
@@ -141,13 +142,13 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
     const fs::path folder = fs::path(::testing::TempDir()) / "index_map_load";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    ASSERT_EQ(std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() +
-                           "'")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() + "'")
+                        .c_str()),
+        0);
     const std::string mapFile = (folder / "World Index.map").string();
-    std::ofstream(mapFile, std::ios::binary) << testsupport::CaseMapText(testsupport::OwnMapCases()[2],
-                                                                         "/gone/elsewhere/world.bmp");
+    std::ofstream(mapFile, std::ios::binary)
+        << testsupport::CaseMapText(testsupport::OwnMapCases()[2], "/gone/elsewhere/world.bmp");
     ASSERT_TRUE(mapview::LoadIndexMapData(index, mapFile));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_TRUE(index.IndexLoaded);
@@ -158,14 +159,37 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
 
     // RIK and NZ topographic maps are refused; the load ends without a map.
     for (const char* image : {"a.rik", "b.NZT"}) {
-        std::ofstream(mapFile, std::ios::binary)
-            << testsupport::CaseMapText(testsupport::OwnMapCases()[2], image);
+        std::ofstream(mapFile, std::ios::binary) << testsupport::CaseMapText(testsupport::OwnMapCases()[2], image);
         EXPECT_FALSE(mapview::LoadIndexMapData(index, mapFile));
         EXPECT_FALSE(index.IndexLoaded);
     }
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text, "RIK maps cannot be used in a Index Map window");
     EXPECT_EQ(dialogs.asked[1].text, "NZ Topo maps cannot be used in a Index Map window");
+}
+
+TEST_F(IndexMapTest, ChoosesTheGivenFileOrAsksWithTheWorldIndexOffered)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / "index_map_choose";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Index Maps");
+    app::ProgramFolder = folder.string();
+    const std::string world = (folder / "Index Maps" / "World Index.map").string();
+    std::ofstream(world) << "x";
+    platform::FileDialog dialog;
+    EXPECT_EQ(mapview::ChooseIndexMapFile(world, dialog), world);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    dialogs.AcceptFile("/maps/picked.map");
+    EXPECT_EQ(mapview::ChooseIndexMapFile("xxx", dialog), "/maps/picked.map");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Open Index Map File");
+    EXPECT_EQ(dialog.InitialDir(), (folder / "Index Maps").string());
+
+    dialog.FileName.clear();
+    EXPECT_EQ(mapview::ChooseIndexMapFile("/no/such.map", dialog), "");  // cancelled
+    EXPECT_EQ(dialog.FileName, world);
+    fs::remove_all(folder);
 }
 
 }  // namespace

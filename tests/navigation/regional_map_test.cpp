@@ -49,16 +49,16 @@ TEST_F(RegionalMapTest, UtmMeridianComesOnlyFromPointOneAtTheOrigin)
 {
     using testsupport::GridPointLine;
     const std::string utm = "(UTM) Universal Transverse Mercator";
-    Calibrate(testsupport::MapDataText("x.bmp", "WGS 84", utm,
-                                       {GridPointLine(1, 0, 0, "33", 480000, 5010000),
-                                        GridPointLine(2, 1000, 800, "33", 485000, 5006000)}));
+    Calibrate(testsupport::MapDataText(
+        "x.bmp", "WGS 84", utm,
+        {GridPointLine(1, 0, 0, "33", 480000, 5010000), GridPointLine(2, 1000, 800, "33", 485000, 5006000)}));
     EXPECT_EQ(map.Map.Calibration.ProjParams.MapUtmCentralMeridian, 15);
     EXPECT_EQ(map.Map.Calibration.Fit.CalibrationFitType, '2');
 
     // Point 1 elsewhere leaves the meridian unknown: the map cannot be placed and says so.
-    Calibrate(testsupport::MapDataText("x.bmp", "WGS 84", utm,
-                                       {GridPointLine(1, 10, 0, "33", 480050, 5010000),
-                                        GridPointLine(2, 1000, 800, "33", 485000, 5006000)}));
+    Calibrate(testsupport::MapDataText(
+        "x.bmp", "WGS 84", utm,
+        {GridPointLine(1, 10, 0, "33", 480050, 5010000), GridPointLine(2, 1000, 800, "33", 485000, 5006000)}));
     EXPECT_EQ(map.Map.Calibration.ProjParams.MapUtmCentralMeridian, geodesy::UtmCentralMeridianUnset);
     EXPECT_EQ(map.Map.Calibration.Fit.CalibrationFitType, '0');
     int x = 0, y = 0;

@@ -43,10 +43,11 @@ inline std::string LatLonPointLine(int n, int x, int y, double lat, double lon)
 inline std::string MapDataText(const std::string& image, const std::string& datum, const std::string& projection,
                                const std::vector<std::string>& body, const std::string& title = "Test Map")
 {
-    std::string text = "Trovimapper Map Data File Version 2.2\r\n" + title + "\r\n" + image +
-                       "\r\n1 ,Map Code,\r\n" + datum + "," + datum +
+    std::string text = "Trovimapper Map Data File Version 2.2\r\n" + title + "\r\n" + image + "\r\n1 ,Map Code,\r\n" +
+                       datum + "," + datum +
                        ",   0.0000,   0.0000,WGS 84\r\nReserved 1\r\nReserved 2\r\nMagnetic Variation,,,E\r\n"
-                       "Map Projection," + projection + ",PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n";
+                       "Map Projection," +
+                       projection + ",PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n";
     for (const std::string& line : body) text += line + "\r\n";
     return text;
 }

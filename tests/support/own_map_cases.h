@@ -21,17 +21,32 @@ struct OwnMapCase {
     // Plane coordinates of pixel (x, y): (e0 + scale * x, n0 - scale * y).
     double e0, n0, scale;
     std::vector<std::pair<int, int>> calibrationPixels;
-    bool byGrid;  // points by UTM grid (zone 33) or by position
+    bool byGrid;        // points by UTM grid (zone 33) or by position
     std::string setup;  // "Projection Setup" line or empty
 };
 
 inline const std::vector<OwnMapCase>& OwnMapCases()
 {
     static const std::vector<OwnMapCase> cases = {
-        {"utm", "European 1950", "(UTM) Universal Transverse Mercator", "+proj=utm +zone=33 +ellps=intl", 480000,
-         5010000, 5, {{0, 0}, {1000, 0}, {0, 800}, {1000, 800}}, true, ""},
-        {"lcc", "WGS 84", "Lambert Conformal Conic", "+proj=lcc +lat_1=33 +lat_2=45 +lon_0=-96 +lat_0=0 +datum=WGS84",
-         100000, 4400000, 20, {{0, 0}, {1000, 100}, {200, 900}}, false,
+        {"utm",
+         "European 1950",
+         "(UTM) Universal Transverse Mercator",
+         "+proj=utm +zone=33 +ellps=intl",
+         480000,
+         5010000,
+         5,
+         {{0, 0}, {1000, 0}, {0, 800}, {1000, 800}},
+         true,
+         ""},
+        {"lcc",
+         "WGS 84",
+         "Lambert Conformal Conic",
+         "+proj=lcc +lat_1=33 +lat_2=45 +lon_0=-96 +lat_0=0 +datum=WGS84",
+         100000,
+         4400000,
+         20,
+         {{0, 0}, {1000, 100}, {200, 900}},
+         false,
          "Projection Setup,777,-96,777,777,777,33,45,777,777,777"},
         {"latlon", "WGS 84", "Latitude/Longitude", "", 10, 50, 0.001, {{0, 0}, {1000, 800}}, false, ""},
     };
@@ -46,10 +61,10 @@ inline bool CasePosition(const OwnMapCase& c, int x, int y, double& lat, double&
         lon = e, lat = n;
         return true;
     }
-    std::istringstream out(ToolOutput("echo '" + std::to_string(e) + " " + std::to_string(n) + "' | cs2cs -f %.10f " +
-                                      c.proj + " +to +proj=longlat " +
-                                      (std::string(c.proj).find("intl") != std::string::npos ? "+ellps=intl"
-                                                                                               : "+datum=WGS84")));
+    std::istringstream out(
+        ToolOutput("echo '" + std::to_string(e) + " " + std::to_string(n) + "' | cs2cs -f %.10f " + c.proj +
+                   " +to +proj=longlat " +
+                   (std::string(c.proj).find("intl") != std::string::npos ? "+ellps=intl" : "+datum=WGS84")));
     return static_cast<bool>(out >> lon >> lat);
 }
 
