@@ -117,6 +117,10 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     ScrollBox1->AddClientAligned(PaintBox1);
     ScrollBox1->setEraseBackground(true);
 
+    renderer_.SetOverlay(OverlaySlot::MapOutlines, [this](QPainter& canvas, const OverlayContext& c) {
+        DrawMapOutlines(c.scrollX, c.scrollY, canvas);
+    });
+
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     RefreshMaps1 = PopupMenu1->addAction(tr("Refresh Maps"));
@@ -255,21 +259,12 @@ void TfmIndexMap::keyPressEvent(QKeyEvent* event)
 
 void TfmIndexMap::LoadIndexMap(const std::string& fileName)
 {
-    std::string file = fileName;
-    if (app::IsBlank(file) || !app::FileExists(file)) {
-        platform::FileDialog dialog;
-        dialog.Title = platform::FromQString(tr("Open Index Map File"));
-        dialog.Filter = "Map Files (*.map)|*.map";
-        dialog.FileName = app::ReadIniString(kSection, "Last Map", "");
-        const std::string indexMaps = app::ProgramFolder + "/Index Maps";
-        dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::MapFilePath);
-        const std::string world = indexMaps + "/World Index.map";
-        if (app::IsBlank(dialog.FileName) && app::FileExists(world)) dialog.FileName = world;
-        // Cancelled: an index map already shown stays.
-        if (!dialog.Execute()) return;
-        file = dialog.FileName;
-        MRUManager2.Add(file);
-    }
+    platform::FileDialog dialog;
+    const std::string file = ChooseIndexMapFile(fileName, dialog);
+    // Cancelled: an index map already shown stays.
+    if (file.empty()) return;
+    // A file the user picked heads the recent index maps.
+    if (file != fileName) MRUManager2.Add(file);
     Index.IndexLoaded = false;
     ViewWidth = kCacheInvalid;
     Index.IndexZoom = 100;
@@ -386,11 +381,11 @@ void TfmIndexMap::RebuildView()
     state.view = {ViewScrollX, ViewScrollY, W, H, ScrollBox1->hRange(), ScrollBox1->vRange()};
     state.zoomPercent = Index.IndexZoom;
     state.zoomScale = 100.0 / Index.IndexZoom;
+    state.ownImage = &Index.IndexImage;
     QPainter painter(&ViewBitmap);
+    // Outlines beyond the image stay off the white around it.
     painter.setClipRect(QRect(0, 0, std::min(W, state.view.hRange), std::min(H, state.view.vRange)));
-    MapRenderer::PaintHeldImage(painter, Index.IndexImage, state, [this](QPainter& canvas, const OverlayContext& c) {
-        DrawMapOutlines(c.scrollX, c.scrollY, canvas);
-    });
+    renderer_.Paint(painter, state);
 }
 
 void TfmIndexMap::DrawMapOutlines(int scrollX, int scrollY, QPainter& canvas)

@@ -7,6 +7,9 @@
 #include "core/recent_files.h"
 #include "mapview/index_map.h"
 #include "mapview/index_map_outlines.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/view_reads.h"
 
 #include <QImage>
 #include <QWidget>
@@ -127,6 +130,12 @@ private:
     int TextHeight() const;
 
     std::unique_ptr<Ui::fmIndexMap> ui_;
+    // The picture goes through a renderer of its own: the index image with the outlines
+    // as its overlay, no band and no objects of the loaded map.
+    images::Bitmap band_;
+    BandView bandView_{band_};
+    MapObjectsLayer objects_;
+    MapRenderer renderer_{bandView_, objects_};
     bool settingFolderText_ = false;  // the window sets the folder box itself
 };
 

@@ -192,24 +192,6 @@ QImage MapRenderer::Thumbnail(int width, int height) const
     return thumbnail;
 }
 
-void MapRenderer::PaintHeldImage(QPainter& painter, const images::Bitmap& image, const MapViewState& state,
-                                 const OverlayPainter& overlay)
-{
-    const PaneView& view = state.view;
-    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
-    const double f = state.zoomScale;
-    if (!image.Empty() && w > 0 && ht > 0) {
-        QImage scratch;
-        DrawBitmapStretch(painter, image, BlitRect{Round(view.h * f), Round(view.v * f), Round(w * f), Round(ht * f)},
-                          QPoint(0, 0), w, ht, scratch);
-    }
-    if (!overlay) return;
-    const OverlayContext context{view.h, view.v, state.zoomPercent, DrawTarget::Screen, view, QRect(view.h, view.v, w, ht)};
-    painter.save();
-    overlay(painter, context);
-    painter.restore();
-}
-
 void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
 {
     if (scaleX <= 0 || scaleY <= 0) return;
@@ -309,6 +291,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
             painter.restore();
         }
     };
+    run(OverlaySlot::MapOutlines);
     run(OverlaySlot::MarkedPositionCross);
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);

@@ -24,9 +24,10 @@ namespace mapview {
 
 class MapObjectsLayer;
 
-// The overlays in the order they are drawn (grids last, objects above all).
+// The overlays in the order they are drawn (grids last, objects above all). MapOutlines:
+// the outlines of other maps (the index map's).
 enum class OverlaySlot {
-    MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
+    MapOutlines, MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
     PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
 };
 
@@ -114,10 +115,6 @@ public:
 
     // The image held whole in memory stretched to width x height (the overview's thumbnail).
     QImage Thumbnail(int width, int height) const;
-    // A map of its own held whole at full resolution (the index map): the part the view
-    // shows at its zoom, top-left at the painter's origin, then the overlay over it.
-    static void PaintHeldImage(QPainter& painter, const images::Bitmap& image, const MapViewState& state,
-                               const OverlayPainter& overlay);
     // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
     // pixel: the shown tracks (when the track option is on) and the waypoints.
     void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
