@@ -106,6 +106,8 @@ struct StartupServices {
     std::function<bool()> LoadRikEngine;  // empty hook: false (engine not available)
     std::function<void()> EndRikObject;
     std::function<void()> UpdateGuideBox;
+    // The regional map window follows the position under the centre of the map window.
+    std::function<void()> UpdateRegMapForm;
     std::function<void()> RestoreNormalColours;
     std::function<void()> FreeMapObjectLists;
     // Map pixel of a position on the loaded map; empty hook: false (cannot be placed).

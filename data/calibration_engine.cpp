@@ -28,42 +28,44 @@ bool MapAutoCalOnly = false;
 namespace {
 
 using namespace geodesy;
+using geodesy::MapProjectionParams;
 
 // Which grid fields a point needs to be complete by grid.
 enum class GridGroup { ZoneEastingNorthing, EastingNorthing, None };
 
 // Grid position of a point -> latitude/longitude on the map datum; false on failure.
-using GridInverse = bool (*)(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon);
+using GridInverse = bool (*)(const TCalPoint& p, const MapProjectionParams& params, double e, double n, int datum,
+                             double& lat, double& lon);
 
-bool Utm(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+bool Utm(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
     UtmToLatLon(p.zone, p.utmns, lat, e, n, lon, datum);
     return true;
 }
-bool Bng(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+bool Bng(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
     return BngToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
 }
-bool Irish(const TCalPoint& p, double e, double n, int datum, double& lat, double& lon)
+bool Irish(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
     return IrishGridToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
 }
-bool UserTm(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+bool UserTm(const TCalPoint&, const MapProjectionParams& m, double e, double n, int datum, double& lat, double& lon)
 {
-    return UserTmToLatLon(lat, lon, datum, ProjOriginLat, ProjCentralMeridian, ProjScaleFactor,
-                          ProjFalseEasting, ProjFalseNorthing, e, n);
+    return UserTmToLatLon(lat, lon, datum, m.ProjOriginLat, m.ProjCentralMeridian, m.ProjScaleFactor,
+                          m.ProjFalseEasting, m.ProjFalseNorthing, e, n);
 }
-bool Nzmg(const TCalPoint&, double e, double n, int, double& lat, double& lon)
+bool Nzmg(const TCalPoint&, const MapProjectionParams&, double e, double n, int, double& lat, double& lon)
 {
     return NzmgToLatLon(lat, lon, e, n);  // the grid carries its own datum
 }
-bool Swedish(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+bool Swedish(const TCalPoint&, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
     SwedishGridToLatLon(lat, lon, datum, e, n);
     return true;
 }
 template <bool (*F)(double&, double&, int, double, double)>
-bool Plain(const TCalPoint&, double e, double n, int datum, double& lat, double& lon)
+bool Plain(const TCalPoint&, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
     return F(lat, lon, datum, e, n);
 }
@@ -154,15 +156,18 @@ struct UsablePoints {
 };
 
 // Steps 3 and 4: the UTM meridian and the usable points in the projection's plane.
-UsablePoints CollectPoints(const std::string& key, const KeyEntry& entry)
+UsablePoints CollectPoints(const CalibrationSubject& map, const CalibrationRules& rules, const std::string& key,
+                           const KeyEntry& entry)
 {
-    const TCalPoint& first = CalPoints[1];
+    MapProjectionParams& params = map.params;
+    const TCalPoint& first = map.points[1];
     if (first.x == "0" && first.y == "0" && !app::IsBlank(first.zone))
-        MapUtmCentralMeridian = 6.0 * app::TextToFloat(first.zone) - 183.0;
+        params.MapUtmCentralMeridian = 6.0 * app::TextToFloat(first.zone) - 183.0;
+    const geodesy::ProjectionEntry* projection = geodesy::FindProjectionEntry(key);
 
     UsablePoints pts;
     for (int i = 1; i <= MaxCalPoints; ++i) {
-        const TCalPoint& p = CalPoints[static_cast<std::size_t>(i)];
+        const TCalPoint& p = map.points[static_cast<std::size_t>(i)];
         if (!p.include || app::IsBlank(p.x) || app::IsBlank(p.y)) continue;
         const bool byLatLon = CompleteByLatLon(p);
         if (!byLatLon && !CompleteByGrid(p, entry.group)) continue;
@@ -178,18 +183,18 @@ UsablePoints CollectPoints(const std::string& key, const KeyEntry& entry)
             } catch (const std::exception&) {
                 throw CalibrationError();
             }
-        } else if (!entry.inverse(p, app::TextToFloat(p.easting), app::TextToFloat(p.northing),
-                                  app::SourceDatumIndex, lat, lon)) {
+        } else if (!entry.inverse(p, params, app::TextToFloat(p.easting), app::TextToFloat(p.northing), map.datum,
+                                  lat, lon)) {
             throw CalibrationError();
         }
         if (!std::isfinite(lat) || !std::isfinite(lon)) throw CalibrationError();
 
-        if (key == "(UTM)" && MapUtmCentralMeridian == UtmCentralMeridianUnset)
-            MapUtmCentralMeridian = std::floor(lon / 6.0) * 6.0 + 3.0;
+        if (rules.utmMeridianFromFirstPosition && key == "(UTM)" &&
+            params.MapUtmCentralMeridian == UtmCentralMeridianUnset)
+            params.MapUtmCentralMeridian = std::floor(lon / 6.0) * 6.0 + 3.0;
 
         double e = lon, n = lat;
-        if (entry.group != GridGroup::None &&
-            !geodesy::ProjectionForward(key, e, n, lat, lon, app::SourceDatumIndex))
+        if (entry.group != GridGroup::None && !geodesy::ProjectionForward(projection, params, e, n, lat, lon, map.datum))
             throw CalibrationError();
         if (!std::isfinite(e) || !std::isfinite(n)) throw CalibrationError();
         pts.e[static_cast<std::size_t>(k)] = e;
@@ -198,9 +203,9 @@ UsablePoints CollectPoints(const std::string& key, const KeyEntry& entry)
     return pts;
 }
 
-void ZeroTwoPointFit()
+void ZeroTwoPointFit(CalibrationFit& fit)
 {
-    CalTopNorthing = CalLeftEasting = CalNorthingPerPixel = CalEastingPerPixel = 0.0;
+    fit.CalTopNorthing = fit.CalLeftEasting = fit.CalNorthingPerPixel = fit.CalEastingPerPixel = 0.0;
 }
 
 void ShowCalibrationError()
@@ -208,44 +213,49 @@ void ShowCalibrationError()
     platform::MessageDlg(CalibrationErrorText, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-bool FitTwoPoints(const UsablePoints& p)
+bool FitTwoPoints(const UsablePoints& p, bool acrossDateLine, CalibrationFit& fit)
 {
     if (p.py[1] == p.py[0] || p.px[1] == p.px[0]) return false;
     const double nPer = (p.north[1] - p.north[0]) / (p.py[1] - p.py[0]);
-    const double ePer = (p.e[1] - p.e[0]) / (p.px[1] - p.px[0]);
+    // A lat/lon map from east of the 180th meridian to west of it spans the meridian
+    // eastwards, not the rest of the world westwards.
+    const double eastSpan =
+        acrossDateLine && p.e[0] > 0 && p.e[1] < 0 ? (180 + p.e[1]) + (180 - p.e[0]) : p.e[1] - p.e[0];
+    const double ePer = eastSpan / (p.px[1] - p.px[0]);
     const double top = p.north[0] - p.py[0] * nPer;
     const double left = p.e[0] - p.px[0] * ePer;
     if (!std::isfinite(nPer) || !std::isfinite(ePer) || !std::isfinite(top) || !std::isfinite(left))
         return false;
-    CalNorthingPerPixel = nPer;
-    CalEastingPerPixel = ePer;
-    CalTopNorthing = top;
-    CalLeftEasting = left;
+    fit.CalNorthingPerPixel = nPer;
+    fit.CalEastingPerPixel = ePer;
+    fit.CalTopNorthing = top;
+    fit.CalLeftEasting = left;
     return true;
 }
 
-bool FitThreePoints(const UsablePoints& p)
+bool FitThreePoints(const UsablePoints& p, CalibrationFit& fit)
 {
     if (SolveThreePointAffine({p.px[0], p.px[1], p.px[2]}, {p.py[0], p.py[1], p.py[2]},
                               {p.e[0], p.e[1], p.e[2]}, {p.north[0], p.north[1], p.north[2]},
-                              CalAffineForward, CalAffineInverse))
+                              fit.CalAffineForward, fit.CalAffineInverse))
         return true;
     // No unique transform: a calibration that places nothing, never a division by zero.
-    CalAffineForward.fill(0.0);
-    CalAffineInverse.fill(0.0);
+    fit.CalAffineForward.fill(0.0);
+    fit.CalAffineInverse.fill(0.0);
     return false;
 }
 
-bool FitPolynomial(const UsablePoints& p, bool secondOrder)
+bool FitPolynomial(const UsablePoints& p, bool secondOrder, CalibrationFit& fit)
 {
     const auto n = static_cast<std::size_t>(p.n);
     const std::span<const int> px(p.px.data(), n), py(p.py.data(), n);
     const std::span<const double> e(p.e.data(), n), north(p.north.data(), n);
-    const int result =
-        secondOrder ? data::FitQuadraticCalibration(p.n, px, py, e, north, CalPolyReverseE,
-                                                    CalPolyReverseN, CalPolyForwardX, CalPolyForwardY)
-                    : data::FitLinearCalibration(p.n, px, py, e, north, CalPolyReverseE,
-                                                 CalPolyReverseN, CalPolyForwardX, CalPolyForwardY);
+    const int result = secondOrder ? data::FitQuadraticCalibration(p.n, px, py, e, north, fit.CalPolyReverseE,
+                                                                   fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                                                   fit.CalPolyForwardY)
+                                   : data::FitLinearCalibration(p.n, px, py, e, north, fit.CalPolyReverseE,
+                                                                fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                                                fit.CalPolyForwardY);
     return result == data::FitOk;
 }
 
@@ -267,43 +277,55 @@ bool CalPointCompleteByGrid(const std::string& key, const std::string& zone, con
     return CompleteByGrid(p, EntryOf(key).group);
 }
 
-bool CalculateMapCalibration()
+CalibrationOutcome FitCalibration(const CalibrationSubject& map, const CalibrationRules& rules)
 {
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    const std::string key = geodesy::ProjectionKey(MapProjectionName);
+    const std::string key = geodesy::ProjectionKey(map.projectionName);
     const KeyEntry& entry = EntryOf(key);
-    MapUtmCentralMeridian = UtmCentralMeridianUnset;
-    CalibrationFitType = '0';
+    CalibrationFit& fit = map.fit;
+    map.params.MapUtmCentralMeridian = UtmCentralMeridianUnset;
+    fit.CalibrationFitType = '0';
 
     UsablePoints pts;
     try {
-        pts = CollectPoints(key, entry);
+        pts = CollectPoints(map, rules, key, entry);
     } catch (const CalibrationError&) {
-        CalibrationFitType = '2';
-        ZeroTwoPointFit();
+        fit.CalibrationFitType = rules.failedFitPlacesNothing ? '0' : '2';
+        ZeroTwoPointFit(fit);
         ShowCalibrationError();
-        return false;
+        return CalibrationOutcome::PointsFailed;
     }
 
-    if (key == "Trans") CopyMapUserGrid();
-
-    if (pts.n == 2) CalibrationFitType = '2';
-    else if (pts.n == 3) CalibrationFitType = '3';
-    else if (pts.n >= 4) CalibrationFitType = MapPolyCal && pts.n >= 7 ? '6' : '5';
+    if (pts.n == 2) fit.CalibrationFitType = '2';
+    else if (pts.n == 3) fit.CalibrationFitType = '3';
+    else if (pts.n >= 4) fit.CalibrationFitType = map.polyCal && pts.n >= 7 ? '6' : '5';
 
     bool ok = true;
-    switch (CalibrationFitType) {
+    switch (fit.CalibrationFitType) {
         case '2':
-            ok = FitTwoPoints(pts);
-            if (!ok) ZeroTwoPointFit();
+            ok = FitTwoPoints(pts, rules.twoPointAcrossDateLine, fit);
+            if (!ok) ZeroTwoPointFit(fit);
             break;
-        case '3': ok = FitThreePoints(pts); break;
-        case '5': ok = FitPolynomial(pts, false); break;
-        case '6': ok = FitPolynomial(pts, true); break;
-        default: break;
+        case '3': ok = FitThreePoints(pts, fit); break;
+        case '5': ok = FitPolynomial(pts, false, fit); break;
+        case '6': ok = FitPolynomial(pts, true, fit); break;
+        default: return CalibrationOutcome::TooFewPoints;
     }
-    if (!ok) ShowCalibrationError();
-    return ok && CalibrationFitType != '0';
+    if (ok) return CalibrationOutcome::Fitted;
+    ShowCalibrationError();
+    if (rules.failedFitPlacesNothing) fit.CalibrationFitType = '0';
+    return CalibrationOutcome::FitFailed;
+}
+
+bool CalculateMapCalibration()
+{
+    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    const CalibrationOutcome outcome =
+        FitCalibration({CalPoints, MapProjectionName, app::SourceDatumIndex, MapPolyCal, geodesy::MapProjection(),
+                        Calibration().Fit},
+                       CalibrationRules{});
+    if (outcome != CalibrationOutcome::PointsFailed && geodesy::ProjectionKey(MapProjectionName) == "Trans")
+        CopyMapUserGrid();
+    return outcome == CalibrationOutcome::Fitted;
 }
 
 }  // namespace mapmaking

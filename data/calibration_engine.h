@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "data/map_calibration.h"
+
 namespace mapmaking {
 
 // The map's "PolyCal" option: allows the second-order fit.
@@ -22,6 +24,36 @@ bool CalPointCompleteByLatLon(const std::string& latdeg, const std::string& latm
                               const std::string& longmin);
 bool CalPointCompleteByGrid(const std::string& key, const std::string& zone, const std::string& easting,
                             const std::string& northing);
+
+// What the engine fits: the inputs of a map's calibration and where its results go. The
+// loaded map's state, or a map a window keeps of its own (index map, regional map).
+struct CalibrationSubject {
+    const CalPointTable& points;
+    const std::string& projectionName;
+    int datum;    // of the points' positions and of the projection
+    bool polyCal; // the second-order fit is allowed
+    geodesy::MapProjectionParams& params;  // read; its UTM meridian is set
+    CalibrationFit& fit;
+};
+
+// How the fits of the maps differ.
+struct CalibrationRules {
+    // "(UTM)" without a meridian from point 1 takes the zone of the first position met;
+    // off: only point 1 at pixel (0, 0) with a zone fixes it (regional map).
+    bool utmMeridianFromFirstPosition = true;
+    // Two points of a lat/lon map from positive to negative longitude span the 180th
+    // meridian eastwards.
+    bool twoPointAcrossDateLine = false;
+    // A failed fit leaves fit type '0', which converts nothing, instead of a zeroed fit
+    // that places every pixel at the grid origin.
+    bool failedFitPlacesNothing = false;
+};
+
+enum class CalibrationOutcome { Fitted, TooFewPoints, PointsFailed, FitFailed };
+
+// Fits the subject by its usable points (see the top of this file): sets the UTM meridian,
+// the fit type and the chosen fit's coefficients. A failure shows CalibrationErrorText.
+CalibrationOutcome FitCalibration(const CalibrationSubject& map, const CalibrationRules& rules);
 
 // Recomputes SourceDatumIndex, MapUtmCentralMeridian, CalibrationFitType and the chosen
 // fit's coefficients from the inputs. A failure shows CalibrationErrorText, leaves the

@@ -41,13 +41,12 @@ struct TMagVariationText {
     std::string hemisphere;  // the language's "W" or "E"
 };
 
-// The calibration of the one loaded map, beside its projection parameters
-// (geodesy::MapProjection).
-struct MapCalibration {
-    // Entries 1..MaxCalPoints; entry 0 is not used so that point numbers index directly.
-    std::array<TCalPoint, MaxCalPoints + 1> CalPoints{};
-    std::string MapDatumName = "WGS 84";
-    std::string MapProjectionName = "Latitude/Longitude";
+// Calibration points 1..MaxCalPoints; entry 0 is not used so that point numbers index directly.
+using CalPointTable = std::array<TCalPoint, MaxCalPoints + 1>;
+
+// The fit the calibration engine derives from a map's calibration points, and that the
+// pixel conversions evaluate.
+struct CalibrationFit {
     // '0' none, '2' per-axis linear, '3' affine, '5' first-order least squares both
     // ways, '6' second-order least squares both ways.
     char CalibrationFitType = '0';
@@ -66,6 +65,15 @@ struct MapCalibration {
     TCalPolynomial CalPolyForwardY;
     TCalPolynomial CalPolyReverseE;
     TCalPolynomial CalPolyReverseN;
+};
+
+// The calibration of the one loaded map, beside its projection parameters
+// (geodesy::MapProjection).
+struct MapCalibration {
+    CalPointTable CalPoints{};
+    std::string MapDatumName = "WGS 84";
+    std::string MapProjectionName = "Latitude/Longitude";
+    CalibrationFit Fit;
     TMagVariationText MapMagVariationText;
 };
 
@@ -82,17 +90,17 @@ void ResetState();
 inline auto& CalPoints = detail::mapCalibration.CalPoints;
 inline auto& MapDatumName = detail::mapCalibration.MapDatumName;
 inline auto& MapProjectionName = detail::mapCalibration.MapProjectionName;
-inline auto& CalibrationFitType = detail::mapCalibration.CalibrationFitType;
-inline auto& CalTopNorthing = detail::mapCalibration.CalTopNorthing;
-inline auto& CalLeftEasting = detail::mapCalibration.CalLeftEasting;
-inline auto& CalNorthingPerPixel = detail::mapCalibration.CalNorthingPerPixel;
-inline auto& CalEastingPerPixel = detail::mapCalibration.CalEastingPerPixel;
-inline auto& CalAffineForward = detail::mapCalibration.CalAffineForward;
-inline auto& CalAffineInverse = detail::mapCalibration.CalAffineInverse;
-inline auto& CalPolyForwardX = detail::mapCalibration.CalPolyForwardX;
-inline auto& CalPolyForwardY = detail::mapCalibration.CalPolyForwardY;
-inline auto& CalPolyReverseE = detail::mapCalibration.CalPolyReverseE;
-inline auto& CalPolyReverseN = detail::mapCalibration.CalPolyReverseN;
+inline auto& CalibrationFitType = detail::mapCalibration.Fit.CalibrationFitType;
+inline auto& CalTopNorthing = detail::mapCalibration.Fit.CalTopNorthing;
+inline auto& CalLeftEasting = detail::mapCalibration.Fit.CalLeftEasting;
+inline auto& CalNorthingPerPixel = detail::mapCalibration.Fit.CalNorthingPerPixel;
+inline auto& CalEastingPerPixel = detail::mapCalibration.Fit.CalEastingPerPixel;
+inline auto& CalAffineForward = detail::mapCalibration.Fit.CalAffineForward;
+inline auto& CalAffineInverse = detail::mapCalibration.Fit.CalAffineInverse;
+inline auto& CalPolyForwardX = detail::mapCalibration.Fit.CalPolyForwardX;
+inline auto& CalPolyForwardY = detail::mapCalibration.Fit.CalPolyForwardY;
+inline auto& CalPolyReverseE = detail::mapCalibration.Fit.CalPolyReverseE;
+inline auto& CalPolyReverseN = detail::mapCalibration.Fit.CalPolyReverseN;
 inline auto& MapMagVariationText = detail::mapCalibration.MapMagVariationText;
 inline auto& ProjOriginLat = geodesy::detail::mapProjection.ProjOriginLat;
 inline auto& ProjCentralMeridian = geodesy::detail::mapProjection.ProjCentralMeridian;

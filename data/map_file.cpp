@@ -154,18 +154,18 @@ std::string Key(const std::string& line, std::size_t n)
 }
 
 // A pixel of a file written at another scale; texts that are no integer stay as they are.
-std::string ScaledPixelText(const std::string& text)
+std::string ScaledPixelText(const std::string& text, double scaleFactor)
 {
     int v = 0;
     if (!app::TryStrToInt(text, v)) return text;
-    const double scaled = std::rint(v / MapScaleFactor);
+    const double scaled = std::rint(v / scaleFactor);
     if (!std::isfinite(scaled) || std::fabs(scaled) > std::numeric_limits<int>::max()) return text;
     return std::to_string(static_cast<int>(scaled));
 }
 
-int ScaledPixel(int v)
+int ScaledPixel(int v, double scaleFactor)
 {
-    const double scaled = std::rint(v / MapScaleFactor);
+    const double scaled = std::rint(v / scaleFactor);
     if (!std::isfinite(scaled) || std::fabs(scaled) > std::numeric_limits<int>::max()) return v;
     return static_cast<int>(scaled);
 }
@@ -181,12 +181,14 @@ std::string GeneralText(const std::string& line, int n, int digits)
     return app::TrimBlanks(app::FormatGeneral(GetCommaFloat(line, n, 0.0), digits, 0));
 }
 
-void ReadPointLine(const std::string& line)
+}  // namespace
+
+void ReadCalPointLine(const std::string& line, mapmaking::CalPointTable& points, double scaleFactor)
 {
     const std::string first = GetCommaField(line, 1, "");
     const int n = app::StrToInt(first.size() > 5 ? first.substr(5, 2) : std::string());
     if (n < 1 || n > cal::MaxCalPoints) return;  // no such table entry
-    cal::TCalPoint& p = cal::CalPoints[static_cast<std::size_t>(n)];
+    cal::TCalPoint& p = points[static_cast<std::size_t>(n)];
     const std::string form = app::UpperCaseText(GetCommaField(line, 2, ""));
     const auto cut = [](const std::string& t) { return app::Truncated(t, cal::CalPointTextLength); };
     p.x = cut(GetCommaField(line, 3, ""));
@@ -224,25 +226,63 @@ void ReadPointLine(const std::string& line)
         if (p.x == "0" && p.y == "0" && p.latdeg == "0" && p.longdeg == "0")
             p.x = p.y = p.latdeg = p.longdeg = "";
     }
-    if (MapScaleFactor != 1.0 && !p.x.empty() && !p.y.empty()) {
-        p.x = ScaledPixelText(p.x);
-        p.y = ScaledPixelText(p.y);
+    if (scaleFactor != 1.0 && !p.x.empty() && !p.y.empty()) {
+        p.x = ScaledPixelText(p.x, scaleFactor);
+        p.y = ScaledPixelText(p.y, scaleFactor);
     }
 }
 
-void ReadProjectionLine(const std::string& line)
+void ReadProjectionSetupLine(const std::string& line, geodesy::MapProjectionParams& params)
 {
-    cal::ProjOriginLat = GetCommaFloat(line, 2, 777);
-    cal::ProjCentralMeridian = GetCommaFloat(line, 3, 777);
-    cal::ProjScaleFactor = GetCommaFloat(line, 4, 777);
-    cal::ProjFalseEasting = GetCommaFloat(line, 5, 777);
-    cal::ProjFalseNorthing = GetCommaFloat(line, 6, 777);
-    cal::ProjStdParallel1 = GetCommaFloat(line, 7, 777);
-    cal::ProjStdParallel2 = GetCommaFloat(line, 8, 777);
-    cal::ProjHeight = GetCommaFloat(line, 9, 777);
-    cal::ProjSatellite = GetCommaInt(line, 10, 777);
-    cal::ProjPath = GetCommaInt(line, 11, 777);
+    params.ProjOriginLat = GetCommaFloat(line, 2, 777);
+    params.ProjCentralMeridian = GetCommaFloat(line, 3, 777);
+    params.ProjScaleFactor = GetCommaFloat(line, 4, 777);
+    params.ProjFalseEasting = GetCommaFloat(line, 5, 777);
+    params.ProjFalseNorthing = GetCommaFloat(line, 6, 777);
+    params.ProjStdParallel1 = GetCommaFloat(line, 7, 777);
+    params.ProjStdParallel2 = GetCommaFloat(line, 8, 777);
+    params.ProjHeight = GetCommaFloat(line, 9, 777);
+    params.ProjSatellite = GetCommaInt(line, 10, 777);
+    params.ProjPath = GetCommaInt(line, 11, 777);
 }
+
+bool ReadBorderLine(const std::string& line, int& count, BorderPixels& xs, BorderPixels& ys, double scaleFactor)
+{
+    const std::string key = Key(line, 6);
+    if (key == "MM1A") {
+        // The older four-corner form: corners 1, 2, 4, 3 as the file lists them.
+        xs[1] = GetCommaInt(line, 2, 0);
+        ys[1] = GetCommaInt(line, 3, 0);
+        xs[2] = GetCommaInt(line, 4, 100);
+        ys[2] = GetCommaInt(line, 5, 0);
+        xs[4] = GetCommaInt(line, 6, 0);
+        ys[4] = GetCommaInt(line, 7, 100);
+        xs[3] = GetCommaInt(line, 8, 100);
+        ys[3] = GetCommaInt(line, 9, 100);
+    } else if (key == "MMPNUM") {
+        const int n = GetCommaInt(line, 2, 4);
+        if (n >= 0 && n <= MaxNeatLinePoints) count = n;
+    } else if (key == "MMPXY") {
+        const int i = GetCommaInt(line, 2, 1);
+        if (i < 1 || i > MaxNeatLinePoints) return true;  // no such table entry
+        xs[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 3, 0), scaleFactor);
+        ys[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 4, 0), scaleFactor);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string OldProjectionName(const std::string& projectionLine)
+{
+    const std::string upper = app::UpperCaseText(app::TrimBlanks(projectionLine));
+    if (upper.rfind("UTM", 0) == 0) return "(UTM) Universal Transverse Mercator";
+    if (upper.rfind("BNG", 0) == 0) return "(BNG) British National Grid";
+    if (upper.rfind("DEG", 0) == 0) return "Latitude/Longitude";
+    return GetCommaField(projectionLine, 2, "");
+}
+
+namespace {
 
 void ReadLatLonGridLine(const std::string& line)
 {
@@ -378,26 +418,6 @@ bool ReadComment(const std::string& line, Lines& lines)
     return true;
 }
 
-void ReadNeatLinePoint(const std::string& line)
-{
-    const int i = GetCommaInt(line, 2, 1);
-    if (i < 1 || i > MaxNeatLinePoints) return;  // no such table entry
-    MapBorderX[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 3, 0));
-    MapBorderY[static_cast<std::size_t>(i)] = ScaledPixel(GetCommaInt(line, 4, 0));
-}
-
-void ReadOldNeatLine(const std::string& line)
-{
-    MapBorderX[1] = GetCommaInt(line, 2, 0);
-    MapBorderY[1] = GetCommaInt(line, 3, 0);
-    MapBorderX[2] = GetCommaInt(line, 4, 100);
-    MapBorderY[2] = GetCommaInt(line, 5, 0);
-    MapBorderX[4] = GetCommaInt(line, 6, 0);
-    MapBorderY[4] = GetCommaInt(line, 7, 100);
-    MapBorderX[3] = GetCommaInt(line, 8, 100);
-    MapBorderY[3] = GetCommaInt(line, 9, 100);
-}
-
 // The lines after the calibration section.
 void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
 {
@@ -412,13 +432,7 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
             ReadFeature(line, lines);
         } else if (key == "MC") {
             ReadComment(line, lines);
-        } else if (key == "MM1A") {
-            ReadOldNeatLine(line);
-        } else if (key == "MMPNUM") {
-            const int count = GetCommaInt(line, 2, 4);
-            if (count >= 0 && count <= MaxNeatLinePoints) MapBorderPointCount = count;
-        } else if (key == "MMPXY") {
-            ReadNeatLinePoint(line);
+        } else if (ReadBorderLine(line, MapBorderPointCount, MapBorderX, MapBorderY, MapScaleFactor)) {
         } else if (key == "MM0") {
             app::MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
         } else if (key == "MCPC") {
@@ -472,11 +486,7 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
         app::TranslateEWToLocal(GetCommaField(variationLine, 4, app::ResourceString("W"))), 10);
 
     const std::string projectionLine = lines.Take();
-    cal::MapProjectionName = GetCommaField(projectionLine, 2, "");
-    const std::string upper = app::UpperCaseText(app::TrimBlanks(projectionLine));
-    if (upper.rfind("UTM", 0) == 0) cal::MapProjectionName = "(UTM) Universal Transverse Mercator";
-    else if (upper.rfind("BNG", 0) == 0) cal::MapProjectionName = "(BNG) British National Grid";
-    else if (upper.rfind("DEG", 0) == 0) cal::MapProjectionName = "Latitude/Longitude";
+    cal::MapProjectionName = OldProjectionName(projectionLine);
     mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
     mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
     app::UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
@@ -488,8 +498,8 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     while (lines.Next(line)) {
         const std::string first = GetCommaField(line, 1, "");
         if (first.substr(0, 10) == "Map Featur") break;
-        if (first.rfind("Point", 0) == 0) ReadPointLine(line);
-        else if (first.rfind("Projection", 0) == 0) ReadProjectionLine(line);
+        if (first.rfind("Point", 0) == 0) ReadCalPointLine(line, cal::CalPoints, MapScaleFactor);
+        else if (first.rfind("Projection", 0) == 0) ReadProjectionSetupLine(line, geodesy::MapProjection());
     }
 }
 

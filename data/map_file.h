@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/map_calibration.h"
+
 namespace data {
 
 struct MapComments;
@@ -100,6 +102,19 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage, s
 // The same from the file's bytes (mapFilePath locates attached files).
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,
                      std::string* failure = nullptr);
+
+// The pieces of the calibration section, shared by every reader of map data files:
+// a "Point" line into its entry of the table (numbers outside 1..30 are ignored), its
+// pixels divided by the file's scale factor; the "Projection Setup" line; and the
+// projection name of line 9, with the older files' "UTM", "BNG" and "DEG" lines.
+void ReadCalPointLine(const std::string& line, mapmaking::CalPointTable& points, double scaleFactor);
+void ReadProjectionSetupLine(const std::string& line, geodesy::MapProjectionParams& params);
+std::string OldProjectionName(const std::string& projectionLine);
+// A border line ("MM1A" four corners, "MMPNUM" count, "MMPXY" one point) into the border
+// points 1..MaxNeatLinePoints; counts above that and point numbers outside it are
+// ignored. False when the line is no border line.
+using BorderPixels = std::array<int, MaxNeatLinePoints + 1>;
+bool ReadBorderLine(const std::string& line, int& count, BorderPixels& xs, BorderPixels& ys, double scaleFactor);
 
 // The fields of an "MF" line other than its number, position and lock: name, code,
 // colours, symbol file and the waypoint choice and name ("MF<slot>" when none is given).

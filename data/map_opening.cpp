@@ -250,15 +250,17 @@ int OpenMapUnguarded(const std::string& requested)
 
 }  // namespace
 
-ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage)
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage,
+                                 ImageSearchFor searchFor)
 {
     ImageSearchResult result;
     std::string image = recordedImage;
-    if (app::UpperCaseText(image).find("ECWP://") != std::string::npos) {
+    const bool mainMap = searchFor == ImageSearchFor::MainMap;
+    if (mainMap && app::UpperCaseText(image).find("ECWP://") != std::string::npos) {
         result.path = image;  // a stream address: nothing to look for
         return result;
     }
-    if (image.rfind("#CD#", 0) == 0) {
+    if (mainMap && image.rfind("#CD#", 0) == 0) {
         const std::vector<std::string> roots = ImagePlaces().OpticalMediaRoots();
         const std::string rest = Slashes(image.substr(4));
         image = roots.empty() ? rest : app::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
@@ -273,7 +275,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             result.path = found;
             return result;
         }
-        MapViewHooks().UnlockMapUpdates();
+        if (mainMap) MapViewHooks().UnlockMapUpdates();
         const platform::ModalResult answer =
             platform::MessageDlg(ImageQuestion(mapFileName, recordedImage), platform::MsgDlgType::Warning,
                                  platform::mbYes | platform::mbAbort | platform::mbRetry);

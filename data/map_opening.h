@@ -39,7 +39,11 @@ struct ImageSearchResult {
     bool cancelled = false;
     bool relocatedByUser = false;
 };
-ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage);
+// Maps that windows keep of their own (index map, regional map) take the recorded path
+// as it stands: no stream addresses, no "#CD#" prefix.
+enum class ImageSearchFor { MainMap, OwnMap };
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage,
+                                 ImageSearchFor searchFor = ImageSearchFor::MainMap);
 // The same search without asking the user: the image path found, empty when none (an
 // empty recorded path is not found).
 std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& recordedImage);

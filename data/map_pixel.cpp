@@ -9,6 +9,7 @@
 #include "geodesy/distance_bearing.h"
 #include "geodesy/grid_dispatch.h"
 #include "data/map_calibration.h"
+#include "geodesy/map_projection.h"
 
 namespace app {
 namespace {
@@ -49,17 +50,17 @@ bool HasFit()
     return t == '2' || t == '3' || t == '5' || t == '6';
 }
 
-// Projected position to pixel by the loaded fit at the zoom; false on any failure.
-bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y)
+// Projected position to pixel by the fit at the zoom; false on any failure.
+bool ProjectedToPixel(const cal::CalibrationFit& fit, double u, double v, double zoomPercent, int& x, int& y)
 {
     const long double z = static_cast<long double>(zoomPercent) * 0.01L;
-    switch (cal::CalibrationFitType) {
+    switch (fit.CalibrationFitType) {
         case '2':
-            if (cal::CalEastingPerPixel == 0 || cal::CalNorthingPerPixel == 0) return false;
-            return RoundPixel((u - static_cast<long double>(cal::CalLeftEasting)) / cal::CalEastingPerPixel * z, x) &&
-                   RoundPixel((v - static_cast<long double>(cal::CalTopNorthing)) / cal::CalNorthingPerPixel * z, y);
+            if (fit.CalEastingPerPixel == 0 || fit.CalNorthingPerPixel == 0) return false;
+            return RoundPixel((u - static_cast<long double>(fit.CalLeftEasting)) / fit.CalEastingPerPixel * z, x) &&
+                   RoundPixel((v - static_cast<long double>(fit.CalTopNorthing)) / fit.CalNorthingPerPixel * z, y);
         case '3': {
-            const auto& a = cal::CalAffineForward;
+            const auto& a = fit.CalAffineForward;
             return RoundPixel((static_cast<long double>(a[0]) * u + static_cast<long double>(a[1]) * v + a[2]) * z,
                               x) &&
                    RoundPixel((static_cast<long double>(a[3]) * u + static_cast<long double>(a[4]) * v + a[5]) * z, y);
@@ -68,9 +69,9 @@ bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y)
         case '6': {
             // The evaluators round themselves; check their input so they never meet NaN.
             if (!std::isfinite(u) || !std::isfinite(v)) return false;
-            auto eval = cal::CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
-            x = eval(cal::CalPolyForwardX, zoomPercent, u, v);
-            y = eval(cal::CalPolyForwardY, zoomPercent, u, v);
+            auto eval = fit.CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
+            x = eval(fit.CalPolyForwardX, zoomPercent, u, v);
+            y = eval(fit.CalPolyForwardY, zoomPercent, u, v);
             return true;
         }
         default:
@@ -78,12 +79,16 @@ bool ProjectedToPixel(double u, double v, double zoomPercent, int& x, int& y)
     }
 }
 
+// The loaded map as the conversions see it.
+CalibratedMap LoadedMap()
+{
+    return {MapProjection(), geodesy::MapProjection(), SourceDatumIndex, cal::Calibration().Fit};
+}
+
 // Position to pixel through the projection and the fit (no chart path).
 bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y)
 {
-    double u = 0, v = 0;
-    if (!geodesy::ProjectionForward(MapProjection(), u, v, lat, lon, SourceDatumIndex)) return false;
-    return ProjectedToPixel(u, v, zoomPercent, x, y);
+    return CalibratedPositionToPixel(LoadedMap(), lat, lon, zoomPercent, x, y);
 }
 
 void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
@@ -119,41 +124,53 @@ int AxisPixel(bool wantX, double lat, double lon)
     return wantX ? x : y;
 }
 
-// Image pixel to position through the fit and the projection inverse.
 bool PixelToPosition(int x, int y, double& lat, double& lon)
 {
+    return CalibratedPixelToPosition(LoadedMap(), x, y, lat, lon);
+}
+
+}  // namespace
+
+bool CalibratedPositionToPixel(const CalibratedMap& map, double lat, double lon, double zoomPercent, int& x, int& y)
+{
+    double u = 0, v = 0;
+    if (!geodesy::ProjectionForward(map.projection, map.params, u, v, lat, lon, map.datum)) return false;
+    return ProjectedToPixel(map.fit, u, v, zoomPercent, x, y);
+}
+
+bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& lat, double& lon)
+{
+    const cal::CalibrationFit& fit = map.fit;
     long double u, v;
-    switch (cal::CalibrationFitType) {
+    switch (fit.CalibrationFitType) {
         case '2':
-            u = static_cast<long double>(x) * cal::CalEastingPerPixel + cal::CalLeftEasting;
-            v = static_cast<long double>(y) * cal::CalNorthingPerPixel + cal::CalTopNorthing;
+            u = static_cast<long double>(x) * fit.CalEastingPerPixel + fit.CalLeftEasting;
+            v = static_cast<long double>(y) * fit.CalNorthingPerPixel + fit.CalTopNorthing;
             break;
         case '3': {
-            const auto& b = cal::CalAffineInverse;
+            const auto& b = fit.CalAffineInverse;
             u = static_cast<long double>(b[0]) * x + static_cast<long double>(b[1]) * y + b[2];
             v = static_cast<long double>(b[3]) * x + static_cast<long double>(b[4]) * y + b[5];
             break;
         }
         case '5':
-            u = data::LinearCalPixelToGridX(x, y, cal::CalPolyReverseE);
-            v = data::LinearCalPixelToGridY(x, y, cal::CalPolyReverseN);
+            u = data::LinearCalPixelToGridX(x, y, fit.CalPolyReverseE);
+            v = data::LinearCalPixelToGridY(x, y, fit.CalPolyReverseN);
             break;
         case '6':
-            u = data::QuadraticCalPixelToGridX(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
-                                               cal::CalPolyForwardY);
-            v = data::QuadraticCalPixelToGridY(x, y, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
-                                               cal::CalPolyForwardY);
+            u = data::QuadraticCalPixelToGridX(x, y, fit.CalPolyReverseE, fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                               fit.CalPolyForwardY);
+            v = data::QuadraticCalPixelToGridY(x, y, fit.CalPolyReverseE, fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                               fit.CalPolyForwardY);
             break;
         default:
             return false;
     }
     if (!std::isfinite(u) || !std::isfinite(v)) return false;
-    return geodesy::ProjectionInverse(MapProjection(), lat, lon, static_cast<double>(u), static_cast<double>(v),
-                                      SourceDatumIndex) &&
+    return geodesy::ProjectionInverse(map.projection, map.params, lat, lon, static_cast<double>(u),
+                                      static_cast<double>(v), map.datum) &&
            std::isfinite(lat) && std::isfinite(lon);
 }
-
-}  // namespace
 
 void SetChartPolynomials(const ChartPolynomials& routines) { chartRoutines = routines; }
 

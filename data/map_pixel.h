@@ -4,6 +4,14 @@
 // ZoomPercent / 100 and rounded half to even. Failures give sentinels, never throw.
 #pragma once
 
+namespace geodesy {
+struct MapProjectionParams;
+struct ProjectionEntry;
+}  // namespace geodesy
+namespace mapmaking {
+struct CalibrationFit;
+}
+
 namespace app {
 
 inline constexpr int kPixelFailed = -999999;       // LatLonToMapPixel / LatLonToImagePixel
@@ -33,6 +41,20 @@ struct ChartPolynomials {
     double (*pixelToLon)(int x, int y, bool use) = nullptr;
 };
 void SetChartPolynomials(const ChartPolynomials& routines);
+
+// A calibrated map as the conversions need it: its projection (geodesy::FindProjectionEntry),
+// the projection's parameters, the datum of positions and the calibration fit. The loaded
+// map's conversions above go through it, and so do maps that windows keep of their own.
+struct CalibratedMap {
+    const geodesy::ProjectionEntry* projection;
+    const geodesy::MapProjectionParams& params;
+    int datum;
+    const mapmaking::CalibrationFit& fit;
+};
+// Position to pixel at the zoom (halves to even); false when it cannot be placed.
+bool CalibratedPositionToPixel(const CalibratedMap& map, double lat, double lon, double zoomPercent, int& x, int& y);
+// Image pixel (zoom 100) to position, the longitude as the projection gives it; false on failure.
+bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& lat, double& lon);
 
 // Direction of "map up" at an image pixel, degrees true in (-180, 180].
 double MapNorthAngle(int x, int y);

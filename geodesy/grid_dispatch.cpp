@@ -121,8 +121,8 @@ bool RunGrid(const std::string& code, bool withParams, const GridParams& p, std:
 // ---- projections by key
 
 
-using ProjForward = bool (*)(double& x, double& y, double lat, double lon, int datum);
-using ProjInverse = bool (*)(double& lat, double& lon, double x, double y, int datum);
+using ProjForward = bool (*)(const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum);
+using ProjInverse = bool (*)(const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum);
 
 }  // namespace
 
@@ -135,7 +135,7 @@ struct ProjectionEntry {
 namespace {
 
 // The "(UTM)" plane needs the map's zone meridian; without one it cannot place anything.
-bool UtmMeridianSet() { return MapProjection().MapUtmCentralMeridian != UtmCentralMeridianUnset; }
+bool UtmMeridianSet(const MapProjectionParams& p) { return p.MapUtmCentralMeridian != UtmCentralMeridianUnset; }
 
 bool Failed(double& a, double& b) {
     a = b = 0;
@@ -143,11 +143,11 @@ bool Failed(double& a, double& b) {
 }
 
 template <bool (*Grid)(double&, double&, int, double, double)>
-bool GridForwardOf(double& x, double& y, double lat, double lon, int datum) {
+bool GridForwardOf(const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
     return Grid(x, y, datum, lat, lon);
 }
 template <bool (*Grid)(double&, double&, int, double, double)>
-bool GridInverseOf(double& lat, double& lon, double x, double y, int datum) {
+bool GridInverseOf(const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
     return Grid(lat, lon, datum, x, y);
 }
 
@@ -157,152 +157,152 @@ void SwedishInverse(double& lat, double& lon, int datum, double e, double n) {
 
 const ProjectionEntry ProjectionTable[] = {
     {"Latit",
-     [](double& x, double& y, double lat, double lon, int datum) {
+     [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
          return LatLonProjForward(x, y, datum, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
+     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
          return LatLonProjInverse(lat, lon, datum, x, y);
      }},
     {"Trans",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToUserTm(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian,
-                               MapProjection().ProjScaleFactor, MapProjection().ProjFalseEasting,
-                               MapProjection().ProjFalseNorthing, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToUserTm(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian,
+                               p.ProjScaleFactor, p.ProjFalseEasting,
+                               p.ProjFalseNorthing, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return UserTmToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian,
-                               MapProjection().ProjScaleFactor, MapProjection().ProjFalseEasting,
-                               MapProjection().ProjFalseNorthing, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return UserTmToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian,
+                               p.ProjScaleFactor, p.ProjFalseEasting,
+                               p.ProjFalseNorthing, x, y);
      }},
     {"(UTM)",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         if (!UtmMeridianSet()) return Failed(x, y);
-         return LatLonToTmByCode("utm", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         if (!UtmMeridianSet(p)) return Failed(x, y);
+         return LatLonToTmByCode("utm", x, y, p.MapUtmCentralMeridian, lat, lon, datum);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         if (!UtmMeridianSet()) return Failed(lat, lon);
-         return TmByCodeToLatLon("utm", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         if (!UtmMeridianSet(p)) return Failed(lat, lon);
+         return TmByCodeToLatLon("utm", lat, lon, p.MapUtmCentralMeridian, x, y, datum);
      }},
     {"(BNG)",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToTmByCode("bng", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToTmByCode("bng", x, y, p.MapUtmCentralMeridian, lat, lon, datum);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return TmByCodeToLatLon("bng", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return TmByCodeToLatLon("bng", lat, lon, p.MapUtmCentralMeridian, x, y, datum);
      }},
     {"(IG)",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToTmByCode("ig", x, y, MapProjection().MapUtmCentralMeridian, lat, lon, datum);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToTmByCode("ig", x, y, p.MapUtmCentralMeridian, lat, lon, datum);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return TmByCodeToLatLon("ig", lat, lon, MapProjection().MapUtmCentralMeridian, x, y, datum);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return TmByCodeToLatLon("ig", lat, lon, p.MapUtmCentralMeridian, x, y, datum);
      }},
     {"(NZG)",
-     [](double& x, double& y, double lat, double lon, int) { return LatLonToNzmg(x, y, lat, lon); },
-     [](double& lat, double& lon, double x, double y, int) { return NzmgToLatLon(lat, lon, x, y); }},
+     [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int) { return LatLonToNzmg(x, y, lat, lon); },
+     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int) { return NzmgToLatLon(lat, lon, x, y); }},
     {"(SG)", GridForwardOf<SwedishForward>,
-     [](double& lat, double& lon, double x, double y, int datum) {
+     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
          SwedishInverse(lat, lon, datum, x, y);
          return true;
      }},
     {"(SUI)", GridForwardOf<LatLonToSwissGrid>, GridInverseOf<SwissGridToLatLon>},
     {"Verti",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVnsp(x, y, datum, MapProjection().ProjHeight, MapProjection().ProjOriginLat,
-                             MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToVnsp(x, y, datum, p.ProjHeight, p.ProjOriginLat,
+                             p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return VnspToLatLon(lat, lon, datum, MapProjection().ProjHeight, MapProjection().ProjOriginLat,
-                             MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return VnspToLatLon(lat, lon, datum, p.ProjHeight, p.ProjOriginLat,
+                             p.ProjCentralMeridian, x, y);
      }},
     {"Space",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSom(x, y, datum, MapProjection().ProjSatellite, MapProjection().ProjPath, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToSom(x, y, datum, p.ProjSatellite, p.ProjPath, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return SomToLatLon(lat, lon, datum, MapProjection().ProjSatellite, MapProjection().ProjPath, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return SomToLatLon(lat, lon, datum, p.ProjSatellite, p.ProjPath, x, y);
      }},
     {"(A)La",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLaea(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToLaea(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return LaeaToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return LaeaToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
      }},
     {"Bonne",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToBonne(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToBonne(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return BonneToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return BonneToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
      }},
     {"Van D",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVanDerGrinten(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToVanDerGrinten(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return VanDerGrintenToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return VanDerGrintenToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
      }},
     {"(WIV)",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToWagnerIV(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToWagnerIV(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return WagnerIVToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return WagnerIVToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
      }},
     {"Lambe",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLamcc(x, y, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
-                              MapProjection().ProjCentralMeridian, 0.0, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToLamcc(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
+                              p.ProjCentralMeridian, 0.0, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return LamccToLatLon(lat, lon, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
-                              MapProjection().ProjCentralMeridian, 0.0, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return LamccToLatLon(lat, lon, datum, p.ProjStdParallel1, p.ProjStdParallel2,
+                              p.ProjCentralMeridian, 0.0, x, y);
      }},
     {"(EQC)",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToEquidistantConic(x, y, datum, MapProjection().ProjStdParallel1, MapProjection().ProjStdParallel2,
-                                         MapProjection().ProjCentralMeridian, 0.0, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToEquidistantConic(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
+                                         p.ProjCentralMeridian, 0.0, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return EquidistantConicToLatLon(lat, lon, datum, MapProjection().ProjStdParallel1,
-                                         MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, 0.0, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return EquidistantConicToLatLon(lat, lon, datum, p.ProjStdParallel1,
+                                         p.ProjStdParallel2, p.ProjCentralMeridian, 0.0, x, y);
      }},
     {"Alber",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToAlbers(x, y, datum, MapProjection().ProjOriginLat, MapProjection().ProjStdParallel1,
-                               MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToAlbers(x, y, datum, p.ProjOriginLat, p.ProjStdParallel1,
+                               p.ProjStdParallel2, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return AlbersToLatLon(lat, lon, datum, MapProjection().ProjOriginLat, MapProjection().ProjStdParallel1,
-                               MapProjection().ProjStdParallel2, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return AlbersToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjStdParallel1,
+                               p.ProjStdParallel2, p.ProjCentralMeridian, x, y);
      }},
     {"Polyc",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToPolyconic(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToPolyconic(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return PolyconicToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return PolyconicToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
      }},
     {"Sinus",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSinusoidal(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToSinusoidal(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return SinusoidalToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return SinusoidalToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
      }},
     {"Robin",
-     [](double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToRobinson(x, y, datum, MapProjection().ProjCentralMeridian, lat, lon);
+     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
+         return LatLonToRobinson(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
-         return RobinsonToLatLon(lat, lon, datum, MapProjection().ProjCentralMeridian, x, y);
+     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
+         return RobinsonToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
      }},
     {"Merca",
-     [](double& x, double& y, double lat, double lon, int datum) {
+     [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToMercator(x, y, datum, lat, lon);
      },
-     [](double& lat, double& lon, double x, double y, int datum) {
+     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
          return MercatorToLatLon(lat, lon, datum, x, y);
      }},
     {"(I) F", GridForwardOf<LatLonToFrenchLambertI>, GridInverseOf<FrenchLambertIToLatLon>},
@@ -428,11 +428,21 @@ bool ProjectionInverse(const std::string& key, double& lat, double& lon, double 
 const ProjectionEntry* FindProjectionEntry(const std::string& key) { return FindProjection(key); }
 
 bool ProjectionForward(const ProjectionEntry* projection, double& x, double& y, double lat, double lon, int datum) {
-    return projection && projection->forward(x, y, lat, lon, datum);
+    return ProjectionForward(projection, MapProjection(), x, y, lat, lon, datum);
 }
 
 bool ProjectionInverse(const ProjectionEntry* projection, double& lat, double& lon, double x, double y, int datum) {
-    return projection && projection->inverse(lat, lon, x, y, datum);
+    return ProjectionInverse(projection, MapProjection(), lat, lon, x, y, datum);
+}
+
+bool ProjectionForward(const ProjectionEntry* projection, const MapProjectionParams& params, double& x, double& y,
+                       double lat, double lon, int datum) {
+    return projection && projection->forward(params, x, y, lat, lon, datum);
+}
+
+bool ProjectionInverse(const ProjectionEntry* projection, const MapProjectionParams& params, double& lat, double& lon,
+                       double x, double y, int datum) {
+    return projection && projection->inverse(params, lat, lon, x, y, datum);
 }
 
 std::string ProjectionKey(const std::string& projectionName) {

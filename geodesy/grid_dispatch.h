@@ -43,6 +43,13 @@ struct ProjectionEntry;
 const ProjectionEntry* FindProjectionEntry(const std::string& key);
 bool ProjectionForward(const ProjectionEntry* projection, double& x, double& y, double lat, double lon, int datum);
 bool ProjectionInverse(const ProjectionEntry* projection, double& lat, double& lon, double x, double y, int datum);
+// The same with the projection parameters of a map other than the loaded one (a map a
+// window keeps of its own); its MapUtmCentralMeridian places "(UTM)".
+struct MapProjectionParams;
+bool ProjectionForward(const ProjectionEntry* projection, const MapProjectionParams& params, double& x, double& y,
+                       double lat, double lon, int datum);
+bool ProjectionInverse(const ProjectionEntry* projection, const MapProjectionParams& params, double& lat, double& lon,
+                       double x, double y, int datum);
 
 // "UTM", "Italy 2" ...; "???" for an unknown code.
 std::string GridCodeToName(const std::string& code);

@@ -362,10 +362,10 @@ private:
         const std::span<const double> lons(rec_.lon.data() + 1, static_cast<std::size_t>(rec_.count));
         MapIndexState& state = MapIndex();
         if (q_.mode == MapSearchMode::CollectOutlines) {
-            if (q_.outlines == nullptr || q_.outlines->size() >= MaxIndexOutlines) return;
+            if (q_.outlines == nullptr || q_.outlines->size() >= MaxIndexOutlines || rec_.count < 3) return;
             MapPolygonRecord outline;
             outline.Name = rec_.name + '\x01' + rec_.path;
-            outline.Count = rec_.count;
+            outline.PointCount = rec_.count;
             std::vector<data::PolyPoint> points;
             for (int i = 0; i < rec_.count; ++i) {
                 double lat = lats[static_cast<std::size_t>(i)], lon = lons[static_cast<std::size_t>(i)];

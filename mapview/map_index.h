@@ -53,10 +53,10 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
 // One map outline for the index map window.
 struct MapPolygonRecord {
     std::string Name;  // map name, the character 1, map file path
-    int Count = 0;
-    std::array<double, MaxOutlinePoints> Lat{};
+    int PointCount = 0;
+    std::array<double, MaxOutlinePoints> Lat{};  // vertex i at [i - 1]
     std::array<double, MaxOutlinePoints> Lon{};
-    int Flag = 0;
+    int UnderPointer = 0;  // 1 while the index map's pointer lies inside
 };
 
 enum class MapSearchMode { BestMap = 1, ListMaps = 2, CollectOutlines = 3 };

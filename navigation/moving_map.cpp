@@ -283,6 +283,8 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     if (update) ComputePointer(s, host.Geometry(), course, fullX, fullY);
     if (host.Closing()) return;
     host.FollowPosition(fullX, fullY, lat, lon);
+    if (const RegionalMapHooks& regional = RegionalMap(); regional.ShowGpsPosition)
+        regional.ShowGpsPosition(app::SourceDatumIndex, lat, lon);
 }
 
 // Step 22.

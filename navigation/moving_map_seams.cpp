@@ -27,12 +27,19 @@ Viewer3DHooks& Viewer3D()
     return hooks;
 }
 
+RegionalMapHooks& RegionalMap()
+{
+    static RegionalMapHooks hooks;
+    return hooks;
+}
+
 void ResetSeams()
 {
     MapChange() = {};
     Navigation() = {};
     ProgramInterface() = {};
     Viewer3D() = {};
+    RegionalMap() = {};
 }
 
 }  // namespace navigation

@@ -68,10 +68,16 @@ struct Viewer3DHooks {
     std::function<void(const std::string& text)> SendTo3DViewer;
 };
 
+// The regional map window, while it exists: each fix on the map's datum.
+struct RegionalMapHooks {
+    std::function<void(int datum, double lat, double lon)> ShowGpsPosition;
+};
+
 MapChangeHooks& MapChange();
 NavigationHooks& Navigation();
 ProgramInterfaceHooks& ProgramInterface();
 Viewer3DHooks& Viewer3D();
+RegionalMapHooks& RegionalMap();
 // Every seam empty again (tests).
 void ResetSeams();
 

@@ -1,6 +1,7 @@
 // The Find Map window over the map search index: one search per request, the list of
 // maps at the position, and the opening of the chosen one.
 #include "app/ui/find_map_window.h"
+#include "app/ui/form_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include "data/place_names.h"
 #include "data/save_prompts.h"
 #include "mapview/map_index.h"
+#include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -45,6 +47,13 @@ bool SameText(const std::string& a, const std::string& b) { return UpperCaseText
 void CentreMapOnPosition(double lat, double lon)
 {
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+}
+
+// A map chosen for the index map's click has been opened.
+void HideIndexMapWhenAutoHide()
+{
+    auto* index = dynamic_cast<mapview::TfmIndexMap*>(FindForm("fmIndexMap"));
+    if (index && index->isVisible() && index->AutoHide1->isChecked()) index->close();
 }
 
 }  // namespace
@@ -203,6 +212,7 @@ void TfmGetMap1::bSelectClick()
             return;
         }
         CentreMapOnPosition(lat_, lon_);
+        if (mode_ == "ix") HideIndexMapWhenAutoHide();
     }
     CloseWhenAutoClose();
 }

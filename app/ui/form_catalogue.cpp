@@ -17,6 +17,7 @@
 #include "windows/ui/print_route_window.h"
 #include "windows/ui/print_list_windows.h"
 #include "gps/ui/garmin_symbol_set_window.h"
+#include "mapview/ui/index_map_window.h"
 #include "mapview/ui/overview_window.h"
 #include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
@@ -50,6 +51,7 @@
 #include "navigation/ui/track_replay_window.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "navigation/ui/distance_display_window.h"
+#include "navigation/ui/regional_map_window.h"
 #include "mapview/distance_tool.h"
 #include <QAction>
 #include "mapmaking/ui/map_advanced_window.h"
@@ -135,6 +137,20 @@ void RegisterProgramForms()
         };
         return static_cast<QWidget*>(zoom);
     });
+    RegisterFormClass("fmIndexMap", [] {
+        auto* index = new mapview::TfmIndexMap(fmMainForm);
+        index->ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
+            if (auto* find = GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
+        };
+        index->OnShown = [](bool shown) {
+            if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bIndexMap") : nullptr)
+                button->setChecked(shown);
+        };
+        index->HandleZoomFunctionKey = [](int key) {
+            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
+        return static_cast<QWidget*>(index);
+    });
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
     RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
     RegisterFormClass<mapmaking::ui::TfmDshift>("fmDshift");
@@ -163,6 +179,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(display);
     });
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
+    RegisterFormClass<navigation::ui::TfmRegMap>("fmRegMap");
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
     RegisterFormClass("fmNMEAout", [] {
         auto* form = new gps::ui::TfmNMEAout;

@@ -4,6 +4,8 @@
 #include "navigation/vehicle_tracking.h"
 #include "app/ui/object_properties_command.h"
 #include "app/ui/point_control_host.h"
+#include "app/ui/program_link.h"
+#include "app/ui/regional_map_link.h"
 #include "app/ui/route_editor_host.h"
 #include "app/ui/track_control_host.h"
 #include "windows/ui/area_calc_window.h"
@@ -29,6 +31,7 @@
 #include "mapview/map_index.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/index_map_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
@@ -163,6 +166,7 @@ public:
     {
         navigation::InvalidateAvlObjectPositions();
         navigation::VehicleTrackingViewOf().PositionSymbols();
+        if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(app::FindForm("fmIndexMap"))) index->ResetHighlight();
     }
 
 private:
@@ -387,6 +391,8 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallPointControlHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
     app::RegisterObjectPropertiesCommand(form);
+    app::InstallRegionalMapLink(*pane);
+    pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
 }
 

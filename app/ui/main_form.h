@@ -6,7 +6,7 @@
 
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
-#include "app/ui/recent_files.h"
+#include "core/recent_files.h"
 #include "mapview/ui/map_frame.h"
 
 #include <QMainWindow>

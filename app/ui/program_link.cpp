@@ -1,5 +1,6 @@
 // The program interface's server, its hooks and the click notifications.
 #include "app/ui/program_link.h"
+#include "app/ui/regional_map_link.h"
 
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
@@ -99,14 +100,13 @@ void SendClickNotification(int code, const std::string& text)
     WriteClipboardText(text);
 }
 
-void InstallClickNotifications(TfmMainForm& form, mapview::MapPane& pane)
+void InstallClickNotifications(mapview::MapPane& pane)
 {
     mapview::ClickHooks().MapClickNotify = [] { return navigation::ProgramInterface().MapClickNotify; };
     mapview::ClickHooks().SendMapClick = [](const std::string& line) { SendClickNotification(160, line); };
     mapview::MapObjectsHooks& objects = pane.Objects().Hooks();
     objects.ObjectClickNotifications = [] { return navigation::ProgramInterface().ObjectClickReports; };
     objects.SendObjectClick = [](const std::string& line) { SendClickNotification(164, line); };
-    pane.MapDoubleClick = [&form](int x, int y) { Map3DblClick(form, x, y); };
 }
 
 void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
@@ -122,6 +122,7 @@ void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
         SendClickNotification(162, MapDoubleClickLine(imageX, imageY, lat, lon, zone, easting, northing));
     }
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    UpdateRegMapForm(lat, lon);
 }
 
 }  // namespace app

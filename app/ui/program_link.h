@@ -24,9 +24,8 @@ bool StartProgramLink(const std::string& socketPath = {});
 // Closes the server and empties the transport hooks.
 void StopProgramLink();
 
-// The notifications of map clicks, map double clicks and object clicks on the pane; the
-// main window's double-click handling is installed on the pane with them.
-void InstallClickNotifications(TfmMainForm& form, mapview::MapPane& pane);
+// The notifications of map clicks and object clicks on the pane.
+void InstallClickNotifications(mapview::MapPane& pane);
 
 // A click notification: to the client, else onto the clipboard (cleared first). A map
 // click (160) leaves a "map_dblclick" text on the clipboard alone, so that the double

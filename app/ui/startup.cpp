@@ -451,7 +451,7 @@ int RunProgram(int argc, char** argv)
     ConnectMovingMapToPane(pane);
     // Client programs are answered with result 0 until the message loop runs.
     StartProgramLink();
-    InstallClickNotifications(*main, pane);
+    InstallClickNotifications(pane);
     SetWindowTogglesAtStart(*main);
 
     KivMCPresent = CompanionProgramExists("CreateKivMC.exe");

@@ -478,6 +478,18 @@ void RegisterDisplayCommands(MapPane& pane)
         if (overview) overview->setVisible(down);
         CALL_SERVICE(UpdateGuideBox);
     });
+    app::RegisterCommand("bIndexMapClick", [&form] {
+        QAbstractButton* b = form.Button("bIndexMap");
+        const bool down = b && b->isChecked();
+        SetChecked(form, "IndexMap1", down);
+        QWidget* index = down ? (app::FormClassRegistered("fmIndexMap") ? app::GetForm("fmIndexMap") : nullptr)
+                              : app::FindForm("fmIndexMap");
+        if (index) index->setVisible(down);
+    });
+    app::RegisterCommand("IndexMap1Click", [&form] {
+        if (QAbstractButton* b = form.Button("bIndexMap")) b->setChecked(!b->isChecked());
+        app::RunCommand("bIndexMapClick");
+    });
     app::RegisterCommand("bDistanceDisplayClick", [&form] {
         QAbstractButton* b = form.Button("bDistanceDisplay");
         if (b && b->isChecked()) {

@@ -306,6 +306,7 @@ void MapPane::ZoomComboChange()
         ParseGridIntervals(app::LatLonGridSettings);
         ParseGridIntervals(app::OtherGridSettings);
         CALL_SERVICE(UpdateGuideBox);
+        CALL_SERVICE(UpdateRegMapForm);
     } catch (...) {
         box.setUpdatesEnabled(true);
         ForgetPaintKey();

@@ -109,8 +109,24 @@ void MapRenderer::DrawViewReaders(const MapViewState& state)
     if (window.fixedWindow) objects_.RepositionAll();
 }
 
+void MapRenderer::PaintOwnImage(QPainter& painter, const MapViewState& state)
+{
+    const PaneView& view = state.view;
+    painter.fillRect(QRect(0, 0, view.clientWidth, view.clientHeight), Qt::white);
+    // view.hRange, view.vRange: the zoomed image; the window shows it from view.h, view.v.
+    const int w = std::min(view.clientWidth, view.hRange - view.h), ht = std::min(view.clientHeight, view.vRange - view.v);
+    if (w <= 0 || ht <= 0 || view.h < 0 || view.v < 0) return;
+    const double sf = state.zoomScale;
+    DrawInColourMode(painter, *state.ownImage, {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)},
+                     {}, w, ht, frame_);
+}
+
 void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
 {
+    if (state.ownImage) {
+        PaintOwnImage(painter, state);
+        return;
+    }
     if (!images::MapImageLoaded) return;
     const PaneView& view = state.view;
     const int W = view.clientWidth, H = view.clientHeight;
@@ -254,8 +270,9 @@ void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
     painter.drawLine(QPoint(x1, y1) - QPoint(view.h, view.v), QPoint(x2, y2) - QPoint(view.h, view.v));
 }
 
-void MapRenderer::PaintMarks(QPainter& painter, const MapViewState&)
+void MapRenderer::PaintMarks(QPainter& painter, const MapViewState& state)
 {
+    if (state.ownImage) return;
     if (Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) return;
     if (Check(options_.ShowProximityZones)) objects_.PaintProximityCircles(painter);
 }
@@ -274,6 +291,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
             painter.restore();
         }
     };
+    run(OverlaySlot::MapOutlines);
     run(OverlaySlot::MarkedPositionCross);
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);
@@ -292,6 +310,7 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::Grids);
     if (state.target != DrawTarget::Screen) return;
     run(OverlaySlot::CalibrationMarks);
+    if (state.ownImage) return;
     objects_.PaintControls(painter);
     if (state.snapMark) {
         int x = 0, y = 0;

@@ -24,9 +24,10 @@ namespace mapview {
 
 class MapObjectsLayer;
 
-// The overlays in the order they are drawn (grids last, objects above all).
+// The overlays in the order they are drawn (grids last, objects above all). MapOutlines:
+// the outlines of other maps (the index map's).
 enum class OverlaySlot {
-    MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
+    MapOutlines, MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
     PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
 };
 
@@ -75,6 +76,10 @@ struct MapViewState {
     QRect area;  // the whole target of which the view is a strip; empty: the view itself
     double printScale = 1.0, labelHeight = 3.0;
     std::optional<PrintStripView> print;                    // printing: view.h, view.v is the strip's origin
+    // A map a window keeps of its own (index map, regional map), held whole: drawn in place
+    // of the loaded map's image, white around it, with the overlays the window set and
+    // none of the loaded map's objects, marks and cursor line.
+    images::Bitmap* ownImage = nullptr;
 };
 
 class MapRenderer {
@@ -121,6 +126,7 @@ private:
     void DrawViewReaders(const MapViewState& state);
     BlitRect VisibleSource(const MapViewState& state) const;
     void PaintPrintOverlays(QPainter& painter, const MapViewState& state);
+    void PaintOwnImage(QPainter& painter, const MapViewState& state);
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 
     BandView& band_;

@@ -98,15 +98,19 @@ int TScrollBox1::hRange()
 void TScrollBox1::setVPosition(int value)
 {
     value = std::max(std::min(value, vRange() - ClientHeight()), 0);
+    const bool moved = value != vPos_;
     vPos_ = value;
     if (!noScroll_) verticalScrollBar()->setValue(value);
+    else if (moved && OnScrolled) OnScrolled();
 }
 
 void TScrollBox1::setHPosition(int value)
 {
     value = std::max(std::min(value, hRange() - ClientWidth()), 0);
+    const bool moved = value != hPos_;
     hPos_ = value;
     if (!noScroll_) horizontalScrollBar()->setValue(value);
+    else if (moved && OnScrolled) OnScrolled();
 }
 
 void TScrollBox1::setVRange(int value)
@@ -194,6 +198,7 @@ void TScrollBox1::scrollContentsBy(int dx, int dy)
             child->move(child->pos() + QPoint(dx, dy));
     }
     viewport()->update();
+    if (OnScrolled) OnScrolled();
 }
 
 void TScrollBox1::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,8 @@ public:
     std::function<void(TScrollBox1* sender)> OnPaint;
     // The wheel turned over the map; the window decides what it scrolls.
     std::function<void(QWheelEvent* event)> OnMouseWheel;
+    // The view moved (scroll bars, positions set, keys), after the move.
+    std::function<void()> OnScrolled;
 
     int vPosition();
     int hPosition();

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -485,6 +487,26 @@ TEST_F(MovingMapTest, UserPointerFiles)
     EXPECT_EQ(navigation::PointerShape(11, s.UserPointers), navigation::BuiltInPointerShape(1));
     EXPECT_EQ(navigation::PointerShape(10, s.UserPointers).size(), 101u);
     EXPECT_EQ(s.PointerSize, 128);  // round(85 x 1.5) = 128
+}
+
+}  // namespace
+
+namespace {
+
+// Each fix reaches the regional map window's seam on the map's datum.
+TEST_F(MovingMapTest, EveryFixReachesTheRegionalMap)
+{
+    std::vector<std::tuple<int, double, double>> shown;
+    navigation::RegionalMap().ShowGpsPosition = [&shown](int datum, double lat, double lon) {
+        shown.emplace_back(datum, lat, lon);
+    };
+    Start();
+    Fix(51.5, 4.5);
+    Fix(51.4, 4.4);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::get<0>(shown[1]), app::SourceDatumIndex);
+    EXPECT_DOUBLE_EQ(std::get<1>(shown[1]), 51.4);
+    EXPECT_DOUBLE_EQ(std::get<2>(shown[1]), 4.4);
 }
 
 }  // namespace

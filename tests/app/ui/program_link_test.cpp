@@ -32,7 +32,7 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
         navigation::ResetSeams();
         path = Path("Trovimapper");
         ASSERT_TRUE(app::StartProgramLink(path));
-        app::InstallClickNotifications(*form, *pane);
+        app::InstallClickNotifications(*pane);
         app::StartingUp = false;
         QApplication::clipboard()->setText("untouched");
     }

@@ -1,5 +1,6 @@
-// The main window's list of recently used map files: newest first, at most 20 names,
-// one entry per file. Kept in the settings file's "Recent Files" section.
+// A list of recently used files or folders (the main window's map files, the index map's
+// maps and search folders): newest first, at most 20 names by default, one entry per
+// name. Kept in a section of the settings file ("Recent Files" for the map files).
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Recent map files list.
-#include "app/ui/recent_files.h"
+#include "core/recent_files.h"
 
 #include "core/string_helpers.h"
 #include "platform/profile_file.h"

@@ -1,0 +1,45 @@
+// The regional map window's link to the main window and its map pane.
+#include "app/ui/regional_map_link.h"
+
+#include "app/ui/form_registry.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "core/units.h"
+#include "data/map_pixel.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "navigation/ui/regional_map_window.h"
+
+namespace app {
+
+void UpdateRegMapForm(double lat, double lon)
+{
+    auto* regional = dynamic_cast<navigation::ui::TfmRegMap*>(FindForm("fmRegMap"));
+    if (!regional) return;
+    if (lat == 0 && lon == 0) {
+        const mapview::MapPane* pane = mapview::ActiveMapPane();
+        if (!pane) return;
+        const mapview::PaneView view = pane->View();
+        const int x = RoundHalfEven(100 / ZoomPercent * (view.h + view.clientWidth / 2));
+        const int y = RoundHalfEven(100 / ZoomPercent * (view.v + view.clientHeight / 2));
+        lat = MapPixelToLat(x, y);
+        lon = MapPixelToLon(x, y);
+    }
+    regional->CentreOnPosition(SourceDatumIndex, lat, lon);
+}
+
+void InstallRegionalMapLink(mapview::MapPane& pane)
+{
+    Services().UpdateRegMapForm = [] { UpdateRegMapForm(0, 0); };
+    pane.Frame().ScrollBox1->OnScrolled = [] { CALL_SERVICE(UpdateRegMapForm); };
+    RegisterCommand("RegionalMap1Click", [] {
+        QWidget* regional = GetForm("fmRegMap");
+        if (!regional) return;
+        regional->show();
+        UpdateRegMapForm(0, 0);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,178 @@
+// Reading, fitting and converting the maps that windows keep of their own.
+#include "data/own_map.h"
+
+#include <string_view>
+
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "data/comma_fields.h"
+#include "data/data_file_fields.h"
+#include "data/map_opening.h"
+#include "data/map_pixel.h"
+#include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
+#include "images/image_reader.h"
+#include "images/whole_image.h"
+#include "platform/dialogs.h"
+
+namespace data {
+
+namespace {
+
+using app::GetCommaField;
+
+bool StartsYes(const std::string& text) { return app::UpperCaseText(text).rfind("YES", 0) == 0; }
+
+app::CalibratedMap Calibrated(const OwnMapCalibration& map)
+{
+    return {geodesy::FindProjectionEntry(geodesy::ProjectionKey(map.Projection)), map.ProjParams, map.Datum, map.Fit};
+}
+
+void ReadHeader(LineCursor& lines, OwnMapFile& map)
+{
+    std::string_view line;
+    const auto take = [&] {
+        lines.Next(line);
+        return std::string(line);
+    };
+    take();  // header
+    map.Title = take();
+    map.ImageFileName = GetCommaField(take(), 1, "");
+    take();
+    map.Calibration.Datum = geodesy::FindDatumIndex(GetCommaField(take(), 1, "WGS 84"));
+    take();
+    take();
+    take();
+    const std::string projectionLine = take();
+    map.Calibration.Projection = OldProjectionName(projectionLine);
+    map.Calibration.PolynomialOption = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
+}
+
+void ReadCalibrationSection(LineCursor& lines, OwnMapCalibration& map)
+{
+    map.ProjParams = geodesy::MapProjectionParams{};
+    map.Points = mapmaking::CalPointTable{};
+    std::string_view view;
+    while (lines.Next(view)) {
+        const std::string line(view);
+        const std::string first = GetCommaField(line, 1, "");
+        if (first.substr(0, 10) == "Map Featur") break;
+        if (first.rfind("Point", 0) == 0)
+            ReadCalPointLine(line, map.Points, 1.0);
+        else if (first.rfind("Projection", 0) == 0)
+            ReadProjectionSetupLine(line, map.ProjParams);
+    }
+}
+
+void ReadCoverage(LineCursor& lines, OwnMapCoverage& coverage)
+{
+    std::string_view view;
+    while (lines.Next(view)) ReadBorderLine(std::string(view), coverage.PointCount, coverage.X, coverage.Y, 1.0);
+}
+
+void ShowMessage(const std::string& text)
+{
+    platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
+}
+
+// RIK and NZ topographic maps are drawn by openers of the main map window only.
+bool RefusedKind(const std::string& image, const std::string& windowName)
+{
+    const std::string extension = images::ImageExtension(image);
+    const char* kind = extension.rfind(".RIK", 0) == 0   ? "RIK maps"
+                       : extension.rfind(".NZT", 0) == 0 ? "NZ Topo maps"
+                                                         : nullptr;
+    if (!kind) return false;
+    ShowMessage(std::string(kind) + " cannot be used in a " + windowName + " window");
+    return true;
+}
+
+}  // namespace
+
+bool ReadOwnMapText(const std::string& text, const OwnMapReadOptions& options, OwnMapFile& map, std::string* failure)
+{
+    LineCursor lines(text);
+    map.Coverage.PointCount = 4;
+    try {
+        ReadHeader(lines, map);
+        ReadCalibrationSection(lines, map.Calibration);
+        if (options.readCoverage) ReadCoverage(lines, map.Coverage);
+    } catch (const app::ConversionError& e) {
+        if (failure) *failure = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool ReadOwnMapFile(const std::string& path, const OwnMapReadOptions& options, OwnMapFile& map, std::string* failure)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        if (failure) *failure = app::ResourceString(UnreadableFileText);
+        return false;
+    }
+    return ReadOwnMapText(text, options, map, failure);
+}
+
+mapmaking::CalibrationRules IndexMapCalibrationRules()
+{
+    return {.utmMeridianFromFirstPosition = true, .twoPointAcrossDateLine = true, .failedFitPlacesNothing = true};
+}
+
+mapmaking::CalibrationRules RegionalMapCalibrationRules()
+{
+    return {.utmMeridianFromFirstPosition = false, .twoPointAcrossDateLine = true, .failedFitPlacesNothing = true};
+}
+
+bool CalibrateOwnMap(OwnMapCalibration& map, const mapmaking::CalibrationRules& rules)
+{
+    const mapmaking::CalibrationOutcome outcome = mapmaking::FitCalibration(
+        {map.Points, map.Projection, map.Datum, map.PolynomialOption, map.ProjParams, map.Fit}, rules);
+    if (outcome == mapmaking::CalibrationOutcome::Fitted) return true;
+    map.Fit.CalibrationFitType = '0';
+    return false;
+}
+
+bool OwnMapLatLonToPixel(const OwnMapCalibration& map, double lat, double lon, double zoomPercent, int& x, int& y)
+{
+    return app::CalibratedPositionToPixel(Calibrated(map), lat, lon, zoomPercent, x, y);
+}
+
+bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat, double& lon)
+{
+    return app::CalibratedPixelToPosition(Calibrated(map), x, y, lat, lon);
+}
+
+bool OwnMapGridToLatLon(const OwnMapCalibration& map, const std::string& key, int datum, double easting,
+                        double northing, double& lat, double& lon)
+{
+    return geodesy::ProjectionInverse(geodesy::FindProjectionEntry(key), map.ProjParams, lat, lon, easting, northing,
+                                      datum);
+}
+
+bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage, const std::string& windowName,
+                     images::Bitmap& image)
+{
+    if (RefusedKind(recordedImage, windowName)) return false;
+    const ImageSearchResult found = LocateMapImage(mapFileName, recordedImage, ImageSearchFor::OwnMap);
+    const std::string notValid = app::ResourceString("Loaded Map is not Valid");
+    if (found.cancelled) {
+        ShowMessage(notValid);
+        return false;
+    }
+    if (RefusedKind(found.path, windowName)) return false;
+
+    const images::WholeImageResult result = images::LoadWholeImage(found.path, app::Jpeg64, image);
+    if (result == images::WholeImageResult::Failed) {
+        platform::MessageDlg(app::ResourceString("Error Loading Image"), platform::MsgDlgType::Error, platform::mbOK);
+        ShowMessage(notValid);
+        return false;
+    }
+    if (image.Empty()) {
+        ShowMessage(notValid);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace data

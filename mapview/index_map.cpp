@@ -1,0 +1,97 @@
+// Loading and converting the index map's own map.
+#include "mapview/index_map.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "platform/dialogs.h"
+
+namespace mapview {
+
+namespace {
+
+bool PixelToPosition(const IndexMapState& index, int x, int y, double& lat, double& lon)
+{
+    return data::OwnMapPixelToLatLon(index.Map.Calibration, x, y, lat, lon);
+}
+
+}  // namespace
+
+void ClearCalibrationPoints(IndexMapState& index) { index.Map.Calibration.Points = mapmaking::CalPointTable{}; }
+
+void CalibrateIndexMap(IndexMapState& index)
+{
+    data::CalibrateOwnMap(index.Map.Calibration, data::IndexMapCalibrationRules());
+}
+
+void LatLonToIndexPixel(const IndexMapState& index, int& x, int& y, double latitude, double longitude)
+{
+    if (!data::OwnMapLatLonToPixel(index.Map.Calibration, latitude, longitude, index.IndexZoom, x, y))
+        x = y = kIndexPixelFailed;
+}
+
+double IndexPixelToLat(const IndexMapState& index, int x, int y)
+{
+    double lat = 0, lon = 0;
+    return PixelToPosition(index, x, y, lat, lon) ? lat : kIndexPositionFailed;
+}
+
+double IndexPixelToLon(const IndexMapState& index, int x, int y)
+{
+    double lat = 0, lon = 0;
+    if (!PixelToPosition(index, x, y, lat, lon)) return kIndexPositionFailed;
+    return lon > 180 ? lon - 360 : lon;
+}
+
+bool IndexGridToLatLon(const IndexMapState& index, const std::string& projectionPrefix, double& latitude,
+                       double& longitude, int datum, double easting, double northing)
+{
+    return data::OwnMapGridToLatLon(index.Map.Calibration, projectionPrefix, datum, easting, northing, latitude,
+                                    longitude);
+}
+
+void PlaceIndexCoverage(IndexMapState& index)
+{
+    data::OwnMapCoverage& c = index.Map.Coverage;
+    const int count = std::clamp(c.PointCount, 0, data::MaxNeatLinePoints);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
+        c.X[i] = std::max(c.X[i], 0);
+        c.Y[i] = std::max(c.Y[i], 0);
+        c.Lon[i] = IndexPixelToLon(index, c.X[i], c.Y[i]);
+        c.Lat[i] = IndexPixelToLat(index, c.X[i], c.Y[i]);
+    }
+}
+
+std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog& dialog)
+{
+    if (!app::IsBlank(fileName) && fileName != "xxx" && app::FileExists(fileName)) return fileName;
+    dialog.Title = "Open Index Map File";
+    dialog.Filter = "Map Files (*.map)|*.map";
+    dialog.FileName = app::ReadIniString("Index Map", "Last Map", "");
+    const std::string indexMaps = app::ProgramFolder + "/Index Maps";
+    dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::MapFilePath);
+    const std::string world = indexMaps + "/World Index.map";
+    if (app::IsBlank(dialog.FileName) && app::FileExists(world)) dialog.FileName = world;
+    return dialog.Execute() ? dialog.FileName : std::string();
+}
+
+bool LoadIndexMapData(IndexMapState& index, const std::string& mapFile)
+{
+    index.IndexLoaded = false;
+    index.Map.Calibration.Fit.CalibrationFitType = '2';
+    std::string failure;
+    if (!data::ReadOwnMapFile(mapFile, {.readCoverage = true}, index.Map, &failure)) {
+        platform::MessageDlg(failure, platform::MsgDlgType::Error, platform::mbOK);
+        return false;
+    }
+    CalibrateIndexMap(index);
+    PlaceIndexCoverage(index);
+    if (!data::LoadOwnMapImage(mapFile, index.Map.ImageFileName, "Index Map", index.IndexImage)) return false;
+    index.IndexMapFile = mapFile;
+    index.IndexLoaded = true;
+    return true;
+}
+
+}  // namespace mapview

@@ -1,0 +1,611 @@
+// The index map window: its controls and settings, the cached view with the outlines,
+// the name box at the pointer and the click.
+#include "mapview/ui/index_map_window.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/units.h"
+#include "core/ui/box_label.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
+#include "data/map_file.h"
+#include "data/place_names.h"
+#include "data/polygons.h"
+#include "mapview/index_map_zoom.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QToolButton>
+
+#include "ui_fmIndexMap.h"
+
+namespace mapview {
+
+namespace {
+
+const char* const kSection = "Index Map";
+
+// The hourglass while a long step runs.
+class Hourglass {
+public:
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// The name of the map loaded in the main window as the search index writes it.
+std::string LoadedMapName() { return app::MapLoaded ? app::MapName + '\x01' + app::MapFileName : std::string(); }
+
+QAction* CheckItem(QMenu* menu, const char* name, const QString& text)
+{
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    item->setCheckable(true);
+    return item;
+}
+
+}  // namespace
+
+// The paint box: as large as the visible area, it paints the cached view and passes the
+// mouse to the window in paint-box pixels of the whole zoomed map.
+class TfmIndexMap::PaintBox final : public QWidget {
+public:
+    PaintBox(TfmIndexMap& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setObjectName("PaintBox1");
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        owner_.PaintBox1Paint(painter);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { owner_.PaintBox1MouseMove(event->position().toPoint()); }
+    void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            owner_.PaintBox1Click();
+        pressed_ = false;
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override { owner_.PopupMenu1->popup(event->globalPos()); }
+
+private:
+    TfmIndexMap& owner_;
+    bool pressed_ = false;
+};
+
+TfmIndexMap::TfmIndexMap(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::fmIndexMap>())
+{
+    ui_->setupUi(this);
+    ScrollBox1 = ui_->ScrollBox1;
+    Panel1 = ui_->Panel1;
+    cZoom = ui_->cZoom;
+    cLock = ui_->cLock;
+    cSubFolder = ui_->cSubFolder;
+    cAutoSize = ui_->cAutoSize;
+    bZoomIn = ui_->bZoomIn;
+    bZoomOut1 = ui_->bZoomOut1;
+    bMenu = ui_->bMenu;
+    bMapFilepath = ui_->bMapFilepath;
+    bLoadMap = ui_->bLoadMap;
+    bRelease = ui_->bRelease;
+    bHelp = ui_->bHelp;
+    bClose = ui_->bClose;
+    cMapFilePath2 = ui_->cMapFilePath2;
+    (new app::TWinRoller(this))->SetEnabled(true);
+    PaintBox1 = new PaintBox(*this, ScrollBox1->viewport());
+    ScrollBox1->AddClientAligned(PaintBox1);
+    ScrollBox1->setEraseBackground(true);
+
+    renderer_.SetOverlay(OverlaySlot::MapOutlines, [this](QPainter& canvas, const OverlayContext& c) {
+        DrawMapOutlines(c.scrollX, c.scrollY, canvas);
+    });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    RefreshMaps1 = PopupMenu1->addAction(tr("Refresh Maps"));
+    RefreshMaps1->setObjectName("RefreshMaps1");
+    PopupMenu1->addSeparator();
+    RecentIndexMaps1 = PopupMenu1->addMenu(tr("Recent Index Maps"));
+    RecentIndexMaps1->setObjectName("RecentIndexMaps1");
+    PopupMenu1->addSeparator();
+    RecentPaths1 = PopupMenu1->addMenu(tr("Recent Search Paths"));
+    RecentPaths1->setObjectName("RecentPaths1");
+    PopupMenu1->addSeparator();
+    LoadNewMap1 = PopupMenu1->addAction(tr("Load New Map"));
+    LoadNewMap1->setObjectName("LoadNewMap1");
+    PopupMenu1->addSeparator();
+    Highlight1 = CheckItem(PopupMenu1, "Highlight1", tr("Highlight "));
+    FastDraw1 = CheckItem(PopupMenu1, "FastDraw1", tr("Fast Draw"));
+    AutoHide1 = CheckItem(PopupMenu1, "AutoHide1", tr("Auto Hide"));
+    ShowMapListatPointer1 = CheckItem(PopupMenu1, "ShowMapListatPointer1", tr("Show Map List at Pointer"));
+
+    // Narrow check box captions for the languages whose words are long.
+    for (const char* code : {"ITA", "DUT", "FIN", "SVK"})
+        if (app::LanguageCode == code)
+            for (QCheckBox* box : {cLock, cSubFolder, cAutoSize})
+                box->setFont(QFont("Arial Narrow", box->font().pointSize()));
+
+    Creating = true;
+    const app::FormBounds b = app::RestoreFormBounds(kSection, 372, 300);
+    setGeometry(b.Left, b.Top, b.Width, b.Height);
+    SearchPath = app::ReadIniString(kSection, "Map Search path", app::MapFilePath);
+    settingFolderText_ = true;
+    cMapFilePath2->setText(platform::ToQString(SearchPath));
+    settingFolderText_ = false;
+    ShowMapListatPointer1->setChecked(app::ReadIniBool(kSection, "Show Map List at Pointer", true));
+    AutoHide1->setChecked(app::ReadIniBool(kSection, "Auto Hide", false));
+    FastDraw1->setChecked(app::ReadIniBool(kSection, "Fast Draw", true));
+    Highlight1->setChecked(app::ReadIniBool(kSection, "Highlight", true));
+    cSubFolder->setChecked(app::ReadIniBool(kSection, "Sub Folders", true));
+    cAutoSize->setChecked(app::ReadIniBool(kSection, "Auto Size", true));
+    cLock->setChecked(app::ReadIniBool(kSection, "Path Lock", false));
+    ListLimit = ShowMapListatPointer1->isChecked() ? IndexNameListLimit : 0;
+    cLockClick();
+    MRUManager1.LoadFromIni(app::SettingsFilePath(), "Index Paths");
+    MRUManager2.LoadFromIni(app::SettingsFilePath(), "Index Maps");
+    Index.IndexLoaded = false;
+
+    connect(bZoomIn, &QToolButton::clicked, this, &TfmIndexMap::bZoomInClick);
+    connect(bZoomOut1, &QToolButton::clicked, this, &TfmIndexMap::bZoomOut1Click);
+    connect(bMenu, &QToolButton::clicked, this,
+            [this] { PopupMenu1->popup(bMenu->mapToGlobal(QPoint(0, bMenu->height()))); });
+    connect(bMapFilepath, &QToolButton::clicked, this, &TfmIndexMap::bMapFilepathClick);
+    connect(bLoadMap, &QToolButton::clicked, this, &TfmIndexMap::bLoadMapClick);
+    connect(bRelease, &QToolButton::clicked, this, [this] {
+        close();
+        deleteLater();
+    });
+    connect(bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "index_map.html", "", false); });
+    connect(bClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(cLock, &QCheckBox::clicked, this, &TfmIndexMap::cLockClick);
+    connect(cSubFolder, &QCheckBox::clicked, this, &TfmIndexMap::cSubFolderClick);
+    connect(cAutoSize, &QCheckBox::clicked, this, &TfmIndexMap::cAutoSizeClick);
+    connect(cMapFilePath2, &QLineEdit::textChanged, this, [this] {
+        if (!settingFolderText_) cMapFilePath2Change();
+    });
+    connect(RefreshMaps1, &QAction::triggered, this, &TfmIndexMap::RefreshMaps1Click);
+    connect(LoadNewMap1, &QAction::triggered, this, &TfmIndexMap::LoadNewMap1Click);
+    const auto toggled = [this](QAction* item, const char* key, bool redraw) {
+        connect(item, &QAction::triggered, this, [this, item, key, redraw] {
+            if (Creating) return;
+            app::WriteIniBool(kSection, key, item->isChecked());
+            if (!redraw) return;
+            ViewWidth = kCacheInvalid;
+            PaintBox1->update();
+        });
+    };
+    toggled(FastDraw1, "Fast Draw", true);
+    toggled(Highlight1, "Highlight", true);
+    toggled(AutoHide1, "Auto Hide", false);
+    toggled(ShowMapListatPointer1, "Show Map List at Pointer", false);
+    connect(ShowMapListatPointer1, &QAction::triggered, this,
+            [this] { ListLimit = ShowMapListatPointer1->isChecked() ? IndexNameListLimit : 0; });
+    connect(RecentPaths1, &QMenu::aboutToShow, this, &TfmIndexMap::FillRecentMenus);
+    connect(RecentIndexMaps1, &QMenu::aboutToShow, this, &TfmIndexMap::FillRecentMenus);
+    Creating = false;
+}
+
+TfmIndexMap::~TfmIndexMap()
+{
+    Outlines.ClearMapOutlines();
+    try {
+        app::SaveFormBounds({x(), y(), width(), height()}, kSection);
+        app::WriteIniString(kSection, "Last Map", Index.IndexMapFile);
+        app::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
+        app::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
+        app::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
+        MRUManager1.SaveToIni(app::SettingsFilePath(), "Index Paths");
+        MRUManager2.SaveToIni(app::SettingsFilePath(), "Index Maps");
+    } catch (const platform::ProfileWriteError&) {
+        // A settings file that cannot be written loses the window's settings, not the program.
+    }
+}
+
+void TfmIndexMap::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (OnShown) OnShown(true);
+    if (!Index.IndexLoaded) {
+        const std::string last = app::ReadIniString(kSection, "Last Map", "xxx");
+        LoadIndexMap(last);
+        if (last != "xxx") {
+            Index.IndexZoom = IndexZoomFromText(app::ReadIniString(kSection, "Last Zoom", "100"));
+            cZoom->SetCaption(platform::ToQString(IndexZoomText(Index.IndexZoom)));
+            ApplyIndexZoom();
+            ScrollBox1->setHPosition(app::ReadIniInteger(kSection, "Last X", 0));
+            ScrollBox1->setVPosition(app::ReadIniInteger(kSection, "Last Y", 0));
+            FitWindowToMap();
+        }
+        QApplication::processEvents();
+        Hourglass busy;
+        RefreshIndexMapOutlines();
+    }
+    ScrollBox1->setFocus();
+    ViewWidth = kCacheInvalid;
+}
+
+void TfmIndexMap::closeEvent(QCloseEvent* event)
+{
+    if (OnShown) OnShown(false);
+    QWidget::closeEvent(event);
+}
+
+void TfmIndexMap::keyPressEvent(QKeyEvent* event)
+{
+    if (HandleZoomFunctionKey) HandleZoomFunctionKey(event->key());
+    QWidget::keyPressEvent(event);
+}
+
+void TfmIndexMap::LoadIndexMap(const std::string& fileName)
+{
+    platform::FileDialog dialog;
+    const std::string file = ChooseIndexMapFile(fileName, dialog);
+    // Cancelled: an index map already shown stays.
+    if (file.empty()) return;
+    // A file the user picked heads the recent index maps.
+    if (file != fileName) MRUManager2.Add(file);
+    Index.IndexLoaded = false;
+    ViewWidth = kCacheInvalid;
+    Index.IndexZoom = 100;
+    cZoom->SetCaption(platform::ToQString(IndexZoomText(Index.IndexZoom)));
+    ScrollBox1->setHPosition(0);
+    ScrollBox1->setVPosition(0);
+    show();
+    Hourglass busy;
+    if (!LoadIndexMapData(Index, file)) {
+        PaintBox1->update();
+        return;
+    }
+    ScrollBox1->setHRange(Index.IndexImage.width);
+    ScrollBox1->setVRange(Index.IndexImage.height);
+    setWindowTitle(platform::ToQString(Index.Map.Title));
+    ViewWidth = kCacheInvalid;
+    Pointer.PointerOverMap = false;
+    FitWindowToMap();
+    PaintBox1->update();
+}
+
+void TfmIndexMap::ResetHighlight()
+{
+    ViewWidth = kCacheInvalid;
+    PaintBox1->update();
+}
+
+bool TfmIndexMap::SearchLocked() const { return cLock->isChecked(); }
+
+std::string TfmIndexMap::LoadedMapFolder() const { return app::ExtractFileDir(app::MapFileName); }
+
+std::string TfmIndexMap::SearchFolder() const { return SearchLocked() ? LoadedMapFolder() : SearchPath; }
+
+void TfmIndexMap::CollectMapOutlines()
+{
+    Outlines.ClearMapOutlines();
+    MarkMapIndexOutOfDate();
+    const std::string folder = SearchFolder();
+    const bool subFolders = cSubFolder->isChecked();
+    UpdateMapSearchIndex(app::ProgramFolder, folder, subFolders);
+    MapSearchQuery query;
+    query.mode = MapSearchMode::CollectOutlines;
+    query.folder = folder;
+    query.subFolders = subFolders;
+    query.datum = Index.Map.Calibration.Datum;
+    query.largestScale = NoMapScale;
+    const data::OwnMapCoverage& coverage = Index.Map.Coverage;
+    for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i)
+        query.viewArea.push_back({coverage.Lon[std::size_t(i)], coverage.Lat[std::size_t(i)]});
+    query.outlines = &Outlines.Outlines;
+    SearchMapIndex(app::ProgramFolder, query);
+    Outlines.Collected();
+}
+
+void TfmIndexMap::RefreshIndexMapOutlines()
+{
+    if (!Index.IndexLoaded || Creating) return;
+    CollectMapOutlines();
+    Pointer.PointerOverMap = false;
+    // The cached view shows the outlines of before.
+    ViewWidth = kCacheInvalid;
+    PaintBox1->update();
+}
+
+int TfmIndexMap::TextHeight() const { return QFontMetrics(PaintBox1->font()).boundingRect("AAA").height(); }
+
+void TfmIndexMap::PositionOf(int x, int y, double& lat, double& lon) const
+{
+    const int fx = app::RoundHalfEven(x * 100.0 / Index.IndexZoom),
+              fy = app::RoundHalfEven(y * 100.0 / Index.IndexZoom);
+    lat = IndexPixelToLat(Index, fx, fy);
+    lon = IndexPixelToLon(Index, fx, fy);
+}
+
+IndexPixel TfmIndexMap::PixelOf(double lat, double lon) const
+{
+    IndexPixel p;
+    LatLonToIndexPixel(Index, p.x, p.y, lat, lon);
+    return p;
+}
+
+void TfmIndexMap::PaintBox1Paint(QPainter& painter)
+{
+    if (QCoreApplication::closingDown()) return;
+    const int W = ScrollBox1->ClientWidth(), H = ScrollBox1->ClientHeight();
+    if (!Index.IndexLoaded) {
+        painter.fillRect(QRect(0, 0, W, H), Qt::white);
+        return;
+    }
+    const int sx = ScrollBox1->hPosition(), sy = ScrollBox1->vPosition();
+    if (sx != ViewScrollX || sy != ViewScrollY || W != ViewWidth || H != ViewHeight) RebuildView();
+    painter.drawImage(0, 0, ViewBitmap);
+    if (!Pointer.ShowList || Pointer.PointerList.empty()) return;
+    painter.setBrush(QColor(244, 243, 227));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(Pointer.ListLeft - sx, Pointer.ListTop - sy, Pointer.ListWidth - 1, Pointer.ListHeight - 1);
+    const int h = TextHeight();
+    const int ascent = QFontMetrics(painter.font()).ascent();
+    for (std::size_t i = 0; i < Pointer.PointerList.size(); ++i)
+        painter.drawText(Pointer.ListLeft + 3 - sx, Pointer.ListTop + 2 + int(i) * h - sy + ascent,
+                         platform::ToQString(Pointer.PointerList[i]));
+}
+
+void TfmIndexMap::RebuildView()
+{
+    const int W = ScrollBox1->ClientWidth(), H = ScrollBox1->ClientHeight();
+    ViewScrollX = ScrollBox1->hPosition();
+    ViewScrollY = ScrollBox1->vPosition();
+    ViewWidth = W;
+    ViewHeight = H;
+    ViewBitmap = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
+    ViewBitmap.fill(Qt::white);
+    MapViewState state;
+    state.view = {ViewScrollX, ViewScrollY, W, H, ScrollBox1->hRange(), ScrollBox1->vRange()};
+    state.zoomPercent = Index.IndexZoom;
+    state.zoomScale = 100.0 / Index.IndexZoom;
+    state.ownImage = &Index.IndexImage;
+    QPainter painter(&ViewBitmap);
+    // Outlines beyond the image stay off the white around it.
+    painter.setClipRect(QRect(0, 0, std::min(W, state.view.hRange), std::min(H, state.view.vRange)));
+    renderer_.Paint(painter, state);
+}
+
+void TfmIndexMap::DrawMapOutlines(int scrollX, int scrollY, QPainter& canvas)
+{
+    const bool fastDraw = FastDraw1->isChecked();
+    const IndexPixelOf pixelOf = [this](double lat, double lon) { return PixelOf(lat, lon); };
+    const QColor loaded(6, 115, 250);
+    for (const OutlineStroke& stroke :
+         OutlineDrawingOrder(Outlines.Outlines, Highlight1->isChecked(), LoadedMapName())) {
+        QPolygon polygon;
+        for (const IndexPixel& p :
+             OutlinePoints(Outlines.Outlines[std::size_t(stroke.index)], fastDraw, pixelOf, scrollX, scrollY))
+            polygon << QPoint(p.x, p.y);
+        switch (stroke.style) {
+            case OutlineStyle::Loaded:
+                canvas.setPen(QPen(loaded, 2));
+                canvas.setBrush(QBrush(loaded, Qt::BDiagPattern));
+                canvas.drawPolygon(polygon);
+                continue;
+            case OutlineStyle::UnderPointer:
+                canvas.setPen(QPen(QColor(0, 0, 255), 2));
+                break;
+            case OutlineStyle::Plain:
+                canvas.setPen(QPen(QColor(255, 0, 0), 1));
+                break;
+        }
+        canvas.setBrush(app::HatchIndexPolygons ? QBrush(QColor(0, 128, 0), Qt::DiagCrossPattern)
+                                                : QBrush(Qt::NoBrush));
+        canvas.drawPolygon(polygon);
+    }
+}
+
+void TfmIndexMap::UpdateMapsAtPointer(int x, int y)
+{
+    PointerPlace place;
+    place.x = x;
+    place.y = y;
+    place.scrollX = ScrollBox1->hPosition();
+    place.scrollY = ScrollBox1->vPosition();
+    place.clientWidth = ScrollBox1->ClientWidth();
+    place.clientHeight = ScrollBox1->ClientHeight();
+    PositionOf(x, y, place.lat, place.lon);
+    const QFontMetrics metrics(PaintBox1->font());
+    const NameBoxMetrics box{TextHeight(), [&metrics](const std::string& text) {
+                                 return metrics.horizontalAdvance(platform::ToQString(text));
+                             }};
+    const PointerTestOutcome outcome =
+        mapview::UpdateMapsAtPointer(Outlines, place, ListLimit, Highlight1->isChecked(), box, Pointer);
+    if (outcome.cacheInvalid) ViewWidth = kCacheInvalid;
+    if (outcome.nearEdge) return;
+    if (ViewWidth == kCacheInvalid) PaintBox1->update();
+    PaintBox1->setCursor(Pointer.PointerOverMap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TfmIndexMap::PaintBox1MouseMove(QPoint at)
+{
+    if (!Index.IndexLoaded) return;
+    MouseX = at.x() + ScrollBox1->hPosition();
+    MouseY = at.y() + ScrollBox1->vPosition();
+    UpdateMapsAtPointer(MouseX, MouseY);
+    PaintBox1->update();
+}
+
+void TfmIndexMap::PaintBox1Click()
+{
+    if (!Index.IndexLoaded || !Pointer.PointerOverMap || Busy) return;
+    Busy = true;
+    struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{Busy};
+    double lat = 0, lon = 0;
+    PositionOf(MouseX, MouseY, lat, lon);
+    const int border = std::clamp(data::MapBorderPointCount, 0, int(data::MapBorderLat.size()) - 1);
+    const std::span<const double> borderLat(data::MapBorderLat.data() + 1, std::size_t(border));
+    const std::span<const double> borderLon(data::MapBorderLon.data() + 1, std::size_t(border));
+    if (app::MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
+        data::PointInPolygon(border, borderLat, borderLon, lon, lat)) {
+        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+        return;
+    }
+    if (ShowGetMapForm) ShowGetMapForm(lat, lon, platform::FromQString(cMapFilePath2->text()), cSubFolder->isChecked());
+}
+
+void TfmIndexMap::ZoomStep(double (*step)(double))
+{
+    ViewWidth = kCacheInvalid;
+    if (!Index.IndexLoaded) return;
+    Index.IndexZoom = step(Index.IndexZoom);
+    ApplyIndexZoom();
+    FitWindowToMap();
+    PaintBox1->update();
+}
+
+void TfmIndexMap::bZoomInClick() { ZoomStep(IndexZoomIn); }
+
+void TfmIndexMap::bZoomOut1Click() { ZoomStep(IndexZoomOut); }
+
+void TfmIndexMap::ApplyIndexZoom()
+{
+    if (!Index.IndexLoaded) return;
+    if (Index.IndexZoom == 0) Index.IndexZoom = 100;
+    cZoom->SetCaption(platform::ToQString(IndexZoomText(Index.IndexZoom)));
+    const IndexAxis h = ZoomIndexAxis(Index.IndexImage.width, Index.IndexZoom, ScrollBox1->hPosition(),
+                                      ScrollBox1->hRange(), ScrollBox1->ClientWidth());
+    const IndexAxis v = ZoomIndexAxis(Index.IndexImage.height, Index.IndexZoom, ScrollBox1->vPosition(),
+                                      ScrollBox1->vRange(), ScrollBox1->ClientHeight());
+    ScrollBox1->setHRange(h.range);
+    ScrollBox1->setVRange(v.range);
+    ScrollBox1->setHPosition(h.position);
+    ScrollBox1->setVPosition(v.position);
+}
+
+void TfmIndexMap::FitWindowToMap()
+{
+    if (!cAutoSize->isChecked()) return;
+    const IndexMapArea area = FitIndexMapArea(Index.IndexImage.width, Index.IndexImage.height, Index.IndexZoom,
+                                              app::ScreenWidth(), app::ScreenHeight());
+    const int frame = 2 * ScrollBox1->frameWidth();
+    resize(area.width + frame, area.height + frame + Panel1->sizeHint().height());
+}
+
+void TfmIndexMap::cLockClick()
+{
+    settingFolderText_ = true;
+    cMapFilePath2->setEnabled(!cLock->isChecked());
+    cMapFilePath2->setText(platform::ToQString(cLock->isChecked() ? LoadedMapFolder() : SearchPath));
+    settingFolderText_ = false;
+    app::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
+    ViewWidth = kCacheInvalid;
+    Hourglass busy;
+    RefreshIndexMapOutlines();
+}
+
+void TfmIndexMap::bMapFilepathClick()
+{
+    SearchPath = app::MapFilePath;
+    cMapFilePath2->setEnabled(true);
+    settingFolderText_ = true;
+    cMapFilePath2->setText(platform::ToQString(SearchPath));
+    settingFolderText_ = false;
+    cLock->setChecked(false);
+    QApplication::processEvents();
+    cLockClick();
+}
+
+void TfmIndexMap::cMapFilePath2Change()
+{
+    ViewWidth = kCacheInvalid;
+    if (!cMapFilePath2->isEnabled()) return;
+    MarkMapIndexOutOfDate();
+    SearchPath = platform::FromQString(cMapFilePath2->text());
+    const bool exists = app::DirectoryExists(SearchPath);
+    if (exists) app::WriteIniString(kSection, "Map Search Path", SearchPath);
+    cLock->setChecked(false);
+    cLockClick();
+    if (exists) MRUManager1.Add(SearchPath);
+}
+
+void TfmIndexMap::bLoadMapClick()
+{
+    LoadIndexMap("");
+    ViewWidth = kCacheInvalid;
+    Hourglass busy;
+    RefreshIndexMapOutlines();
+}
+
+void TfmIndexMap::LoadNewMap1Click() { LoadIndexMap(""); }
+
+void TfmIndexMap::RefreshMaps1Click()
+{
+    Hourglass busy;
+    RefreshIndexMapOutlines();
+}
+
+void TfmIndexMap::cSubFolderClick()
+{
+    ViewWidth = kCacheInvalid;
+    app::WriteIniBool(kSection, "Sub Folders", cSubFolder->isChecked());
+    Hourglass busy;
+    RefreshIndexMapOutlines();
+}
+
+void TfmIndexMap::cAutoSizeClick()
+{
+    if (Creating) return;
+    ViewWidth = kCacheInvalid;
+    app::WriteIniBool(kSection, "Auto Size", cAutoSize->isChecked());
+    FitWindowToMap();
+}
+
+void TfmIndexMap::MRUManager1Click(const std::string& folder)
+{
+    ViewWidth = kCacheInvalid;
+    SearchPath = folder;
+    app::WriteIniString(kSection, "Map Search Path", SearchPath);
+    cLock->setChecked(false);
+    cLockClick();
+}
+
+void TfmIndexMap::MRUManager2Click(const std::string& file)
+{
+    ViewWidth = kCacheInvalid;
+    LoadIndexMap(file);
+    ViewWidth = kCacheInvalid;
+    Hourglass busy;
+    RefreshIndexMapOutlines();
+}
+
+void TfmIndexMap::FillRecentMenus()
+{
+    const auto fill = [this](QMenu* menu, const app::TMRUManager& list,
+                             void (TfmIndexMap::*chosen)(const std::string&)) {
+        menu->clear();
+        for (const std::string& name : list.Strings())
+            connect(menu->addAction(platform::ToQString(name)), &QAction::triggered, this,
+                    [this, chosen, name] { (this->*chosen)(name); });
+    };
+    fill(RecentPaths1, MRUManager1, &TfmIndexMap::MRUManager1Click);
+    fill(RecentIndexMaps1, MRUManager2, &TfmIndexMap::MRUManager2Click);
+}
+
+}  // namespace mapview

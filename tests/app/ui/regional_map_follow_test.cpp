@@ -1,0 +1,161 @@
+// The regional map window beside the main window built as start-up builds it: the command
+// shows it centred on the main map, and it follows the main map's scrolling, zoom, double
+// click and the moving map's fixes; "Swap Maps" exchanges the two maps.
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/startup_services.h"
+#include "data/map_opening.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/ui/regional_map_window.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/regional_map_files.h"
+
+namespace {
+
+const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
+
+// The demo map: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
+double LonOfX(double x) { return -30.0 + x / 1200.0; }
+double LatOfY(double y) { return 45.6 - y / 900.0 * 0.6; }
+// The regional map around it: (0, 0) = 47 N 32 W, (400, 300) = 44 N 27 W.
+int RegionalX(double lon) { return int(std::lround((lon + 32) * 80)); }
+int RegionalY(double lat) { return int(std::lround((47 - lat) * 100)); }
+
+class RegionalMapFollowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        app::ResetAllState();
+        app::ResetServices();
+        const std::string folder = programDir.path().toStdString();
+        platform::SetExecutableFolder(folder);
+        app::ProgramFolder = folder;
+        app::IniFileName = "trovim.ini";
+        app::RegisterProgramForms();
+        form = app::CreatePermanentWindows();
+        pane = &mapview::InstallMapWindow(*form);
+        form->resize(900, 700);
+        form->show();
+        app::InitialiseObjectStores();
+        ASSERT_EQ(data::OpenMap(kDemoMap), data::MapOpened);
+        if (!testsupport::WriteRegionalTestMap(folder, "region", "", 47, -32, 44, -27)) GTEST_SKIP() << "convert";
+        regionalFile = folder + "/region.map";
+        dialogs.AcceptFile(regionalFile);
+        app::RunCommand("RegionalMap1Click", "Show Regional Map Window");
+        regional = dynamic_cast<navigation::ui::TfmRegMap*>(app::FindForm("fmRegMap"));
+        ASSERT_NE(regional, nullptr);
+        ASSERT_TRUE(regional->State().Loaded);
+    }
+    void TearDown() override
+    {
+        app::FreeAllForms();
+        app::FreeDm1();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+
+    // Where the regional image must sit to have (lat, lon) in its middle.
+    QPoint CentredOn(double lat, double lon) const
+    {
+        const QSize c = regional->ScrollBox1->viewport()->size();
+        return {c.width() / 2 - RegionalX(lon), c.height() / 2 - RegionalY(lat)};
+    }
+    // The same for the position under the centre of the main map window.
+    QPoint CentredOnMainMap() const
+    {
+        const mapview::PaneView v = pane->View();
+        const double x = std::round(100 / app::ZoomPercent * (v.h + v.clientWidth / 2));
+        const double y = std::round(100 / app::ZoomPercent * (v.v + v.clientHeight / 2));
+        return CentredOn(LatOfY(y), LonOfX(x));
+    }
+
+    QTemporaryDir programDir;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* form = nullptr;
+    mapview::MapPane* pane = nullptr;
+    navigation::ui::TfmRegMap* regional = nullptr;
+    std::string regionalFile;
+};
+
+TEST_F(RegionalMapFollowTest, CommandShowsTheWindowCentredOnTheMainMap)
+{
+    EXPECT_TRUE(regional->isVisible());
+    EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
+}
+
+TEST_F(RegionalMapFollowTest, FollowsScrollingAndZoom)
+{
+    form->ScrollBox1->setHPosition(250);
+    form->ScrollBox1->setVPosition(120);
+    ASSERT_EQ(pane->View().h, 250);
+    EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
+
+    ASSERT_TRUE(pane->SelectZoomText("200"));
+    pane->ZoomComboChange();
+    ASSERT_EQ(app::ZoomPercent, 200);
+    EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
+
+    // Unchecked, the window stays where the user put it.
+    regional->TrackMainMap1Click();
+    form->ScrollBox1->setHPosition(600);
+    EXPECT_EQ(regional->Image1Position(), QPoint(0, 0));
+}
+
+TEST_F(RegionalMapFollowTest, DoubleClickCentresBothMapsOnThePosition)
+{
+    form->ScrollBox1->setHPosition(100);
+    form->ScrollBox1->setVPosition(100);
+    const mapview::PaneView before = pane->View();
+    const QPoint at(before.clientWidth / 2 + 40, before.clientHeight / 2 + 30);
+    const double lon = LonOfX(before.h + at.x()), lat = LatOfY(before.v + at.y());
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, form->Map3->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Map3, &click);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, form->Map3->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Map3, &release);
+    EXPECT_EQ(regional->Image1Position(), CentredOn(lat, lon));
+    // The main map moved its view so that the position is in the middle.
+    const mapview::PaneView after = pane->View();
+    EXPECT_EQ(after.h, before.h + 40);
+    EXPECT_EQ(after.v, before.v + 30);
+}
+
+TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
+{
+    ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
+    navigation::RegionalMap().ShowGpsPosition(app::SourceDatumIndex, 45.3, -29.5);
+    EXPECT_EQ(regional->Image1Position(), CentredOn(45.3, -29.5));
+    const QSize c = regional->ScrollBox1->viewport()->size();
+    EXPECT_EQ(regional->Marker(), QPoint(c.width() / 2, c.height() / 2));
+    delete regional;
+    EXPECT_FALSE(navigation::RegionalMap().ShowGpsPosition);
+}
+
+TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)
+{
+    regional->SwapWithMainMap();
+    EXPECT_EQ(app::MapFileName, regionalFile);
+    EXPECT_EQ(app::MapImageWidth, 400);
+    EXPECT_EQ(regional->State().MapFileName, kDemoMap);
+    EXPECT_TRUE(regional->State().Loaded);
+    EXPECT_EQ(regional->State().Image.width, 1200);
+}
+
+}  // namespace

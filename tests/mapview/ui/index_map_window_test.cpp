@@ -1,0 +1,276 @@
+// The index map window in the program: a lat/lon index map of 400 x 400 pixels from
+// 50 N 40 W to 40 N 20 W (20 pixels a degree of longitude, 40 of latitude) over a folder
+// of generated map files beside a copy of the demo map, which the main window has open.
+// Outlines come from the map search index; positions and pixels are worked out from the
+// index map's corners.
+#include "mapview/ui/index_map_window.h"
+
+#include "app/ui/find_map_window.h"
+#include "core/command_registry.h"
+#include "core/settings_store.h"
+#include "core/ui/box_label.h"
+#include "core/ui/labelled_controls.h"
+#include "data/place_names.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "tests/support/demo_map_fixture.h"
+#include "tests/support/map_data_text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mapview {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paint-box pixel of a position on the index map at 100 %.
+QPoint IndexPixelAt(double lat, double lon)
+{
+    return {int(std::lround((lon + 40) * 20)), int(std::lround((50 - lat) * 40))};
+}
+
+class IndexMapWindowTest : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        maps = Path("Maps");
+        fs::create_directories(maps);
+        for (const char* name : {"demo.map", "demo.png"})
+            fs::copy_file(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/" + name, maps + "/" + name);
+        ASSERT_EQ(data::OpenMap(maps + "/demo.map"), data::MapOpened);
+
+        const std::string indexFolder = Path("Index Maps");
+        fs::create_directories(indexFolder);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(qRgb(200, 220, 255));
+        ASSERT_TRUE(image.save(QString::fromStdString(indexFolder + "/world.png")));
+        indexMap = indexFolder + "/World Index.map";
+        using testsupport::LatLonPointLine;
+        std::ofstream(indexMap, std::ios::binary)
+            << testsupport::MapDataText("world.png", "WGS 84", "Latitude/Longitude",
+                                        {LatLonPointLine(1, 0, 0, 50, -40), LatLonPointLine(2, 400, 400, 40, -20),
+                                         testsupport::kEndOfCalibration, "MM1A,0,0,400,0,0,400,400,400"},
+                                        "World Index");
+        app::WriteIniString("Index Map", "Last Map", indexMap);
+        app::WriteIniString("Index Map", "Map Search path", maps);
+        app::RegisterProgramForms();
+        data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
+            centred.emplace_back(lat, lon);
+        };
+    }
+
+    // A map file whose outline is the lat/lon box.
+    void WriteMap(const std::string& name, const std::string& title, double lat0, double lon0, double lat1, double lon1)
+    {
+        std::ostringstream s;
+        s << "Trovimapper Map Data File Version 2.2\r\n"
+          << title << "\r\n"
+          << name << ".png\r\n1 ,Map Code,\r\n"
+          << "WGS 84,WGS 84,0,0,WGS 84\r\nReserved 1\r\nReserved 2\r\nMM0,Yes\r\nMMPNUM,4\r\nMMPLL,1," << lon0 << ","
+          << lat1 << "\r\nMMPLL,2," << lon1 << "," << lat1 << "\r\nMMPLL,3," << lon1 << "," << lat0 << "\r\nMMPLL,4,"
+          << lon0 << "," << lat0 << "\r\n";
+        std::ofstream(maps + "/" + name + ".map", std::ios::binary) << s.str();
+    }
+
+    // The window as the main window's "Index" button shows it.
+    TfmIndexMap& Show()
+    {
+        QAbstractButton* button = form->Button("bIndexMap");
+        EXPECT_NE(button, nullptr);
+        button->setChecked(true);
+        app::RunCommand("bIndexMapClick");
+        auto* window = dynamic_cast<TfmIndexMap*>(app::FindForm("fmIndexMap"));
+        EXPECT_NE(window, nullptr);
+        window->resize(500, 500);
+        return *window;
+    }
+
+    void MoveTo(TfmIndexMap& window, QPoint client)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(client), window.PaintBox1->mapToGlobal(QPointF(client)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.PaintBox1, &move);
+    }
+    void Click(TfmIndexMap& window, QPoint client)
+    {
+        MoveTo(window, client);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(client), window.PaintBox1->mapToGlobal(QPointF(client)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.PaintBox1, &event);
+        }
+    }
+
+    std::string maps, indexMap;
+    std::vector<std::pair<double, double>> centred;
+};
+
+TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
+{
+    WriteMap("north", "North Sheet", 46, -36, 48, -34);
+    WriteMap("south", "South Sheet", 41, -36, 42, -34);
+    TfmIndexMap& window = Show();
+    ASSERT_TRUE(window.Index.IndexLoaded);
+    EXPECT_EQ(window.windowTitle(), "World Index");
+    EXPECT_EQ(window.ScrollBox1->hRange(), 400);
+    // The two sheets and the demo map, each outline on the index map's datum.
+    ASSERT_EQ(window.Outlines.OutlineCount(), 3);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(form->Item("IndexMap1")->isChecked());
+
+    // The picture: the image, the sheets in thin red, the loaded demo map hatched.
+    window.ScrollBox1->setHPosition(0);
+    window.ScrollBox1->setVPosition(0);
+    QImage shot(window.PaintBox1->size(), QImage::Format_RGB32);
+    window.PaintBox1->render(&shot);
+    const QPoint corner = IndexPixelAt(46, -36);
+    EXPECT_EQ(shot.pixel(corner.x(), corner.y() - 20), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(corner.x() + 20, corner.y() - 20), qRgb(200, 220, 255));
+    // The demo map's north edge (45.6 N) drawn over with the loaded map's 2-pixel border.
+    EXPECT_EQ(shot.pixel(IndexPixelAt(45.6, -29.5)), qRgb(6, 115, 250));
+    // Outside the image the view is white.
+    ASSERT_GT(shot.width(), 405);
+    EXPECT_EQ(shot.pixel(405, 10), qRgb(255, 255, 255));
+
+    // Hiding keeps the window; the button goes up with it.
+    window.bClose->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(form->Button("bIndexMap")->isChecked());
+    EXPECT_EQ(app::FindForm("fmIndexMap"), &window);
+}
+
+TEST_F(IndexMapWindowTest, AHundredAndFiftyMapsUnderThePointerListNinetyNineNames)
+{
+    for (int i = 1; i <= 150; ++i)
+        WriteMap("m" + std::to_string(i), "Sheet " + std::to_string(i), 46 - i * 0.005, -36 - i * 0.005, 48, -34);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 151);
+    MoveTo(window, IndexPixelAt(47, -35));
+    EXPECT_EQ(window.Pointer.MapsAtPointer, 150);
+    EXPECT_EQ(window.Pointer.PointerList.size(), 99u);
+    EXPECT_TRUE(window.Pointer.ShowList);
+    EXPECT_EQ(window.PaintBox1->cursor().shape(), Qt::PointingHandCursor);
+
+    MoveTo(window, QPoint(IndexPixelAt(47, -35).x(), 200));
+    EXPECT_EQ(window.Pointer.MapsAtPointer, 0);
+    EXPECT_FALSE(window.Pointer.ShowList);
+    EXPECT_EQ(window.PaintBox1->cursor().shape(), Qt::ArrowCursor);
+
+    // At 300 % the maps' west edges lie at x 195 .. 240; scrolled to x 250, the pointer
+    // within 3 pixels of the visible area's edge hides the box, further in it shows.
+    window.cAutoSize->setChecked(false);
+    window.Index.IndexZoom = 250;
+    window.bZoomInClick();
+    ASSERT_EQ(window.ScrollBox1->hRange(), 1200);
+    window.ScrollBox1->setHPosition(250);
+    window.ScrollBox1->setVPosition(200);
+    ASSERT_EQ(window.ScrollBox1->hPosition(), 250);
+    ASSERT_EQ(window.ScrollBox1->vPosition(), 200);
+    MoveTo(window, QPoint(2, 160));
+    EXPECT_EQ(window.Pointer.MapsAtPointer, 1);  // the test stops at the first map
+    EXPECT_FALSE(window.Pointer.ShowList);
+    MoveTo(window, QPoint(3, 160));
+    EXPECT_EQ(window.Pointer.MapsAtPointer, 150);
+    EXPECT_TRUE(window.Pointer.ShowList);
+}
+
+TEST_F(IndexMapWindowTest, ClickCentresTheMainMapOrListsTheMapsAtThePlace)
+{
+    WriteMap("east", "East Sheet", 45.1, -29.9, 45.5, -29.6);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+
+    // Only the loaded demo map (45.0 .. 45.6 N, 30 .. 29 W) there: the main map centres.
+    Click(window, IndexPixelAt(45.3, -29.2));
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_NEAR(centred[0].first, 45.3, 0.025);
+    EXPECT_NEAR(centred[0].second, -29.2, 0.05);
+    EXPECT_EQ(app::FindForm("fmGetMap1"), nullptr);
+
+    // Two maps: the Find Map window lists both for the place.
+    Click(window, IndexPixelAt(45.3, -29.75));
+    EXPECT_EQ(centred.size(), 1u);
+    auto* find = dynamic_cast<app::TfmGetMap1*>(app::FindForm("fmGetMap1"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->windowTitle(), "Maps Available for Cursor Position");
+    EXPECT_EQ(find->MapList->count(), 2);
+}
+
+TEST_F(IndexMapWindowTest, LockedSearchFollowsTheMainMapAndANewIndexMapKeepsTheOutlines)
+{
+    WriteMap("north", "North Sheet", 46, -36, 48, -34);
+    const std::string other = Path("Other");
+    fs::create_directories(other);
+    for (const char* name : {"demo.map", "demo.png"}) fs::copy_file(maps + "/" + name, other + "/" + name);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+
+    // Locked to the main map's folder: opening the other copy and refreshing searches there.
+    window.cLock->click();
+    ASSERT_EQ(data::OpenMap(other + "/demo.map"), data::MapOpened);
+    window.RefreshMaps1->trigger();
+    EXPECT_EQ(window.cMapFilePath2->text().toStdString(), maps);  // shown as at the lock
+    ASSERT_EQ(window.Outlines.OutlineCount(), 1);
+    EXPECT_EQ(window.Outlines.Outlines[0].Name, "Demo Island\x01" + other + "/demo.map");
+
+    // "Load New Map" loads the index map again but collects nothing until "Refresh Maps".
+    window.cLock->click();
+    WriteMap("south", "South Sheet", 41, -36, 42, -34);
+    dialogs.AcceptFile(indexMap);
+    window.LoadNewMap1->trigger();
+    EXPECT_TRUE(window.Index.IndexLoaded);
+    EXPECT_EQ(window.Outlines.OutlineCount(), 2);
+    window.RefreshMaps1->trigger();
+    EXPECT_EQ(window.Outlines.OutlineCount(), 3);
+}
+
+TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
+{
+    app::WriteIniString("Index Map", "Last Zoom", "150%");
+    TfmIndexMap& window = Show();
+    EXPECT_EQ(window.Index.IndexZoom, 150);
+    EXPECT_EQ(window.ScrollBox1->hRange(), 600);
+    struct Case {
+        double from;
+        bool in;
+        double to;
+    };
+    for (const Case& c : {Case{995, true, 1045}, Case{1000, true, 1000}, Case{6, false, 1}, Case{5, false, 5}}) {
+        window.Index.IndexZoom = c.from;
+        c.in ? window.bZoomInClick() : window.bZoomOut1Click();
+        EXPECT_EQ(window.Index.IndexZoom, c.to) << c.from;
+    }
+    window.Index.IndexZoom = 995;
+    window.bZoomInClick();
+    EXPECT_EQ(window.cZoom->Caption(), "1045%");
+    EXPECT_EQ(window.ScrollBox1->hRange(), 4180);
+
+    window.cLock->click();
+    EXPECT_FALSE(window.cMapFilePath2->isEnabled());
+    EXPECT_EQ(window.cMapFilePath2->text().toStdString(), maps);
+    window.FastDraw1->trigger();
+
+    // Released: the settings are written.
+    window.bRelease->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app::FindForm("fmIndexMap"), nullptr);
+    EXPECT_EQ(app::ReadIniString("Index Map", "Last Zoom", ""), "1045%");
+    EXPECT_EQ(app::ReadIniString("Index Map", "Last Map", ""), indexMap);
+    EXPECT_TRUE(app::ReadIniBool("Index Map", "Path Lock", false));
+    EXPECT_FALSE(app::ReadIniBool("Index Map", "Fast Draw", true));
+}
+
+}  // namespace
+}  // namespace mapview
