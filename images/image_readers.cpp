@@ -20,7 +20,6 @@
 #include "images/tiff.h"
 #include "images/view_tiles.h"
 #include "platform/dialogs.h"
-#include "platform/rik_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,8 +536,7 @@ public:
             platform::MessageDlg(kRikCalibrateText, platform::MsgDlgType::Warning, platform::mbOK);
             return false;
         }
-        platform::RikEngine* engine = nullptr;
-        if (!SelectRikMap(engine, fileName_)) return false;
+        if (!SelectRikMap(fileName_)) return false;
         const RikMapState& map = RikMap();
         if (!RikImageSize(map.resolution, map.xMin, map.yMin, map.xMax, map.yMax, width_, height_)) {
             SetImageError("The RIK map engine gives the map no size");

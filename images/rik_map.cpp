@@ -74,9 +74,9 @@ int RikTileCount(int pixels)
     return pixels / kRikTileSize - (pixels % kRikTileSize == 0 ? 1 : 0) + 1;
 }
 
-bool SelectRikMap(platform::RikEngine*& engine, const std::string& rikFile)
+bool SelectRikMap(const std::string& rikFile)
 {
-    engine = platform::StartRikEngine();
+    platform::RikEngine* engine = platform::StartRikEngine();
     if (!engine) return false;
     RikMapState& map = RikMap();
     if (!engine->OpenApp("") || !engine->SetRIKin(rikFile) || !engine->SetBMPut(RikRenderFile())) return false;

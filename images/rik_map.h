@@ -8,10 +8,6 @@
 
 #include <string>
 
-namespace platform {
-class RikEngine;
-}
-
 namespace images {
 
 class TileProgress;
@@ -47,7 +43,7 @@ int RikTileCount(int pixels);
 
 // Starts the engine and selects the map: its state filled; false when the engine is missing
 // (its message shown) or refuses the map.
-bool SelectRikMap(platform::RikEngine*& engine, const std::string& rikFile);
+bool SelectRikMap(const std::string& rikFile);
 
 // Renders the image rectangle (x0, y0) - (x1, y1) reduced by the scale into the 24-bit
 // destination. Without progress (the map window's view) the destination is made 1.5 times

@@ -90,10 +90,9 @@ int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder)
     const std::string fileName = app::ExtractFileName(rikFileName);
     const std::string baseName =
         MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" + app::ChangeFileExt(fileName, "");
-    platform::RikEngine* engine = nullptr;
     if (!platform::StartRikEngine()) return MapSetFileNotImported;
     const EngineSession session;
-    if (!images::SelectRikMap(engine, rikFileName)) return MapSetFileImported;
+    if (!images::SelectRikMap(rikFileName)) return MapSetFileImported;
     const images::RikMapState& map = images::RikMap();
     int width = 0, height = 0;
     if (!images::RikImageSize(map.resolution, map.xMin, map.yMin, map.xMax, map.yMax, width, height))

@@ -84,8 +84,7 @@ struct RikMaps : ::testing::Test {
     }
     void Select()
     {
-        platform::RikEngine* engine = nullptr;
-        ASSERT_TRUE(SelectRikMap(engine, dir / "area.rik"));
+        ASSERT_TRUE(SelectRikMap(dir / "area.rik"));
     }
 };
 
@@ -171,8 +170,7 @@ TEST_F(RikMaps, AreasOutsideTheMapAreClampedInsideItsExtent)
     // Pixel (0, 0) lies at about N 6653652, E 1454904: north of this map and west of it.
     testsupport::WriteFakeRikFile(dir / "small.rik", 1, 50000, 6653000, 1455000, 6653500, 1455500);
     testsupport::FakeRikEngine engine;
-    platform::RikEngine* rik = nullptr;
-    ASSERT_TRUE(SelectRikMap(rik, dir / "small.rik"));
+    ASSERT_TRUE(SelectRikMap(dir / "small.rik"));
     Bitmap rectangle;
     ASSERT_TRUE(RikReadRectangle(rectangle, 0, 0, 100, 100));
     ASSERT_EQ(engine.areas.size(), 1u);
