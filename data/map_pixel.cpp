@@ -8,6 +8,7 @@
 #include "data/least_squares.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/grid_dispatch.h"
+#include "geodesy/national_grids.h"
 #include "data/map_calibration.h"
 #include "geodesy/map_projection.h"
 
@@ -207,6 +208,14 @@ double MapNorthAngle(int x, int y)
     const double a =
         BearingDegrees(MapPixelToLat(x, y + 500), MapPixelToLon(x, y + 500), MapPixelToLat(x, y), MapPixelToLon(x, y));
     return a > 180 ? a - 360 : a;
+}
+
+bool MapPixelToSwedishGrid(int x, int y, int datum, double& northing, double& easting)
+{
+    const double lat = MapPixelToLat(x, y), lon = MapPixelToLon(x, y);
+    if (lat == kPositionFailed || lon == kPositionFailed) return false;
+    geodesy::LatLonToSwedishGrid(easting, northing, datum, lat, lon);
+    return true;
 }
 
 }  // namespace app

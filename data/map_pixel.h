@@ -31,6 +31,9 @@ int LatLonToMapY(double lat, double lon);
 // brought below 180 by subtracting 360 once.
 double MapPixelToLat(int x, int y);
 double MapPixelToLon(int x, int y);
+// An image pixel in the Swedish grid (northing, easting in metres) on the datum, as the RIK
+// map engine takes its areas; false when the pixel has no position.
+bool MapPixelToSwedishGrid(int x, int y, int datum, double& northing, double& easting);
 
 // The chart polynomials of an open chart image, installed by the chart reader.
 // Each answers kNoChartPolynomial when it cannot place the point.

@@ -30,7 +30,8 @@ struct ImageOpenRequest {
     ColourMode colourMode;    // for kinds that recolour as they read
     // The user's "load the whole image" choices, by kind, and the 64-bit JPEG reader.
     bool tiffWhole = false, chartWhole = false, mrsidWhole = false, ecwWhole = false, jpeg64 = false;
-    int newMapFlag = 0;  // handed to the RIK opener
+    int newMapFlag = 0;     // a map being calibrated (RIK maps refuse it)
+    std::string mapCode;    // the map file's code: a tile sheet's series, a RIK map's piece
 };
 
 // The window's view of the zoomed image, in screen pixels.
@@ -103,6 +104,8 @@ public:
     // What a file of this kind says of itself, read without opening it for display; false
     // when the kind cannot tell or the file cannot be read.
     virtual bool ReadFileInfo(const std::string& /*fileName*/, ImageFileInfo& /*info*/) const { return false; }
+    // The opener made the overview image beside the map file (".mvh" or ".mvt") itself.
+    virtual bool OwnOverviewImage() const { return false; }
     virtual void Close() {}
 
 protected:
@@ -118,7 +121,7 @@ protected:
 // Upper-case extension with its point (".TIF"); empty when the name has none.
 std::string ImageExtension(const std::string& fileName);
 // The reader of an extension (with its point, in any case); null when no built-in kind
-// takes it. RIK maps need the program's RIK opener to be enabled.
+// takes it.
 std::unique_ptr<ImageReader> CreateImageReader(const std::string& extension);
 
 }  // namespace images

@@ -13,12 +13,17 @@
 #include "images/kvf2.h"
 #include "images/map_image_loader.h"
 #include "images/mrsid.h"
+#include "images/nz_topo_map.h"
 #include "images/png.h"
 #include "images/rml.h"
+#include "images/rik_map.h"
 #include "images/tiff.h"
+#include "images/view_tiles.h"
+#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -476,28 +481,97 @@ public:
     }
 };
 
-// ---- maps opened by other parts of the program (RIK maps, New Zealand tile maps)
-class HostOpenedReader final : public ImageReader {
+// ---- New Zealand topographic sheets: the view drawn from the sheet's tiles
+class NzTopoReader final : public ImageReader {
 public:
-    explicit HostOpenedReader(ImageKind kind) : kind_(kind) {}
-    ImageKind Kind() const override { return kind_; }
+    ImageKind Kind() const override { return ImageKind::NzTopo; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
         fileName_ = request.fileName;
-        const bool opened = kind_ == ImageKind::Rik
-                                ? Host().OpenRikMap(request.newMapFlag, fileName_, display, width_, height_)
-                                : Host().OpenNzTopoTileMap(fileName_, display, width_, height_);
-        if (!opened)
+        folder_ = NzTileFolder(fileName_);
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder_, error)) {
+            SetImageError("The tile folder " + folder_ + " does not exist");
             return false;
-        colours_ = display.bitsPerPixel == 8 ? display.palette : Palette{};
-        info_ = {width_, height_, display.bitsPerPixel == 8 ? 1 : 3};
+        }
+        if (!ParseNzSeries(request.mapCode, series_)) {
+            SetImageError("The map's series text \"" + request.mapCode + "\" names no New Zealand sheet");
+            return false;
+        }
+        width_ = series_.width;
+        height_ = series_.height;
+        info_ = {width_, height_, 3};
+        display = CreateRgbDib(50, 50);  // the view sizes it
+        MapViewImageJob job{request.mapFileName, width_, height_, {}};
+        job.draw = [folder = folder_, series = series_](Bitmap& target, double scale, TileProgress& progress) {
+            DrawNzTopoTiles(folder, series, target, 0, 0, series.width, series.height, scale, &progress);
+        };
+        Host().EnsureMapViewImage(job);
         return true;
     }
-    bool NoScroll() const override { return true; }
+    ImageReadMode ReadMode() const override { return ImageReadMode::View; }
+    bool OwnOverviewImage() const override { return true; }
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
+    {
+        const double sf = view.zoomScale;
+        DrawNzTopoTiles(folder_, series_, map, view.left * sf, view.top * sf, (view.left + view.visibleWidth) * sf,
+                        (view.top + view.visibleHeight) * sf, sf, nullptr);
+        return !map.Empty();
+    }
     Bitmap ReadWhole(int) const override { return {}; }
 
 private:
-    ImageKind kind_;
+    std::string folder_;
+    NzSeries series_;
+};
+
+// ---- RIK maps: the view rendered by the RIK map engine
+class RikReader final : public ImageReader {
+public:
+    ImageKind Kind() const override { return ImageKind::Rik; }
+    bool Open(const ImageOpenRequest& request, Bitmap& display) override
+    {
+        fileName_ = request.fileName;
+        if (request.newMapFlag) {
+            platform::MessageDlg(kRikCalibrateText, platform::MsgDlgType::Warning, platform::mbOK);
+            return false;
+        }
+        if (!SelectRikMap(fileName_)) return false;
+        const RikMapState& map = RikMap();
+        if (!RikImageSize(map.resolution, map.xMin, map.yMin, map.xMax, map.yMax, width_, height_)) {
+            SetImageError("The RIK map engine gives the map no size");
+            return false;
+        }
+        // A piece of a large map shows only its own part.
+        int pieceWidth = 0, pieceHeight = 0;
+        if (RikPieceSize(request.mapCode, pieceWidth, pieceHeight)) {
+            width_ = std::min(width_, pieceWidth);
+            height_ = std::min(height_, pieceHeight);
+        }
+        info_ = {width_, height_, 3};
+        display = CreateRgbDib(50, 50);  // the view sizes it
+        MapViewImageJob job{request.mapFileName, width_, height_, {}};
+        job.draw = [w = width_, h = height_](Bitmap& target, double scale, TileProgress& progress) {
+            RikReadRegion(target, scale, 0, 0, w, h, &progress);
+        };
+        Host().EnsureMapViewImage(job);
+        RikMap().open = true;
+        return true;
+    }
+    ImageReadMode ReadMode() const override { return ImageReadMode::View; }
+    bool OwnOverviewImage() const override { return true; }
+    bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
+    {
+        // The map window's view, or a rectangle at full resolution for printing and saving.
+        if (!view.fixedWindow)
+            return RikReadRectangle(map, view.left, view.top, view.clientHeight, view.clientWidth);
+        const double sf = view.zoomScale;
+        RikReadRegion(map, sf, view.left * sf, view.top * sf, (view.left + view.visibleWidth) * sf,
+                      (view.top + view.visibleHeight) * sf, nullptr);
+        return !map.Empty();
+    }
+    Bitmap ReadWhole(int) const override { return {}; }
+    void Close() override { RikMap().open = false; }
 };
 
 // ---- the registry
@@ -505,7 +579,6 @@ struct ReaderRow {
     std::string_view extension;
     bool prefix;  // the extension begins so (".NO1", ".NOS", ...)
     std::unique_ptr<ImageReader> (*make)();
-    bool (*available)();  // null: always
 };
 
 template <ImageKind Kind, PictureLoad Load, SizeRead Size = nullptr>
@@ -521,27 +594,25 @@ std::unique_ptr<ImageReader> Make()
 }
 
 const ReaderRow kReaders[] = {
-    {".XXX", false, MakePicture<ImageKind::NamedSize, LoadNamedSize>, nullptr},
-    {".BMP", false, MakePicture<ImageKind::Picture, LoadBmp>, nullptr},
-    {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>, nullptr},
-    {".JPEG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>, nullptr},  // as Linux tools name them
-    {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>, PngGetSize>, nullptr},
-    {".GIF", false, MakePicture<ImageKind::Picture, LoadInto<GifLoadIntoBitmap>>, nullptr},
-    {".KVF", false, Make<KvfReader>, nullptr},
-    {".KVF2", false, Make<Kvf2Reader>, nullptr},
-    {".TIF", false, Make<TiffReader>, nullptr},
-    {".TIFF", false, Make<TiffReader>, nullptr},
-    {".KAP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("bsb"); }, nullptr},
-    {".NO", true, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("nosgeo"); }, nullptr},
-    {".SID", false, Make<MrSidReader>, nullptr},
-    {".RML", false, Make<RmlReader>, nullptr},
-    {".HDR", false, Make<RmlReader>, nullptr},
-    {".RIK", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<HostOpenedReader>(ImageKind::Rik); },
-     [] { return Host().RikMapsEnabled(); }},
-    {".NZT", false,
-     []() -> std::unique_ptr<ImageReader> { return std::make_unique<HostOpenedReader>(ImageKind::NzTopo); }, nullptr},
-    {".ECW", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(false); }, nullptr},
-    {".ECWP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(true); }, nullptr},
+    {".XXX", false, MakePicture<ImageKind::NamedSize, LoadNamedSize>},
+    {".BMP", false, MakePicture<ImageKind::Picture, LoadBmp>},
+    {".JPG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>},
+    {".JPEG", false, MakePicture<ImageKind::Picture, LoadJpeg, JpegGetSize>},  // as Linux tools name them
+    {".PNG", false, MakePicture<ImageKind::Picture, LoadInto<PngLoadIntoBitmap>, PngGetSize>},
+    {".GIF", false, MakePicture<ImageKind::Picture, LoadInto<GifLoadIntoBitmap>>},
+    {".KVF", false, Make<KvfReader>},
+    {".KVF2", false, Make<Kvf2Reader>},
+    {".TIF", false, Make<TiffReader>},
+    {".TIFF", false, Make<TiffReader>},
+    {".KAP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("bsb"); }},
+    {".NO", true, []() -> std::unique_ptr<ImageReader> { return std::make_unique<ChartReader>("nosgeo"); }},
+    {".SID", false, Make<MrSidReader>},
+    {".RML", false, Make<RmlReader>},
+    {".HDR", false, Make<RmlReader>},
+    {".RIK", false, Make<RikReader>},
+    {".NZT", false, Make<NzTopoReader>},
+    {".ECW", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(false); }},
+    {".ECWP", false, []() -> std::unique_ptr<ImageReader> { return std::make_unique<EcwReader>(true); }},
 };
 
 }  // namespace
@@ -558,7 +629,7 @@ std::unique_ptr<ImageReader> CreateImageReader(const std::string& extension)
     const std::string upper = app::UpperCaseText(extension);
     for (const ReaderRow& row : kReaders) {
         const bool match = row.prefix ? upper.starts_with(row.extension) : upper == row.extension;
-        if (match && (!row.available || row.available()))
+        if (match)
             return row.make();
     }
     return nullptr;

@@ -1,5 +1,6 @@
 // LoadMapImage and the import plug-ins.
 #include "images/map_image_loader.h"
+#include "images/rik_map.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -83,6 +84,7 @@ bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr
     request.ecwWhole = app::EcwFullLoad;
     request.jpeg64 = app::Jpeg64;
     request.newMapFlag = newMapFlag;
+    request.mapCode = host->MapCode();
     const bool opened = reader->Open(request, image.bitmap);
     if (reader->StampsFile())
         image.fileStamp = StampOf(reader->FileName());
@@ -106,6 +108,7 @@ void ResetState()
 {
     CloseAllReaders();
     LoadedImageState() = LoadedImage{};
+    RikMap() = RikMapState{};
 }
 
 Bitmap CreateBlankMapImage()

@@ -6,6 +6,7 @@
 #include "images/bitmap.h"
 #include "images/colour_mode.h"
 #include "images/image_reader.h"
+#include "images/view_tiles.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ struct LoadedImage {
     std::array<TImportPlugin, 10> importPlugins;
 };
 LoadedImage& LoadedImageState();
-// Closes the reader and gives every field its initial value.
+// Closes the reader and gives every field (and the RIK map state) its initial value.
 void ResetState();
 
 // The names the program has always used, for the fields above.
@@ -80,10 +81,15 @@ public:
     virtual void ReapplyColourMode() {}
     // The display colour mode in force (night vision and dimming).
     virtual ColourMode CurrentColourMode() { return {}; }
-    // Openers owned by other parts of the program; false when they cannot open it.
-    virtual bool OpenRikMap(int /*newMapFlag*/, const std::string&, Bitmap&, int&, int&) { return false; }
-    virtual bool RikMapsEnabled() { return false; }
-    virtual bool OpenNzTopoTileMap(const std::string&, Bitmap&, int&, int&) { return false; }
+    // The map's code ("Map Code" of its map file): the series text of a tile sheet, the
+    // piece of a RIK map.
+    virtual std::string MapCode() { return {}; }
+    // A pixel of the loaded map in the Swedish grid on the map's datum (RIK maps); false
+    // when the map has no calibration.
+    virtual bool PixelToSwedishGrid(int /*x*/, int /*y*/, double& /*northing*/, double& /*easting*/) { return false; }
+    // Makes sure the map has its overview image (".mvh"), offering to draw it (RIK maps
+    // and tile sheets, whose readers cannot read the whole image at once).
+    virtual void EnsureMapViewImage(const MapViewImageJob&) {}
 };
 void InstallMapImageHost(MapImageHost* host);  // nullptr: the no-op host
 MapImageHost& Host();

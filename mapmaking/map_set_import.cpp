@@ -19,7 +19,9 @@
 #include "mapmaking/maptech_import.h"
 #include "mapmaking/nzt_import.h"
 #include "mapmaking/quovadis_import.h"
+#include "mapmaking/rik_import.h"
 #include "platform/dialogs.h"
+#include "platform/rik_engine.h"
 
 namespace mapmaking {
 
@@ -57,6 +59,13 @@ const std::vector<MapSetImportMember> Members = {
      "h", "Maptech_Import.html", NotImportedMessage::NothingImported,
      [](const std::string& name) { return Contains(name, ".RML") || Contains(name, ".HDR"); }, ImportMaptechFile, nullptr,
      MaptechImportAvailable, MaptechMissingText},
+    {"fmRIKimport", "Sweden RIK Map Import", "RIK Map Import", "RIK Map File Path", "RIK File Path", "QVpath",
+     {"Use the RIK File Path Combo box above to select the Drive and ",
+      "Folder where the RIK image files of the maps reside - this may be ",
+      "a CD or Hard Disk. These files have a .RIK extension.", MAP_FOLDER_MEMO_LINES},
+     "hrik", "rik_map_import.html", NotImportedMessage::NothingImported,
+     [](const std::string& name) { return Has(name, ".RIK"); }, ImportRikFile, nullptr,
+     platform::RikEngineAvailable, platform::kRikEngineMissingText},
     {"fmMFTimport", "ECW Map Import", "MFT Map Import", "MFT Map File Path", "ECW File Path", "QVpath",
      {}, "h", "mftimport.html", NotImportedMessage::Never, nullptr, nullptr, ImportNztTileMaps},
 };

@@ -19,6 +19,7 @@
 #include "gps/ui/garmin_symbol_set_window.h"
 #include "mapview/ui/index_map_window.h"
 #include "mapview/ui/overview_window.h"
+#include "mapview/ui/create_map_view_window.h"
 #include "mapview/ui/zoom_window.h"
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
@@ -119,6 +120,7 @@ void RegisterProgramForms()
     mapmaking::ui::InstallImportWindowHost();
 
     // Permanent windows of other subsystems, created at start-up.
+    RegisterFormClass<mapview::TfmCrMapView>("fmCrMapView");
     RegisterFormClass("fmMapView", [] {
         auto* overview = new mapview::TfmMapView(fmMainForm);
         overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };

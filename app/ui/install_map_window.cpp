@@ -38,9 +38,12 @@
 #include "mapview/map_grids.h"
 #include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/overview_window.h"
+#include "mapview/ui/create_map_view_window.h"
+#include "data/map_file.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
+#include "platform/rik_engine.h"
 #include "platform/ui/qt_text.h"
 #include "core/string_helpers.h"
 
@@ -100,6 +103,15 @@ public:
             if (QAbstractButton* b = app::MainFormOf(pane_).Button("bMapView")) b->setChecked(true);
             app::ShowMapView = false;
         }
+    }
+    std::string MapCode() override { return data::MapCode; }
+    bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
+    {
+        return app::MapPixelToSwedishGrid(x, y, app::SourceDatumIndex, northing, easting);
+    }
+    void EnsureMapViewImage(const images::MapViewImageJob& job) override
+    {
+        if (auto* window = app::GetForm<TfmCrMapView>("fmCrMapView")) mapview::EnsureMapViewImage(job, *window);
     }
 
 private:
@@ -382,6 +394,8 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     s.OpenMap = [](const std::string& file) { return data::OpenMap(file); };
     s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
     s.CloseMapImageReaders = [] { images::CloseAllReaders(); };
+    s.LoadRikEngine = [] { return platform::RikEngineAvailable(); };
+    s.EndRikObject = [] { platform::EndRikEngine(); };
     s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);

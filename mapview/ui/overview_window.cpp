@@ -57,7 +57,9 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
     thumbnail_ = {};
     if (size_.width == 0) return;
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
-    if (reader && reader->ReadMode() != images::ImageReadMode::Whole) {
+    if (reader && reader->OwnOverviewImage()) {
+        thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));  // drawn, or declined, when the map opened
+    } else if (reader && reader->ReadMode() != images::ImageReadMode::Whole) {
         thumbnail_ = ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, app::MapViewThumbnail));
     } else {
         thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));

@@ -12,19 +12,8 @@ using namespace images;
 
 namespace {
 
-struct RikHost : MapImageHost {
-    bool rikEnabled = false;
-    bool RikMapsEnabled() override { return rikEnabled; }
-    bool OpenRikMap(int, const std::string&, Bitmap& display, int& width, int& height) override
-    {
-        display = CreateGreyDib(30, 20);
-        width = 30, height = 20;
-        return true;
-    }
-};
-
 struct Registry : ::testing::Test {
-    RikHost host;
+    MapImageHost host;
     void SetUp() override { InstallMapImageHost(&host); }
     void TearDown() override
     {
@@ -46,20 +35,17 @@ TEST_F(Registry, ExtensionsPickTheirKindInAnyCase)
         {".KVF2", ImageKind::Kvf2},     {".tif", ImageKind::Tiff},      {".kap", ImageKind::Chart},
         {".NOS", ImageKind::Chart},     {".no1", ImageKind::Chart},     {".Sid", ImageKind::MrSid},
         {".rml", ImageKind::Rml},       {".HDR", ImageKind::Rml},       {".nzt", ImageKind::NzTopo},
+        {".Rik", ImageKind::Rik},
         {".ecw", ImageKind::Ecw},       {".ECWP", ImageKind::Ecw},
         // No built-in kind: the loader shows "not supported" for these.
         {".tiff", ImageKind::Tiff},        {".kv", std::nullopt},          {".jpeg", ImageKind::Picture},
         {".abc", std::nullopt},         {"", std::nullopt},             {"tif", std::nullopt},
-        {".N", std::nullopt},           {".rik", std::nullopt},  // RIK maps only with their opener enabled
+        {".N", std::nullopt},
     };
     for (const auto& c : cases) {
         const std::unique_ptr<ImageReader> reader = CreateImageReader(c.extension);
         EXPECT_EQ(reader ? std::optional(reader->Kind()) : std::nullopt, c.kind) << c.extension;
     }
-    host.rikEnabled = true;
-    const std::unique_ptr<ImageReader> rik = CreateImageReader(".Rik");
-    ASSERT_TRUE(rik);
-    EXPECT_EQ(rik->Kind(), ImageKind::Rik);
 }
 
 TEST_F(Registry, ExtensionIsTheFileNamesLastPart)
@@ -77,12 +63,9 @@ TEST_F(Registry, OneReaderIsOpenAtATime)
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::NamedSize);
 
-    host.rikEnabled = true;
-    ASSERT_TRUE(LoadMapImage("area.rik", false, 0));
+    ASSERT_TRUE(LoadMapImage("30x20.xxx", false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
-    EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Rik);
     EXPECT_EQ(MapImageBitmap.width, 30);
-    EXPECT_TRUE(MapImageNoScroll);
 
     ASSERT_TRUE(LoadMapImage("newblank", false, 0));
     EXPECT_FALSE(LoadedImageState().reader);
