@@ -64,7 +64,7 @@ const std::vector<MapSetImportMember> Members = {
       "Folder where the RIK image files of the maps reside - this may be ",
       "a CD or Hard Disk. These files have a .RIK extension.", MAP_FOLDER_MEMO_LINES},
      "hrik", "rik_map_import.html", NotImportedMessage::NothingImported,
-     [](const std::string& name) { return Has(name, ".RIK"); }, ImportRikFile, nullptr,
+     [](const std::string& name) { return Contains(name, ".RIK"); }, ImportRikFile, nullptr,
      platform::RikEngineAvailable, platform::kRikEngineMissingText},
     {"fmMFTimport", "ECW Map Import", "MFT Map Import", "MFT Map File Path", "ECW File Path", "QVpath",
      {}, "h", "mftimport.html", NotImportedMessage::Never, nullptr, nullptr, ImportNztTileMaps},
