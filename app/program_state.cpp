@@ -15,6 +15,7 @@
 #include "images/map_image_loader.h"
 #include "mapmaking/chart_import.h"
 #include "mapmaking/import_defaults.h"
+#include "mapmaking/feature_edit_state.h"
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
@@ -74,6 +75,7 @@ void ResetAllState()
     navigation::ResetAutopilotState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetImportDefaults();
+    mapmaking::ResetFeatureEditState();
     mapview::ResetPositionMarkers();
     elevation::ResetDemState();
     elevation::ResetSection3DState();

@@ -1,0 +1,201 @@
+// The feature editor's engine on a product folder built from the layouts: a library, a
+// 20 x 20 region data file with a companion, opening a LINE feature in a corner cell,
+// saving an edit cell by cell and reading it back, and viewing a NAME feature.
+#include "mapmaking/feature_edit.h"
+
+#include "core/globals.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/lowrance_mercator.h"
+#include "mapmaking/feature_edit_state.h"
+#include "tests/mapmaking/mapcreate_test_files.h"
+#include "tests/support/object_store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace mapmaking {
+namespace {
+
+using namespace mapcreatetest;
+namespace fs = std::filesystem;
+
+class Window final : public FeatureEditNotifications, public app::StoreStatusHooks {
+public:
+    double north = 500, east = 500;
+    std::map<int, std::string> rowStatus;
+    std::string label1, label2;
+    std::vector<std::string> statusTexts;
+    int showTracks = 0;
+
+    bool ViewCentre(double& lat, double& lon) override
+    {
+        lat = geodesy::LowranceMercatorToLat(north);
+        lon = geodesy::LowranceMercatorToLon(east);
+        return true;
+    }
+    void SetRowStatus(int row, const std::string& status) override { rowStatus[row] = status; }
+    void ShowFeatureLabels(const std::string& a, const std::string& b) override
+    {
+        label1 = a;
+        label2 = b;
+    }
+    void PressShowTracks() override { ++showTracks; }
+    void SetStatusText(int panel, const std::string& text) override
+    {
+        if (!text.empty()) statusTexts.push_back(std::to_string(panel) + ":" + text);
+    }
+};
+
+std::vector<std::uint8_t> LE(std::initializer_list<std::int32_t> values)
+{
+    std::vector<std::uint8_t> out;
+    for (std::int32_t v : values)
+        for (int s = 0; s < 32; s += 8) out.push_back(std::uint8_t(std::uint32_t(v) >> s));
+    return out;
+}
+
+class FeatureEditTest : public testsupport::ObjectStoreTest {
+protected:
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        app::ProgramFolder = folder.string();
+        product = folder / "MapCreate";
+        fs::create_directories(product / "res");
+        fs::create_directories(product / "data" / "R01");
+        std::ofstream(folder / "kivmc.ini") << "[Main]\r\nMapCreate Software Path=" << product.string() << "\r\n";
+        std::ofstream(product / "res" / "wmsa_kiv_n.lib")
+            << "TEXT Kiv Roads\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE LINE\r\nLAYER RDS .rds x LINE\r\n"
+               "REGION R01 0 0 20000 20000 1000 1000\r\n";
+        std::ofstream(product / "res" / "wmsb_kiv_n.lib")
+            << "TEXT Kiv Water Names\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE NAME\r\nLAYER WTN .nam x NAME\r\n"
+               "REGION R01 0 0 20000 20000 1000 1000\r\n";
+        dataFile = (product / "data" / "R01" / "R01.rds").string();
+        fullFile = (product / "data" / "R01" / "track_R01.rds").string();
+        WriteBytes(dataFile, RegionFileBytes(20, 20,
+                                             {{{0, 0}, {2, 10, 10, 10, 20, 0}},
+                                              {{0, 1}, {2, 5, 5, 1, 1, 0}},
+                                              {{1, 0}, {2, 1, 1, 3, 3, 0}},
+                                              {{1, 1}, {3, 1, 1, 1, 1, 1, 1, 0}},
+                                              {{5, 5}, {2, 1, 1, 1, 1, 0}}}));
+        Bytes full = LE({2, 150, 150, 250, 250});
+        full.push_back(0);
+        WriteBytes(fullFile, RegionFileBytes(20, 20, {{{0, 0}, full}}));
+        WriteBytes((product / "data" / "R01" / "R01.nam").string(),
+                   RegionFileBytes(20, 20, {{{0, 0}, {'A', 4, 1, 1, 5, 'L', 'a', 'k', 'e', 0}}}));
+        InstallFeatureEditNotifications(&window);
+        app::InstallStoreStatusHooks(&window);
+    }
+    void TearDown() override
+    {
+        InstallFeatureEditNotifications(nullptr);
+        ObjectStoreTest::TearDown();
+    }
+
+    static std::vector<std::pair<double, double>> TrackMercator(int track)
+    {
+        std::vector<std::pair<double, double>> out;
+        for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(track)].Head; p; p = p->Next)
+            out.push_back({std::round(geodesy::LowranceMercatorNorthing(p->Lat)), double(geodesy::LonToLowranceMercator(p->Lon))});
+        return out;
+    }
+
+    fs::path product;
+    std::string dataFile, fullFile;
+    Window window;
+    const FeatureListRow roads{"Kiv Roads", "RDS", "", "wmsa_kiv_n.lib", "R01", ".rds"};
+    const FeatureListRow names{"Kiv Water Names", "WTN", "", "wmsb_kiv_n.lib", "R01", ".nam"};
+};
+
+TEST_F(FeatureEditTest, OpensACornerCellWithItsNeighboursSavesAndReadsTheEditBack)
+{
+    FeatureEditState& state = FeatureEdit();
+    ASSERT_TRUE(OpenFeatureForEdit(state, 1, roads));
+    EXPECT_EQ(state.FeatureRow, 0);
+    EXPECT_EQ(state.FeatureCol, 0);
+    EXPECT_EQ(state.RegionHeaderSize, 3600);
+    // Cell (0, 0) from the companion only (2 points), the three neighbours from the data file.
+    EXPECT_EQ(data::TrackTable[1].PointCount, 9);
+    EXPECT_EQ(window.rowStatus[1], "Editing - 9 Points");
+    EXPECT_EQ(window.label1, "Kiv Roads  Layer : RDS");
+    EXPECT_EQ(window.label2, "Region : R01  Col : 0  Row : 0");
+    const auto loaded = TrackMercator(1);
+    EXPECT_NEAR(loaded[0].first, 150, 1);
+    EXPECT_NEAR(loaded[2].first, 50, 1);     // cell (0, 1): offsets (5, 5) x 10 from (0, 1000)
+    EXPECT_NEAR(loaded[2].second, 1050, 1);
+
+    // The edit: the first point moves to (400, 400).
+    data::TTrackPointRec* first = data::TrackTable[1].Head;
+    first->Lat = geodesy::LowranceMercatorToLat(400);
+    first->Lon = geodesy::LowranceMercatorToLon(400);
+    const Bytes farCell = BlockOf(ReadBytes(dataFile), 20, 3600, 5, 5);
+    ASSERT_TRUE(SaveFeature(state));
+    EXPECT_NE(std::find(window.statusTexts.begin(), window.statusTexts.end(), "0: Saving : 4 of 4"),
+              window.statusTexts.end());
+    EXPECT_TRUE(fs::exists(dataFile.substr(0, dataFile.size() - 4) + ".bak"));
+    EXPECT_EQ(BlockOf(ReadBytes(dataFile), 20, 3600, 5, 5), farCell);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 9);  // track 1 back whole after the cell cuts
+    EXPECT_EQ(data::TrackTable[74].PointCount, 0);
+
+    data::ClearTrack(1, false);
+    ASSERT_TRUE(OpenFeatureForEdit(state, 1, roads));
+    const auto reread = TrackMercator(1);
+    ASSERT_EQ(reread.size(), 9u);
+    EXPECT_NEAR(reread[0].first, 400, 1);
+    EXPECT_NEAR(reread[0].second, 400, 1);
+    EXPECT_NEAR(reread[1].first, 250, 1);
+}
+
+TEST_F(FeatureEditTest, ViewsAndHidesAFeatureReadOnly)
+{
+    FeatureEditState& state = FeatureEdit();
+    ASSERT_TRUE(ToggleFeatureView(state, 2, names));
+    EXPECT_EQ(window.rowStatus[2], "Viewing - 1 Points");
+    ASSERT_EQ(data::PointSetTable[12].PointCount, 1);
+    EXPECT_EQ(data::PointSetTable[12].Head->Name, "Lake");
+    EXPECT_EQ(data::PointSetTable[12].Head->Rotation, 5);
+    EXPECT_EQ(data::PointSetTable[12].FontColor, 0x800000);  // "WATER NAMES"
+
+    FeatureListRow viewed = names;
+    viewed.status = window.rowStatus[2];
+    ASSERT_TRUE(ToggleFeatureView(state, 2, viewed));
+    EXPECT_EQ(window.rowStatus[2], "");
+    EXPECT_EQ(data::PointSetTable[12].PointCount, 0);
+
+    // The row being edited is not viewed; a row past the slots is refused.
+    FeatureListRow edited = roads;
+    edited.status = "Editing - 9 Points";
+    EXPECT_FALSE(ToggleFeatureView(state, 1, edited));
+    EXPECT_FALSE(ToggleFeatureView(state, 66, roads));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"This Feature is already being Edited and cannot be Viewed",
+                                                         "There is no free Track or Point Set to View this Feature"}));
+}
+
+TEST_F(FeatureEditTest, ACentreOutsideEveryRegionLoadsNothing)
+{
+    window.north = 50000;
+    EXPECT_FALSE(OpenFeatureForEdit(FeatureEdit(), 1, roads));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Polygon for this area of the map was not found"});
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+}
+
+TEST_F(FeatureEditTest, AFailedRenameIsReportedAndTheFeatureStaysUnsaved)
+{
+    FeatureEditState& state = FeatureEdit();
+    ASSERT_TRUE(OpenFeatureForEdit(state, 1, roads));
+    fs::create_directories(product / "data" / "R01" / "R01.bak" / "keep");
+    const Bytes before = ReadBytes(dataFile);
+    EXPECT_FALSE(SaveFeature(state));
+    EXPECT_EQ(ReadBytes(dataFile), before);
+    EXPECT_TRUE(fs::exists(product / "data" / "R01" / "R01.tmp"));
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "Cannot delete file " + (product / "data" / "R01" / "R01.bak").string());
+}
+
+}  // namespace
+}  // namespace mapmaking
