@@ -145,30 +145,46 @@ bool ClipPointsToCell(FeatureEditState& state, int sourceSet, bool clear, const 
     return true;
 }
 
+namespace {
+
+CellOutline Ring(const FeatureEditState& state, double e0, double n0, double e1, double n1, bool region)
+{
+    CellOutline o;
+    const double es[4] = {e0, e1, e1, e0}, ns[4] = {n0, n0, n1, n1};
+    for (int i = 0; i < 4; ++i) FromMercator(state, std::int64_t(ns[i]), std::int64_t(es[i]), o.lat[i], o.lon[i]);
+    o.region = region;
+    return o;
+}
+
+CellOutline CellRing(const FeatureEditState& state, const RegionGrid& grid, int row, int col)
+{
+    const CellBounds b = BoundsOfCell(grid, row, col);
+    return Ring(state, double(b.eastMin), double(b.northMin), double(b.eastMax), double(b.northMax), false);
+}
+
+}  // namespace
+
 std::vector<CellOutline> TileGridOutlines(const FeatureEditState& state)
 {
     std::vector<CellOutline> outlines;
     if (state.CellWidth == 0 || !state.FeatureEditActive) return outlines;
     const RegionGrid grid = state.Grid();
-    auto ring = [&state](double e0, double n0, double e1, double n1, bool region) {
-        CellOutline o;
-        const double es[4] = {e0, e1, e1, e0}, ns[4] = {n0, n0, n1, n1};
-        for (int i = 0; i < 4; ++i) FromMercator(state, std::int64_t(ns[i]), std::int64_t(es[i]), o.lat[i], o.lon[i]);
-        o.region = region;
-        return o;
-    };
     const bool area = state.FeatureKind == kAreaKind;
     const int dr = area ? 0 : state.NeighbourRows, dc = area ? 0 : state.NeighbourCols;
     for (int r = state.FeatureRow - dr; r <= state.FeatureRow + dr; ++r)
-        for (int c = state.FeatureCol - dc; c <= state.FeatureCol + dc; ++c) {
-            if (!grid.Contains(r, c)) continue;
-            const CellBounds b = BoundsOfCell(grid, r, c);
-            outlines.push_back(ring(double(b.eastMin), double(b.northMin), double(b.eastMax), double(b.northMax), false));
-        }
+        for (int c = state.FeatureCol - dc; c <= state.FeatureCol + dc; ++c)
+            if (grid.Contains(r, c)) outlines.push_back(CellRing(state, grid, r, c));
     const double x0 = std::trunc(grid.originEast), y0 = std::trunc(grid.originNorth);
-    outlines.push_back(ring(x0, y0, x0 + double(grid.cellWidth) * grid.cols, y0 + double(grid.cellHeight) * grid.rows,
-                            true));
+    outlines.push_back(
+        Ring(state, x0, y0, x0 + double(grid.cellWidth) * grid.cols, y0 + double(grid.cellHeight) * grid.rows, true));
     return outlines;
+}
+
+bool CurrentCellOutline(const FeatureEditState& state, CellOutline& outline)
+{
+    if (state.CellWidth == 0 || !state.FeatureEditActive) return false;
+    outline = CellRing(state, state.Grid(), state.FeatureRow, state.FeatureCol);
+    return true;
 }
 
 }  // namespace mapmaking

@@ -38,5 +38,7 @@ struct CellOutline {
     bool region = false;        // the region's outline (drawn wide and blue)
 };
 std::vector<CellOutline> TileGridOutlines(const FeatureEditState& state);
+// The current cell alone, as the overview marks it; false unless a feature is open.
+bool CurrentCellOutline(const FeatureEditState& state, CellOutline& outline);
 
 }  // namespace mapmaking

@@ -8,6 +8,8 @@
 #include "data/track_store.h"
 #include "geodesy/lowrance_mercator.h"
 #include "mapmaking/cell_clipping.h"
+#include "data/map_pixel.h"
+#include "data/polygons.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
 #include "platform/dialogs.h"
@@ -15,6 +17,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace mapmaking {
@@ -105,6 +110,15 @@ void AdoptRegion(FeatureEditState& state, const FeatureRegion& found)
 
 }  // namespace
 
+bool ViewCentrePixel(int& x, int& y)
+{
+    int h = 0, v = 0, width = 0, height = 0;
+    if (!FeatureEditWindow().ViewScroll(h, v, width, height) || app::ZoomPercent <= 0) return false;
+    x = int(std::trunc((h + width / 2) * 100.0 / app::ZoomPercent));
+    y = int(std::trunc((v + height / 2) * 100.0 / app::ZoomPercent));
+    return true;
+}
+
 std::string ResolveMapCreatePath(const FeatureEditState& state, const std::string& path)
 {
     std::string p = path;
@@ -178,6 +192,80 @@ bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, doubl
         }
     }
     return false;
+}
+
+namespace {
+
+// The library files of the folder whose names in upper case start with the prefix and end
+// with the suffix (both upper case), in name order.
+std::vector<std::string> MatchingLibraries(const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string upper = app::UpperCaseText(name);
+        if (upper.size() >= prefix.size() + suffix.size() && upper.starts_with(prefix) && upper.ends_with(suffix))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapType, double north, double east)
+{
+    BusyCursor busy;
+    LoadMapCreateSettings(state);
+    std::string base = state.MapCreateFolder;
+    if (base.size() > 2 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+    const std::string folder = ResolveMapCreatePath(state, base + "\\res");
+    const std::string prefix = mapType == 0 ? "WMS" : "IMS";
+    std::vector<std::string> files;
+    for (const char* suffix : mapType == 2 ? std::vector<const char*>{"KIV_S.LIB"}
+                                           : std::vector<const char*>{"KIV_N.LIB", "KIV_X.LIB"})
+        for (std::string& name : MatchingLibraries(folder, prefix, suffix)) files.push_back(std::move(name));
+
+    std::vector<FeatureListRow> rows;
+    for (const std::string& file : files) {
+        std::vector<LibraryLine> lines;
+        if (!ReadLibraryLines(folder + "/" + file, lines)) continue;
+        const std::string upper = app::UpperCaseText(file);
+        const bool areaUsable = upper.ends_with("_S.LIB") || upper.ends_with("_N.LIB");
+        bool usable = false, found = false;
+        std::string featureName, regionName;
+        std::vector<const LibraryLine*> layers;
+        auto usableKind = [&](const std::string& kind) {
+            return kind == "NAME" || kind == "LINE" || (areaUsable && kind == "AREA");
+        };
+        for (const LibraryLine& line : lines) {
+            switch (line.keyword) {
+            case LibraryKeyword::Text: featureName = line.text; break;
+            case LibraryKeyword::Type:
+                usable = usable || usableKind(line.text);
+                state.MapCreateDataVersion = "1.0";
+                break;
+            case LibraryKeyword::Layer:
+                layers.push_back(&line);
+                usable = usable || usableKind(line.layerKind);
+                if (line.layerKind == "LINE") state.MapCreateDataVersion = "1.2";
+                break;
+            case LibraryKeyword::Region:
+                if (RegionContains(line, north, east)) {
+                    found = true;
+                    regionName = line.regionName;
+                }
+                break;
+            default: break;
+            }
+        }
+        if (!usable || !found || (!Contains(featureName, "Kiv") && !Contains(featureName, "Low"))) continue;
+        for (const LibraryLine* layer : layers)
+            rows.push_back({featureName, layer->layerCode, "", file, regionName, layer->layerSuffix});
+    }
+    return rows;
 }
 
 std::string EditingStatus(int points)
@@ -498,6 +586,128 @@ bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow&
     data::ClearTrack(kProcessCopy, false);
     Repaint();
     return ok;
+}
+
+namespace {
+
+std::vector<data::PolyPoint> ToPolygon(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<data::PolyPoint> out;
+    for (const auto& [e, n] : points) out.push_back({e, n});
+    return out;
+}
+
+std::vector<data::PolyPoint> RectanglePolygon(double e0, double n0, double e1, double n1)
+{
+    return {{e0, n0}, {e1, n0}, {e1, n1}, {e0, n1}};
+}
+
+// The mercator corners around the image pixel at the view centre, `spread` pixels each way.
+bool CentrePolygon(int spread, std::vector<std::pair<double, double>>& polygon)
+{
+    int x = 0, y = 0;
+    if (!ViewCentrePixel(x, y)) return false;
+    polygon.clear();
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+        const double lat = app::MapPixelToLat(x + dx * spread, y + dy * spread);
+        const double lon = app::MapPixelToLon(x + dx * spread, y + dy * spread);
+        if (lat == app::kPositionFailed || lon == app::kPositionFailed) return false;
+        polygon.push_back({double(geodesy::LonToLowranceMercator(lon)), double(geodesy::LatToLowranceMercator(lat))});
+    }
+    return true;
+}
+
+void ShowBackground(FeatureEditState& state, int track, int spread, const char* loading, const char* loaded,
+                    std::initializer_list<const char*> libraries)
+{
+    std::vector<std::pair<double, double>> polygon;
+    if (!CentrePolygon(spread, polygon)) return;
+    BusyCursor busy;
+    app::StoreStatus().SetStatusText(0, app::ResourceString(loading));
+    for (const char* library : libraries) LoadLibraryBackground(state, track, state.MapCreateFolder + library, polygon);
+    app::StoreStatus().SetStatusText(0, app::ResourceString(loaded));
+}
+
+}  // namespace
+
+void ShowBackgroundData(FeatureEditState& state)
+{
+    ShowBackground(state, 8, 1, "Loading Background Data", "Background Data Loaded",
+                   {"\\res\\bkg1220.lib", "\\res\\bkg1240.lib", "\\res\\bkg1250.lib"});
+}
+
+void ShowSmartMapBackground(FeatureEditState& state)
+{
+    ShowBackground(state, 9, 0, "Loading SmartMap Bkg Data", "SmartMap Bkg Data Loaded",
+                   {"\\res\\ims0020.lib", "\\res\\ims0030.lib", "\\res\\ims0040.lib", "\\res\\ims0050.lib",
+                    "\\res\\ims0060.lib"});
+}
+
+void LoadLibraryBackground(FeatureEditState& state, int track, const std::string& library,
+                           const std::vector<std::pair<double, double>>& polygon)
+{
+    app::StoreStatus().SetStatusText(0, library);
+    std::ifstream in(ResolveMapCreatePath(state, library), std::ios::binary);
+    if (!in) return;
+    constexpr std::size_t kMaxLayers = 100;
+    std::string path;
+    int resolution = 0, kind = kLineKind;
+    std::vector<std::string> suffixes;
+    const auto area = ToPolygon(polygon);
+    for (std::string raw; std::getline(in, raw);) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const LibraryLine line = ParseLibraryLine(raw);
+        auto word = [&raw](int n) { return app::GetWordField(raw, n, ""); };
+        switch (line.keyword) {
+        case LibraryKeyword::Path:
+            path = word(2);
+            if (path.find(':') == std::string::npos) path = state.MapCreateDrive + path;
+            break;
+        case LibraryKeyword::Resolution: resolution = line.resolution; break;
+        case LibraryKeyword::Type:
+            if (const int code = FeatureKindCode(app::UpperCaseText(word(2))); code == kLineKind || code == kAreaKind)
+                kind = code;
+            break;
+        case LibraryKeyword::Layer:
+            if (suffixes.size() == kMaxLayers) suffixes.pop_back();
+            suffixes.push_back(app::Truncated(word(3), 4));
+            if (const int code = FeatureKindCode(line.layerKind); code != 0) kind = code;
+            break;
+        case LibraryKeyword::Region: {
+            LibraryLine region = line;
+            region.regionName = app::Truncated(word(2), 20);
+            for (double* v : {&region.x0, &region.y0, &region.x1, &region.y1, &region.dx, &region.dy})
+                *v = std::nearbyint(*v);
+            if (!data::PolygonsOverlap(RectanglePolygon(region.x0, region.y0, region.x1, region.y1), area)) break;
+            for (const std::string& suffix : suffixes)
+                LoadRegionBackground(state, track, polygon,
+                                     ResolveMapCreatePath(state, path + region.regionName + "\\" + region.regionName + suffix),
+                                     kind, resolution, region);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void LoadRegionBackground(FeatureEditState& state, int track, const std::vector<std::pair<double, double>>& polygon,
+                          const std::string& file, int kind, int resolution, const LibraryLine& region)
+{
+    if (kind != kLineKind) return;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return;
+    const CellSource source{file, MakeRegionGrid(region, state.MapCreateDataVersion), kind, std::max(resolution, 1)};
+    const auto area = ToPolygon(polygon);
+    for (int r = 0; r < source.grid.rows; ++r)
+        for (int c = 0; c < source.grid.cols; ++c) {
+            const double e0 = double(source.grid.CellEast(c)), n0 = double(source.grid.CellNorth(r));
+            if (!data::PolygonsOverlap(RectanglePolygon(e0, n0, e0 + source.grid.cellWidth, n0 + source.grid.cellHeight),
+                                       area))
+                continue;
+            ReadCellBlock(state, track, source, r, c);
+            app::StoreStatus().SetStatusText(0, "Polygon " + std::to_string(r) + ":" + std::to_string(c));
+            app::StoreStatus().ProcessMessages();
+        }
 }
 
 }  // namespace mapmaking

@@ -7,11 +7,16 @@
 #include "mapmaking/mapcreate_cells.h"
 
 #include <string>
+#include <vector>
 
 namespace mapmaking {
 
 struct FeatureEditState;
 struct FeatureListRow;
+
+// The image pixel at the centre of the main map view (its scroll position and client size
+// at the zoom); false without a view.
+bool ViewCentrePixel(int& x, int& y);
 
 // A product path as the library files write it ("c:\data\", "data\R1\") on this system:
 // backslashes become slashes, a drive letter stands for the CD mount point, a relative path
@@ -33,6 +38,11 @@ struct FeatureRegion {
 bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
                        FeatureRegion& found, bool lineAreaOnly = false);
 
+// The feature list of the window: one row per layer of every library of the map type (0
+// world maps "wms", 1 and 2 smart maps "ims") whose region holds the position and whose
+// feature name holds "Kiv" or "Low". Sets the data version from the libraries read.
+std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapType, double north, double east);
+
 // The status texts of a list row.
 std::string EditingStatus(int points);
 std::string ViewingStatus(int points);
@@ -52,5 +62,17 @@ bool SaveCurrentCell(FeatureEditState& state);
 bool SaveFeature(FeatureEditState& state);
 // Writes track 1 into every cell of the row's region.
 bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow& row);
+
+// Background data read-only: the LINE cells of the product's background libraries that
+// touch the view centre, into track 8 (colour $D1721B) or, for the smart maps, track 9.
+void ShowBackgroundData(FeatureEditState& state);
+void ShowSmartMapBackground(FeatureEditState& state);
+// One background library: every region that overlaps the polygon (mercator easting,
+// northing pairs) passes its layers' data files to LoadRegionBackground.
+void LoadLibraryBackground(FeatureEditState& state, int track, const std::string& library,
+                           const std::vector<std::pair<double, double>>& polygon);
+// The LINE cells of one data file whose rectangles overlap the polygon.
+void LoadRegionBackground(FeatureEditState& state, int track, const std::vector<std::pair<double, double>>& polygon,
+                          const std::string& file, int kind, int resolution, const LibraryLine& region);
 
 }  // namespace mapmaking

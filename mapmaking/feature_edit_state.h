@@ -56,6 +56,8 @@ public:
     virtual ~FeatureEditNotifications() = default;
     // The position (working datum) at the centre of the main map view; false when none.
     virtual bool ViewCentre(double& /*lat*/, double& /*lon*/) { return false; }
+    // The main map view's scroll position and client size (pane pixels); false when none.
+    virtual bool ViewScroll(int& /*h*/, int& /*v*/, int& /*clientWidth*/, int& /*clientHeight*/) { return false; }
     virtual void SetRowStatus(int /*row*/, const std::string& /*status*/) {}
     virtual void ShowFeatureLabels(const std::string& /*feature*/, const std::string& /*cell*/) {}
     // The main window's "Show/Hide Tracks on Map (All Tracks)" pressed and its handler run.

@@ -4,11 +4,14 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "data/map_pixel.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/lowrance_mercator.h"
+#include "images/map_image_loader.h"
 #include "mapmaking/feature_edit_state.h"
+#include "mapmaking/traced_block.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -205,7 +208,17 @@ bool EncodeCellBlock(const FeatureEditState& state, const CellSource& source, in
 {
     const CellFrame frame = FrameOf(state, source, row, col, false);
     EncodeStatus status = EncodeStatus::Ok;
-    if (source.kind == kNameKind)
+    if (app::UpperCaseText(source.file).find("R67") != std::string::npos) {
+        // These regions are traced from the map image instead of the edited feature.
+        int h = 0, v = 0, width = 0, height = 0;
+        ImageArea area;
+        if (FeatureEditWindow().ViewScroll(h, v, width, height))
+            area = VisibleImageArea(h, v, width, height, app::ZoomPercent, app::MapImageWidth, app::MapImageHeight);
+        const auto toMercator = [&state](int x, int y) {
+            return ToCellPoint(state, app::MapPixelToLat(x, y), app::MapPixelToLon(x, y), false);
+        };
+        status = EncodeTracedBlock(images::MapImageBitmap, area, toMercator, frame, block);
+    } else if (source.kind == kNameKind)
         status = EncodeNameRecords(PointSetNameRecords(state, 1), frame, block);
     else if (source.kind == kAreaKind)
         status = EncodeAreaPoints(TrackCellPoints(state, 1), frame, block);

@@ -93,7 +93,7 @@ RegionGrid MakeRegionGrid(const LibraryLine& region, const std::string& dataVers
     auto count = [](double extent, int step) {
         if (step <= 0) return 0;
         const double n = std::nearbyint(std::fabs(extent) / step);
-        return n >= 0 && n <= 4096 ? int(n) : 0;
+        return n >= 0 && n <= 1024 ? int(n) : 0;
     };
     grid.cols = count(region.x1 - region.x0, grid.cellWidth);
     grid.rows = count(region.y1 - region.y0, grid.cellHeight);
@@ -117,8 +117,15 @@ bool RegionContains(const LibraryLine& region, double north, double east)
 
 bool FindCell(const RegionGrid& grid, double north, double east, int& row, int& col)
 {
-    for (int r = 0; r < grid.rows; ++r)
-        for (int c = 0; c < grid.cols; ++c) {
+    if (grid.cellWidth <= 0 || grid.cellHeight <= 0) return false;
+    // Only the cells around the arithmetic guess can hold the point; they are tried in the
+    // scan order (rows from 0, columns from 0) so that a point on a shared edge goes to the
+    // first cell the crossing test accepts.
+    const double guessRow = std::floor((north - grid.originNorth) / grid.cellHeight);
+    const double guessCol = std::floor((east - grid.originEast) / grid.cellWidth);
+    if (!(guessRow >= -1 && guessRow <= grid.rows && guessCol >= -1 && guessCol <= grid.cols)) return false;
+    for (int r = std::max(0, int(guessRow) - 1); r <= std::min(grid.rows - 1, int(guessRow) + 1); ++r)
+        for (int c = std::max(0, int(guessCol) - 1); c <= std::min(grid.cols - 1, int(guessCol) + 1); ++c) {
             const double e0 = double(grid.CellEast(c)), n0 = double(grid.CellNorth(r));
             if (RectangleContains(e0, n0, e0 + grid.cellWidth, n0 + grid.cellHeight, north, east)) {
                 row = r;

@@ -176,6 +176,42 @@ TEST_F(FeatureEditTest, ViewsAndHidesAFeatureReadOnly)
                                                          "There is no free Track or Point Set to View this Feature"}));
 }
 
+TEST_F(FeatureEditTest, FeatureListHasOneRowPerLayerOfTheLibrariesThatQualify)
+{
+    const std::string region = "REGION R01 0 0 20000 20000 1000 1000\r\n";
+    std::ofstream(product / "res" / "WMSC_KIV_X.LIB") << "TEXT Low Lakes\r\nTYPE AREA\r\nLAYER LK1 .lk x AREA\r\n" << region;
+    std::ofstream(product / "res" / "wmsd_kiv_n.lib") << "TEXT Plain Roads\r\nTYPE LINE\r\nLAYER PR1 .pr x LINE\r\n" << region;
+    std::ofstream(product / "res" / "wmse_kiv_n.lib")
+        << "TEXT Low Rails\r\nLAYER RA1 .ra1 x LINE\r\nLAYER RA2 .ra2 x LINE\r\nLAYER RA3 .ra3 x LINE\r\n" << region;
+    std::ofstream(product / "res" / "imsf_kiv_n.lib") << "TEXT Kiv Smart\r\nTYPE LINE\r\nLAYER SM1 .sm x LINE\r\n" << region;
+    const auto rows = BuildFeatureList(FeatureEdit(), 0, 500, 500);
+    std::vector<std::string> layers;
+    for (const FeatureListRow& row : rows) layers.push_back(row.libraryFile + ":" + row.layerCode + row.layerSuffix);
+    // An AREA layer counts only in "_n" and "_s" libraries; names need "Kiv" or "Low".
+    EXPECT_EQ(layers, (std::vector<std::string>{"wmsa_kiv_n.lib:RDS.rds", "wmsb_kiv_n.lib:WTN.nam",
+                                                "wmse_kiv_n.lib:RA1.ra1", "wmse_kiv_n.lib:RA2.ra2",
+                                                "wmse_kiv_n.lib:RA3.ra3"}));
+    EXPECT_EQ(rows[0].regionName, "R01");
+    EXPECT_EQ(FeatureEdit().MapCreateDataVersion, "1.0");  // the last library read had a TYPE line
+    EXPECT_TRUE(BuildFeatureList(FeatureEdit(), 0, 50000, 500).empty());
+    EXPECT_EQ(BuildFeatureList(FeatureEdit(), 1, 500, 500).size(), 1u);
+}
+
+TEST_F(FeatureEditTest, BackgroundLibrariesLoadTheLineCellsTouchingThePolygon)
+{
+    FeatureEditState& state = FeatureEdit();
+    state.MapCreateDrive = product.string();  // a PATH without a drive lies on the product's CD
+    std::ofstream(product / "res" / "bkg1220.lib")
+        << "PATH \\data\\\r\nRESOLUTION 10\r\nTYPE LINE\r\nLAYER BG1 .rdsxx x LINE\r\n"
+           "REGION R01 0 0 20000 20000 1000 1000\r\nREGION R02 50000 50000 60000 60000 1000 1000\r\n";
+    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib", {{499, 499}, {501, 499}, {501, 501}, {499, 501}});
+    // Cell (0, 0) only: the two points of its data-file block (the suffix is cut to ".rds").
+    EXPECT_EQ(data::TrackTable[8].PointCount, 2);
+    data::ClearTrack(8, false);
+    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib", {{999, 500}, {1001, 500}, {1001, 1001}, {999, 1001}});
+    EXPECT_EQ(data::TrackTable[8].PointCount, 2 + 2 + 2 + 3);  // the four cells meeting there
+}
+
 TEST_F(FeatureEditTest, ACentreOutsideEveryRegionLoadsNothing)
 {
     window.north = 50000;
