@@ -285,16 +285,19 @@ void TfmMapCreate::EndFeatureEditing()
     SetEditingControls(false);
 }
 
-void TfmMapCreate::bSaveClick()
+void TfmMapCreate::bSaveClick() { SaveEditedFeature(); }
+
+bool TfmMapCreate::SaveEditedFeature()
 {
     FeatureEditState& state = FeatureEdit();
-    if (!SaveFeature(state)) return;  // the user has been told; the changes stay unsaved
+    if (!SaveFeature(state)) return false;  // the user has been told; the changes stay unsaved
     state.FeatureTrackSaved = state.FeaturePointsSaved = true;
     if (editRow_ > 0 && !app::IsBlank(RowAt(editRow_).status)) {
         const int points = state.FeatureKind == kNameKind ? data::PointSetTable[1].PointCount
                                                           : data::TrackTable[1].PointCount;
         SetRowStatus(editRow_, EditingStatus(points));
     }
+    return true;
 }
 
 void TfmMapCreate::bCancelEditClick()
@@ -308,7 +311,8 @@ void TfmMapCreate::bCancelEditClick()
         const auto answer =
             platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNoCancel);
         if (answer == platform::ModalResult::Cancel || answer == platform::ModalResult::None) return;
-        if (answer == platform::ModalResult::Yes) bSaveClick();
+        // A save that fails keeps the feature open rather than dropping the changes.
+        if (answer == platform::ModalResult::Yes && !SaveEditedFeature()) return;
     }
     EndFeatureEditing();
     if (state.FeatureKind == kNameKind)

@@ -78,6 +78,7 @@ protected:
 
 private:
     void SetEditingControls(bool editing);
+    bool SaveEditedFeature();
     void RepaintOverlay();
     void ToggleBackground(QAbstractButton* button, int track, int colour, void (*show)(FeatureEditState&));
     int editRow_ = 0;  // the row being edited (0 = none)

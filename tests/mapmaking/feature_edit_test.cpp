@@ -8,6 +8,7 @@
 #include "data/track_store.h"
 #include "geodesy/lowrance_mercator.h"
 #include "mapmaking/feature_edit_state.h"
+#include "mapmaking/mapcreate_settings.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 #include "tests/support/object_store_fixture.h"
 
@@ -210,6 +211,37 @@ TEST_F(FeatureEditTest, BackgroundLibrariesLoadTheLineCellsTouchingThePolygon)
     data::ClearTrack(8, false);
     LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib", {{999, 500}, {1001, 500}, {1001, 1001}, {999, 1001}});
     EXPECT_EQ(data::TrackTable[8].PointCount, 2 + 2 + 2 + 3);  // the four cells meeting there
+}
+
+TEST_F(FeatureEditTest, ALabelTheFormatCannotCarryStopsTheSaveBeforeAnyFileChanges)
+{
+    FeatureEditState& state = FeatureEdit();
+    ASSERT_TRUE(OpenFeatureForEdit(state, 2, names));
+    ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
+    data::AddPoint(1, std::string(300, 'x'), "", 0, -777.0, "", "", geodesy::LowranceMercatorToLon(1500),
+                   geodesy::LowranceMercatorToLat(1500));  // cell (1, 1), saved after cell (0, 0)
+    ++data::PointSetTable[1].PointCount;
+    const std::string file = (product / "data" / "R01" / "R01.nam").string();
+    const Bytes before = ReadBytes(file);
+    EXPECT_FALSE(SaveFeature(state));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_FALSE(fs::exists(product / "data" / "R01" / "R01.bak"));
+    EXPECT_EQ(dialogs.Texts().back(), "The Feature cannot be Saved: a name in cell 1:1 is longer than 255 characters");
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 2);  // the edit is kept
+}
+
+TEST_F(FeatureEditTest, TheActiveAdjustmentShiftsWhatIsReadAndMarksItChanged)
+{
+    FeatureEditState& state = FeatureEdit();
+    WriteAdjustTexts("-20.7", "100");
+    state.AdjustActive = true;
+    ASSERT_TRUE(OpenFeatureForEdit(state, 1, roads));
+    const auto points = TrackMercator(1);
+    EXPECT_NEAR(points[0].first, 250, 1);   // companion (150, 150) moved by (100, -20)
+    EXPECT_NEAR(points[0].second, 130, 1);
+    EXPECT_NEAR(points[2].first, 150, 1);   // data file (50, 1050) likewise
+    EXPECT_NEAR(points[2].second, 1030, 1);
+    EXPECT_FALSE(state.FeatureTrackSaved);
 }
 
 TEST_F(FeatureEditTest, ACentreOutsideEveryRegionLoadsNothing)
