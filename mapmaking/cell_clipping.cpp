@@ -98,7 +98,8 @@ bool ClipTrackToCell(FeatureEditState& state, int sourceTrack, bool clear, const
         }
         // In the order the segment meets them, so the piece keeps its direction.
         std::sort(crossings.begin(), crossings.end(), [&sp](const Snapped& a, const Snapped& c) {
-            return PointDistance(a.east, a.north, sp.east, sp.north) < PointDistance(c.east, c.north, sp.east, sp.north);
+            return PointDistance(a.east, a.north, sp.east, sp.north) <
+                   PointDistance(c.east, c.north, sp.east, sp.north);
         });
         for (const Snapped& c : crossings) {
             double lat = 0, lon = 0;

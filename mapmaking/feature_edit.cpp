@@ -170,25 +170,36 @@ bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, doubl
     };
     for (const LibraryLine& line : lines) {
         switch (line.keyword) {
-        case LibraryKeyword::Text: found.featureName = line.text; break;
-        case LibraryKeyword::Path: state.FeatureDataPath = line.text; break;
-        case LibraryKeyword::Resolution: resolution = line.resolution; break;
-        case LibraryKeyword::Type: takeKind(line.text); break;
-        case LibraryKeyword::Layer: takeKind(line.layerKind); break;
-        case LibraryKeyword::Region:
-            if (!RegionContains(line, north, east)) break;
-            found.regionName = line.regionName;
-            found.data.grid = MakeRegionGrid(line, state.MapCreateDataVersion);
-            found.data.kind = kind;
-            found.data.resolution = std::max(resolution, 1);
-            {
-                const std::string folder = state.FeatureDataPath + line.regionName + "\\";
-                found.data.file = ResolveMapCreatePath(state, folder + line.regionName + row.layerSuffix);
-                found.fullFile = ResolveMapCreatePath(state, folder + "track_" + line.regionName + row.layerSuffix);
-            }
-            if (!FindCell(found.data.grid, north, east, found.row, found.col)) found.row = found.col = 0;
-            return true;
-        case LibraryKeyword::Other: break;
+            case LibraryKeyword::Text:
+                found.featureName = line.text;
+                break;
+            case LibraryKeyword::Path:
+                state.FeatureDataPath = line.text;
+                break;
+            case LibraryKeyword::Resolution:
+                resolution = line.resolution;
+                break;
+            case LibraryKeyword::Type:
+                takeKind(line.text);
+                break;
+            case LibraryKeyword::Layer:
+                takeKind(line.layerKind);
+                break;
+            case LibraryKeyword::Region:
+                if (!RegionContains(line, north, east)) break;
+                found.regionName = line.regionName;
+                found.data.grid = MakeRegionGrid(line, state.MapCreateDataVersion);
+                found.data.kind = kind;
+                found.data.resolution = std::max(resolution, 1);
+                {
+                    const std::string folder = state.FeatureDataPath + line.regionName + "\\";
+                    found.data.file = ResolveMapCreatePath(state, folder + line.regionName + row.layerSuffix);
+                    found.fullFile = ResolveMapCreatePath(state, folder + "track_" + line.regionName + row.layerSuffix);
+                }
+                if (!FindCell(found.data.grid, north, east, found.row, found.col)) found.row = found.col = 0;
+                return true;
+            case LibraryKeyword::Other:
+                break;
         }
     }
     return false;
@@ -224,8 +235,8 @@ std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapTyp
     const std::string folder = ResolveMapCreatePath(state, base + "\\res");
     const std::string prefix = mapType == 0 ? "WMS" : "IMS";
     std::vector<std::string> files;
-    for (const char* suffix : mapType == 2 ? std::vector<const char*>{"KIV_S.LIB"}
-                                           : std::vector<const char*>{"KIV_N.LIB", "KIV_X.LIB"})
+    for (const char* suffix :
+         mapType == 2 ? std::vector<const char*>{"KIV_S.LIB"} : std::vector<const char*>{"KIV_N.LIB", "KIV_X.LIB"})
         for (std::string& name : MatchingLibraries(folder, prefix, suffix)) files.push_back(std::move(name));
 
     std::vector<FeatureListRow> rows;
@@ -242,23 +253,26 @@ std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapTyp
         };
         for (const LibraryLine& line : lines) {
             switch (line.keyword) {
-            case LibraryKeyword::Text: featureName = line.text; break;
-            case LibraryKeyword::Type:
-                usable = usable || usableKind(line.text);
-                state.MapCreateDataVersion = "1.0";
-                break;
-            case LibraryKeyword::Layer:
-                layers.push_back(&line);
-                usable = usable || usableKind(line.layerKind);
-                if (line.layerKind == "LINE") state.MapCreateDataVersion = "1.2";
-                break;
-            case LibraryKeyword::Region:
-                if (RegionContains(line, north, east)) {
-                    found = true;
-                    regionName = line.regionName;
-                }
-                break;
-            default: break;
+                case LibraryKeyword::Text:
+                    featureName = line.text;
+                    break;
+                case LibraryKeyword::Type:
+                    usable = usable || usableKind(line.text);
+                    state.MapCreateDataVersion = "1.0";
+                    break;
+                case LibraryKeyword::Layer:
+                    layers.push_back(&line);
+                    usable = usable || usableKind(line.layerKind);
+                    if (line.layerKind == "LINE") state.MapCreateDataVersion = "1.2";
+                    break;
+                case LibraryKeyword::Region:
+                    if (RegionContains(line, north, east)) {
+                        found = true;
+                        regionName = line.regionName;
+                    }
+                    break;
+                default:
+                    break;
             }
         }
         if (!usable || !found || (!Contains(featureName, "Kiv") && !Contains(featureName, "Low"))) continue;
@@ -331,9 +345,9 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
     }
 
     FeatureEditWindow().ShowFeatureLabels(found.featureName + "  Layer : " + row.layerCode,
-                                          "Region : " + state.FeatureRegionName + "  Col : "
-                                              + std::to_string(state.FeatureCol) + "  Row : "
-                                              + std::to_string(state.FeatureRow));
+                                          "Region : " + state.FeatureRegionName +
+                                              "  Col : " + std::to_string(state.FeatureCol) +
+                                              "  Row : " + std::to_string(state.FeatureRow));
     if (names) {
         FeatureEditWindow().SetRowStatus(listRow, EditingStatus(data::PointSetTable[1].PointCount));
         ShowPointSet(1);
@@ -354,8 +368,9 @@ void StyleViewTrack(data::TTrackSlot& track, const std::string& featureName, int
     track.TrackName = app::Truncated(featureName, 35);
     const std::string upper = app::UpperCaseText(featureName);
     const std::pair<std::vector<const char*>, int> colours[] = {
-        {{"RIVER", "STREAM"}, 0xF7CB1C}, {{"MAJOR ROADS", "HIGHWAY"}, 0xEB9E58}, {{"MINOR ROADS"}, 0x32AEF4},
-        {{"TRACKS", "RURAL"}, 0x00FF00}, {{"RAILROAD"}, 0x000080},           {{"POLITICAL"}, 0x800080},
+        {{"RIVER", "STREAM"}, 0xF7CB1C}, {{"MAJOR ROADS", "HIGHWAY"}, 0xEB9E58},
+        {{"MINOR ROADS"}, 0x32AEF4},     {{"TRACKS", "RURAL"}, 0x00FF00},
+        {{"RAILROAD"}, 0x000080},        {{"POLITICAL"}, 0x800080},
     };
     for (const auto& [words, colour] : colours)
         for (const char* word : words)
@@ -521,7 +536,8 @@ bool SaveFeature(FeatureEditState& state)
     bool ok = true;
     for (std::size_t k = 0; ok && k < cells.size(); ++k) {
         PreparedCell& cell = cells[k];
-        app::StoreStatus().SetStatusText(0, " Saving : " + std::to_string(k + 1) + " of " + std::to_string(cells.size()));
+        app::StoreStatus().SetStatusText(0,
+                                         " Saving : " + std::to_string(k + 1) + " of " + std::to_string(cells.size()));
         app::StoreStatus().SetStatusText(1, "Polygon : " + std::to_string(cell.row) + " : " + std::to_string(cell.col));
         state.FeatureRow = cell.row;
         state.FeatureCol = cell.col;
@@ -638,9 +654,9 @@ void ShowBackgroundData(FeatureEditState& state)
 
 void ShowSmartMapBackground(FeatureEditState& state)
 {
-    ShowBackground(state, 9, 0, "Loading SmartMap Bkg Data", "SmartMap Bkg Data Loaded",
-                   {"\\res\\ims0020.lib", "\\res\\ims0030.lib", "\\res\\ims0040.lib", "\\res\\ims0050.lib",
-                    "\\res\\ims0060.lib"});
+    ShowBackground(
+        state, 9, 0, "Loading SmartMap Bkg Data", "SmartMap Bkg Data Loaded",
+        {"\\res\\ims0020.lib", "\\res\\ims0030.lib", "\\res\\ims0040.lib", "\\res\\ims0050.lib", "\\res\\ims0060.lib"});
 }
 
 void LoadLibraryBackground(FeatureEditState& state, int track, const std::string& library,
@@ -659,33 +675,38 @@ void LoadLibraryBackground(FeatureEditState& state, int track, const std::string
         const LibraryLine line = ParseLibraryLine(raw);
         auto word = [&raw](int n) { return app::GetWordField(raw, n, ""); };
         switch (line.keyword) {
-        case LibraryKeyword::Path:
-            path = word(2);
-            if (path.find(':') == std::string::npos) path = state.MapCreateDrive + path;
-            break;
-        case LibraryKeyword::Resolution: resolution = line.resolution; break;
-        case LibraryKeyword::Type:
-            if (const int code = FeatureKindCode(app::UpperCaseText(word(2))); code == kLineKind || code == kAreaKind)
-                kind = code;
-            break;
-        case LibraryKeyword::Layer:
-            if (suffixes.size() == kMaxLayers) suffixes.pop_back();
-            suffixes.push_back(app::Truncated(word(3), 4));
-            if (const int code = FeatureKindCode(line.layerKind); code != 0) kind = code;
-            break;
-        case LibraryKeyword::Region: {
-            LibraryLine region = line;
-            region.regionName = app::Truncated(word(2), 20);
-            for (double* v : {&region.x0, &region.y0, &region.x1, &region.y1, &region.dx, &region.dy})
-                *v = std::nearbyint(*v);
-            if (!data::PolygonsOverlap(RectanglePolygon(region.x0, region.y0, region.x1, region.y1), area)) break;
-            for (const std::string& suffix : suffixes)
-                LoadRegionBackground(state, track, polygon,
-                                     ResolveMapCreatePath(state, path + region.regionName + "\\" + region.regionName + suffix),
-                                     kind, resolution, region);
-            break;
-        }
-        default: break;
+            case LibraryKeyword::Path:
+                path = word(2);
+                if (path.find(':') == std::string::npos) path = state.MapCreateDrive + path;
+                break;
+            case LibraryKeyword::Resolution:
+                resolution = line.resolution;
+                break;
+            case LibraryKeyword::Type:
+                if (const int code = FeatureKindCode(app::UpperCaseText(word(2)));
+                    code == kLineKind || code == kAreaKind)
+                    kind = code;
+                break;
+            case LibraryKeyword::Layer:
+                if (suffixes.size() == kMaxLayers) suffixes.pop_back();
+                suffixes.push_back(app::Truncated(word(3), 4));
+                if (const int code = FeatureKindCode(line.layerKind); code != 0) kind = code;
+                break;
+            case LibraryKeyword::Region: {
+                LibraryLine region = line;
+                region.regionName = app::Truncated(word(2), 20);
+                for (double* v : {&region.x0, &region.y0, &region.x1, &region.y1, &region.dx, &region.dy})
+                    *v = std::nearbyint(*v);
+                if (!data::PolygonsOverlap(RectanglePolygon(region.x0, region.y0, region.x1, region.y1), area)) break;
+                for (const std::string& suffix : suffixes)
+                    LoadRegionBackground(
+                        state, track, polygon,
+                        ResolveMapCreatePath(state, path + region.regionName + "\\" + region.regionName + suffix), kind,
+                        resolution, region);
+                break;
+            }
+            default:
+                break;
         }
     }
 }
@@ -701,8 +722,8 @@ void LoadRegionBackground(FeatureEditState& state, int track, const std::vector<
     for (int r = 0; r < source.grid.rows; ++r)
         for (int c = 0; c < source.grid.cols; ++c) {
             const double e0 = double(source.grid.CellEast(c)), n0 = double(source.grid.CellNorth(r));
-            if (!data::PolygonsOverlap(RectanglePolygon(e0, n0, e0 + source.grid.cellWidth, n0 + source.grid.cellHeight),
-                                       area))
+            if (!data::PolygonsOverlap(
+                    RectanglePolygon(e0, n0, e0 + source.grid.cellWidth, n0 + source.grid.cellHeight), area))
                 continue;
             ReadCellBlock(state, track, source, r, c);
             app::StoreStatus().SetStatusText(0, "Polygon " + std::to_string(r) + ":" + std::to_string(c));

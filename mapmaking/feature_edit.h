@@ -26,8 +26,8 @@ std::string ResolveMapCreatePath(const FeatureEditState& state, const std::strin
 // The feature of a list row whose region holds the view centre.
 struct FeatureRegion {
     std::string featureName;
-    CellSource data;      // the region data file
-    std::string fullFile; // its companion
+    CellSource data;       // the region data file
+    std::string fullFile;  // its companion
     std::string regionName;
     int row = 0, col = 0;  // the cell under the centre
     bool raster = false;   // the library's name holds "RASTER"

@@ -31,10 +31,16 @@ bool ReadCompactInt(std::span<const std::uint8_t> block, std::size_t& pos, Compa
     const std::uint8_t first = block[pos];
     if (first != 0x80) {
         switch (form) {
-        case CompactForm::Signed: value = std::int8_t(first); break;
-        case CompactForm::Unsigned:
-        case CompactForm::Offset: value = first; break;
-        case CompactForm::Magnitude: value = first > 128 ? 256 - first : first; break;
+            case CompactForm::Signed:
+                value = std::int8_t(first);
+                break;
+            case CompactForm::Unsigned:
+            case CompactForm::Offset:
+                value = first;
+                break;
+            case CompactForm::Magnitude:
+                value = first > 128 ? 256 - first : first;
+                break;
         }
         ++pos;
         return true;
@@ -42,10 +48,16 @@ bool ReadCompactInt(std::span<const std::uint8_t> block, std::size_t& pos, Compa
     if (block.size() - pos < 3) return false;
     const int raw = (block[pos + 1] << 8) | block[pos + 2];
     switch (form) {
-    case CompactForm::Unsigned: value = raw; break;
-    case CompactForm::Signed:
-    case CompactForm::Offset: value = raw > 0x8000 ? raw - 65536 : raw; break;
-    case CompactForm::Magnitude: value = raw > 32768 ? 65536 - raw : raw; break;
+        case CompactForm::Unsigned:
+            value = raw;
+            break;
+        case CompactForm::Signed:
+        case CompactForm::Offset:
+            value = raw > 0x8000 ? raw - 65536 : raw;
+            break;
+        case CompactForm::Magnitude:
+            value = raw > 32768 ? 65536 - raw : raw;
+            break;
     }
     pos += 3;
     return true;
@@ -128,16 +140,16 @@ bool DecodeLinePoints(std::span<const std::uint8_t> block, const CellFrame& fram
     std::size_t pos = 0;
     while (pos + 1 < block.size()) {
         int count = 0, offN = 0, offE = 0;
-        if (!ReadCompactInt(block, pos, CompactForm::Unsigned, count)
-            || !ReadCompactInt(block, pos, CompactForm::Offset, offN)
-            || !ReadCompactInt(block, pos, CompactForm::Offset, offE))
+        if (!ReadCompactInt(block, pos, CompactForm::Unsigned, count) ||
+            !ReadCompactInt(block, pos, CompactForm::Offset, offN) ||
+            !ReadCompactInt(block, pos, CompactForm::Offset, offE))
             return false;
         std::int64_t n = frame.originNorth + offN * res, e = frame.originEast + offE * res;
         out.push_back({n, e, true});
         for (int i = 1; i < count; ++i) {
             int dN = 0, dE = 0;
-            if (!ReadCompactInt(block, pos, CompactForm::Signed, dN)
-                || !ReadCompactInt(block, pos, CompactForm::Signed, dE))
+            if (!ReadCompactInt(block, pos, CompactForm::Signed, dN) ||
+                !ReadCompactInt(block, pos, CompactForm::Signed, dE))
                 return false;
             n += dN * res;
             e += dE * res;
@@ -160,8 +172,8 @@ bool DecodeAreaPoints(std::span<const std::uint8_t> block, const CellFrame& fram
             if (!ReadCompactInt(block, pos, CompactForm::Magnitude, count)) return false;
             for (int i = 0; i < count; ++i) {
                 int dN = 0, dE = 0;
-                if (!ReadCompactInt(block, pos, CompactForm::Signed, dN)
-                    || !ReadCompactInt(block, pos, CompactForm::Signed, dE))
+                if (!ReadCompactInt(block, pos, CompactForm::Signed, dN) ||
+                    !ReadCompactInt(block, pos, CompactForm::Signed, dE))
                     return false;
                 n += dN * res;
                 e += dE * res;
@@ -180,8 +192,8 @@ bool DecodeNameRecords(std::span<const std::uint8_t> block, const CellFrame& fra
     while (pos + 1 < block.size()) {
         const std::size_t length = block[pos++];
         int offN = 0, offE = 0;
-        if (!ReadCompactInt(block, pos, CompactForm::Offset, offN)
-            || !ReadCompactInt(block, pos, CompactForm::Offset, offE))
+        if (!ReadCompactInt(block, pos, CompactForm::Offset, offN) ||
+            !ReadCompactInt(block, pos, CompactForm::Offset, offE))
             return false;
         NameRecord record;
         record.north = frame.originNorth + std::int64_t(offN) * frame.resolution;

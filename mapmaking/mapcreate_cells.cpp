@@ -36,10 +36,9 @@ namespace {
 
 bool Claim(bool& editorOwned, int points, const std::string& what)
 {
-    if (points > 0 && !editorOwned
-        && platform::MessageDlg(what + " holds data that MapCreate editing would replace.\n\nReplace it?",
-                                platform::MsgDlgType::Confirmation, platform::mbYesNo)
-               != platform::ModalResult::Yes)
+    if (points > 0 && !editorOwned &&
+        platform::MessageDlg(what + " holds data that MapCreate editing would replace.\n\nReplace it?",
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     editorOwned = true;
     return true;
@@ -88,11 +87,11 @@ bool FetchBlock(const FeatureEditState& state, const CellSource& source, int row
     const auto status = ReadCellBytes(source.file, source.grid.HeaderSize(), source.grid.cols, row, col,
                                       std::size_t(std::max(state.MapCreateBufferSize, 0)), block);
     if (status == CellReadStatus::TooLarge)
-        platform::ShowMessage("The data of cell " + CellText(row, col) + " of " + source.file
-                              + " does not fit the Memory Buffer and was skipped");
+        platform::ShowMessage("The data of cell " + CellText(row, col) + " of " + source.file +
+                              " does not fit the Memory Buffer and was skipped");
     else if (status == CellReadStatus::Damaged)
-        platform::ShowMessage("The index of " + source.file + " does not fit the file; cell "
-                              + CellText(row, col) + " was skipped");
+        platform::ShowMessage("The index of " + source.file + " does not fit the file; cell " + CellText(row, col) +
+                              " was skipped");
     return status == CellReadStatus::Read;
 }
 
@@ -183,20 +182,21 @@ namespace {
 bool Refused(EncodeStatus status, const std::string& where)
 {
     switch (status) {
-    case EncodeStatus::Ok: return false;
-    case EncodeStatus::OutOfRange:
-        platform::MessageDlg("The Feature cannot be Saved: a position in " + where
-                                 + " lies too far from the previous point or the cell origin",
-                             platform::MsgDlgType::Warning, platform::mbOK);
-        return true;
-    case EncodeStatus::LabelTooLong:
-        platform::MessageDlg("The Feature cannot be Saved: a name in " + where + " is longer than 255 characters",
-                             platform::MsgDlgType::Warning, platform::mbOK);
-        return true;
-    case EncodeStatus::TooLarge:
-        platform::MessageDlg("The Feature cannot be Saved: the data of " + where + " is larger than 128000 bytes",
-                             platform::MsgDlgType::Warning, platform::mbOK);
-        return true;
+        case EncodeStatus::Ok:
+            return false;
+        case EncodeStatus::OutOfRange:
+            platform::MessageDlg("The Feature cannot be Saved: a position in " + where +
+                                     " lies too far from the previous point or the cell origin",
+                                 platform::MsgDlgType::Warning, platform::mbOK);
+            return true;
+        case EncodeStatus::LabelTooLong:
+            platform::MessageDlg("The Feature cannot be Saved: a name in " + where + " is longer than 255 characters",
+                                 platform::MsgDlgType::Warning, platform::mbOK);
+            return true;
+        case EncodeStatus::TooLarge:
+            platform::MessageDlg("The Feature cannot be Saved: the data of " + where + " is larger than 128000 bytes",
+                                 platform::MsgDlgType::Warning, platform::mbOK);
+            return true;
     }
     return true;
 }
@@ -240,15 +240,24 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
     const RegionGrid& g = source.grid;
     const RewriteOutcome outcome = RewriteRegionCell(source.file, g.HeaderSize(), g.rows, g.cols, row, col, block);
     switch (outcome.step) {
-    case RewriteStep::Done: return true;
-    case RewriteStep::CannotOpen: platform::ShowMessage("Cannot open file " + outcome.file); break;
-    case RewriteStep::Damaged:
-        platform::ShowMessage("The index of " + outcome.file + " does not fit the file; it was not changed");
-        break;
-    case RewriteStep::WriteTemp: platform::ShowMessage("Cannot write file " + outcome.file); break;
-    case RewriteStep::RemoveBackup: platform::ShowMessage("Cannot delete file " + outcome.file); break;
-    case RewriteStep::RenameToBackup:
-    case RewriteStep::RenameTemp: platform::ShowMessage("Cannot rename file " + outcome.file); break;
+        case RewriteStep::Done:
+            return true;
+        case RewriteStep::CannotOpen:
+            platform::ShowMessage("Cannot open file " + outcome.file);
+            break;
+        case RewriteStep::Damaged:
+            platform::ShowMessage("The index of " + outcome.file + " does not fit the file; it was not changed");
+            break;
+        case RewriteStep::WriteTemp:
+            platform::ShowMessage("Cannot write file " + outcome.file);
+            break;
+        case RewriteStep::RemoveBackup:
+            platform::ShowMessage("Cannot delete file " + outcome.file);
+            break;
+        case RewriteStep::RenameToBackup:
+        case RewriteStep::RenameTemp:
+            platform::ShowMessage("Cannot rename file " + outcome.file);
+            break;
     }
     return false;
 }

@@ -78,8 +78,14 @@ int FeatureKindCode(const std::string& kind)
     return 0;
 }
 
-std::int64_t RegionGrid::CellEast(int col) const { return std::int64_t(std::trunc(originEast + double(col) * cellWidth)); }
-std::int64_t RegionGrid::CellNorth(int row) const { return std::int64_t(std::trunc(originNorth + double(row) * cellHeight)); }
+std::int64_t RegionGrid::CellEast(int col) const
+{
+    return std::int64_t(std::trunc(originEast + double(col) * cellWidth));
+}
+std::int64_t RegionGrid::CellNorth(int row) const
+{
+    return std::int64_t(std::trunc(originNorth + double(row) * cellHeight));
+}
 
 RegionGrid MakeRegionGrid(const LibraryLine& region, const std::string& dataVersion)
 {
@@ -164,8 +170,8 @@ bool WriteFileFlushed(const std::string& path, const std::vector<std::uint8_t>& 
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0
-              && ::fsync(::fileno(f)) == 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
+              ::fsync(::fileno(f)) == 0;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) std::remove(path.c_str());
     return ok;
@@ -215,8 +221,8 @@ std::string ChangeFileExtension(const std::string& path, const std::string& exte
     return path.substr(0, dot) + extension;
 }
 
-RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int rows, int cols, int row,
-                                 int col, std::span<const std::uint8_t> block)
+RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int rows, int cols, int row, int col,
+                                 std::span<const std::uint8_t> block)
 {
     std::vector<std::uint8_t> old;
     if (!ReadWholeFile(file, old)) return {RewriteStep::CannotOpen, file};

@@ -15,12 +15,12 @@ namespace mapmaking {
 enum class LibraryKeyword { Other, Text, Path, Resolution, Type, Layer, Region };
 struct LibraryLine {
     LibraryKeyword keyword = LibraryKeyword::Other;
-    std::string text;        // TEXT, PATH: from the sixth character, trimmed; TYPE: the kind, upper case
-    int resolution = 0;      // RESOLUTION, fraction dropped
-    std::string layerCode;   // LAYER word 2, 3 characters
-    std::string layerSuffix; // LAYER word 3, 10 characters
-    std::string layerKind;   // LAYER word 5, 10 characters, upper case
-    std::string regionName;  // REGION word 2 of the upper-case line, 20 characters
+    std::string text;         // TEXT, PATH: from the sixth character, trimmed; TYPE: the kind, upper case
+    int resolution = 0;       // RESOLUTION, fraction dropped
+    std::string layerCode;    // LAYER word 2, 3 characters
+    std::string layerSuffix;  // LAYER word 3, 10 characters
+    std::string layerKind;    // LAYER word 5, 10 characters, upper case
+    std::string regionName;   // REGION word 2 of the upper-case line, 20 characters
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, dx = 0, dy = 0;  // REGION words 3 to 8
 };
 LibraryLine ParseLibraryLine(const std::string& line);
@@ -76,7 +76,7 @@ struct RewriteOutcome {
 std::string ChangeFileExtension(const std::string& path, const std::string& extension);
 // Replaces the block of (row, col) by `block` (empty: an empty cell): header and index
 // copied, every other block copied byte for byte, all packed in index order.
-RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int rows, int cols, int row,
-                                 int col, std::span<const std::uint8_t> block);
+RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int rows, int cols, int row, int col,
+                                 std::span<const std::uint8_t> block);
 
 }  // namespace mapmaking

@@ -16,8 +16,8 @@ void LoadMapCreateSettings(FeatureEditState& state);
 
 // The "Main" section as the configuration window edits it.
 struct MapCreateConfig {
-    std::string folder;            // "MapCreate Software Path"
-    std::string drive;             // "MapCreate CD Drive": a mount point here
+    std::string folder;                 // "MapCreate Software Path"
+    std::string drive;                  // "MapCreate CD Drive": a mount point here
     std::string bufferSize = "256000";  // "MapCreate Buffer Size", as typed
 };
 MapCreateConfig ReadMapCreateConfig();

@@ -149,10 +149,7 @@ TfmMapCreate::~TfmMapCreate()
     if (&FeatureEditWindow() == this) InstallFeatureEditNotifications(nullptr);
 }
 
-int TfmMapCreate::MapTypeIndex() const
-{
-    return ui->MapType1->isChecked() ? 1 : ui->MapType2->isChecked() ? 2 : 0;
-}
+int TfmMapCreate::MapTypeIndex() const { return ui->MapType1->isChecked() ? 1 : ui->MapType2->isChecked() ? 2 : 0; }
 
 void TfmMapCreate::BuildFeatureList(int mapType, double north, double east)
 {
@@ -162,8 +159,8 @@ void TfmMapCreate::BuildFeatureList(int mapType, double north, double east)
     grid->setRowCount(std::max<int>(1, int(rows.size())));
     for (int r = 0; r < int(rows.size()); ++r) {
         const FeatureListRow& row = rows[std::size_t(r)];
-        const std::string texts[] = {row.featureName, row.layerCode, row.status, row.libraryFile, row.regionName,
-                                     row.layerSuffix};
+        const std::string texts[] = {row.featureName, row.layerCode,  row.status,
+                                     row.libraryFile, row.regionName, row.layerSuffix};
         for (int c = 0; c < 6; ++c) grid->setItem(r, c, new QTableWidgetItem(platform::ToQString(texts[c])));
     }
 }
@@ -191,8 +188,8 @@ FeatureListRow TfmMapCreate::RowAt(int row) const
         const QTableWidgetItem* item = ui->MapGrid->item(row - 1, column);
         return item ? platform::FromQString(item->text()) : std::string();
     };
-    return {text(FeatureColumn), text(LayerColumn), text(StatusColumn), text(LibraryColumn), text(RegionColumn),
-            text(SuffixColumn)};
+    return {text(FeatureColumn), text(LayerColumn),  text(StatusColumn),
+            text(LibraryColumn), text(RegionColumn), text(SuffixColumn)};
 }
 
 bool TfmMapCreate::ViewScroll(int& h, int& v, int& clientWidth, int& clientHeight)
@@ -293,8 +290,8 @@ bool TfmMapCreate::SaveEditedFeature()
     if (!SaveFeature(state)) return false;  // the user has been told; the changes stay unsaved
     state.FeatureTrackSaved = state.FeaturePointsSaved = true;
     if (editRow_ > 0 && !app::IsBlank(RowAt(editRow_).status)) {
-        const int points = state.FeatureKind == kNameKind ? data::PointSetTable[1].PointCount
-                                                          : data::TrackTable[1].PointCount;
+        const int points =
+            state.FeatureKind == kNameKind ? data::PointSetTable[1].PointCount : data::TrackTable[1].PointCount;
         SetRowStatus(editRow_, EditingStatus(points));
     }
     return true;
@@ -304,12 +301,11 @@ void TfmMapCreate::bCancelEditClick()
 {
     FeatureEditState& state = FeatureEdit();
     if (!state.FeatureTrackSaved || !state.FeaturePointsSaved) {
-        const std::string text = app::ResourceString("The Feature changes have not been Saved") + "\n\n"
-                                 + app::ResourceString("Press Yes to save") + "\n\n"
-                                 + app::ResourceString("Press No to continue without Saving") + "\n\n"
-                                 + app::ResourceString("Press Cancel to return");
-        const auto answer =
-            platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNoCancel);
+        const std::string text = app::ResourceString("The Feature changes have not been Saved") + "\n\n" +
+                                 app::ResourceString("Press Yes to save") + "\n\n" +
+                                 app::ResourceString("Press No to continue without Saving") + "\n\n" +
+                                 app::ResourceString("Press Cancel to return");
+        const auto answer = platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNoCancel);
         if (answer == platform::ModalResult::Cancel || answer == platform::ModalResult::None) return;
         // A save that fails keeps the feature open rather than dropping the changes.
         if (answer == platform::ModalResult::Yes && !SaveEditedFeature()) return;
@@ -342,8 +338,7 @@ void TfmMapCreate::bCheckClick()
     app::StoreStatus().ProcessMessages();
 }
 
-void TfmMapCreate::ToggleBackground(QAbstractButton* button, int track, int colour,
-                                    void (*show)(FeatureEditState&))
+void TfmMapCreate::ToggleBackground(QAbstractButton* button, int track, int colour, void (*show)(FeatureEditState&))
 {
     FeatureEditState& state = FeatureEdit();
     if (!ClaimScratchTrack(state, track)) {

@@ -20,7 +20,7 @@ class fmMapCreate;
 namespace mapview {
 class MapRenderer;
 struct OverlayContext;
-}
+}  // namespace mapview
 
 namespace mapmaking::ui {
 
@@ -73,8 +73,8 @@ public slots:
     void MapGridDblClick(int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;   // FormShow
-    void closeEvent(QCloseEvent* event) override; // FormClose
+    void showEvent(QShowEvent* event) override;    // FormShow
+    void closeEvent(QCloseEvent* event) override;  // FormClose
 
 private:
     void SetEditingControls(bool editing);

@@ -74,8 +74,8 @@ void TfmMapCrConfig::LoadSettings()
     MapCreatePathEdit->setText(platform::ToQString(config.folder).toLower());
     CDpath->setCurrentText(platform::ToQString(config.drive));
     cmcBufferMemSize->setText(platform::ToQString(config.bufferSize));
-    ApplyMapCreateConfig(FeatureEdit(), {platform::FromQString(MapCreatePathEdit->text()), config.drive,
-                                         config.bufferSize});
+    ApplyMapCreateConfig(FeatureEdit(),
+                         {platform::FromQString(MapCreatePathEdit->text()), config.drive, config.bufferSize});
 }
 
 bool TfmMapCrConfig::StoreSettings()

@@ -14,7 +14,7 @@ class QLineEdit;
 namespace app {
 class TDirectoryEditLabel;
 class TDriveComboBoxLabel;
-}
+}  // namespace app
 
 namespace mapmaking::ui {
 

@@ -109,11 +109,14 @@ void TfmQMBfind::bFindClick()
     const std::string mapFile = platform::FromQString(MapFile->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QmbCandidate found;
-    const bool ok = FindQmbPosition(platform::FromQString(cPosition->text()), [&](const QmbCandidate& c) {
-        if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
-        // A map that cannot be opened is passed over; a later candidate may open it again.
-        return mapFile == app::CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
-    }, found);
+    const bool ok = FindQmbPosition(
+        platform::FromQString(cPosition->text()),
+        [&](const QmbCandidate& c) {
+            if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
+            // A map that cannot be opened is passed over; a later candidate may open it again.
+            return mapFile == app::CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
+        },
+        found);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         platform::MessageDlg(app::ResourceString("Position not found on specified map"),

@@ -28,7 +28,7 @@ public:
     void MapFileChange(const std::string& chosen);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void closeEvent(QCloseEvent* event) override;   // FormClose
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
 };
 

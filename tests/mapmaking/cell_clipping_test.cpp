@@ -52,10 +52,14 @@ protected:
 TEST_F(CellClippingTest, TrackPiecesWithCrossingsOnTheShrunkEdges)
 {
     AddTrack(3, {
-                    {-500, 500, 1}, {1500, 500, 0},  // straight through, no point inside
-                    {500, 600, 1}, {500, 1500, 0},   // starts inside and leaves
-                    {0, 300, 1}, {500, 300, 0},      // starts on the west border
-                    {-100, -100, 1}, {-50, 2000, 0}, // passes by outside
+                    {-500, 500, 1},
+                    {1500, 500, 0},  // straight through, no point inside
+                    {500, 600, 1},
+                    {500, 1500, 0},  // starts inside and leaves
+                    {0, 300, 1},
+                    {500, 300, 0},  // starts on the west border
+                    {-100, -100, 1},
+                    {-50, 2000, 0},  // passes by outside
                 });
     ASSERT_TRUE(ClipTrackToCell(FeatureEdit(), 3, true, grid, 0, 0));
     const std::vector<EN> expected{{1, 500, 1},   {999, 500, 0}, {500, 600, 1},
@@ -94,11 +98,10 @@ TEST_F(CellClippingTest, SegmentCrossingTable)
         bool crosses;
         double x, y;
     } cases[] = {
-        {0, 0, 0, 10, 5, 5, -5, 5, true, 0, 5},
-        {0, 0, 0, 10, 5, 3, -5, 6, true, 0, 4},      // 4.5 rounds to the even 4
-        {0, 0, 0, 10, 5, 20, -5, 20, false, 0, 0},   // beyond the edge's end
-        {0, 0, 0, 10, 0, 20, 0, -5, false, 0, 0},    // parallel
-        {0, 0, 10, 0, 3, 7, 3, 1, false, 0, 0},      // the segment stops short
+        {0, 0, 0, 10, 5, 5, -5, 5, true, 0, 5},    {0, 0, 0, 10, 5, 3, -5, 6, true, 0, 4},  // 4.5 rounds to the even 4
+        {0, 0, 0, 10, 5, 20, -5, 20, false, 0, 0},                                          // beyond the edge's end
+        {0, 0, 0, 10, 0, 20, 0, -5, false, 0, 0},                                           // parallel
+        {0, 0, 10, 0, 3, 7, 3, 1, false, 0, 0},                                             // the segment stops short
     };
     for (const auto& c : cases) {
         double x = -1, y = -1;

@@ -102,7 +102,8 @@ protected:
     {
         std::vector<std::pair<double, double>> out;
         for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(track)].Head; p; p = p->Next)
-            out.push_back({std::round(geodesy::LowranceMercatorNorthing(p->Lat)), double(geodesy::LonToLowranceMercator(p->Lon))});
+            out.push_back({std::round(geodesy::LowranceMercatorNorthing(p->Lat)),
+                           double(geodesy::LonToLowranceMercator(p->Lon))});
         return out;
     }
 
@@ -127,7 +128,7 @@ TEST_F(FeatureEditTest, OpensACornerCellWithItsNeighboursSavesAndReadsTheEditBac
     EXPECT_EQ(window.label2, "Region : R01  Col : 0  Row : 0");
     const auto loaded = TrackMercator(1);
     EXPECT_NEAR(loaded[0].first, 150, 1);
-    EXPECT_NEAR(loaded[2].first, 50, 1);     // cell (0, 1): offsets (5, 5) x 10 from (0, 1000)
+    EXPECT_NEAR(loaded[2].first, 50, 1);  // cell (0, 1): offsets (5, 5) x 10 from (0, 1000)
     EXPECT_NEAR(loaded[2].second, 1050, 1);
 
     // The edit: the first point moves to (400, 400).
@@ -180,18 +181,22 @@ TEST_F(FeatureEditTest, ViewsAndHidesAFeatureReadOnly)
 TEST_F(FeatureEditTest, FeatureListHasOneRowPerLayerOfTheLibrariesThatQualify)
 {
     const std::string region = "REGION R01 0 0 20000 20000 1000 1000\r\n";
-    std::ofstream(product / "res" / "WMSC_KIV_X.LIB") << "TEXT Low Lakes\r\nTYPE AREA\r\nLAYER LK1 .lk x AREA\r\n" << region;
-    std::ofstream(product / "res" / "wmsd_kiv_n.lib") << "TEXT Plain Roads\r\nTYPE LINE\r\nLAYER PR1 .pr x LINE\r\n" << region;
+    std::ofstream(product / "res" / "WMSC_KIV_X.LIB") << "TEXT Low Lakes\r\nTYPE AREA\r\nLAYER LK1 .lk x AREA\r\n"
+                                                      << region;
+    std::ofstream(product / "res" / "wmsd_kiv_n.lib") << "TEXT Plain Roads\r\nTYPE LINE\r\nLAYER PR1 .pr x LINE\r\n"
+                                                      << region;
     std::ofstream(product / "res" / "wmse_kiv_n.lib")
-        << "TEXT Low Rails\r\nLAYER RA1 .ra1 x LINE\r\nLAYER RA2 .ra2 x LINE\r\nLAYER RA3 .ra3 x LINE\r\n" << region;
-    std::ofstream(product / "res" / "imsf_kiv_n.lib") << "TEXT Kiv Smart\r\nTYPE LINE\r\nLAYER SM1 .sm x LINE\r\n" << region;
+        << "TEXT Low Rails\r\nLAYER RA1 .ra1 x LINE\r\nLAYER RA2 .ra2 x LINE\r\nLAYER RA3 .ra3 x LINE\r\n"
+        << region;
+    std::ofstream(product / "res" / "imsf_kiv_n.lib") << "TEXT Kiv Smart\r\nTYPE LINE\r\nLAYER SM1 .sm x LINE\r\n"
+                                                      << region;
     const auto rows = BuildFeatureList(FeatureEdit(), 0, 500, 500);
     std::vector<std::string> layers;
     for (const FeatureListRow& row : rows) layers.push_back(row.libraryFile + ":" + row.layerCode + row.layerSuffix);
     // An AREA layer counts only in "_n" and "_s" libraries; names need "Kiv" or "Low".
-    EXPECT_EQ(layers, (std::vector<std::string>{"wmsa_kiv_n.lib:RDS.rds", "wmsb_kiv_n.lib:WTN.nam",
-                                                "wmse_kiv_n.lib:RA1.ra1", "wmse_kiv_n.lib:RA2.ra2",
-                                                "wmse_kiv_n.lib:RA3.ra3"}));
+    EXPECT_EQ(layers,
+              (std::vector<std::string>{"wmsa_kiv_n.lib:RDS.rds", "wmsb_kiv_n.lib:WTN.nam", "wmse_kiv_n.lib:RA1.ra1",
+                                        "wmse_kiv_n.lib:RA2.ra2", "wmse_kiv_n.lib:RA3.ra3"}));
     EXPECT_EQ(rows[0].regionName, "R01");
     EXPECT_EQ(FeatureEdit().MapCreateDataVersion, "1.0");  // the last library read had a TYPE line
     EXPECT_TRUE(BuildFeatureList(FeatureEdit(), 0, 50000, 500).empty());
@@ -205,11 +210,13 @@ TEST_F(FeatureEditTest, BackgroundLibrariesLoadTheLineCellsTouchingThePolygon)
     std::ofstream(product / "res" / "bkg1220.lib")
         << "PATH \\data\\\r\nRESOLUTION 10\r\nTYPE LINE\r\nLAYER BG1 .rdsxx x LINE\r\n"
            "REGION R01 0 0 20000 20000 1000 1000\r\nREGION R02 50000 50000 60000 60000 1000 1000\r\n";
-    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib", {{499, 499}, {501, 499}, {501, 501}, {499, 501}});
+    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib",
+                          {{499, 499}, {501, 499}, {501, 501}, {499, 501}});
     // Cell (0, 0) only: the two points of its data-file block (the suffix is cut to ".rds").
     EXPECT_EQ(data::TrackTable[8].PointCount, 2);
     data::ClearTrack(8, false);
-    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib", {{999, 500}, {1001, 500}, {1001, 1001}, {999, 1001}});
+    LoadLibraryBackground(state, 8, product.string() + "/res/bkg1220.lib",
+                          {{999, 500}, {1001, 500}, {1001, 1001}, {999, 1001}});
     EXPECT_EQ(data::TrackTable[8].PointCount, 2 + 2 + 2 + 3);  // the four cells meeting there
 }
 
@@ -237,9 +244,9 @@ TEST_F(FeatureEditTest, TheActiveAdjustmentShiftsWhatIsReadAndMarksItChanged)
     state.AdjustActive = true;
     ASSERT_TRUE(OpenFeatureForEdit(state, 1, roads));
     const auto points = TrackMercator(1);
-    EXPECT_NEAR(points[0].first, 250, 1);   // companion (150, 150) moved by (100, -20)
+    EXPECT_NEAR(points[0].first, 250, 1);  // companion (150, 150) moved by (100, -20)
     EXPECT_NEAR(points[0].second, 130, 1);
-    EXPECT_NEAR(points[2].first, 150, 1);   // data file (50, 1050) likewise
+    EXPECT_NEAR(points[2].first, 150, 1);  // data file (50, 1050) likewise
     EXPECT_NEAR(points[2].second, 1030, 1);
     EXPECT_FALSE(state.FeatureTrackSaved);
 }

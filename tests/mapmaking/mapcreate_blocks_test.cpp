@@ -48,8 +48,13 @@ TEST(CompactInt, WritesOneByteUpTo127AndThreeBeyond)
     const struct {
         int value;
         Bytes bytes;
-    } cases[] = {{0, {0x00}},           {127, {0x7F}},          {-127, {0x81}}, {128, {0x80, 0x00, 0x80}},
-                 {-128, {0x80, 0xFF, 0x80}}, {32768, {0x80, 0x80, 0x00}}, {-32767, {0x80, 0x80, 0x01}}};
+    } cases[] = {{0, {0x00}},
+                 {127, {0x7F}},
+                 {-127, {0x81}},
+                 {128, {0x80, 0x00, 0x80}},
+                 {-128, {0x80, 0xFF, 0x80}},
+                 {32768, {0x80, 0x80, 0x00}},
+                 {-32767, {0x80, 0x80, 0x01}}};
     for (const auto& c : cases) {
         Bytes out;
         EncodeCompactInt(out, c.value);
@@ -62,20 +67,19 @@ TEST(LineBlock, HandWorkedBlockAndRoundTrip)
     const CellFrame frame{1000, 2000, 10};
     // Two polylines; the lone segment start between them is a one-point segment, not written.
     const std::vector<CellPoint> points{{1100, 2050, true}, {1120, 2010, false}, {2920, 2010, false},
-                                        {5000, 5000, true},  {1000, 2000, true},  {990, 1990, false}};
+                                        {5000, 5000, true}, {1000, 2000, true},  {990, 1990, false}};
     Bytes block;
     ASSERT_EQ(EncodeLinePoints(points, frame, block), EncodeStatus::Ok);
-    const Bytes expected{
-        3, 10, 5, 2, 0xFC,  // count 3, offsets (10, 5), delta (+2, -4)
-        0x80, 0x00, 0xB4, 0,  // delta (+180, 0)
-        2, 0, 0, 0xFF, 0xFF,  // count 2 at the origin, delta (-1, -1)
-        0};
+    const Bytes expected{3,    10,   5,    2,    0xFC,  // count 3, offsets (10, 5), delta (+2, -4)
+                         0x80, 0x00, 0xB4, 0,           // delta (+180, 0)
+                         2,    0,    0,    0xFF, 0xFF,  // count 2 at the origin, delta (-1, -1)
+                         0};
     EXPECT_EQ(block, expected);
 
     std::vector<CellPoint> back;
     ASSERT_TRUE(DecodeLinePoints(block, frame, back));
-    const std::vector<std::pair<long long, long long>> positions{{1100, 2050}, {1120, 2010}, {2920, 2010},
-                                                                 {1000, 2000}, {990, 1990}};
+    const std::vector<std::pair<long long, long long>> positions{
+        {1100, 2050}, {1120, 2010}, {2920, 2010}, {1000, 2000}, {990, 1990}};
     ASSERT_EQ(back.size(), positions.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
         EXPECT_EQ(back[i].north, positions[i].first) << i;
@@ -94,7 +98,8 @@ TEST(LineBlock, EmptyAndRefusedBlocks)
     EXPECT_EQ(EncodeLinePoints(std::vector<CellPoint>{{5, 5, true}, {6, 6, true}}, frame, block), EncodeStatus::Ok);
     EXPECT_TRUE(block.empty());
     // A delta of 32768 steps fits, -32768 does not; an offset beyond 32768 does not.
-    EXPECT_EQ(EncodeLinePoints(std::vector<CellPoint>{{0, 0, true}, {32768, 0, false}}, frame, block), EncodeStatus::Ok);
+    EXPECT_EQ(EncodeLinePoints(std::vector<CellPoint>{{0, 0, true}, {32768, 0, false}}, frame, block),
+              EncodeStatus::Ok);
     EXPECT_EQ(EncodeLinePoints(std::vector<CellPoint>{{32768, 0, true}, {0, 0, false}}, frame, block),
               EncodeStatus::OutOfRange);
     EXPECT_TRUE(block.empty());
@@ -176,8 +181,8 @@ TEST(BlockDecoders, StopAtTheEndOfDamagedBlocks)
     const CellFrame frame{0, 0, 1};
     std::vector<CellPoint> points;
     std::vector<NameRecord> names;
-    EXPECT_FALSE(DecodeLinePoints(Bytes{200, 1, 1, 0}, frame, points));     // 200 points promised
-    EXPECT_FALSE(DecodeAreaPoints(Bytes{1, 0x80, 0x7F}, frame, points));     // cut inside a count
+    EXPECT_FALSE(DecodeLinePoints(Bytes{200, 1, 1, 0}, frame, points));              // 200 points promised
+    EXPECT_FALSE(DecodeAreaPoints(Bytes{1, 0x80, 0x7F}, frame, points));             // cut inside a count
     EXPECT_FALSE(DecodeNameRecords(Bytes{'A', 50, 1, 1, 0, 'x', 0}, frame, names));  // label past the end
     EXPECT_FALSE(DecodeLineFullPoints(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0}, points));    // huge count
     EXPECT_FALSE(DecodeAreaFullPoints(Bytes{1, 0, 0}, points));

@@ -25,8 +25,8 @@ inline void PutBE32(Bytes& out, std::size_t at, std::uint32_t v)
 
 inline std::uint32_t GetBE32(const Bytes& in, std::size_t at)
 {
-    return (std::uint32_t(in[at]) << 24) | (std::uint32_t(in[at + 1]) << 16) | (std::uint32_t(in[at + 2]) << 8)
-           | in[at + 3];
+    return (std::uint32_t(in[at]) << 24) | (std::uint32_t(in[at + 1]) << 16) | (std::uint32_t(in[at + 2]) << 8) |
+           in[at + 3];
 }
 
 // The blocks are stored last cell first, so that a rewrite's packing in index order shows.
@@ -55,7 +55,8 @@ inline Bytes BlockOf(const Bytes& file, int cols, int headerSize, int row, int c
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline Bytes ReadBytes(const std::string& path)

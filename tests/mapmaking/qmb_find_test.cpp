@@ -43,15 +43,20 @@ TEST(QmbFind, FirstAcceptedCandidateAndBadReferences)
 {
     QmbCandidate found;
     int tried = 0;
-    ASSERT_TRUE(FindQmbPosition("456234", [&](const QmbCandidate& c) {
-        ++tried;
-        return c.zone == 54 && c.easting == 345600 && c.northing == 6123400;
-    }, found));
+    ASSERT_TRUE(FindQmbPosition(
+        "456234",
+        [&](const QmbCandidate& c) {
+            ++tried;
+            return c.zone == 54 && c.easting == 345600 && c.northing == 6123400;
+        },
+        found));
     EXPECT_EQ(tried, 2 * 144 + 3 * 16 + 6);
     EXPECT_EQ(found.zone, 54);
     for (const char* bad : {"45623", "4562345", "45a234", ""}) {
         tried = 0;
-        EXPECT_FALSE(FindQmbPosition(bad, [&](const QmbCandidate&) { return ++tried, true; }, found)) << bad;
+        EXPECT_FALSE(FindQmbPosition(
+            bad, [&](const QmbCandidate&) { return ++tried, true; }, found))
+            << bad;
         EXPECT_EQ(tried, 0);
     }
 }

@@ -61,15 +61,15 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
         ASSERT_TRUE(probe.ViewCentre(lat, lon));
         north0 = geodesy::LatToLowranceMercator(lat) - 500.0;
         east0 = geodesy::LonToLowranceMercator(lon) - 500.0;
-        const std::string region = " " + std::to_string(east0) + " " + std::to_string(north0) + " "
-                                   + std::to_string(east0 + 20000) + " " + std::to_string(north0 + 20000)
-                                   + " 1000 1000\r\n";
+        const std::string region = " " + std::to_string(east0) + " " + std::to_string(north0) + " " +
+                                   std::to_string(east0 + 20000) + " " + std::to_string(north0 + 20000) +
+                                   " 1000 1000\r\n";
         std::ofstream(product / "res" / "wmsa_kiv_n.lib")
             << "TEXT Kiv Roads\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE LINE\r\nLAYER RDS .rds x LINE\r\nREGION R01"
             << region;
-        std::ofstream(product / "res" / "wmsb_kiv_n.lib")
-            << "TEXT Kiv Water Names\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE NAME\r\nLAYER WTN .nam x NAME\r\nREGION R01"
-            << region;
+        std::ofstream(product / "res" / "wmsb_kiv_n.lib") << "TEXT Kiv Water Names\r\nPATH data\\\r\nRESOLUTION "
+                                                             "10\r\nTYPE NAME\r\nLAYER WTN .nam x NAME\r\nREGION R01"
+                                                          << region;
         WriteBytes((product / "data" / "R01" / "R01.rds").string(),
                    RegionFileBytes(20, 20,
                                    {{{0, 0}, {2, 10, 10, 10, 20, 0}},
