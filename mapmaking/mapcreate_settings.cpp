@@ -26,6 +26,13 @@ constexpr const char* kPages[] = {"worldmap", "smartmap", "kvism"};
 
 platform::ProfileFile Ini() { return platform::ProfileFile(MapCreateSettingsFile()); }
 
+// The stored mount point, or the first mounted optical volume when none is stored.
+std::string CdMountPoint(const platform::ProfileFile& ini)
+{
+    const std::string stored = ini.ReadString(kMain, kDriveKey, "");
+    return stored.empty() ? app::FindCDROMDrive() : stored;
+}
+
 }  // namespace
 
 std::string MapCreateSettingsFile() { return app::ProgramFolder + "/kivmc.ini"; }
@@ -34,7 +41,7 @@ void LoadMapCreateSettings(FeatureEditState& state)
 {
     const auto ini = Ini();
     state.MapCreateFolder = ini.ReadString(kMain, kFolderKey, "");
-    state.MapCreateDrive = ini.ReadString(kMain, kDriveKey, "");
+    state.MapCreateDrive = CdMountPoint(ini);
     std::string easting, northing;
     ReadAdjustTexts(easting, northing);
     state.EastingAdjust = AdjustValue(easting);
@@ -44,8 +51,7 @@ void LoadMapCreateSettings(FeatureEditState& state)
 MapCreateConfig ReadMapCreateConfig()
 {
     const auto ini = Ini();
-    return {ini.ReadString(kMain, kFolderKey, ""), ini.ReadString(kMain, kDriveKey, ""),
-            ini.ReadString(kMain, kBufferKey, "256000")};
+    return {ini.ReadString(kMain, kFolderKey, ""), CdMountPoint(ini), ini.ReadString(kMain, kBufferKey, "256000")};
 }
 
 int BufferSizeFromText(const std::string& text)
