@@ -28,6 +28,10 @@ std::string FromSixth(const std::string& line, std::size_t first)
 
 bool StartsWith(const std::string& text, const char* key) { return text.rfind(key, 0) == 0; }
 
+// Mercator values lie within about 5e7; anything far beyond (or no number) is held to a
+// bound that whole-number conversions can take.
+double Bounded(double value) { return std::isfinite(value) ? std::clamp(value, -1e12, 1e12) : 0.0; }
+
 }  // namespace
 
 LibraryLine ParseLibraryLine(const std::string& raw)
@@ -44,7 +48,7 @@ LibraryLine ParseLibraryLine(const std::string& raw)
         out.text = FromSixth(line, 5);
     } else if (StartsWith(upper, "RESOLUTION")) {
         out.keyword = LibraryKeyword::Resolution;
-        out.resolution = int(std::trunc(std::clamp(app::TextToFloat(Word(line, 2)), -1e9, 1e9)));
+        out.resolution = int(std::trunc(std::clamp(Bounded(app::TextToFloat(Word(line, 2))), -1e9, 1e9)));
     } else if (StartsWith(upper, "TYPE")) {
         out.keyword = LibraryKeyword::Type;
         out.text = app::UpperCaseText(FromSixth(line, 4));
@@ -57,7 +61,7 @@ LibraryLine ParseLibraryLine(const std::string& raw)
         out.keyword = LibraryKeyword::Region;
         out.regionName = app::Truncated(Word(upper, 2), 20);
         double* values[] = {&out.x0, &out.y0, &out.x1, &out.y1, &out.dx, &out.dy};
-        for (int i = 0; i < 6; ++i) *values[i] = app::TextToFloat(Word(line, i + 3));
+        for (int i = 0; i < 6; ++i) *values[i] = Bounded(app::TextToFloat(Word(line, i + 3)));
     }
     return out;
 }

@@ -99,7 +99,7 @@ void WriteAdjustTexts(const std::string& easting, const std::string& northing)
 int AdjustValue(const std::string& text)
 {
     const double value = app::TextToFloat(text);
-    return int(std::trunc(std::clamp(value, -1e9, 1e9)));
+    return std::isfinite(value) ? int(std::trunc(std::clamp(value, -1e9, 1e9))) : 0;
 }
 
 int ReadMapTypePage()
