@@ -251,6 +251,35 @@ TEST_F(FeatureEditTest, TheActiveAdjustmentShiftsWhatIsReadAndMarksItChanged)
     EXPECT_FALSE(state.FeatureTrackSaved);
 }
 
+TEST_F(FeatureEditTest, AnAreaLoadsAndSavesTheCurrentCellOnlyUnclipped)
+{
+    std::ofstream(product / "res" / "wmsg_kiv_n.lib")
+        << "TEXT Kiv Lakes\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE AREA\r\n"
+           "LAYER AR1 .are x AREA\r\nREGION R01 0 0 20000 20000 1000 1000\r\n";
+    const std::string file = (product / "data" / "R01" / "R01.are").string();
+    const Bytes ring{1, 4, 2, 2, 8, 0, 0, 10, 0xF8, 0xF6, 0};  // (20, 20) (100, 20) (100, 120) and back
+    WriteBytes(file, RegionFileBytes(20, 20, {{{0, 0}, ring}, {{0, 1}, ring}}));
+    FeatureEditState& state = FeatureEdit();
+    const FeatureListRow lakes{"Kiv Lakes", "AR1", "", "wmsg_kiv_n.lib", "R01", ".are"};
+    ASSERT_TRUE(OpenFeatureForEdit(state, 3, lakes));
+    EXPECT_EQ(state.FeatureKind, kAreaKind);
+    EXPECT_EQ(data::TrackTable[1].TrackStyle, 10);
+    ASSERT_EQ(data::TrackTable[1].PointCount, 4);
+
+    // A point beyond the cell stays: the area is written as it is, into its cell alone.
+    data::TTrackPointRec* last = data::TrackTable[1].Tail;
+    last->Lat = geodesy::LowranceMercatorToLat(500);
+    last->Lon = geodesy::LowranceMercatorToLon(1500);
+    ASSERT_TRUE(SaveFeature(state));
+    const Bytes saved = ReadBytes(file);
+    EXPECT_EQ(BlockOf(saved, 20, 3600, 0, 1), ring);
+    std::vector<CellPoint> points;
+    ASSERT_TRUE(DecodeAreaPoints(BlockOf(saved, 20, 3600, 0, 0), {0, 0, 10}, points));
+    ASSERT_EQ(points.size(), 5u);  // the four points and the closing one
+    EXPECT_NEAR(double(points[3].east), 1500, 10);
+    EXPECT_EQ(points[4].north, points[0].north);
+}
+
 TEST_F(FeatureEditTest, ACentreOutsideEveryRegionLoadsNothing)
 {
     window.north = 50000;
