@@ -16,6 +16,7 @@
 #include "mapmaking/chart_import.h"
 #include "mapmaking/ecw_import.h"
 #include "mapmaking/import_defaults.h"
+#include "mapmaking/feature_edit_state.h"
 #include "mapview/distance_tool.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
@@ -80,6 +81,7 @@ void ResetAllState()
     mapmaking::ResetChartImportState();
     mapmaking::ResetEcwImportState();
     mapmaking::ResetImportDefaults();
+    mapmaking::ResetFeatureEditState();
     mapview::ResetPositionMarkers();
     elevation::ResetDemState();
     elevation::ResetSection3DState();

@@ -164,6 +164,8 @@ constexpr MenuItemDef kOptions[] = {
     {0, "projectNewWaypoint2", "Project New Waypoint", "", 0, nullptr, "N24"},
     {0, "DUZFindMap1", "DUZ Find Map", "", H, nullptr, "N81"},
     {0, "DUZDrawTrack1", "DUZ Draw Track", "", H},
+    {0, "QMBFindMap1", "QMB Find Map", "", H},
+    {0, "QMBDrawTrack1", "QMB Draw Track", "", H},
     {0, "WriteTFWFile1", "Write TFW File", "", H, nullptr, "N85"},
 };
 

@@ -8,6 +8,7 @@
 #include "app/ui/regional_map_link.h"
 #include "app/ui/route_editor_host.h"
 #include "app/ui/track_control_host.h"
+#include "app/ui/map_create_host.h"
 #include "windows/ui/area_calc_window.h"
 #include "windows/ui/routes_window.h"
 
@@ -403,6 +404,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallRouteEditorHost(form);
     app::InstallTrackControlHost(form, *pane);
     app::InstallPointControlHost(form, *pane);
+    app::InstallMapCreateHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
     app::RegisterObjectPropertiesCommand(form);
     app::InstallRegionalMapLink(*pane);

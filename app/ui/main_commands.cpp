@@ -210,6 +210,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"ManageVazoRaduPOIs1Click", "fmPOI", false},
     {"MapCreate2Click", "fmMapCreate", false},
     {"MapCreateConfiguration1Click", "fmMapCrConfig", true},
+    {"QMBFindMap1Click", "fmQMBfind", false},
     {"bInfoClick", "fmInfoView", true},
     {"FromArcInfoE00Files1Click", "fmE00File", false},
     {"Points1Click", "fmShpFileWp", false},

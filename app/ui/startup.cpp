@@ -295,6 +295,7 @@ void ApplyMarkerFiles()
         {"showmm.dat", &ShowMmInfo, {}},
         {"showxy.dat", &ShowXyInfo, {}},
         {"duz.dat", &DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
+        {"qmb.dat", nullptr, {"QMBFindMap1", "QMBDrawTrack1"}},
         {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
     };
     for (const Marker& m : kMarkers) {

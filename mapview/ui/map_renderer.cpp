@@ -238,6 +238,7 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
     }
     painter.setBrush(Qt::NoBrush);
+    if (overviewOverlay_) overviewOverlay_(painter, scaleX, scaleY);
 }
 
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,

@@ -118,6 +118,9 @@ public:
     // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
     // pixel: the shown tracks (when the track option is on) and the waypoints.
     void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
+    // Drawn over the overview's symbols, on the same thumbnail scale.
+    using OverviewPainter = std::function<void(QPainter&, double scaleX, double scaleY)>;
+    void SetOverviewOverlay(OverviewPainter painter) { overviewOverlay_ = std::move(painter); }
 
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
@@ -134,6 +137,7 @@ private:
     MapDisplayOptions options_;
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
     std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
+    OverviewPainter overviewOverlay_;
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;

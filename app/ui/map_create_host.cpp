@@ -1,0 +1,84 @@
+// The feature editor's host in the main window (see the header).
+#include "app/ui/map_create_host.h"
+
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/menu_tables.h"
+#include "core/startup_services.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "mapmaking/feature_edit_state.h"
+#include "mapmaking/ui/feature_edit_window.h"
+#include "mapmaking/ui/mapcreate_settings_windows.h"
+#include "mapmaking/ui/qmb_find_window.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
+#include "navigation/map_change.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+
+namespace app {
+
+namespace {
+
+// The stores ask whether map creation holds track 1 or point set 1 for editing.
+class MapCreateShellHooks final : public StoreShellHooks {
+public:
+    bool MapCreationEditing() override { return mapmaking::FeatureEdit().FeatureEditActive; }
+    void MarkMapCreationPointsChanged() override { mapmaking::FeatureEdit().FeaturePointsSaved = false; }
+};
+
+// The file panel turns lime and says so while a feature is edited.
+void MarkFilePanel(TfmMainForm& form, bool editing)
+{
+    QAbstractButton* mapButton = form.Button("MapFileButton");
+    QWidget* panel = mapButton ? mapButton->parentWidget() : nullptr;
+    if (!panel) return;
+    auto* label = panel->findChild<QLabel*>("MapCreateEditingLabel");
+    if (!label && editing) {
+        label = new QLabel(QObject::tr("MapCreate Editing"), panel);
+        label->setObjectName("MapCreateEditingLabel");
+        if (panel->layout()) panel->layout()->addWidget(label);
+    }
+    if (label) label->setVisible(editing);
+    panel->setAutoFillBackground(editing);
+    panel->setStyleSheet(editing ? "background-color: lime" : "");
+}
+
+}  // namespace
+
+void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
+{
+    static MapCreateShellHooks shellHooks;
+    InstallStoreShellHooks(&shellHooks);
+    data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };
+    Services().MapCreateFeatureUnsaved = [] { return !mapmaking::FeatureEdit().FeatureTrackSaved; };
+    pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::ui::PaintTileGrid);
+    pane.Renderer().SetOverviewOverlay(mapmaking::ui::PaintOverviewTile);
+
+    RegisterFormClass("fmMapCreate", [&form] {
+        auto* window = new mapmaking::ui::TfmMapCreate(&form);
+        window->LockMainWindow = [&form](bool editing) {
+            form.ApplyStates(MapCreateEditStates(editing));
+            MarkFilePanel(form, editing);
+        };
+        window->ShowTracksOnMap = [&form] {
+            if (QAbstractButton* b = form.Button("bShowTrack")) b->setChecked(true);
+            RunCommand("bShowTrackClick");
+        };
+        return static_cast<QWidget*>(window);
+    });
+    RegisterFormClass<mapmaking::ui::TfmMapCrConfig>("fmMapCrConfig");
+    RegisterFormClass("fmQMBfind", [] {
+        auto* window = new mapmaking::ui::TfmQMBfind;
+        window->MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
+            return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
+        };
+        return static_cast<QWidget*>(window);
+    });
+}
+
+}  // namespace app

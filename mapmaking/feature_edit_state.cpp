@@ -1,0 +1,47 @@
+// The feature editor's state and its window interface (see the header).
+#include "mapmaking/feature_edit_state.h"
+
+#include "core/string_helpers.h"
+#include "geodesy/datums.h"
+
+namespace mapmaking {
+
+namespace {
+FeatureEditState state;
+FeatureEditNotifications defaultNotifications;
+FeatureEditNotifications* installed = &defaultNotifications;
+}  // namespace
+
+RegionGrid FeatureEditState::Grid() const
+{
+    RegionGrid grid;
+    grid.originEast = RegionOriginEasting;
+    grid.originNorth = RegionOriginNorthing;
+    grid.cellWidth = CellWidth;
+    grid.cellHeight = CellHeight;
+    grid.rows = RegionRows;
+    grid.cols = RegionCols;
+    return grid;
+}
+
+FeatureEditState& FeatureEdit() { return state; }
+
+void ResetFeatureEditState()
+{
+    state = FeatureEditState{};
+    state.MapCreateDatum = geodesy::FindDatumIndex("WGS 84");
+}
+
+bool FeatureListRow::IsNameFeature() const
+{
+    return app::UpperCaseText(featureName).find("NAMES") != std::string::npos;
+}
+
+FeatureEditNotifications& FeatureEditWindow() { return *installed; }
+
+void InstallFeatureEditNotifications(FeatureEditNotifications* notifications)
+{
+    installed = notifications ? notifications : &defaultNotifications;
+}
+
+}  // namespace mapmaking

@@ -1,0 +1,152 @@
+// The map-creation settings windows (see the header).
+#include "mapmaking/ui/mapcreate_settings_windows.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/ui/help.h"
+#include "core/ui/labelled_controls.h"
+#include "mapmaking/feature_edit_state.h"
+#include "mapmaking/mapcreate_settings.h"
+#include "platform/profile_file.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+
+QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QPushButton(Tr(text), parent);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName("fmMapCrConfig");
+    setWindowTitle(Tr("KivMC Configuration"));
+    auto* group = new QGroupBox(Tr(" MapCreate File Paths "), this);
+    group->setObjectName("Main");
+    auto* form = new QFormLayout(group);
+    MapCreatePathEdit = new app::TDirectoryEditLabel(group);
+    MapCreatePathEdit->setObjectName("MapCreatePathEdit");
+    MapCreatePathEdit->DialogTitle = Tr("MapCreate Software Path");
+    CDpath = new app::TDriveComboBoxLabel(group);
+    CDpath->setObjectName("CDpath");
+    CDpath->setEditable(true);
+    cmcBufferMemSize = new QLineEdit(group);
+    cmcBufferMemSize->setObjectName("cmcBufferMemSize");
+    cmcBufferMemSize->setValidator(new QIntValidator(0, 2147483647, cmcBufferMemSize));
+    form->addRow(Tr("MapCreate Software Path"), MapCreatePathEdit);
+    form->addRow(Tr("MapCreate File Drive"), CDpath);
+    form->addRow(Tr("Memory Buffer Size"), cmcBufferMemSize);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* bSave = Button(this, "bSave", "Save");
+    QPushButton* bCancel = Button(this, "bCancel", "Cancel");
+    QPushButton* bHelp = Button(this, "bHelp", "Help");
+    for (QPushButton* b : {bSave, bCancel, bHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    connect(bSave, &QPushButton::clicked, this, &TfmMapCrConfig::bSaveClick);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "KivMC.html", "", true); });
+    LoadSettings();
+}
+
+void TfmMapCrConfig::LoadSettings()
+{
+    const MapCreateConfig config = ReadMapCreateConfig();
+    MapCreatePathEdit->setText(platform::ToQString(config.folder).toLower());
+    CDpath->setCurrentText(platform::ToQString(config.drive));
+    cmcBufferMemSize->setText(platform::ToQString(config.bufferSize));
+    ApplyMapCreateConfig(FeatureEdit(),
+                         {platform::FromQString(MapCreatePathEdit->text()), config.drive, config.bufferSize});
+}
+
+bool TfmMapCrConfig::StoreSettings()
+{
+    try {
+        return StoreMapCreateConfig({platform::FromQString(MapCreatePathEdit->text()),
+                                     platform::FromQString(CDpath->currentText()),
+                                     platform::FromQString(cmcBufferMemSize->text())});
+    } catch (const platform::ProfileWriteError& error) {
+        platform::ShowMessage(error.what());
+        return false;
+    }
+}
+
+void TfmMapCrConfig::bSaveClick()
+{
+    if (!StoreSettings()) return;
+    LoadSettings();
+    accept();
+}
+
+TfmMCadjust::TfmMCadjust(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName("fmMCadjust");
+    setWindowTitle(Tr("Easting and Northing Adjustment"));
+    auto* group = new QGroupBox(Tr(" Adjustment "), this);
+    auto* form = new QFormLayout(group);
+    cbAdjust = new QCheckBox(Tr("Active"), group);
+    cbAdjust->setObjectName("cbAdjust");
+    cbAdjust->setToolTip(Tr("Adjust Lowrance map data in x and y direction"));
+    xAdjust = new QLineEdit(group);
+    xAdjust->setObjectName("xAdjust");
+    yAdjust = new QLineEdit(group);
+    yAdjust->setObjectName("yAdjust");
+    for (QLineEdit* e : {xAdjust, yAdjust}) {
+        e->setMaxLength(10);
+        e->setValidator(new QDoubleValidator(e));
+    }
+    form->addRow(cbAdjust);
+    form->addRow(Tr("Easting"), xAdjust);
+    form->addRow(Tr("Northing"), yAdjust);
+    QPushButton* bClose = Button(this, "bClose", "Close");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(bClose);
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cbAdjust, &QCheckBox::clicked, this, &TfmMCadjust::cbAdjustClick);
+
+    std::string easting, northing;
+    ReadAdjustTexts(easting, northing);
+    xAdjust->setText(platform::ToQString(easting));
+    yAdjust->setText(platform::ToQString(northing));
+    FeatureEdit().EastingAdjust = AdjustValue(easting);
+    FeatureEdit().NorthingAdjust = AdjustValue(northing);
+    cbAdjust->setChecked(FeatureEdit().AdjustActive);
+}
+
+void TfmMCadjust::cbAdjustClick()
+{
+    FeatureEdit().AdjustActive = cbAdjust->isChecked();
+    if (AdjustChanged) AdjustChanged(FeatureEdit().AdjustActive);
+}
+
+void TfmMCadjust::done(int result)
+{
+    try {
+        WriteAdjustTexts(platform::FromQString(xAdjust->text()), platform::FromQString(yAdjust->text()));
+    } catch (const platform::ProfileWriteError& error) {
+        platform::ShowMessage(error.what());
+    }
+    QDialog::done(result);
+}
+
+}  // namespace mapmaking::ui

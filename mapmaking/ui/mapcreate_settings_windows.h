@@ -1,0 +1,53 @@
+// The map-creation settings windows: "KivMC Configuration" (fmMapCrConfig: the product's
+// folder, the mount point of its CD and the work buffer size) and "Easting and Northing
+// Adjustment" (fmMCadjust).
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace app {
+class TDirectoryEditLabel;
+class TDriveComboBoxLabel;
+}  // namespace app
+
+namespace mapmaking::ui {
+
+class TfmMapCrConfig final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmMapCrConfig(QWidget* parent = nullptr);  // FormCreate
+
+    app::TDirectoryEditLabel* MapCreatePathEdit = nullptr;
+    app::TDriveComboBoxLabel* CDpath = nullptr;
+    QLineEdit* cmcBufferMemSize = nullptr;
+
+    void LoadSettings();
+    // False (nothing written, the window stays) when the buffer size is no integer.
+    bool StoreSettings();
+    void bSaveClick();
+};
+
+class TfmMCadjust final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmMCadjust(QWidget* parent = nullptr);  // FormCreate
+
+    QCheckBox* cbAdjust = nullptr;
+    QLineEdit* xAdjust = nullptr;
+    QLineEdit* yAdjust = nullptr;
+    // The adjustment was switched on or off (the feature window's button caption).
+    std::function<void(bool active)> AdjustChanged;
+
+    void cbAdjustClick();
+
+protected:
+    void done(int result) override;  // FormClose
+};
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,149 @@
+// The map-book position finder window (see the header).
+#include "mapmaking/ui/qmb_find_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "core/ui/help.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "data/place_names.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "mapmaking/qmb_find.h"
+#include "mapview/distance_tool.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
+
+namespace mapmaking::ui {
+
+namespace {
+
+QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+constexpr const char* kSection = "QMB Find";
+
+std::string FolderOf(const std::string& file)
+{
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+}  // namespace
+
+TfmQMBfind::TfmQMBfind(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("fmQMBfind");
+    setWindowTitle(Tr("QMB Find Map"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    MapFile = new QLineEdit(this);
+    MapFile->setObjectName("MapFile");
+    MapFile->setReadOnly(true);
+    auto* browse = new QToolButton(this);
+    browse->setText("...");
+    cPosition = new QLineEdit(this);
+    cPosition->setObjectName("cPosition");
+    cPosition->setMaxLength(10);
+    cPosition->setValidator(new QIntValidator(0, 2147483647, cPosition));
+    bFind = new QPushButton(Tr("Find"), this);
+    bFind->setObjectName("bFind");
+    bFind->setToolTip(Tr("Find the Position on the Specified map"));
+    auto* bClose = new QPushButton(Tr("Close"), this);
+    bClose->setObjectName("bClose");
+    bClose->setToolTip(Tr("Close Window"));
+    auto* bHelp = new QPushButton(Tr("Help"), this);
+    bHelp->setObjectName("bHelp");
+    bHelp->setToolTip(Tr("Show Help"));
+
+    auto* mapRow = new QHBoxLayout;
+    mapRow->addWidget(MapFile);
+    mapRow->addWidget(browse);
+    auto* form = new QFormLayout;
+    form->addRow(Tr("Map Name"), mapRow);
+    form->addRow(Tr("Position"), cPosition);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {bFind, bClose, bHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(bFind, &QPushButton::clicked, this, &TfmQMBfind::bFindClick);
+    connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "QMBfind.html", "", true); });
+    connect(browse, &QToolButton::clicked, this, [this] {
+        platform::FileDialog dialog;
+        dialog.Filter = "Map Files (*.map)|*.map";
+        dialog.Options |= platform::ofFileMustExist | platform::ofPathMustExist;
+        dialog.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::MapFileFolder));
+        if (dialog.Execute()) MapFileChange(dialog.FileName);
+    });
+
+    MapFile->setText(platform::ToQString(app::ReadIniString(kSection, "Last Map", "")));
+    // Texts that are no integer keep the window where it is.
+    move(app::StrToIntDef(app::ReadIniString(kSection, "Left", "100"), x()),
+         app::StrToIntDef(app::ReadIniString(kSection, "Top", "100"), y()));
+}
+
+void TfmQMBfind::MapFileChange(const std::string& chosen)
+{
+    std::string file = app::TrimBlanks(chosen);
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+    app::WriteIniString(kSection, "Map Path", FolderOf(file));
+    app::WriteIniString(kSection, "Last Map", file);
+    MapFile->setText(platform::ToQString(file));
+}
+
+void TfmQMBfind::bFindClick()
+{
+    const int datum = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    const std::string mapFile = platform::FromQString(MapFile->text());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QmbCandidate found;
+    const bool ok = FindQmbPosition(
+        platform::FromQString(cPosition->text()),
+        [&](const QmbCandidate& c) {
+            if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
+            // A map that cannot be opened is passed over; a later candidate may open it again.
+            return mapFile == app::CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
+        },
+        found);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        platform::MessageDlg(app::ResourceString("Position not found on specified map"),
+                             platform::MsgDlgType::Information, platform::mbOK);
+        return;
+    }
+    double lat = found.lat, lon = found.lon;
+    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    mapview::MarkedPosition = {lat, lon};
+    app::StoreMapView().RepaintMap();
+    app::StoreOverview().UpdateGuideBox();
+}
+
+void TfmQMBfind::closeEvent(QCloseEvent* event)
+{
+    app::WriteIniString(kSection, "Left", std::to_string(x()));
+    app::WriteIniString(kSection, "Top", std::to_string(y()));
+    QWidget::closeEvent(event);
+}
+
+void TfmQMBfind::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+}  // namespace mapmaking::ui

@@ -1,0 +1,182 @@
+// The feature edit window in the main window: a product folder whose region holds the map
+// centre, a LINE feature opened in a corner cell with its neighbours, edited, saved and
+// reopened, a NAME feature viewed and hidden, Cancel Edit with unsaved changes, the main
+// window's lock, and the cell outlines drawn through the map renderer while editing.
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/lowrance_mercator.h"
+#include "mapmaking/feature_edit_state.h"
+#include "mapmaking/ui/feature_edit_window.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/mapmaking/mapcreate_test_files.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/main_form_fixture.h"
+
+#include "ui_fmMapCreate.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace mapcreatetest;
+namespace fs = std::filesystem;
+
+struct MapCreateWindowTest : testsupport::MainFormTest {
+    platform::ScriptedDialogs dialogs;
+    mapview::MapPane* pane = nullptr;
+    mapmaking::ui::TfmMapCreate* window = nullptr;
+    fs::path product;
+    double north0 = 0, east0 = 0;  // the region's origin
+
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        platform::InstallDialogs(&dialogs);
+        pane = &mapview::InstallMapWindow(*form);
+        ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+        app::MapLoaded = app::ImageLoaded = true;
+
+        product = fs::path(app::ProgramFolder) / "mc";
+        fs::create_directories(product / "res");
+        fs::create_directories(product / "data" / "R01");
+        std::ofstream(fs::path(app::ProgramFolder) / "kivmc.ini")
+            << "[Main]\r\nMapCreate Software Path=" << product.string() << "\r\n";
+        // The region starts 500 units south-west of the view centre: the centre is in cell (0, 0).
+        mapmaking::ui::TfmMapCreate probe;
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(probe.ViewCentre(lat, lon));
+        north0 = geodesy::LatToLowranceMercator(lat) - 500.0;
+        east0 = geodesy::LonToLowranceMercator(lon) - 500.0;
+        const std::string region = " " + std::to_string(east0) + " " + std::to_string(north0) + " " +
+                                   std::to_string(east0 + 20000) + " " + std::to_string(north0 + 20000) +
+                                   " 1000 1000\r\n";
+        std::ofstream(product / "res" / "wmsa_kiv_n.lib")
+            << "TEXT Kiv Roads\r\nPATH data\\\r\nRESOLUTION 10\r\nTYPE LINE\r\nLAYER RDS .rds x LINE\r\nREGION R01"
+            << region;
+        std::ofstream(product / "res" / "wmsb_kiv_n.lib") << "TEXT Kiv Water Names\r\nPATH data\\\r\nRESOLUTION "
+                                                             "10\r\nTYPE NAME\r\nLAYER WTN .nam x NAME\r\nREGION R01"
+                                                          << region;
+        WriteBytes((product / "data" / "R01" / "R01.rds").string(),
+                   RegionFileBytes(20, 20,
+                                   {{{0, 0}, {2, 10, 10, 10, 20, 0}},
+                                    {{0, 1}, {2, 5, 5, 1, 1, 0}},
+                                    {{1, 0}, {2, 1, 1, 3, 3, 0}},
+                                    {{1, 1}, {3, 1, 1, 1, 1, 1, 1, 0}}}));
+        WriteBytes((product / "data" / "R01" / "R01.nam").string(),
+                   RegionFileBytes(20, 20, {{{0, 0}, {'A', 4, 1, 1, 5, 'L', 'a', 'k', 'e', 0}}}));
+
+        window = app::GetForm<mapmaking::ui::TfmMapCreate>("fmMapCreate");
+        ASSERT_NE(window, nullptr);
+        window->show();
+    }
+    void TearDown() override
+    {
+        platform::InstallDialogs(nullptr);
+        MainFormTest::TearDown();
+    }
+
+    bool Locked() const
+    {
+        const QAction* closeMap = form->Item("CloseMap1");
+        const QAbstractButton* mapFile = form->Button("MapFileButton");
+        return closeMap && !closeMap->isEnabled() && mapFile && mapFile->isHidden();
+    }
+    std::string Status(int row) const { return window->RowAt(row).status; }
+    int InkOfOverlays()
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        mapview::OverlayContext context;
+        context.view.clientWidth = 400, context.view.clientHeight = 300;
+        mapmaking::ui::PaintTileGrid(p, context);
+        p.end();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) != 0xFFFFFFFFu;
+        return ink;
+    }
+};
+
+TEST_F(MapCreateWindowTest, EditSaveReopenAndCancelWithTheMainWindowLocked)
+{
+    ASSERT_EQ(window->ui->MapGrid->rowCount(), 2);
+    EXPECT_EQ(window->RowAt(1).featureName, "Kiv Roads");
+    EXPECT_EQ(window->RowAt(2).layerCode, "WTN");
+    EXPECT_EQ(InkOfOverlays(), 0);
+
+    window->ui->MapGrid->setCurrentCell(0, 0);
+    window->bEditClick();
+    EXPECT_TRUE(mapmaking::FeatureEdit().FeatureEditActive);
+    EXPECT_EQ(Status(1), "Editing - 9 Points");
+    EXPECT_TRUE(Locked());
+    EXPECT_FALSE(window->ui->bEdit->isEnabled());
+    EXPECT_TRUE(window->ui->bSave->isEnabled());
+    EXPECT_GT(InkOfOverlays(), 0);
+
+    // The user moves the first point; the store reports the change to the editor.
+    data::TTrackPointRec* first = data::TrackTable[1].Head;
+    first->Lat = geodesy::LowranceMercatorToLat(north0 + 400);
+    first->Lon = geodesy::LowranceMercatorToLon(east0 + 400);
+    data::MarkActiveTrackChanged();
+    EXPECT_FALSE(mapmaking::FeatureEdit().FeatureTrackSaved);
+
+    // Cancel Edit asks; Cancel keeps the feature open and the main window locked.
+    dialogs.messageAnswers.push_back(platform::ModalResult::Cancel);
+    window->bCancelEditClick();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind("The Feature changes have not been Saved", 0), 0u);
+    EXPECT_TRUE(mapmaking::FeatureEdit().FeatureEditActive);
+    EXPECT_TRUE(Locked());
+
+    window->bSaveClick();
+    EXPECT_TRUE(mapmaking::FeatureEdit().FeatureTrackSaved);
+    window->bCancelEditClick();  // nothing unsaved: no question
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+    EXPECT_EQ(Status(1), "");
+    EXPECT_EQ(InkOfOverlays(), 0);
+
+    window->ui->MapGrid->setCurrentCell(0, 0);
+    window->bEditClick();
+    ASSERT_EQ(data::TrackTable[1].PointCount, 9);
+    const data::TTrackPointRec* reread = data::TrackTable[1].Head;
+    EXPECT_NEAR(geodesy::LowranceMercatorNorthing(reread->Lat), north0 + 400, 10.0);
+    EXPECT_NEAR(geodesy::LonToLowranceMercator(reread->Lon), east0 + 400, 10.0);
+
+    // Unsaved changes and the answer No: editing ends without writing.
+    data::MarkActiveTrackChanged();
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    window->bCancelEditClick();
+    EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
+    EXPECT_FALSE(Locked());
+}
+
+TEST_F(MapCreateWindowTest, DoubleClickViewsAndHidesAFeature)
+{
+    window->MapGridDblClick(2);
+    EXPECT_EQ(Status(2), "Viewing - 1 Points");
+    ASSERT_EQ(data::PointSetTable[12].PointCount, 1);
+    EXPECT_EQ(data::PointSetTable[12].Head->Name, "Lake");
+    window->MapGridDblClick(2);
+    EXPECT_EQ(Status(2), "");
+    EXPECT_EQ(data::PointSetTable[12].PointCount, 0);
+}
+
+}  // namespace
