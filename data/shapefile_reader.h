@@ -15,7 +15,8 @@ inline constexpr std::size_t ShapeHeaderSize = 100;
 
 // The big-endian 32-bit integer at `at` (the caller has checked that four bytes are there).
 std::int32_t ShapeBigEndianAt(std::string_view bytes, std::size_t at);
-template <class T> T ShapeLittleAt(std::string_view bytes, std::size_t at)
+template <class T>
+T ShapeLittleAt(std::string_view bytes, std::size_t at)
 {
     T v;
     std::memcpy(&v, bytes.data() + at, sizeof v);

@@ -37,11 +37,13 @@ std::string Companion(const std::string& path, const std::string& lowerExt)
 
 class TrackImport {
 public:
-    TrackImport(const std::string& path, const ShapeTrackChoice& choice, int style, const VectorFileOptions& options)
-        : path_(path), choice_(choice), style_(style), options_(options), datum_(options.DatumIndex()),
+    TrackImport(const ShapeTrackChoice& choice, int style, const VectorFileOptions& options)
+        : choice_(choice),
+          style_(style),
+          options_(options),
+          datum_(options.DatumIndex()),
           now_(app::UtcToLocalTime(platform::GetClock().Now()))
-    {
-    }
+    {}
 
     void SetUpTrack(int track, int color, const std::string& name)
     {
@@ -65,13 +67,15 @@ public:
                 VectorGridToLatLon(options_, datum_, shape.X(i), shape.Y(i), lat, lon);
                 geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
                 if (!chain->Append(newSegment, now_, -777, lon, lat)) {
-                    platform::MessageDlg(app::ResourceString("There is no more free memory to Allocate for TrackPoints"),
-                                         platform::MsgDlgType::Error, platform::mbOK);
+                    platform::MessageDlg(
+                        app::ResourceString("There is no more free memory to Allocate for TrackPoints"),
+                        platform::MsgDlgType::Error, platform::mbOK);
                     return false;
                 }
                 newSegment = 0;
                 if (++count_ % 100 == 0) {
-                    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(count_));
+                    app::StoreStatus().SetStatusText(0,
+                                                     app::ResourceString("Track Point") + " " + std::to_string(count_));
                     app::StoreStatus().ProcessMessages();
                 }
             }
@@ -97,7 +101,6 @@ public:
     }
 
 private:
-    std::string path_;
     ShapeTrackChoice choice_;
     int style_;
     VectorFileOptions options_;
@@ -115,7 +118,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
     if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, options)) return 1;
     app::StoreStatus().ProcessMessages();
 
-    TrackImport import(path, choice, style, options);
+    TrackImport import(choice, style, options);
     import.SetUpTrack(choice.TrackNo, choice.TrackColor, path);
 
     TXBase table;

@@ -34,7 +34,8 @@ Shapes Shpdump(const std::string& shp)
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
-        if (line.rfind("Shape:", 0) == 0) shapes.emplace_back();
+        if (line.rfind("Shape:", 0) == 0)
+            shapes.emplace_back();
         else if (!shapes.empty() && std::regex_search(line, m, vertex))
             shapes.back().push_back({std::stod(m[2]), std::stod(m[3]), shapes.back().empty() || m[1].matched});
     }
@@ -80,7 +81,8 @@ void ExpectVertices(const std::vector<Vertex>& actual, const std::vector<Vertex>
 }
 
 // The type colours by track number modulo 9, $BBGGRR.
-constexpr int kTypeColours[9] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF, 0x800080, 0x000080, 0x800000, 0x808000, 0x808080};
+constexpr int kTypeColours[9] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF, 0x800080,
+                                 0x000080, 0x800000, 0x808000, 0x808080};
 
 class ShapefileTracksTest : public testsupport::ObjectStoreTest {
 protected:
@@ -102,38 +104,39 @@ protected:
     }
     static void AnswerOptions(int format, int answer = 999)
     {
-        data::SetShowVectorOptionsHook([format, answer](data::VectorFileKind kind, const std::string&,
-                                                        data::VectorFileOptions& o) {
-            EXPECT_EQ(kind, data::VectorFileKind::ShapeFile);
-            o.DatumName = "WGS 84", o.PositionFormat = format, o.Zone = "56", o.Hemisphere = "S";
-            return answer;
-        });
+        data::SetShowVectorOptionsHook(
+            [format, answer](data::VectorFileKind kind, const std::string&, data::VectorFileOptions& o) {
+                EXPECT_EQ(kind, data::VectorFileKind::ShapeFile);
+                o.DatumName = "WGS 84", o.PositionFormat = format, o.Zone = "56", o.Hemisphere = "S";
+                return answer;
+            });
     }
     static void ChooseFields(const std::string& type, const std::string& desc)
     {
-        data::SetChooseShapeFieldsHook([type, desc](const std::vector<std::string>& fields, bool points,
-                                                    std::string& name, std::string& d) {
-            EXPECT_FALSE(points);
-            EXPECT_EQ(fields, (std::vector<std::string>{"TYPE", "DESC"}));
-            name = type, d = desc;
-        });
+        data::SetChooseShapeFieldsHook(
+            [type, desc](const std::vector<std::string>& fields, bool points, std::string& name, std::string& d) {
+                EXPECT_FALSE(points);
+                EXPECT_EQ(fields, (std::vector<std::string>{"TYPE", "DESC"}));
+                name = type, d = desc;
+            });
     }
     // Four polylines (the first of two parts) with a TYPE of A, B, A, C.
     std::string MakeTypedLines()
     {
         const std::string base = TempPath("lines"), q = "'" + base + "'";
-        testsupport::ToolOutput("shpcreate " + q + " arc && shpadd " + q + " 150.125 -33.5 150.25 -33.75 + 150.5 -34 150.75 -34.125" +
-                                " && shpadd " + q + " 140.5 -20.25 141.0625 -21.5 && shpadd " + q + " 10 50 11 51 12 52" +
-                                " && shpadd " + q + " -70.5 -45.5 -71.5 -46.5 && dbfcreate " + q + " -s TYPE 10 -s DESC 20" +
-                                " && dbfadd " + q + " A 'first road' && dbfadd " + q + " B '' && dbfadd " + q +
-                                " A ignored && dbfadd " + q + " '' river");
+        testsupport::ToolOutput(
+            "shpcreate " + q + " arc && shpadd " + q + " 150.125 -33.5 150.25 -33.75 + 150.5 -34 150.75 -34.125" +
+            " && shpadd " + q + " 140.5 -20.25 141.0625 -21.5 && shpadd " + q + " 10 50 11 51 12 52" + " && shpadd " +
+            q + " -70.5 -45.5 -71.5 -46.5 && dbfcreate " + q + " -s TYPE 10 -s DESC 20" + " && dbfadd " + q +
+            " A 'first road' && dbfadd " + q + " B '' && dbfadd " + q + " A ignored && dbfadd " + q + " '' river");
         return base + ".shp";
     }
 };
 
 TEST_F(ShapefileTracksTest, TypeValuesGoToConsecutiveTracksNamedAndColouredByType)
 {
-    if (!testsupport::HaveTool("shpcreate") || !testsupport::HaveTool("shpdump")) GTEST_SKIP() << "shapelib tools missing";
+    if (!testsupport::HaveTool("shpcreate") || !testsupport::HaveTool("shpdump"))
+        GTEST_SKIP() << "shapelib tools missing";
     const std::string shp = MakeTypedLines();
     const Shapes shapes = Shpdump(shp);
     ASSERT_EQ(shapes.size(), 4u);
@@ -175,8 +178,9 @@ TEST_F(ShapefileTracksTest, GdalFilesInUtmAndPolygonsMatchShpdumpThroughCs2cs)
 {"type":"Feature","properties":{"K":2},"geometry":{"type":"LineString","coordinates":[[152.5,-31.25,1],[152.75,-31.5,2]]}}]})");
     WriteFile(TempPath("area.geojson"), R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"K":1},"geometry":{"type":"Polygon","coordinates":[[[150,-35],[150.5,-35],[150.5,-34.5],[150,-35]],[[150.1,-34.9],[150.2,-34.9],[150.2,-34.8],[150.1,-34.9]]]}}]})");
-    testsupport::ToolOutput("ogr2ogr -f 'ESRI Shapefile' -t_srs EPSG:32756 -nlt MULTILINESTRING25D '" + TempPath("utm.shp") + "' '" +
-                            TempPath("in.geojson") + "' 2>&1; ogr2ogr -f 'ESRI Shapefile' '" + TempPath("area.shp") + "' '" +
+    testsupport::ToolOutput("ogr2ogr -f 'ESRI Shapefile' -t_srs EPSG:32756 -nlt MULTILINESTRING25D '" +
+                            TempPath("utm.shp") + "' '" + TempPath("in.geojson") +
+                            "' 2>&1; ogr2ogr -f 'ESRI Shapefile' '" + TempPath("area.shp") + "' '" +
                             TempPath("area.geojson") + "' 2>&1");
     ASSERT_NE(testsupport::ToolOutput("shpdump '" + TempPath("utm.shp") + "'").find("Arc"), std::string::npos);
 
@@ -210,7 +214,8 @@ void PutLittle(std::string& b, std::size_t at, std::int32_t v) { std::memcpy(&b[
 
 TEST_F(ShapefileTracksTest, RecordsThatDoNotFitAreSkippedAndKeepTheirTableRecord)
 {
-    if (!testsupport::HaveTool("shpcreate") || !testsupport::HaveTool("shpdump")) GTEST_SKIP() << "shapelib tools missing";
+    if (!testsupport::HaveTool("shpcreate") || !testsupport::HaveTool("shpdump"))
+        GTEST_SKIP() << "shapelib tools missing";
     const std::string shp = MakeTypedLines(), shx = TempPath("lines.shx");
     const Shapes shapes = Shpdump(shp);
     const std::string goodShp = ReadFile(shp), goodShx = ReadFile(shx);
@@ -221,14 +226,19 @@ TEST_F(ShapefileTracksTest, RecordsThatDoNotFitAreSkippedAndKeepTheirTableRecord
         int skipped;  // the record left out
     };
     const std::vector<Damage> cases = {
-        {"index offset past the file", [&](std::string&, std::string& x) { PutBigEndian(x, 100 + 8 * 1, 0x7FFFFFF0); }, 1},
+        {"index offset past the file", [&](std::string&, std::string& x) { PutBigEndian(x, 100 + 8 * 1, 0x7FFFFFF0); },
+         1},
         {"negative index offset", [&](std::string&, std::string& x) { PutBigEndian(x, 100 + 8 * 2, -50); }, 2},
-        {"content past the file", [&](std::string&, std::string& x) { PutBigEndian(x, 100 + 8 * 0 + 4, 0x00FFFFFF); }, 0},
-        {"part count beyond the content", [&](std::string& s, std::string&) { PutLittle(s, offset(0) + 8 + 36, 1000000); }, 0},
-        {"point count beyond the content", [&](std::string& s, std::string&) { PutLittle(s, offset(2) + 8 + 40, 4); }, 2},
+        {"content past the file", [&](std::string&, std::string& x) { PutBigEndian(x, 100 + 8 * 0 + 4, 0x00FFFFFF); },
+         0},
+        {"part count beyond the content",
+         [&](std::string& s, std::string&) { PutLittle(s, offset(0) + 8 + 36, 1000000); }, 0},
+        {"point count beyond the content", [&](std::string& s, std::string&) { PutLittle(s, offset(2) + 8 + 40, 4); },
+         2},
         {"negative point count", [&](std::string& s, std::string&) { PutLittle(s, offset(2) + 8 + 40, -1); }, 2},
         {"part start beyond the points", [&](std::string& s, std::string&) { PutLittle(s, offset(0) + 8 + 48, 9); }, 0},
-        {"first part not at the first point", [&](std::string& s, std::string&) { PutLittle(s, offset(0) + 8 + 44, 1); }, 0},
+        {"first part not at the first point",
+         [&](std::string& s, std::string&) { PutLittle(s, offset(0) + 8 + 44, 1); }, 0},
         {"main file cut inside the last record", [&](std::string& s, std::string&) { s.resize(offset(3) + 20); }, 3},
     };
     const char* const types[4] = {"A", "B", "A", ""};
@@ -272,9 +282,10 @@ TEST_F(ShapefileTracksTest, RefusedFilesAndCancelledOptionsImportNothing)
     dialogs.asked.clear();
     EXPECT_EQ(data::ImportShapeFile(points + ".shp", {1, 1, 0xFF0000}), 0);
     EXPECT_EQ(data::ImportShapeFile(TempPath("alone.shp"), {1, 1, 0xFF0000}), 0);
-    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
-                                   points + ".shp is Not a PolyLine or Polygon File",
-                                   "The " + TempPath("alone.shx") + " file does not exist.\n\nThe Shape file cannot be processed."}));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{
+                  points + ".shp is Not a PolyLine or Polygon File",
+                  "The " + TempPath("alone.shx") + " file does not exist.\n\nThe Shape file cannot be processed."}));
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
 }
 
