@@ -12,6 +12,7 @@
 #include "data/event_file.h"
 #include "data/symbols.h"
 #include "data/track_file.h"
+#include "data/track_revision.h"
 #include "data/track_store.h"
 #include "data/waypoint_file.h"
 #include "geodesy/distance_bearing.h"
@@ -329,7 +330,7 @@ bool SnapTrackPoint(data::TTrackPointRec& point, bool toLine)
     if (!found) return false;
     point.Lat = lat;
     point.Lon = lon;
-    point.PixelX = point.PixelY = -777;
+    data::ForgetTrackPointPixel(point);
     data::MarkActiveTrackChanged();
     return true;
 }

@@ -1,10 +1,12 @@
 // Shapefile export of 75 tracks holding 1,000,000 points in 1000 sections against GDAL's
-// ogr2ogr copying the exported shapefile, and one contains-filter pass over a 1,000,000-record
-// place-name table against ogrinfo's ILIKE filter of the same file. Both references run as
+// ogr2ogr copying the exported shapefile; the import of that file in UTM as tracks against
+// ogr2ogr's CSV conversion of it; and one contains-filter pass over a 1,000,000-record
+// place-name table against ogrinfo's ILIKE filter of the same file. The references run as
 // outside programs in the same run; the figure is our time over theirs.
 #include "core/globals.h"
 #include "data/place_names.h"
 #include "data/shapefile_export.h"
+#include "data/shapefile_tracks.h"
 #include "data/shapefile_writer.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -79,6 +81,43 @@ void BM_ShapefileExport(benchmark::State& state)
     data::ClearAllTracks(false);
 }
 BENCHMARK(BM_ShapefileExport)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The 1,000,000 points as PolyLines in UTM zone 56 S (1000 shapes), imported as tracks, with
+// ogr2ogr turning the same file into CSV. The CSV takes the shapes as WKT: without a geometry
+// column GDAL leaves the vertices unread, and the reference would not read the same file.
+void BM_ShapefileTrackImport(benchmark::State& state)
+{
+    const std::string shp = Folder() + "/import.shp", csv = Folder() + "/import.csv";
+    data::VectorFileOptions utm;
+    utm.PositionFormat = data::vpUtm, utm.Zone = "56", utm.Hemisphere = "S";
+    if (!std::filesystem::exists(shp)) {
+        FillTracks();
+        data::WriteTracksShapefile(shp, utm);
+        data::ClearAllTracks(false);
+    }
+    app::ProgramFolder = Folder();
+    data::SetShowVectorOptionsHook([&utm](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
+        o = utm;
+        return 999;
+    });
+    double ours = 0, reference = 0;
+    int points = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        data::ImportShapeFile(shp, {1, 1, 0xFF0000});
+        auto t1 = Clock::now();
+        points = data::TrackTable[1].PointCount;
+        data::ClearAllTracks(false);
+        std::filesystem::remove(csv);
+        reference += Run("ogr2ogr -f CSV -lco GEOMETRY=AS_WKT '" + csv + "' '" + shp + "'");
+        ours += Seconds(t0, t1);
+    }
+    state.counters["points"] = points;
+    state.counters["import_seconds"] = ours / double(state.iterations());
+    state.counters["ogr2ogr_seconds"] = reference / double(state.iterations());
+    if (reference > 0) state.counters["ratio_shapefile_track_import"] = ours / reference;
+}
+BENCHMARK(BM_ShapefileTrackImport)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A place-name table of 1,000,000 records written through the shapefile writer's table.
 const std::string& MillionNames()

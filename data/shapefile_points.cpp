@@ -8,11 +8,10 @@
 #include "data/new_waypoint.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/shapefile_reader.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
-
-#include <cstring>
 
 namespace data {
 
@@ -29,19 +28,6 @@ std::function<bool(double, double)>& OnMapHook()
 {
     static std::function<bool(double, double)> hook;
     return hook;
-}
-
-std::int32_t BigEndianAt(std::string_view b, std::size_t at)
-{
-    std::int32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return SwapLongIntBytes(v);
-}
-template <class T> T LittleAt(std::string_view b, std::size_t at)
-{
-    T v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
 }
 
 // Fills the next free waypoint slot; false when the table is full. A position of 0, 0 takes
@@ -62,11 +48,11 @@ bool AddShapeWaypoint(TXBase* table, const std::string& nameField, const std::st
 bool ParseShapefilePoints(std::string_view bytes, int& shapeType, std::vector<ShapeRecordPoint>& records)
 {
     records.clear();
-    if (bytes.size() < 100) return false;
-    shapeType = LittleAt<std::int32_t>(bytes, 32);
-    std::size_t at = 100;
+    shapeType = ShapeFileType(bytes);
+    if (shapeType < 0) return false;
+    std::size_t at = ShapeHeaderSize;
     while (bytes.size() - at >= 8) {
-        const long long content = 2LL * BigEndianAt(bytes, at + 4);
+        const long long content = 2LL * ShapeBigEndianAt(bytes, at + 4);
         at += 8;
         if (content <= 0) {
             records.push_back({});
@@ -75,7 +61,7 @@ bool ParseShapefilePoints(std::string_view bytes, int& shapeType, std::vector<Sh
         // A record running past the end of the file is damaged: nothing after it is trusted.
         if (static_cast<unsigned long long>(content) > bytes.size() - at) break;
         ShapeRecordPoint p;
-        if (content >= 20) p = {LittleAt<double>(bytes, at + 4), LittleAt<double>(bytes, at + 12), true};
+        if (content >= 20) p = {ShapeLittleAt<double>(bytes, at + 4), ShapeLittleAt<double>(bytes, at + 12), true};
         records.push_back(p);
         at += std::size_t(content);
     }
@@ -83,6 +69,11 @@ bool ParseShapefilePoints(std::string_view bytes, int& shapeType, std::vector<Sh
 }
 
 void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook) { FieldsHook() = std::move(hook); }
+
+void AskShapeFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)
+{
+    if (FieldsHook()) FieldsHook()(fields, points, name, desc);
+}
 void SetOnMapTestHook(std::function<bool(double, double)> hook) { OnMapHook() = std::move(hook); }
 
 std::string GetShapeAttrText(TXBase& table, const std::string& field, int number)
@@ -125,10 +116,10 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
         if (app::FileExists(dbf)) {
             table.SetFilename(dbf);
             table.SetActive(true);
-            if (table.FieldCount() > 0 && FieldsHook()) {
+            if (table.FieldCount() > 0) {
                 std::vector<std::string> names;
                 for (int i = 1; i <= table.FieldCount(); ++i) names.push_back(table.GetFieldName(i));
-                FieldsHook()(names, choice.Points, nameField, descField);
+                AskShapeFields(names, choice.Points, nameField, descField);
                 nameField = app::Truncated(nameField, 20), descField = app::Truncated(descField, 20);
             }
         }

@@ -37,6 +37,9 @@ struct ShapefileImportChoice {
 using ChooseShapeFieldsHook =
     std::function<void(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)>;
 void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook);
+// Asks through the installed question (points: the description field is not asked); without
+// one the fields stay as they are.
+void AskShapeFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc);
 // Answers whether a position's map pixel lies on the map image; without a map window every
 // position counts as on the map.
 void SetOnMapTestHook(std::function<bool(double lat, double lon)> hook);

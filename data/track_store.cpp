@@ -10,12 +10,14 @@
 #include "data/symbols.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
+#include "data/track_revision.h"
 #include "data/track_dates.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -40,6 +42,9 @@ void UpdateRow(int track)
 }
 void RepaintMap() { app::StoreMapView().RepaintMap(); }
 
+std::uint64_t revision = 0;
+void Changed() { ++revision; }
+
 TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lon, double lat)
 {
     auto* p = new (std::nothrow) TTrackPointRec;
@@ -54,6 +59,7 @@ TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lo
 
 void Append(TTrackPointRec*& head, TTrackPointRec*& tail, TTrackPointRec* p)
 {
+    Changed();
     p->Prev = tail;
     if (tail) tail->Next = p;
     else head = p;
@@ -117,8 +123,17 @@ int NewTrackColor(int track)
     return colors[((track % 9) + 9) % 9];
 }
 
+std::uint64_t TrackPointsRevision() { return revision; }
+
+void ForgetTrackPointPixel(TTrackPointRec& point)
+{
+    point.PixelX = point.PixelY = -777;
+    Changed();
+}
+
 void FreeTrackPoints(TTrackPointRec*& head, TTrackPointRec*& tail)
 {
+    Changed();
     for (TTrackPointRec* p = head; p;) {
         TTrackPointRec* next = p->Next;
         FreeControl(p->Control);
@@ -144,6 +159,7 @@ namespace {
 void Splice(TTrackPointRec*& head, TTrackPointRec*& tail, TTrackPointRec*& chainHead, TTrackPointRec*& chainTail)
 {
     if (!chainHead) return;
+    Changed();
     chainHead->Prev = tail;
     if (tail) tail->Next = chainHead;
     else head = chainHead;
@@ -201,6 +217,7 @@ TTrackPointRec* InsertTrackPointAfter(TTrackPointRec* node, int newSegment, doub
     if (!p) return nullptr;
     TTrackSlot& s = TrackTable[1];
     p->Number = s.RunningNumber + 1;
+    Changed();
     p->Prev = node;
     p->Next = node->Next;
     if (node->Next) node->Next->Prev = p;
@@ -245,6 +262,7 @@ void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
 {
     if (!IsUserTrack(track) || !node) return;
     TTrackSlot& s = TrackTable[track];
+    Changed();
     if (node->Prev) node->Prev->Next = node->Next;
     else s.Head = node->Next;
     if (node->Next) node->Next->Prev = node->Prev;
@@ -267,6 +285,7 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
     for (TTrackPointRec* p = s.Head; p;) {
         TTrackPointRec* next = p->Next;
         if (chosen(*p)) {
+            Changed();
             if (p->Prev) p->Prev->Next = next;
             else s.Head = next;
             if (next) next->Prev = p->Prev;
@@ -329,6 +348,7 @@ void ClearAllMapTracks()
 
 void InitTrackLists()
 {
+    Changed();
     for (auto& s : TrackTable) s.Head = s.Tail = nullptr;
 }
 
@@ -356,6 +376,7 @@ double TrackLength(int track)
 
 void ResetTrackPixelCache()
 {
+    Changed();
     for (int t = 1; t <= TrackCount; ++t)
         for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = -777;
 }
@@ -368,7 +389,7 @@ void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double 
         for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) {
             geodesy::ConvertDatumWithShift(fromDatum, toDatum, p->Lat, fromLatShift, fromLonShift,
                                            toLatShift, toLonShift, p->Lon);
-            p->PixelX = p->PixelY = -777;
+            ForgetTrackPointPixel(*p);
             if (++n % 100 == 0) Status(0, "ReDatum Track Point " + std::to_string(n) + " Processed");
         }
     }
@@ -494,6 +515,7 @@ void SwapTracks(int a, int b)
 {
     if (!IsUserTrack(a) || !IsUserTrack(b) || a == b) return;
     std::swap(TrackTable[a], TrackTable[b]);
+    Changed();
     UpdateTrackFileButton(TrackTable[1].TrackSaved);
 }
 
@@ -518,7 +540,7 @@ void MoveTrackPoints(int track, int dx, int dy, int mode)
         // and repeated moves do not creep.
         p->Lat += lat1 - lat0;
         p->Lon += lon1 - lon0;
-        p->PixelX = p->PixelY = -777;
+        ForgetTrackPointPixel(*p);
         moved = true;
     }
     if (moved) {

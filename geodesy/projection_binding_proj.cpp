@@ -1,4 +1,5 @@
-// Projection wrappers computed by PROJ (Sinusoidal, Mercator, Polyconic inverse, Bonne).
+// Projection wrappers computed by PROJ (Sinusoidal, Mercator inverse, Polyconic inverse, Bonne),
+// and the Mercator forward in closed form.
 // PROJ works here with central meridian 0 and longitude reduction off: the wrapper
 // removes the central meridian itself and never wraps the longitude difference.
 #include <proj.h>
@@ -8,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geodesy/datums.h"
 #include "geodesy/projection_binding.h"
 
 namespace geodesy {
@@ -151,17 +153,25 @@ bool SinusoidalToLatLon(double& lat, double& lon, int datum, double cm, double x
 
 bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon)
 {
-    double a, b, e2;
-    GetDatumEllipsoid(datum, a, b, e2);
+    // The map pixel of every drawn point comes through here: the ellipsoidal Mercator in
+    // closed form, y = a (atanh(sin phi) - e atanh(e sin phi)) (the same isometric latitude
+    // as PROJ's asinh(tan phi) form), without PROJ's per-call set-up.
+    double a, e2;
+    GetDatumEllipsoidAE(datum, a, e2);
+    static double lastE2 = 0, lastE = 0;
+    if (e2 != lastE2) lastE2 = e2, lastE = std::sqrt(e2);
     const double phi = lat * kDegToRad;
-    double px = 0, py = 0;
-    if (std::fabs(std::fabs(phi) - std::numbers::pi / 2) <= kPoleTolerance ||
-        !Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_FWD, 0, phi, px, py)) {
+    if (!(std::fabs(std::fabs(phi) - std::numbers::pi / 2) > kPoleTolerance) || std::fabs(phi) > std::numbers::pi / 2) {
         x = y = 0;
         return false;
     }
+    const double s = std::sin(phi);
     x = a * lon * kDegToRad;  // unreduced, however far the longitude runs
-    y = py;
+    y = a * (std::atanh(s) - lastE * std::atanh(lastE * s));
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        x = y = 0;
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 
 namespace images {
 
@@ -16,11 +17,22 @@ std::int64_t StrideFor(std::int64_t width, int bitsPerPixel)
     return ((width * bitsPerPixel + 31) / 32) * 4;
 }
 
+void* MapPixelBlock(std::size_t bytes)
+{
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+}
+
+void UnmapPixelBlock(void* block, std::size_t bytes) { ::munmap(block, bytes); }
+
 bool Bitmap::Create(int w, int h, int bpp)
 {
     if (!CreateForRows(w, h, bpp))
         return false;
-    std::fill(pixels.begin(), pixels.end(), std::uint8_t(0));
+    // A mapped block is new and zeroed already.
+    if (pixels.size() < kMappedPixelBytes)
+        std::fill(pixels.begin(), pixels.end(), std::uint8_t(0));
     return true;
 }
 

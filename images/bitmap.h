@@ -19,6 +19,14 @@ struct Rgb {
 
 using Palette = std::array<Rgb, 256>;
 
+// Pixel blocks of this size or more are mapped from the system directly with all their
+// pages provided in one call, where touching them one by one would fault once a page; they
+// come zeroed.
+inline constexpr std::size_t kMappedPixelBytes = std::size_t(32) << 20;
+// Throws std::bad_alloc when the memory cannot be had.
+void* MapPixelBlock(std::size_t bytes);
+void UnmapPixelBlock(void* block, std::size_t bytes);
+
 // An allocator whose resize leaves new bytes as they come: a decoder that writes every
 // row need not pay for zeroing a large bitmap first.
 template <class T>
@@ -30,6 +38,18 @@ struct UninitialisedAllocator : std::allocator<T> {
     UninitialisedAllocator() = default;
     template <class U>
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n >= kMappedPixelBytes / sizeof(T)) return static_cast<T*>(MapPixelBlock(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (n >= kMappedPixelBytes / sizeof(T))
+            UnmapPixelBlock(p, n * sizeof(T));
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
     template <class U>
     void construct(U* p) noexcept
     {

@@ -46,6 +46,7 @@
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/poi_window.h"
+#include "windows/ui/shp_file_window.h"
 #include "windows/ui/shp_file_wp_window.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/nmea_simulator_window.h"
@@ -296,6 +297,7 @@ void RegisterProgramForms()
     // Import windows of the File menu.
     RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
     RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
+    RegisterFormClass<windows::ui::TfmShpFile>("fmShpFile");
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
     RegisterFormClass<windows::ui::TfmPOI>("fmPOI");

@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "core/command_registry.h"
+#include "data/vector_file_options.h"
 #include "mapmaking/chart_import.h"
 #include "mapmaking/image_import.h"
+#include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
 #include "mapmaking/ui/chart_import_windows.h"
 #include "mapmaking/ui/import_defaults_window.h"
@@ -30,12 +32,25 @@ public:
     }
 };
 
+// The options of a vector file: the defaults window with the vector caption; its close has
+// stored the choice in the settings the options are read from.
+int ShowVectorFileOptions(data::VectorFileKind kind, const std::string& fileName, data::VectorFileOptions& options)
+{
+    ImportDefaults().DrgDefaultDatum.clear();
+    ImportDefaults().DrgDefaultZone.clear();
+    TfmDRGdefaults window(QApplication::activeWindow());
+    const int result = window.ShowForVectorFile(static_cast<int>(kind), fileName);
+    if (result == ImportDefaultsOk) options = data::LoadVectorFileOptions();
+    return result;
+}
+
 }  // namespace
 
 void InstallImportWindowHost()
 {
     static QtImportWindows windows;
     InstallImportWindows(&windows);
+    data::SetShowVectorOptionsHook(ShowVectorFileOptions);
 }
 
 void RegisterMapImportCommands()

@@ -4,7 +4,8 @@
 
 namespace mapmaking::ui {
 
-// Installs the import defaults and chart options windows for the importers.
+// Installs the import defaults and chart options windows for the importers, and the
+// defaults window as the vector file formats' options.
 void InstallImportWindowHost();
 // Registers "USGSDRGMaps1Click" and "SingleBSBChart1Click".
 void RegisterMapImportCommands();

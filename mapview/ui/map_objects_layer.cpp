@@ -20,6 +20,7 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/polygons.h"
+#include "data/track_revision.h"
 #include "data/track_store.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/distance_tool.h"
@@ -853,7 +854,7 @@ void MapObjectsLayer::EndDrag(bool onMap)
     case data::MapObjectKind::TrackPoint: {
         data::TTrackPointRec* p = item->TrackPoint();
         p->Lat = lat, p->Lon = lon;
-        p->PixelX = p->PixelY = -777;
+        data::ForgetTrackPointPixel(*p);
         data::MarkActiveTrackChanged();
         SetOrigin(moved);
         ActiveTrackLengthChanged();

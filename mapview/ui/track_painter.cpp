@@ -5,6 +5,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/globals.h"
@@ -12,6 +15,7 @@
 #include "data/map_pixel.h"
 #include "data/line_clipping.h"
 #include "data/map_file.h"
+#include "data/track_revision.h"
 #include "data/track_store.h"
 #include "mapview/track_polygons.h"
 #include "mapview/ui/object_symbols.h"
@@ -74,7 +78,12 @@ public:
     {
         // Dense tracks put many points on one pixel: repeated vertices add nothing to the line.
         const QPoint p(x - dx_, y - dy_);
-        if (line_.size() < 2 || line_.back() != p) line_ << p;
+        if (line_.size() >= 2 && line_.back() == p) return;
+        // Nor does a vertex in the middle of a straight run: the run continues to the new point.
+        if (line_.size() >= 2 && Continues(line_[line_.size() - 2], line_.back(), p))
+            line_.back() = p;
+        else
+            line_ << p;
     }
     void Flush()
     {
@@ -83,6 +92,18 @@ public:
     }
 
 private:
+    // c lies on the ray from a through b, beyond b (exact in integers; steps too long for an
+    // exact product in doubles never merge).
+    static bool Continues(QPoint a, QPoint b, QPoint c)
+    {
+        const double ux = double(b.x()) - a.x(), uy = double(b.y()) - a.y();
+        const double vx = double(c.x()) - b.x(), vy = double(c.y()) - b.y();
+        constexpr double kExact = double(1 << 26);
+        if (std::fabs(ux) >= kExact || std::fabs(uy) >= kExact || std::fabs(vx) >= kExact || std::fabs(vy) >= kExact)
+            return false;
+        return ux * vy == uy * vx && ux * vx + uy * vy > 0;
+    }
+
     QPainter& painter_;
     int dx_, dy_;
     QPolygon line_;
@@ -185,6 +206,67 @@ void DrawReplayStretch(QPainter& painter, const TrackDrawContext& c)
     for (const QPoint& p : taken) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
 }
 
+// A user track's points in runs of consecutive points, each with the box of its pixels and of
+// the point before it, made at one zoom and kept while the store's revision stands: a run
+// whose box misses the view has nothing to draw and is passed over without visiting its
+// points.
+struct TrackRuns {
+    struct Run {
+        data::TTrackPointRec* first;
+        data::TTrackPointRec* last;
+        int count;
+        int left, top, right, bottom;
+    };
+    static constexpr int kPoints = 64;
+    double zoom = -1;
+    std::uint64_t revision = 0;
+    const data::TTrackPointRec* head = nullptr;
+    std::vector<Run> runs;
+
+    bool ValidFor(const data::TTrackSlot& track, double zoomPercent) const
+    {
+        return zoom == zoomPercent && revision == data::TrackPointsRevision() && head == track.Head;
+    }
+    void Start() { runs.clear(); }
+    // Point p at px joins the last run or opens one; the run's box takes in the point before.
+    void Add(data::TTrackPointRec* p, QPoint px, const QPoint* before)
+    {
+        if (runs.empty() || runs.back().count == kPoints) {
+            runs.push_back({p, p, 0, px.x(), px.y(), px.x(), px.y()});
+            if (before) Take(*before);
+        }
+        Run& r = runs.back();
+        r.last = p;
+        ++r.count;
+        Take(px);
+    }
+    void Finish(const data::TTrackSlot& track, double zoomPercent)
+    {
+        zoom = zoomPercent;
+        revision = data::TrackPointsRevision();
+        head = track.Head;
+    }
+
+private:
+    void Take(QPoint px)
+    {
+        Run& r = runs.back();
+        r.left = std::min(r.left, px.x()), r.right = std::max(r.right, px.x());
+        r.top = std::min(r.top, px.y()), r.bottom = std::max(r.bottom, px.y());
+    }
+};
+
+TrackRuns& RunsOf(int track)
+{
+    static std::array<TrackRuns, data::TrackCount + 1> runs;
+    return runs[std::size_t(track)];
+}
+
+bool MeetsClip(const TrackRuns::Run& r, const TrackDrawContext& c)
+{
+    return r.right >= c.ClipLeft && r.left <= c.ClipRight && r.bottom >= c.ClipTop && r.top <= c.ClipBottom;
+}
+
 void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
 {
     data::TTrackSlot& track = data::TrackTable[t];
@@ -213,9 +295,27 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
     bool havePrevious = false;
     int i = 0;
     const int radius = track.TrackWidth;
+    // Runs serve plain lines drawn from the first point through every point on screen.
+    TrackRuns& runs = RunsOf(t);
+    const bool runsServe = !c.OtherScale && !dots && interval == 1 && start == track.Head;
+    const bool skipping = runsServe && runs.ValidFor(track, c.ZoomPercent);
+    const bool building = runsServe && !skipping;
+    if (building) runs.Start();
+    std::size_t nextRun = 0;
     for (data::TTrackPointRec* p = start; p; p = p->Next, ++i) {
-        if (i % interval != 0 && !StartsSegment(*p)) continue;
+        if (skipping && nextRun < runs.runs.size() && p == runs.runs[nextRun].first) {
+            const TrackRuns::Run& r = runs.runs[nextRun++];
+            if (!MeetsClip(r, c)) {
+                previous = PointPixel(*r.last, c);
+                havePrevious = true;
+                i += r.count - 1;
+                p = r.last;
+                continue;
+            }
+        }
+        if (interval > 1 && i % interval != 0 && !StartsSegment(*p)) continue;
         const QPoint px = PointPixel(*p, c);
+        if (building) runs.Add(p, px, havePrevious ? &previous : nullptr);
         const bool seen = InClip(px, c);
         if (dots) {
             if (seen)
@@ -239,6 +339,7 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
         havePrevious = true;
     }
     canvas.Flush();
+    if (building) runs.Finish(track, c.ZoomPercent);
     for (const QPoint& p : taken) DrawMarker(painter, p, t == c.SelectedTrack);
 }
 

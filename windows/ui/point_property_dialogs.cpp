@@ -10,6 +10,7 @@
 #include "core/units.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
+#include "data/track_revision.h"
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -195,7 +196,7 @@ void TfmTpProperties::bSaveClick()
 {
     if (point_) {
         point_->Lat = lat_, point_->Lon = lon_;
-        point_->PixelX = point_->PixelY = -777;
+        data::ForgetTrackPointPixel(*point_);
         point_->Date = date_;
         const std::string text = S(cAltitude->text());
         if (app::IsBlank(text))

@@ -32,7 +32,8 @@ bool OnLoadedMap(double lat, double lon)
     return x >= 0 && y >= 0 && x <= app::MapImageWidth / scale && y <= app::MapImageHeight / scale;
 }
 
-void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)
+void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc,
+                  const QString& nameLabel)
 {
     QDialog dialog;
     dialog.setObjectName("fmShpFields");
@@ -47,7 +48,7 @@ void ChooseFields(const std::vector<std::string>& fields, bool points, std::stri
     };
     QComboBox* cNameField = list("cNameField");
     QComboBox* cDescField = list("cDescField");
-    form->addRow(QObject::tr("Name Field"), cNameField);
+    form->addRow(nameLabel, cNameField);
     auto* descLabel = new QLabel(QObject::tr("Description Field"), &dialog);
     form->addRow(descLabel, cDescField);
     if (points) {
@@ -65,7 +66,14 @@ void ChooseFields(const std::vector<std::string>& fields, bool points, std::stri
 
 }  // namespace
 
-void InstallShapeFieldsChooser() { data::SetChooseShapeFieldsHook(ChooseFields); }
+void InstallShapeFieldsChooser(bool typeField)
+{
+    const QString label = typeField ? QObject::tr("Type Field") : QObject::tr("Name Field");
+    data::SetChooseShapeFieldsHook(
+        [label](const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc) {
+            ChooseFields(fields, points, name, desc, label);
+        });
+}
 
 TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmShpFileWp>())
 {
@@ -76,7 +84,7 @@ TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(st
     ui->cOnMap->setChecked(app::ReadIniString(kSection, "On Map", "yes") == "yes");
     RestoreWindowPlace(this, kSection);
     data::SetOnMapTestHook(OnLoadedMap);
-    InstallShapeFieldsChooser();
+    InstallShapeFieldsChooser(false);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFileWp::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFileWp::bCloseClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmShpFileWp::bHelpClick);

@@ -29,7 +29,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-// The "Shape File Attributes" question (fmShpFields): picks the name and description fields.
-void InstallShapeFieldsChooser();
+// The "Shape File Attributes" question (fmShpFields): picks the name (or, for the track
+// import, the type) field and the description field. Each import window installs it with its
+// own label when it opens.
+void InstallShapeFieldsChooser(bool typeField);
 
 }  // namespace windows::ui

@@ -259,7 +259,7 @@ TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
     app::RegisterProgramForms();
     platform::ScriptedDialogs dialogs;
     const std::pair<const char*, const char*> cases[] = {
-        {"PolylinesPolygons1Click", "Polylines & Polygons"},
+        {"DUZFindMap1Click", "DUZ Find Map"},
         {"WaypointfromaList1Click", "Navigate to Waypoint"},
     };
     for (const auto& [handler, caption] : cases) {

@@ -14,7 +14,9 @@
 #include "app/ui/startup.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/shapefile_points.h"
 #include "data/track_store.h"
+#include "data/vector_file_options.h"
 #include "mapview/map_click_actions.h"
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -25,8 +27,10 @@
 #include "tests/support/tool_output.h"
 #include "ui_fmNameSearch.h"
 #include "ui_fmPOI.h"
+#include "ui_fmShpFile.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/poi_window.h"
+#include "windows/ui/shp_file_window.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -565,12 +569,35 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     EXPECT_EQ(data::TrackTable[1].TrackName, "MIF file import");
     EXPECT_NEAR(data::TrackTable[1].Tail->Lon, -29.1, 1e-6);
 
-    // ---- The tracks to a shapefile that ogrinfo reads.
+    // ---- The tracks to a shapefile that ogrinfo reads, in latitude/longitude (the options
+    // window's answer).
+    data::SetShowVectorOptionsHook([](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
+        o.DatumName = "WGS 84", o.PositionFormat = data::vpLatLon;
+        return 999;
+    });
     dialogs.AcceptFile(SavePath("tracks.shp"));
     ASSERT_TRUE(app::RunCommand("TrackstoPolylines1Click"));
     const std::string ogr = testsupport::ToolOutput("ogrinfo -ro -al '" + SavePath("tracks.shp") + "'");
     EXPECT_NE(ogr.find("Feature Count: 1"), std::string::npos) << ogr;
     EXPECT_NE(ogr.find("LINESTRING (-29.9 45.5,-29.5 45.3,-29.1 45.1)"), std::string::npos) << ogr;
+
+    // ---- The same shapefile back as track 3 through Polylines & Polygons.
+    ASSERT_TRUE(app::RunCommand("PolylinesPolygons1Click"));
+    auto* shapes = dynamic_cast<windows::ui::TfmShpFile*>(app::FindForm("fmShpFile"));
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_TRUE(shapes->isVisible());
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string& type, std::string& desc) {
+        type = desc = "None";
+    });
+    shapes->ui->cTrackNo->setValue(3);
+    dialogs.AcceptFile(SavePath("tracks.shp"));
+    shapes->ui->bOpen->click();
+    data::SetChooseShapeFieldsHook(nullptr);
+    data::SetShowVectorOptionsHook(nullptr);
+    ASSERT_EQ(data::TrackTable[3].PointCount, 3) << testing::PrintToString(dialogs.Texts());
+    EXPECT_NEAR(data::TrackTable[3].Tail->Lon, -29.1, 1e-9);
+    EXPECT_TRUE(data::TrackTable[3].TrackShown);
+    shapes->close();
 
     // ---- A gazetteer: the search finds the bay, Plot scrolls to it, Wp makes a waypoint.
     const std::string dbf = SavePath("demo.dbf"), q = "'" + dbf + "'";

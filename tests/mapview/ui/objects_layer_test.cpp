@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "core/globals.h"
 #include "data/object_tables.h"
+#include "data/track_revision.h"
 #include "data/track_store.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
@@ -250,6 +252,55 @@ TEST_F(ObjectsLayer, TracksAsLinesDotsAndFilledPolygons)
     EXPECT_EQ(image.pixel(300, 355), Rgb(kBlueT));
     EXPECT_EQ(image.pixel(295, 355), kGray);
     EXPECT_EQ(image.pixel(50, 200), kGray);
+}
+
+// A long track drawn again after scrolling, zooming and moving a point looks exactly as a
+// drawing that starts afresh (the runs kept between paints skip only what is off screen),
+// and a straight run of many points draws as its two ends do.
+TEST_F(ObjectsLayer, TrackRedrawnAfterScrollAndEditMatchesAFreshDrawing)
+{
+    data::TTrackSlot& wave = data::TrackTable[2];
+    wave.TrackShown = true, wave.TrackStyle = 0, wave.TrackColor = kBlueT, wave.TrackWidth = 2;
+    for (int i = 0; i < 3000; ++i) {
+        data::AddTrackPoint(2, i % 1000 == 0, 0, -777, LonOfImageX(i / 3.0), LatOfImageY(400 + 350 * std::sin(i * 0.05)));
+        ++wave.PointCount;
+    }
+    auto fresh = [&] {
+        data::ResetTrackPixelCache();
+        return Render(true);
+    };
+    for (auto [zoom, sx, sy] : {std::tuple{100.0, 0, 0}, {100.0, 400, 400}, {100.0, 200, 0}, {200.0, 900, 500},
+                                {200.0, 1200, 900}, {50.0, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(sx) + "," + std::to_string(sy));
+        View(zoom, sx, sy);
+        Render(true);  // the view before, at this zoom
+        View(zoom, sx + 150, sy + 60);
+        const QImage again = Render(true);
+        EXPECT_TRUE(again == fresh());
+    }
+    // A point far off screen moved into the view.
+    View(100, 0, 0);
+    Render(true);
+    data::TTrackPointRec* p = wave.Head;
+    for (int i = 0; i < 2500; ++i) p = p->Next;
+    p->Lat = LatOfImageY(20), p->Lon = LonOfImageX(20);
+    data::ForgetTrackPointPixel(*p);
+    const QImage moved = Render(true);
+    EXPECT_EQ(moved.pixel(20, 20), Rgb(kBlueT));
+    EXPECT_TRUE(moved == fresh());
+
+    data::ClearTrack(2, false);
+    data::TTrackSlot& straight = data::TrackTable[3];
+    straight.TrackShown = true, straight.TrackStyle = 0, straight.TrackColor = kBlueT, straight.TrackWidth = 2;
+    auto line = [&](int step) {
+        data::ClearTrack(3, false);
+        for (int x = 0; x <= 300; x += step) {
+            data::AddTrackPoint(3, x == 0, 0, -777, LonOfImageX(50 + x), LatOfImageY(50 + x / 3.0 * 2));
+            ++straight.PointCount;
+        }
+        return Render(true);
+    };
+    EXPECT_TRUE(line(3) == line(300));
 }
 
 TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)

@@ -17,6 +17,7 @@
 #include "tests/support/tool_output.h"
 #include "ui_fmE00File.h"
 #include "ui_fmNameSearch.h"
+#include "ui_fmShpFile.h"
 #include "ui_fmShpFileWp.h"
 #include "ui_fmAdvNameSearch.h"
 #include "windows/ui/adv_name_search_window.h"
@@ -26,6 +27,7 @@
 #include "windows/ui/e00_file_window.h"
 #include "windows/ui/poi_window.h"
 #include "windows/ui/name_search_window.h"
+#include "windows/ui/shp_file_window.h"
 #include "windows/ui/shp_file_wp_window.h"
 
 #include <QDockWidget>
@@ -111,6 +113,32 @@ TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
     window->close();
     EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "Type", ""), "Waypoints");
     EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "On Map", ""), "no");
+}
+
+TEST_F(GisWindowsTest, ShapefileTrackWindowImportsExportedTracksAndKeepsItsSettings)
+{
+    for (int i = 0; i < 3; ++i) data::AddTrackPoint(2, i == 0, 45000, -777, 150.5 + i * 0.25, -33.5 - i * 0.125);
+    data::TrackTable[2].PointCount = 3;
+    ASSERT_TRUE(data::WriteTracksShapefile(Path("t.shp"), {}));
+    data::ClearAllTracks(false);
+
+    auto* window = new windows::ui::TfmShpFile;
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool points, std::string& type, std::string& desc) {
+        EXPECT_FALSE(points);
+        type = "None", desc = "None";
+    });
+    window->ui->cTrackNo->setValue(4);
+    window->ui->cTrackWidth->setValue(5);
+    dialogs.AcceptFile(Path("t.shp"));
+    window->ui->bOpen->click();
+    ASSERT_EQ(data::TrackTable[4].PointCount, 3);
+    EXPECT_DOUBLE_EQ(data::TrackTable[4].Tail->Lon, 151.0);
+    EXPECT_EQ(data::TrackTable[4].TrackWidth, 5);
+    EXPECT_EQ(dialogs.asked.back().text, "Import Shape File");
+    window->close();
+    EXPECT_EQ(app::ReadIniInteger("Shape File Import Track", "Track No", 0), 4);
+    EXPECT_EQ(app::ReadIniInteger("Shape File Import Track", "Track Width", 0), 5);
+    EXPECT_EQ(app::ReadIniString("Shape File Import Track", "Path", ""), dir.path().toStdString());
 }
 
 TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)

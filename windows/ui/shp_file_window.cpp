@@ -1,0 +1,72 @@
+#include "windows/ui/shp_file_window.h"
+
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "data/data_file_fields.h"
+#include "data/object_stores.h"
+#include "data/shapefile_tracks.h"
+#include "platform/dialogs.h"
+#include "ui_fmShpFile.h"
+#include "windows/ui/named_colours.h"
+#include "windows/ui/shp_file_wp_window.h"
+#include "windows/ui/window_place.h"
+
+#include <QCloseEvent>
+
+namespace windows::ui {
+
+namespace {
+constexpr const char* kSection = "Shape File Import Track";
+}
+
+TfmShpFile::TfmShpFile(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmShpFile>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    FillNamedColours(ui->cTrackColor);
+    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
+    ui->cTrackWidth->setValue(app::ReadIniInteger(kSection, "Track Width", 1));
+    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    RestoreWindowPlace(this, kSection);
+    InstallShapeFieldsChooser(true);
+    connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFile::bOpenClick);
+    connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFile::bCloseClick);
+    connect(ui->bHelp, &QPushButton::clicked, this, &TfmShpFile::bHelpClick);
+}
+
+TfmShpFile::~TfmShpFile() = default;
+
+void TfmShpFile::bOpenClick()
+{
+    platform::FileDialog open;
+    open.Title = "Import Shape File";
+    open.Filter = "Shape File (*.shp)|*.shp";
+    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    if (open.Execute() && !open.ChosenFiles.empty()) {
+        app::StoreStatus().ProcessMessages();
+        data::ShapeTrackChoice choice;
+        choice.TrackNo = ui->cTrackNo->value();
+        choice.TrackWidth = ui->cTrackWidth->value();
+        choice.TrackColor = ChosenNamedColour(ui->cTrackColor);
+        const std::string& path = open.ChosenFiles.front();
+        data::ImportShapeFile(path, choice);
+        app::WriteIniString(kSection, "Path", app::ExtractFileDir(path));
+    }
+    data::MakeProgramFolderCurrent();
+}
+
+void TfmShpFile::bCloseClick() { close(); }
+
+void TfmShpFile::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html"); }
+
+void TfmShpFile::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPlace(this, kSection);
+    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
+    app::WriteIniInteger(kSection, "Track Width", ui->cTrackWidth->value());
+    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    QWidget::closeEvent(event);
+}
+
+}  // namespace windows::ui
