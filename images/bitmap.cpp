@@ -19,8 +19,12 @@ std::int64_t StrideFor(std::int64_t width, int bitsPerPixel)
 
 void* MapPixelBlock(std::size_t bytes)
 {
-    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
+    // Large pages cut the cost of providing the block, which whole-image decodes pay in
+    // full; then all pages are provided in one call rather than fault by fault.
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    ::madvise(block, bytes, MADV_POPULATE_WRITE);
     return block;
 }
 
