@@ -444,9 +444,7 @@ void GarminGetRoutes()
 bool GarminGetSelectedRoute(int route)
 {
     bool found = false;
-    TransferFrame f = Frame("Get the Selected Route from the GPS", true);
-    f.yesNo = true;
-    RunTransfer(f, [&] {
+    RunTransfer(Frame("", true), [&] {
         int skipped = 0;
         if (!DownloadRoutes(route, found, skipped)) return;
         app::StoreLists().RefreshRouteList(false, route);

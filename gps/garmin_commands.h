@@ -19,6 +19,8 @@ void GarminSendSingleWaypoint(int waypoint);
 void GarminGetTrack();
 void GarminSendTrack();
 void GarminGetRoutes();
+// Downloads the receiver's routes and keeps only the given one, without a question (the
+// route editor asks before it empties the route); false when the receiver has no such route.
 bool GarminGetSelectedRoute(int route);
 void GarminSendRoute(int route);
 void GarminSendRoutes();

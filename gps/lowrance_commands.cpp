@@ -422,6 +422,43 @@ void LowranceSendEvents()
 
 // ---- routes
 
+namespace {
+
+// The record the receiver takes: the numbers (from 0) of the used points in point order.
+LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
+{
+    LowranceRoute route;
+    route.Name = app::TrimBlanks(r.Name).substr(0, 14);
+    for (int p = 1; p <= data::RoutePointSlots && static_cast<int>(route.Waypoints.size()) < pointLimit; ++p) {
+        const int number = r.Wprr[static_cast<std::size_t>(p)].WaypointNumber;
+        if (number > 0) route.Waypoints.push_back(number - 1);
+    }
+    return route;
+}
+
+// Only the waypoint numbers and names arrive; answers the points the route could not take.
+int StoreReceivedRoute(const LowranceRoute& route, data::RouteRecord& r, int pointLimit)
+{
+    r.Name = route.Name.substr(0, kLowranceNameBytes);
+    int p = 0, skipped = 0;
+    for (int number : route.Waypoints) {
+        const int slot = number + 1;
+        if (p >= pointLimit || slot > data::WaypointSlots) {
+            ++skipped;
+            continue;
+        }
+        data::RouteWpRecord& point = r.Wprr[static_cast<std::size_t>(++p)];
+        point.WaypointNumber = slot;
+        point.Name = data::WaypointTable[static_cast<std::size_t>(slot)].Name;
+    }
+    r.RoutePointCount = p;
+    return skipped;
+}
+
+bool ValidRoute(int route) { return route >= 1 && route <= data::MaxRouteNumber; }
+
+}  // namespace
+
 void LowranceGetRoutes()
 {
     TransferFrame f = Frame("Clear ALL the Routes from the Map", true, false);
@@ -433,20 +470,7 @@ void LowranceGetRoutes()
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
             if (!LowranceGetRoute(n - 1, route)) return ShowTransferStatus(TransferText("Get Route Error"));
-            data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
-            r.Name = route.Name.substr(0, kLowranceNameBytes);
-            int p = 0;
-            for (int number : route.Waypoints) {
-                const int slot = number + 1;
-                if (p >= pointLimit || slot > data::WaypointSlots) {
-                    ++skipped;
-                    continue;
-                }
-                data::RouteWpRecord& point = r.Wprr[static_cast<std::size_t>(++p)];
-                point.WaypointNumber = slot;
-                point.Name = data::WaypointTable[static_cast<std::size_t>(slot)].Name;
-            }
-            r.RoutePointCount = p;
+            skipped += StoreReceivedRoute(route, data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
         app::StoreLists().RefreshRouteList(true, -1);
@@ -462,19 +486,45 @@ void LowranceSendRoutes()
         const int count = std::min({app::NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
         const int pointLimit = Configured(app::NumRouteWaypoints, data::RoutePointSlots);
         for (int n = 1; n <= count; ++n) {
-            const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
-            LowranceRoute route;
-            route.Name = app::TrimBlanks(r.Name).substr(0, 14);
-            for (int p = 1; p <= data::RoutePointSlots && static_cast<int>(route.Waypoints.size()) < pointLimit; ++p) {
-                const int number = r.Wprr[static_cast<std::size_t>(p)].WaypointNumber;
-                if (number > 0) route.Waypoints.push_back(number - 1);
-            }
+            const LowranceRoute route = RouteForReceiver(data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
             if (route.Waypoints.empty()) continue;
             if (!LowranceSendRoute(n - 1, route)) return ShowTransferStatus(TransferText("Send Route Error"));
             ShowTransferStatus(NumberedText("Route", n, "Sent"));
         }
         ShowTransferStatus(TransferText("Routes Sent"));
     });
+}
+
+bool LowranceGetSelectedRoute(int route)
+{
+    if (!ValidRoute(route)) return false;
+    bool received = false;
+    RunTransfer(Frame("", true, false), [&] {
+        LowranceRoute got;
+        if (!LowranceGetRoute(route - 1, got)) return ShowTransferStatus(TransferText("Get Route Error"));
+        const int skipped = StoreReceivedRoute(got, data::RouteTable[static_cast<std::size_t>(route)],
+                                               Configured(app::NumRouteWaypoints, data::RoutePointSlots));
+        app::StoreOverview().RefreshOverview();
+        ShowTransferStatus(WithSkipped(NumberedText("Route", route, "Received"), skipped));
+        received = true;
+    });
+    return received;
+}
+
+bool LowranceSendSelectedRoute(int route)
+{
+    if (!ValidRoute(route)) return false;
+    bool sent = false;
+    RunTransfer(Frame("", false, false), [&] {
+        const LowranceRoute record = RouteForReceiver(data::RouteTable[static_cast<std::size_t>(route)],
+                                                      Configured(app::NumRouteWaypoints, data::RoutePointSlots));
+        // An empty route sends nothing and still counts as sent.
+        if (!record.Waypoints.empty() && !LowranceSendRoute(route - 1, record))
+            return ShowTransferStatus(TransferText("Send Route Error"));
+        ShowTransferStatus(NumberedText("Route", route, "Sent"));
+        sent = true;
+    });
+    return sent;
 }
 
 // ---- plot trail

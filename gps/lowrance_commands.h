@@ -22,6 +22,10 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options);
 void LowranceSendEvents();
 void LowranceGetRoutes();
 void LowranceSendRoutes();
+// One route (numbered from 1) of the route editor, without a question; false when the
+// link or the transfer failed (reported in the status panel).
+bool LowranceGetSelectedRoute(int route);
+bool LowranceSendSelectedRoute(int route);
 void LowranceGetTrack();
 void LowranceSendTrack();
 

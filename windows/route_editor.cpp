@@ -13,7 +13,6 @@ namespace windows {
 namespace {
 
 RouteEditorState state;
-RouteTransfers transfers;
 
 int PointCount() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
 
@@ -23,7 +22,6 @@ bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber;
 
 RouteEditorState& RouteEditor() { return state; }
 void ResetRouteEditorState() { state = {}; }
-RouteTransfers& InstalledRouteTransfers() { return transfers; }
 
 int FirstListedRoute() { return app::GpsMake == "garmin" || app::GpsMake == "mlr" ? 0 : 1; }
 

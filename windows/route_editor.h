@@ -59,14 +59,4 @@ std::string WaypointListEntry(int waypoint, const std::string& name);
 // The number read back from an entry's first four characters; 0 when there is none.
 int WaypointNumberOfEntry(const std::string& entry);
 
-// The receiver transfers of one route for the selected make; the receiver code installs
-// them, and a make without them leaves them empty ("not available"). Each answers true on
-// success and reports its own progress.
-struct RouteTransfers {
-    std::function<bool(int route)> Send;
-    // Downloads into the (already emptied) route.
-    std::function<bool(int route)> Get;
-};
-RouteTransfers& InstalledRouteTransfers();
-
 }  // namespace windows

@@ -1,6 +1,7 @@
 // Object popup commands and the box selection's marks on the map pane.
 #include "app/ui/object_command_handlers.h"
 
+#include "app/ui/find_map_window.h"
 #include "app/ui/install_map_window.h"
 
 #include "core/command_registry.h"
@@ -117,6 +118,13 @@ public:
         data::ElevationSource* source = data::InstalledElevationSource();
         if (!source) return false;
         feet = source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation;
+        return true;
+    }
+    bool FindMapFor(const char* key, double lat, double lon) override
+    {
+        auto* window = app::GetForm<app::TfmGetMap1>("fmGetMap1");
+        if (!window) return false;
+        window->ShowMapsForPosition(key, lat, lon);
         return true;
     }
     bool CentreMapOn(double lat, double lon) override

@@ -9,8 +9,10 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
+#include "mapview/position_markers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "windows/list_hooks.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/object_list_support.h"
 
@@ -36,6 +38,8 @@ struct KindTexts {
     const char* deleteQuestion;
     const char* offMapQuestion;
     const char* help;
+    const char* findMapKey;
+    const char* plotWarning;
 };
 const KindTexts kFeatures{"fmMfList",
                           "mfList",
@@ -44,7 +48,9 @@ const KindTexts kFeatures{"fmMfList",
                           "There is no Map Feature Selected",
                           "Delete the Selected Map Features",
                           "Select all Map Features which do not plot within the boundaries of the current Map",
-                          "map_feature_list.html"};
+                          "map_feature_list.html",
+                          "mf",
+                          "Map Feature is not located on this Map"};
 const KindTexts kComments{"fmMcList",
                           "mcList",
                           "Map Comment List",
@@ -52,7 +58,9 @@ const KindTexts kComments{"fmMcList",
                           "There is no Map Comment Selected",
                           "Delete the Selected Map Comments",
                           "Select all Map Comments which do not plot within the boundaries of the current Map",
-                          "map_comment_list.html"};
+                          "map_comment_list.html",
+                          "mc",
+                          "Map Comment is not located on this Map"};
 const KindTexts& Texts(MapObjectListKind kind) { return kind == MapObjectListKind::Features ? kFeatures : kComments; }
 
 bool Ask(const char* question)
@@ -231,8 +239,8 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     connect(bProperties, &QPushButton::clicked, this, &TfmMapObjectList::bPropertiesClick);
     connect(List, &QTreeView::doubleClicked, this, &TfmMapObjectList::bPropertiesClick);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
-    connect(bPlot, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Plot"); });
+    connect(bFindMap, &QToolButton::clicked, this, &TfmMapObjectList::bFindMapClick);
+    connect(bPlot, &QToolButton::clicked, this, &TfmMapObjectList::bPlotClick);
     const std::string help = t.help;
     connect(bHelp, &QToolButton::clicked, this, [help] { app::ShowHelpTopic("h", help, "", false); });
 }
@@ -343,6 +351,48 @@ void TfmMapObjectList::bPropertiesClick()
     }
     changed_ = true;
     RefreshRow(r);
+}
+
+// The stored position (working datum) of the first selected row's object; false after the
+// no-selection warning.
+bool TfmMapObjectList::SelectedPosition(int& row, double& lat, double& lon) const
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
+        platform::MessageDlg(app::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return false;
+    }
+    row = rows.front();
+    const int slot = Model->Rows()[std::size_t(row)].Slot;
+    if (kind_ == MapObjectListKind::Features) {
+        lat = data::MapFeatureTable[std::size_t(slot)].Lat, lon = data::MapFeatureTable[std::size_t(slot)].Lon;
+    } else {
+        lat = data::MapCommentTable[std::size_t(slot)].Lat, lon = data::MapCommentTable[std::size_t(slot)].Lon;
+    }
+    return true;
+}
+
+void TfmMapObjectList::bFindMapClick()
+{
+    int row = 0;
+    double lat = 0, lon = 0;
+    if (!SelectedPosition(row, lat, lon)) return;
+    if (!objectlists::TheListHooks().FindMapFor(Texts(kind_).findMapKey, lat, lon)) app::ShowNotAvailable("Find Map");
+}
+
+void TfmMapObjectList::bPlotClick()
+{
+    int row = 0;
+    double lat = 0, lon = 0;
+    if (!SelectedPosition(row, lat, lon)) return;
+    if (!Model->Rows()[std::size_t(row)].OnMap) {
+        platform::MessageDlg(app::ResourceString(Texts(kind_).plotWarning), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
+    mapview::SetPlottedPosition(lat, lon);
+    if (!objectlists::TheListHooks().CentreMapOn(lat, lon)) app::StoreMapView().RepaintMap();
 }
 
 void TfmMapObjectList::RefreshRow(int r)

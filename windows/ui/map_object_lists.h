@@ -70,6 +70,8 @@ public:
     void bDeleteClick();
     void bDeleteMapClick();
     void bPropertiesClick();
+    void bFindMapClick();
+    void bPlotClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +79,7 @@ protected:
 
 private:
     void RefreshRow(int row);
+    bool SelectedPosition(int& row, double& lat, double& lon) const;
     MapObjectListKind kind_;
     const char* section_;
     bool changed_ = false;

@@ -12,6 +12,7 @@
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "windows/list_hooks.h"
 #include "windows/ui/object_list_support.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "ui_fmPointList.h"
@@ -27,6 +28,11 @@ constexpr const char* kSection = "Point List";
 TfmPointList* liveList = nullptr;
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
+
+void Warn(const char* text)
+{
+    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+}
 
 }  // namespace
 
@@ -125,8 +131,8 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bProperties, &QPushButton::clicked, this, &TfmPointList::bPropertiesClick);
     connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::bPropertiesClick);
-    connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
-    connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
+    connect(ui->bFindMap, &QToolButton::clicked, this, &TfmPointList::bFindMapClick);
+    connect(ui->bGoto, &QToolButton::clicked, this, &TfmPointList::bGotoClick);
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "point_list.html", "", false); });
 }
 
@@ -195,6 +201,25 @@ void TfmPointList::bDeleteClick()
     app::StoreSimulator().SimGpsRefresh();
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
     app::StoreMapView().RepaintMap();
+}
+
+void TfmPointList::bFindMapClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return Warn("There is no Point Selected");
+    const data::PointRecord& p = *Model->Rows()[std::size_t(rows.front())].Point;
+    if (!objectlists::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+}
+
+// Centres the map on the point without marking it (the marked position is for waypoints,
+// events and map objects).
+void TfmPointList::bGotoClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return Warn("There is no Point Selected");
+    const PointListRow& row = Model->Rows()[std::size_t(rows.front())];
+    if (!row.OnMap) return Warn("Point is not located on this Map");
+    if (!objectlists::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
 }
 
 void TfmPointList::bPropertiesClick()

@@ -55,6 +55,8 @@ public:
     std::vector<int> SelectedLiveRows() const;
     void bDeleteClick();
     void bDeleteMapClick();
+    void bFindMapClick();
+    void bGotoClick();
     void bPropertiesClick();
     void bSaveClick();
 

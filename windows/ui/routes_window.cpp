@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/route_editor.h"
+#include "windows/route_transfers.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "ui_fmRoutes.h"
 
@@ -328,7 +329,7 @@ void TfmRoutes::bSendClick()
 {
     const int row = SelectedRow();
     if (row < 0 || !Yes("Send the Selected Route to the GPS")) return;
-    const RouteTransfers& transfers = InstalledRouteTransfers();
+    const RouteTransfers transfers = RouteTransfersForMake(app::GpsMake);
     if (!transfers.Send) {
         app::ShowNotAvailable("Send Route");
         return;
@@ -343,7 +344,7 @@ void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const RouteTransfers& transfers = InstalledRouteTransfers();
+    const RouteTransfers transfers = RouteTransfersForMake(app::GpsMake);
     if (!transfers.Get) {
         app::ShowNotAvailable("Get Route");
         return;

@@ -14,6 +14,7 @@
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "windows/list_hooks.h"
 #include "windows/ui/object_list_support.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "ui_fmTrackList.h"
@@ -170,8 +171,8 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
         RefreshList(true);
     });
     connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
-    connect(ui->bFindMap, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Find Map"); });
-    connect(ui->bGoto, &QToolButton::clicked, this, [] { app::ShowNotAvailable("Go To"); });
+    connect(ui->bFindMap, &QToolButton::clicked, this, &TfmTrackList::bFindMapClick);
+    connect(ui->bGoto, &QToolButton::clicked, this, &TfmTrackList::bGotoClick);
     connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::AddAltitudetoSelectedTrackpoints1Click);
     connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_list.html", "", false); });
 }
@@ -283,6 +284,23 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
+}
+
+void TfmTrackList::bFindMapClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointSelected();
+    const data::TTrackPointRec& p = *Model->Rows()[std::size_t(rows.front())].Point;
+    if (!objectlists::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+}
+
+void TfmTrackList::bGotoClick()
+{
+    const std::vector<int> rows = SelectedLiveRows();
+    if (rows.empty()) return ShowNoTrackPointSelected();
+    const TrackListRow& row = Model->Rows()[std::size_t(rows.front())];
+    if (!row.OnMap) return Warn("Track Point is not located on this Map");
+    if (!objectlists::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
 }
 
 void TfmTrackList::bPropertiesClick()

@@ -63,6 +63,8 @@ public:
     void bDeleteMapClick();
     void SpeedButton1Click();
     void AddAltitudetoSelectedTrackpoints1Click();
+    void bFindMapClick();
+    void bGotoClick();
     void bPropertiesClick();
     void bStatsClick();
     void bSaveClick();

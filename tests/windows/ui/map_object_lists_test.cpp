@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/recording_list_hooks.h"
 #include "windows/ui/object_list_support.h"
 
 #include <QTemporaryDir>
@@ -75,6 +76,27 @@ TEST_F(MapObjectListsTest, TheCommentListShowsTheText)
     EXPECT_EQ(list.Model->Text(0, 0), "4");
     EXPECT_EQ(list.Model->Text(0, 4), "Ford");
     EXPECT_EQ(list.Model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+}
+
+TEST_F(MapObjectListsTest, FindMapAndPlotUseTheStoredPositionOfTheKind)
+{
+    testsupport::RecordingListHooks hooks;
+    using Request = testsupport::RecordingListHooks::Request;
+    TfmMapObjectList comments(MapObjectListKind::Comments);
+    comments.RefreshList(false);
+    comments.bFindMapClick();
+    EXPECT_EQ(dialogs.Texts().back(), "There is no Map Comment Selected");
+    SelectRows(*comments.List, [](int) { return true; });
+    comments.bFindMapClick();
+    comments.bPlotClick();  // no map loaded: the comment is off it
+    EXPECT_EQ(dialogs.Texts().back(), "Map Comment is not located on this Map");
+
+    TfmMapObjectList features(MapObjectListKind::Features);
+    features.RefreshList(false);
+    SelectRows(*features.List, [](int r) { return r == 1; });
+    features.Model->Rows()[1].OnMap = true;
+    features.bPlotClick();
+    EXPECT_EQ(hooks.requests, (std::vector<Request>{{"mc", 50, 10}, {"", 50, 10 + 9 * 0.1}}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/point_file.h"
 #include "data/point_sets.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/recording_list_hooks.h"
 
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -92,6 +93,22 @@ TEST_F(PointListWindowTest, SelectedPointsAreSavedWithSevenFields)
     EXPECT_EQ(data::PointSetTable[6].PointCount, 3);
     EXPECT_EQ(data::PointSetTable[6].Tail->Name, "W3");
     EXPECT_EQ(data::PointSetTable[6].Tail->Aux1, "a,b");
+}
+
+TEST_F(PointListWindowTest, FindMapAndGoToUseTheStoredPosition)
+{
+    testsupport::RecordingListHooks hooks;
+    using Request = testsupport::RecordingListHooks::Request;
+    window->bGotoClick();
+    EXPECT_EQ(dialogs.Texts().back(), "There is no Point Selected");
+
+    Select({3});
+    window->bFindMapClick();
+    window->bGotoClick();  // no map loaded: the point is off it
+    EXPECT_EQ(dialogs.Texts().back(), "Point is not located on this Map");
+    window->Model->Rows()[3].OnMap = true;
+    window->bGotoClick();
+    EXPECT_EQ(hooks.requests, (std::vector<Request>{{"pt", 50, 11.5}, {"", 50, 11.5}}));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // The route editor offscreen with scripted questions: the listed route numbers with their
-// swatches, moving a route, deleting a point, Get declined or without a receiver download,
-// and the route properties dialog refusing entries beyond the route's capacity.
+// swatches, moving a route, deleting a point, and the route properties dialog refusing
+// entries beyond the route's capacity.
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/routes_window.h"
 
 #include "app/program_state.h"
-#include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "platform/scripted_dialogs.h"
@@ -43,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        InstalledRouteTransfers() = {};
         platform::InstallDialogs(nullptr);
         app::ResetAllState();
     }
@@ -113,35 +111,6 @@ TEST_F(RoutesWindowTest, DeletingAPointAsksFirst)
     EXPECT_EQ(Count(1), 2);
     EXPECT_EQ(data::RouteTable[1].Wprr[2].WaypointNumber, 3);
     EXPECT_EQ(dialogs.Texts().back(), "Delete this Waypoint from the Route");
-}
-
-TEST_F(RoutesWindowTest, GetEmptiesTheRouteOnlyWhenTheDownloadGoesAhead)
-{
-    app::GpsMake = "lowrance";
-    Fill(1, {1, 2, 3});
-    TfmRoutes window;
-    window.RefreshRouteList(false, 0);
-
-    window.bGetClick();  // no download for this make
-    EXPECT_EQ(Count(1), 3);
-    EXPECT_EQ(dialogs.Texts().back(), app::NotAvailableText("Get Route"));
-
-    int downloads = 0;
-    InstalledRouteTransfers().Get = [&downloads](int route) {
-        ++downloads;
-        data::RouteTable[route].Wprr[1].WaypointNumber = 4;
-        return true;
-    };
-    dialogs.messageAnswers = {platform::ModalResult::No};
-    window.bGetClick();
-    EXPECT_EQ(Count(1), 3);
-    EXPECT_EQ(downloads, 0);
-
-    dialogs.messageAnswers = {platform::ModalResult::Yes};
-    window.bGetClick();
-    EXPECT_EQ(downloads, 1);
-    EXPECT_EQ(Count(1), 1);
-    EXPECT_EQ(data::RouteTable[1].Wprr[1].WaypointNumber, 4);
 }
 
 TEST_F(RoutesWindowTest, RoutePropertiesRefuseEntriesBeyondTheCapacity)

@@ -7,6 +7,7 @@
 #include "data/elevation_source.h"
 #include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/recording_list_hooks.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -110,6 +111,22 @@ TEST_F(TrackListWindowTest, RowsWhosePointWasDeletedElsewhereAreSkipped)
     Select({2});
     window->SpeedButton1Click();  // split or join needs a live row
     EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
+}
+
+TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
+{
+    testsupport::RecordingListHooks hooks;
+    using Request = testsupport::RecordingListHooks::Request;
+    window->bFindMapClick();
+    EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
+
+    Select({2});
+    window->bFindMapClick();
+    window->bGotoClick();  // no map loaded: the point is off it
+    EXPECT_EQ(dialogs.Texts().back(), "Track Point is not located on this Map");
+    window->Model->Rows()[2].OnMap = true;
+    window->bGotoClick();
+    EXPECT_EQ(hooks.requests, (std::vector<Request>{{"tp", 50 + 2 * 0.01, 10}, {"", 50 + 2 * 0.01, 10}}));
 }
 
 }  // namespace

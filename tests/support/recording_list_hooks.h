@@ -1,0 +1,38 @@
+// A list windows' hook that records what they ask of the Find Map window and the map,
+// installed for the life of the object.
+#pragma once
+
+#include "windows/list_hooks.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class RecordingListHooks final : public objectlists::ListHooks {
+public:
+    struct Request {
+        std::string key;  // Find Map's kind key; empty for centring
+        double lat = 0, lon = 0;
+        bool operator==(const Request&) const = default;
+    };
+    RecordingListHooks() { objectlists::InstallListHooks(this); }
+    ~RecordingListHooks() override { objectlists::InstallListHooks(nullptr); }
+    RecordingListHooks(const RecordingListHooks&) = delete;
+    RecordingListHooks& operator=(const RecordingListHooks&) = delete;
+
+    bool FindMapFor(const char* key, double lat, double lon) override
+    {
+        requests.push_back({key, lat, lon});
+        return true;
+    }
+    bool CentreMapOn(double lat, double lon) override
+    {
+        requests.push_back({"", lat, lon});
+        return true;
+    }
+
+    std::vector<Request> requests;
+};
+
+}  // namespace testsupport
