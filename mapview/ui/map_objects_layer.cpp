@@ -585,8 +585,8 @@ RouteDrawContext MapObjectsLayer::RouteContext(const OverlayContext& target) con
 void MapObjectsLayer::PaintProximityCircles(QPainter& painter, const OverlayContext& target) const
 {
     if (target.target == DrawTarget::Screen) return PaintProximityCircles(painter);
-    DrawProximityCircles(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h,
-                         target.view.v, app::ZoomPercent);
+    DrawProximityCircles(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h, target.view.v,
+                         app::ZoomPercent);
 }
 
 void MapObjectsLayer::PaintTracks(QPainter& painter, const OverlayContext& target) const

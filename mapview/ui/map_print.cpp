@@ -126,8 +126,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             MapViewState state;
             state.view = {strip.image.x,      strip.image.y,    strip.image.width,
                           strip.image.height, scene.imageWidth, scene.imageHeight};
-            state.print = PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage,
-                                         request.colourObjects};
+            state.print =
+                PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage, request.colourObjects};
             state.target = DrawTarget::Print;
             state.area = QRect(area.x, area.y, area.width, area.height);
             state.printScale = imagePixelsPerMm;

@@ -277,9 +277,18 @@ void MapRenderer::PaintMarks(QPainter& painter, const MapViewState& state)
 OverlayContext MapRenderer::ContextOf(const MapViewState& state)
 {
     const PaneView& view = state.view;
-    const QRect area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
-    return {view.h, view.v, state.zoomPercent, state.print ? DrawTarget::Print : state.target, view, area,
-            state.printScale, state.labelHeight, state.trackLineWidth, state.routeLineWidth};
+    OverlayContext c;
+    c.scrollX = view.h;
+    c.scrollY = view.v;
+    c.zoomPercent = state.zoomPercent;
+    c.target = state.print ? DrawTarget::Print : state.target;
+    c.view = view;
+    c.area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
+    c.printScale = state.printScale;
+    c.labelHeight = state.labelHeight;
+    c.trackLineWidth = state.trackLineWidth;
+    c.routeLineWidth = state.routeLineWidth;
+    return c;
 }
 
 void MapRenderer::RunOverlay(QPainter& painter, OverlaySlot slot, const OverlayContext& context) const

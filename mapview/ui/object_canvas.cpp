@@ -250,7 +250,8 @@ void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool 
 {
     for (int n = 1; n <= data::EventSlots; ++n) DrawEventToCanvas(xOffset, yOffset, painter, n);
     if (comments)
-        for (int n = 1; n <= data::MapCommentSlots; ++n) DrawMapCommentToCanvas(xOffset, yOffset, painter, n, useColours);
+        for (int n = 1; n <= data::MapCommentSlots; ++n)
+            DrawMapCommentToCanvas(xOffset, yOffset, painter, n, useColours);
     for (int n = 1; n <= data::MapFeatureSlots; ++n) DrawMapFeatureToCanvas(xOffset, yOffset, painter, n, useColours);
     for (int n = 1; n <= data::WaypointSlots; ++n) DrawWaypointToCanvas(xOffset, yOffset, painter, n, useColours);
 }

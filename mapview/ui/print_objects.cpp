@@ -104,8 +104,9 @@ void PrintMapFeatureOnPage(QPainter& painter, const PagePlacement& page, int fea
         QImage square(d, d, QImage::Format_ARGB32);
         for (int j = 0; j < d; ++j)
             for (int i = 0; i < d; ++i)
-                square.setPixel(i, j, symbol.pixel(std::min(Round(i * 17.0 / d), symbol.width() - 1),
-                                                   std::min(Round(j * 17.0 / d), symbol.height() - 1)));
+                square.setPixel(i, j,
+                                symbol.pixel(std::min(Round(i * 17.0 / d), symbol.width() - 1),
+                                             std::min(Round(j * 17.0 / d), symbol.height() - 1)));
         painter.drawImage(at.x() - d / 2, at.y() - d / 2, square);
         return;
     }
