@@ -306,18 +306,22 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
         navigation::ui::DrawNavigationStartMark(p, links, c.scrollX, c.scrollY, c.zoomPercent);
     });
-    pane.SetOverlay(mapview::OverlaySlot::CompassRose, [](QPainter& p, const OverlayContext& c) {
-        if (!CompassAtCursor) return;
-        navigation::ui::CompassRosePlace rose;
-        rose.mode = "map";
-        rose.offsetX = c.scrollX;
-        rose.offsetY = c.scrollY;
-        rose.x = CompassAtCursorX;
-        rose.y = CompassAtCursorY;
-        rose.zoomPercent = c.zoomPercent;
-        rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
-        navigation::ui::DrawCompassRose(p, rose);
-    });
+    // The rose also prints (at twice its line widths); saved images leave it out.
+    pane.SetOverlay(
+        mapview::OverlaySlot::CompassRose,
+        [](QPainter& p, const OverlayContext& c) {
+            if (!CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
+            navigation::ui::CompassRosePlace rose;
+            rose.mode = c.target == mapview::DrawTarget::Print ? "print" : "map";
+            rose.offsetX = c.scrollX;
+            rose.offsetY = c.scrollY;
+            rose.x = CompassAtCursorX;
+            rose.y = CompassAtCursorY;
+            rose.zoomPercent = c.zoomPercent;
+            rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
+            navigation::ui::DrawCompassRose(p, rose);
+        },
+        true);
     pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
         navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);

@@ -329,15 +329,22 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     pane->SetOverlay(OverlaySlot::PositionMarkers, [](QPainter& p, const OverlayContext& c) {
         DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);
     });
-    pane->SetOverlay(OverlaySlot::DistanceBearingLine, [&objects](QPainter& p, const OverlayContext&) {
-        objects.PaintDistanceTool(p);
-    });
-    pane->SetOverlay(OverlaySlot::MapTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintMapTracks(p); });
-    pane->SetOverlay(OverlaySlot::UserTracks, [&objects](QPainter& p, const OverlayContext&) { objects.PaintTracks(p); });
-    pane->SetOverlay(OverlaySlot::PointSets, [&objects, &options](QPainter& p, const OverlayContext&) {
-        // Sets are not drawn while a waypoint file is being read.
-        if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints());
-    });
+    // These also draw printouts and saved images, each in its target's pixels.
+    pane->SetOverlay(
+        OverlaySlot::DistanceBearingLine,
+        [&objects](QPainter& p, const OverlayContext& c) { objects.PaintDistanceTool(p, c); }, true);
+    pane->SetOverlay(
+        OverlaySlot::MapTracks, [&objects](QPainter& p, const OverlayContext& c) { objects.PaintMapTracks(p, c); },
+        true);
+    pane->SetOverlay(
+        OverlaySlot::UserTracks, [&objects](QPainter& p, const OverlayContext& c) { objects.PaintTracks(p, c); }, true);
+    pane->SetOverlay(
+        OverlaySlot::PointSets,
+        [&objects, &options](QPainter& p, const OverlayContext& c) {
+            // Sets are not drawn while a waypoint file is being read.
+            if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints(), c);
+        },
+        true);
     InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
     pane->CursorZoomWindow = [&form]() -> TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");

@@ -26,6 +26,7 @@
 #include "mapview/distance_tool.h"
 #include "mapview/object_placement.h"
 #include "mapview/ui/distance_tool_painter.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/point_set_painter.h"
@@ -549,6 +550,67 @@ void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const
     DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, app::clRed);
     DrawDistanceBearingLine(painter, "map", viewport_.ScrollX, viewport_.ScrollY, app::clRed,
                             viewport_.ZoomPercent);
+}
+
+TrackDrawContext MapObjectsLayer::TrackContext(const OverlayContext& target) const
+{
+    TrackDrawContext c = TrackContext();
+    if (target.target == DrawTarget::Screen) return c;
+    c.OtherScale = true;
+    c.XOffset = target.view.h;
+    c.YOffset = target.view.v;
+    if (target.target == DrawTarget::Print) {
+        c.WidthFactor1 = target.trackLineWidth;
+        c.WidthFactor2 = target.printScale;
+    }
+    return c;
+}
+
+RouteDrawContext MapObjectsLayer::RouteContext(const OverlayContext& target) const
+{
+    RouteDrawContext c = RouteContext();
+    if (target.target == DrawTarget::Screen) return c;
+    // Route pixels come from the map pixels at the map's zoom, brought back to 100 %.
+    c.OtherScale = true;
+    c.ZoomPercent = app::ZoomPercent;
+    c.XOffset = target.view.h;
+    c.YOffset = target.view.v;
+    if (target.target == DrawTarget::Print) {
+        c.WidthBasis = target.routeLineWidth;
+        c.WidthScale = target.printScale;
+    }
+    return c;
+}
+
+void MapObjectsLayer::PaintProximityCircles(QPainter& painter, const OverlayContext& target) const
+{
+    if (target.target == DrawTarget::Screen) return PaintProximityCircles(painter);
+    DrawProximityCircles(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h, target.view.v,
+                         app::ZoomPercent);
+}
+
+void MapObjectsLayer::PaintTracks(QPainter& painter, const OverlayContext& target) const
+{
+    DrawTracks(painter, TrackContext(target));
+}
+
+void MapObjectsLayer::PaintMapTracks(QPainter& painter, const OverlayContext& target) const
+{
+    DrawMapTracks(painter, TrackContext(target));
+}
+
+void MapObjectsLayer::PaintPointSets(QPainter& painter, bool userSets, const OverlayContext& target) const
+{
+    const TrackDrawContext context = TrackContext(target);
+    DrawMapPointSets(painter, context);
+    if (userSets) DrawPointSets(painter, context);
+}
+
+void MapObjectsLayer::PaintDistanceTool(QPainter& painter, const OverlayContext& target) const
+{
+    if (target.target == DrawTarget::Screen) return PaintDistanceTool(painter);
+    DrawDistanceBearingLine(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h,
+                            target.view.v, app::clRed, app::ZoomPercent);
 }
 
 void MapObjectsLayer::PaintControls(QPainter& painter) const

@@ -29,6 +29,7 @@ namespace mapview {
 class ObjectItem;
 struct TrackDrawContext;
 struct RouteDrawContext;
+struct OverlayContext;
 
 // What the pane shows. A map pixel is an image pixel (100 %) x ZoomPercent / 100; a pane
 // pixel (widget coordinates) is a map pixel less the scroll position.
@@ -161,6 +162,17 @@ public:
     RouteDrawContext RouteContext() const;
     // The controls, on top of everything else, in creation order; with the drag frame.
     void PaintControls(QPainter& painter) const;
+
+    // ---- the same overlays on a renderer target: the pane's as above, or a strip of a
+    // printout or saved image in image pixels at 100 % less the strip's corner (printed
+    // tracks and routes take the print's line widths in millimetres).
+    TrackDrawContext TrackContext(const OverlayContext& target) const;
+    RouteDrawContext RouteContext(const OverlayContext& target) const;
+    void PaintProximityCircles(QPainter& painter, const OverlayContext& target) const;
+    void PaintTracks(QPainter& painter, const OverlayContext& target) const;
+    void PaintMapTracks(QPainter& painter, const OverlayContext& target) const;
+    void PaintPointSets(QPainter& painter, bool userSets, const OverlayContext& target) const;
+    void PaintDistanceTool(QPainter& painter, const OverlayContext& target) const;
 
     // ---- mouse (pane pixels)
     HitResult HitTest(QPoint panePixel) const;

@@ -36,7 +36,10 @@ public:
     BandView& Band() { return band_; }
     MapRenderer& Renderer() { return renderer_; }
     MapDisplayOptions& Options() { return renderer_.Options(); }
-    void SetOverlay(OverlaySlot slot, OverlayPainter painter) { renderer_.SetOverlay(slot, std::move(painter)); }
+    void SetOverlay(OverlaySlot slot, OverlayPainter painter, bool allTargets = false)
+    {
+        renderer_.SetOverlay(slot, std::move(painter), allTargets);
+    }
 
     // ---- painting (painter in window pixels)
     PaneView View() const;

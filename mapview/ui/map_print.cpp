@@ -126,7 +126,14 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             MapViewState state;
             state.view = {strip.image.x,      strip.image.y,    strip.image.width,
                           strip.image.height, scene.imageWidth, scene.imageHeight};
-            state.print = PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage};
+            state.print =
+                PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage, request.colourObjects};
+            state.target = DrawTarget::Print;
+            state.area = QRect(area.x, area.y, area.width, area.height);
+            state.printScale = imagePixelsPerMm;
+            state.labelHeight = request.gridLabelHeight;
+            state.trackLineWidth = request.trackLineWidth;
+            state.routeLineWidth = request.routeLineWidth;
             painter.save();
             painter.translate(strip.destX, strip.destY);
             painter.scale(double(strip.destWidth) / strip.image.width, double(strip.destHeight) / strip.image.height);

@@ -12,6 +12,7 @@
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_symbols.h"
 
 #include <QPainter>
@@ -73,9 +74,6 @@ void MapRenderer::Paint(QPainter& painter, const MapViewState& state)
         PaintOverlays(painter, state);
         return;
     }
-    // The objects are placed for the strip at 100 % while it is drawn, then for the window again.
-    const MapViewport screen = objects_.Viewport();
-    objects_.SetViewport({100.0, state.view.h, state.view.v, state.view.clientWidth, state.view.clientHeight});
     const QRect strip(0, 0, state.view.clientWidth, state.view.clientHeight);
     if (state.print->pixels)
         DrawBitmapStretch(painter, *state.print->pixels, {0, 0, strip.width(), strip.height()}, {}, strip.width(),
@@ -84,10 +82,8 @@ void MapRenderer::Paint(QPainter& painter, const MapViewState& state)
         painter.fillRect(strip, Qt::white);
     painter.save();
     painter.setClipRect(strip, Qt::IntersectClip);
-    PaintMarks(painter, state);
-    PaintPrintOverlays(painter, state);
+    PaintTargetOverlays(painter, state);
     painter.restore();
-    objects_.SetViewport(screen);
 }
 
 void MapRenderer::DrawViewReaders(const MapViewState& state)
@@ -253,7 +249,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     state.view = {left, top, width, height, app::MapImageWidth, app::MapImageHeight};
     state.target = DrawTarget::Image;
     state.area = whole;
-    PaintOverlays(painter, state);
+    PaintTargetOverlays(painter, state);
     return true;
 }
 
@@ -278,20 +274,39 @@ void MapRenderer::PaintMarks(QPainter& painter, const MapViewState& state)
     if (Check(options_.ShowProximityZones)) objects_.PaintProximityCircles(painter);
 }
 
-void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
+OverlayContext MapRenderer::ContextOf(const MapViewState& state)
 {
     const PaneView& view = state.view;
-    const QRect area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
-    const OverlayContext context{view.h,       view.v,           state.zoomPercent, state.target, view,
-                                 area,         state.printScale, state.labelHeight};
-    auto run = [&](OverlaySlot slot) {
-        if (state.target != DrawTarget::Screen && !allTargets_[std::size_t(slot)]) return;
-        if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
-            painter.save();
-            p(painter, context);
-            painter.restore();
-        }
-    };
+    OverlayContext c;
+    c.scrollX = view.h;
+    c.scrollY = view.v;
+    c.zoomPercent = state.zoomPercent;
+    c.target = state.print ? DrawTarget::Print : state.target;
+    c.view = view;
+    c.area = state.area.isEmpty() ? QRect(view.h, view.v, view.clientWidth, view.clientHeight) : state.area;
+    c.printScale = state.printScale;
+    c.labelHeight = state.labelHeight;
+    c.trackLineWidth = state.trackLineWidth;
+    c.routeLineWidth = state.routeLineWidth;
+    return c;
+}
+
+void MapRenderer::RunOverlay(QPainter& painter, OverlaySlot slot, const OverlayContext& context) const
+{
+    if (context.target != DrawTarget::Screen && !allTargets_[std::size_t(slot)]) return;
+    if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
+        painter.save();
+        p(painter, context);
+        painter.restore();
+    }
+}
+
+void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
+{
+    if (state.target != DrawTarget::Screen) return PaintTargetOverlays(painter, state);
+    const PaneView& view = state.view;
+    const OverlayContext context = ContextOf(state);
+    auto run = [&](OverlaySlot slot) { RunOverlay(painter, slot, context); };
     run(OverlaySlot::MapOutlines);
     run(OverlaySlot::MarkedPositionCross);
     run(OverlaySlot::DistanceBearingLine);
@@ -309,7 +324,6 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
-    if (state.target != DrawTarget::Screen) return;
     run(OverlaySlot::CalibrationMarks);
     if (state.ownImage) return;
     objects_.PaintControls(painter);
@@ -329,37 +343,33 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     }
 }
 
-// The print set: the distance line, the grids, tracks, routes, point sets and the compass
-// rose, then the point objects when they go on the strip.
-void MapRenderer::PaintPrintOverlays(QPainter& painter, const MapViewState& state)
+// A strip of a printout or a saved image, in image pixels at 100 % less the strip's corner.
+// The saved image: proximity zones, the distance line, map and user tracks, routes, grids,
+// point sets, then events, comments, features and waypoints. The printout: proximity zones,
+// the distance line, grids, map tracks, map comments, user tracks, routes, point sets and
+// the compass rose, then the other point objects when they go on the strip.
+void MapRenderer::PaintTargetOverlays(QPainter& painter, const MapViewState& state)
 {
-    OverlayContext context;
-    context.scrollX = state.view.h;
-    context.scrollY = state.view.v;
-    context.target = DrawTarget::Print;
-    context.view = state.view;
-    context.area = state.area.isEmpty()
-                       ? QRect(state.view.h, state.view.v, state.view.clientWidth, state.view.clientHeight)
-                       : state.area;
-    context.printScale = state.printScale;
-    context.labelHeight = state.labelHeight;
-    auto run = [&](OverlaySlot slot) {
-        if (const OverlayPainter& p = overlays_[std::size_t(slot)]) {
-            painter.save();
-            p(painter, context);
-            painter.restore();
-        }
-    };
+    const OverlayContext context = ContextOf(state);
+    auto run = [&](OverlaySlot slot) { RunOverlay(painter, slot, context); };
+    const bool print = context.target == DrawTarget::Print;
+    const bool colour = !state.print || state.print->colourObjects;
+    const int h = state.view.h, v = state.view.v;
+    if (!(Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) &&
+        Check(options_.ShowProximityZones))
+        objects_.PaintProximityCircles(painter, context);
     run(OverlaySlot::DistanceBearingLine);
-    run(OverlaySlot::Grids);
-    if (Check(options_.ShowTracks)) {
-        run(OverlaySlot::MapTracks);
-        run(OverlaySlot::UserTracks);
-    }
+    if (print) run(OverlaySlot::Grids);
+    run(OverlaySlot::MapTracks);
+    if (print)
+        for (int n = 1; n <= data::MapCommentSlots; ++n) DrawMapCommentToCanvas(h, v, painter, n, colour);
+    if (Check(options_.ShowTracks)) run(OverlaySlot::UserTracks);
     if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
+    if (!print) run(OverlaySlot::Grids);
     run(OverlaySlot::PointSets);
     run(OverlaySlot::CompassRose);
-    if (state.print->pointObjects) objects_.PaintControls(painter);
+    if (print && !state.print->pointObjects) return;
+    DrawPointObjectsToCanvas(h, v, painter, !print, colour);
 }
 
 }  // namespace mapview

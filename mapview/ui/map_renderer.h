@@ -37,7 +37,10 @@ struct OverlayContext {
     DrawTarget target = DrawTarget::Screen;
     PaneView view;                 // for Print and Image: h, v and client size are image pixels
     QRect area;                    // Print and Image: the whole target (image pixels) the view is a strip of
-    double printScale = 1.0, labelHeight = 3.0;  // Print only
+    // Print only: image pixels per paper millimetre, grid label height, track and route line
+    // widths (mm on paper).
+    double printScale = 1.0, labelHeight = 3.0;
+    double trackLineWidth = 0.4, routeLineWidth = 0.4;
 };
 using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
 
@@ -55,10 +58,12 @@ struct MapDisplayOptions {
 
 // A printout's view: one strip of the image at 100 %, its pixels read at full resolution
 // (null: no image, the strip is white), with the print overlays; the point objects go on
-// the strip only when they are not drawn on the printer's own canvas.
+// the strip only when they are not drawn on the printer's own canvas (the map comments
+// always do).
 struct PrintStripView {
     const images::Bitmap* pixels = nullptr;
     bool pointObjects = false;
+    bool colourObjects = true;  // false: the objects on the strip in black on white
 };
 
 // One view of the map: which part, at which zoom, and the marks of the mouse on it.
@@ -74,7 +79,7 @@ struct MapViewState {
     // the target's top-left and the client size the size of the target in image pixels.
     DrawTarget target = DrawTarget::Screen;
     QRect area;  // the whole target of which the view is a strip; empty: the view itself
-    double printScale = 1.0, labelHeight = 3.0;
+    double printScale = 1.0, labelHeight = 3.0, trackLineWidth = 0.4, routeLineWidth = 0.4;
     std::optional<PrintStripView> print;                    // printing: view.h, view.v is the strip's origin
     // A map a window keeps of its own (index map, regional map), held whole: drawn in place
     // of the loaded map's image, white around it, with the overlays the window set and
@@ -128,7 +133,9 @@ public:
 private:
     void DrawViewReaders(const MapViewState& state);
     BlitRect VisibleSource(const MapViewState& state) const;
-    void PaintPrintOverlays(QPainter& painter, const MapViewState& state);
+    static OverlayContext ContextOf(const MapViewState& state);
+    void RunOverlay(QPainter& painter, OverlaySlot slot, const OverlayContext& context) const;
+    void PaintTargetOverlays(QPainter& painter, const MapViewState& state);
     void PaintOwnImage(QPainter& painter, const MapViewState& state);
     void PaintCursorLine(QPainter& painter, const PaneView& view) const;
 

@@ -223,18 +223,8 @@ void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& p, int number, b
     if (!VisibleItem<MapFeatureItem>(mf.Control) || !CanvasPixel(mf.Lat, mf.Lon, xOffset, yOffset, at)) return;
     const int X = at.x(), Y = at.y();
     p.save();
-    QImage symbol;
-    const QString path = platform::ToQString(app::ProgramFolder + "/symbols/" + mf.SymbolFile);
-    if (!mf.SymbolFile.empty() && symbol.load(path) && symbol.width() > 17 && symbol.height() > 17) {
-        // The pixel at (17, 17) names the transparent colour.
-        symbol = symbol.convertToFormat(QImage::Format_RGB32);
-        const QRgb transparent = symbol.pixel(17, 17);
-        for (int r = 0; r < 17; ++r)
-            for (int c = 0; c < 17; ++c)
-                if (symbol.pixel(c, r) != transparent) {
-                    p.setPen(QColor(symbol.pixel(c, r)));
-                    p.drawPoint(X - 8 + c, Y - 8 + r);
-                }
+    if (const QImage symbol = LoadFeatureSymbol(mf.SymbolFile); !symbol.isNull()) {
+        p.drawImage(X - 8, Y - 8, symbol, 0, 0, SymbolCells, SymbolCells);
         p.restore();
         return;
     }
@@ -254,6 +244,16 @@ void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& p, int number, b
     p.setPen(Qt::black);
     p.drawEllipse(X - 8, Y - 8, 16, 16);
     p.restore();
+}
+
+void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours)
+{
+    for (int n = 1; n <= data::EventSlots; ++n) DrawEventToCanvas(xOffset, yOffset, painter, n);
+    if (comments)
+        for (int n = 1; n <= data::MapCommentSlots; ++n)
+            DrawMapCommentToCanvas(xOffset, yOffset, painter, n, useColours);
+    for (int n = 1; n <= data::MapFeatureSlots; ++n) DrawMapFeatureToCanvas(xOffset, yOffset, painter, n, useColours);
+    for (int n = 1; n <= data::WaypointSlots; ++n) DrawWaypointToCanvas(xOffset, yOffset, painter, n, useColours);
 }
 
 }  // namespace mapview

@@ -15,6 +15,9 @@ void DrawWaypointToCanvas(int xOffset, int yOffset, QPainter& painter, int numbe
 void DrawMapCommentToCanvas(int xOffset, int yOffset, QPainter& painter, int number, bool useColours);
 void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& painter, int number, bool useColours);
 void DrawEventToCanvas(int xOffset, int yOffset, QPainter& painter, int number);
+// Events 1 to 1000, map comments 1 to 500 (when `comments`), map features 1 to 500 and
+// waypoints 1 to 1000, in that order.
+void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours);
 
 // Mode "print" or "save" draws in image pixels, any other mode in map pixels at the zoom;
 // the offsets are subtracted from every pixel.

@@ -207,21 +207,18 @@ MapFeatureItem::MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked)
     SetBounds(QRect(0, 0, 20, 20));
 }
 
-bool MapFeatureItem::LoadSymbol() const
+QImage LoadFeatureSymbol(const std::string& fileName)
 {
-    if (SymbolName.empty()) return false;
-    if (cached_ && cachedName_ == SymbolName) return true;
-    cached_ = false;
-    const QString path = platform::ToQString(app::ProgramFolder + "/symbols/" + SymbolName);
+    if (fileName.empty()) return {};
+    const QString path = platform::ToQString(app::ProgramFolder + "/symbols/" + fileName);
     QImage image;
-    if (!QFileInfo::exists(path) || !image.load(path)) return false;
+    if (!QFileInfo::exists(path) || !image.load(path)) return {};
     image = image.convertToFormat(QImage::Format_RGB32);
     const SymbolFit fit = FeatureSymbolFit(image.width(), image.height());
-    scaled_ = fit.scaled;
-    cache_ = QImage(18, 18, QImage::Format_RGB32);
-    cache_.fill(0xFFFF00FF);
+    QImage square(SymbolCells + 1, SymbolCells + 1, QImage::Format_RGB32);
+    square.fill(0xFFFF00FF);
     {
-        QPainter p(&cache_);
+        QPainter p(&square);
         if (fit.scaled)
             p.drawImage(QRect(fit.left, fit.top, fit.width, fit.height), image);
         else
@@ -229,16 +226,24 @@ bool MapFeatureItem::LoadSymbol() const
     }
     // A scaled symbol lies on fuchsia; an unscaled one names its own transparent colour in
     // its cell (17, 17).
-    const QRgb transparent = scaled_ ? 0xFFFF00FF : cache_.pixel(17, 17);
-    shown_ = QImage(SymbolCells, SymbolCells, QImage::Format_ARGB32);
-    for (int y = 0; y < SymbolCells; ++y)
-        for (int x = 0; x < SymbolCells; ++x) {
-            const QRgb c = cache_.pixel(x, y);
-            shown_.setPixel(x, y, c == transparent ? 0u : c);
+    const QRgb transparent = fit.scaled ? 0xFFFF00FF : square.pixel(SymbolCells, SymbolCells);
+    QImage symbol(square.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < square.height(); ++y)
+        for (int x = 0; x < square.width(); ++x) {
+            const QRgb c = square.pixel(x, y);
+            symbol.setPixel(x, y, c == transparent ? 0u : c);
         }
+    return symbol;
+}
+
+bool MapFeatureItem::LoadSymbol() const
+{
+    if (SymbolName.empty()) return false;
+    if (cached_ && cachedName_ == SymbolName) return true;
+    shown_ = LoadFeatureSymbol(SymbolName);
+    cached_ = !shown_.isNull();
     cachedName_ = SymbolName;
-    cached_ = true;
-    return true;
+    return cached_;
 }
 
 void MapFeatureItem::Paint(QPainter& p) const
@@ -247,7 +252,7 @@ void MapFeatureItem::Paint(QPainter& p) const
     p.save();
     p.translate(r.topLeft());
     if (LoadSymbol()) {
-        p.drawImage(0, 0, shown_);
+        p.drawImage(0, 0, shown_, 0, 0, SymbolCells, SymbolCells);
         p.restore();
         return;
     }

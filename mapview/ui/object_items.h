@@ -155,6 +155,12 @@ enum class TMapFeatureType {
     stRaisedCircle2, stSunkenCircle2, stCross2
 };
 
+// A map feature's symbol file from the program's "symbols" folder on an 18 x 18 square,
+// its transparent pixels clear: a symbol larger than 18 x 18 is shrunk onto fuchsia, which
+// is then the transparent colour; one that fits names its own in its pixel (17, 17).
+// Null when the file does not load.
+QImage LoadFeatureSymbol(const std::string& fileName);
+
 class MapFeatureItem final : public ObjectItem {
 public:
     MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked);
@@ -171,9 +177,8 @@ private:
     // Loads the symbol file when its name changed; true when a symbol is cached.
     bool LoadSymbol() const;
     mutable std::string cachedName_;
-    mutable bool cached_ = false, scaled_ = false;
-    mutable QImage cache_;  // 17 x 17
-    mutable QImage shown_;  // the cache with its transparent colour cleared
+    mutable bool cached_ = false;
+    mutable QImage shown_;  // LoadFeatureSymbol's square
 };
 
 class MapCommentItem final : public ObjectItem {

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace mapview {
@@ -97,6 +98,18 @@ void PrintMapFeatureOnPage(QPainter& painter, const PagePlacement& page, int fea
     QPoint at;
     if (!data::IsUsedSlot(f) || !Shown(f.Control) || !PagePoint(page, f.Lat, f.Lon, at)) return;
     const double mm = page.pixelsPerMm;
+    if (const QImage symbol = LoadFeatureSymbol(f.SymbolFile); !symbol.isNull()) {
+        // Nearest symbol pixel for each printer pixel of the odd D x D square on the point.
+        const int d = Odd(Round(mm * page.objectScale * 3.6));
+        QImage square(d, d, QImage::Format_ARGB32);
+        for (int j = 0; j < d; ++j)
+            for (int i = 0; i < d; ++i)
+                square.setPixel(i, j,
+                                symbol.pixel(std::min(Round(i * 17.0 / d), symbol.width() - 1),
+                                             std::min(Round(j * 17.0 / d), symbol.height() - 1)));
+        painter.drawImage(at.x() - d / 2, at.y() - d / 2, square);
+        return;
+    }
     const QColor text = page.colour ? ColorFromTColor(f.TextColor) : QColor(Qt::black);
     const QColor fill = page.colour ? ColorFromTColor(f.FillColor) : QColor(Qt::white);
     painter.save();

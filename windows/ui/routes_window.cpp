@@ -69,15 +69,18 @@ void InstallRoutesWindowHost(RoutesWindowHost* host) { installedHost = host; }
 void InstallRouteDrawing(mapview::MapPane& pane)
 {
     mapview::MapObjectsLayer& objects = pane.Objects();
-    pane.SetOverlay(mapview::OverlaySlot::Routes, [&objects](QPainter& painter, const mapview::OverlayContext&) {
-        mapview::RouteDrawContext c = objects.RouteContext();
-        const RouteEditorState& editor = RouteEditor();
-        c.FirstRoute = FirstListedRoute();
-        c.RouteCount = ListedRouteCount();
-        c.SelectedRoute = editor.EditorVisible ? editor.SelectedRouteNumber : -1;
-        c.LineWidth = app::RouteLineWidth;
-        mapview::DrawRoutes(painter, c);
-    });
+    pane.SetOverlay(
+        mapview::OverlaySlot::Routes,
+        [&objects](QPainter& painter, const mapview::OverlayContext& target) {
+            mapview::RouteDrawContext c = objects.RouteContext(target);
+            const RouteEditorState& editor = RouteEditor();
+            c.FirstRoute = FirstListedRoute();
+            c.RouteCount = ListedRouteCount();
+            c.SelectedRoute = editor.EditorVisible ? editor.SelectedRouteNumber : -1;
+            c.LineWidth = app::RouteLineWidth;
+            mapview::DrawRoutes(painter, c);
+        },
+        true);
     objects.Hooks().RouteBeingBuilt = [] {
         const RouteEditorState& editor = RouteEditor();
         return editor.RouteAddMode ? editor.SelectedRouteNumber : -1;

@@ -4,8 +4,11 @@
 #include "mapview/ui/map_image_save.h"
 
 #include "core/globals.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
 #include "images/map_image_loader.h"
 #include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_renderer.h"
 #include "tests/support/demo_map_fixture.h"
 
@@ -58,6 +61,50 @@ TEST_F(MapImageSave, FilesEqualTheRenderersFullSizePaint)
             RunTool("compare -metric AE '" + Path(name) + "' '" + Path("reference.png") + "' null: 2>&1");
         EXPECT_EQ(ae.substr(0, 1), "0") << name << ": " << ae;
     }
+    EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+// The demo map's calibration: image x = (lon + 30) x 1200, y = (45.6 - lat) / 0.6 x 900.
+double LonOfImageX(double x) { return x / 1200.0 - 30.0; }
+double LatOfImageY(double y) { return 45.6 - y / 900.0 * 0.6; }
+
+TEST_F(MapImageSave, TracksAndObjectsLieAtTheirImagePixelsWhateverTheZoom)
+{
+    ASSERT_TRUE(pane->SelectZoomText("50"));
+    pane->ZoomComboChange();
+    form->Item("MenuShowTrack")->setChecked(true);
+    // A magenta track three pixels wide along image row 500, where two strips of 250 rows meet.
+    data::TTrackSlot& track = data::TrackTable[2];
+    data::AddTrackPoint(2, 1, 0, 0, LonOfImageX(100), LatOfImageY(500));
+    data::AddTrackPoint(2, 0, 0, 0, LonOfImageX(1100), LatOfImageY(500));
+    track.PointCount = 2;
+    track.TrackShown = true;
+    track.TrackColor = 0xFF00FF;
+    track.TrackWidth = 3;
+    // A waypoint drawn as its symbol only: symbol 0's centre cell takes the back colour.
+    app::SymbolSetName = "";
+    data::WayPoints& wp = data::WaypointTable[900];
+    wp.Name = "Saved";
+    wp.Lat = LatOfImageY(700), wp.Lon = LonOfImageX(300);
+    wp.DisplayFormat = 5;
+    wp.SymbolSize = 17;
+    wp.Symbol = 0;
+    wp.ForeColor = 0x0000FF;
+    wp.BackColor = 0xFFFF00;  // aqua
+    pane->Objects().CreateWaypointControl(900);
+
+    ASSERT_EQ(WriteMapImageFile(pane->Renderer(), Path("objects.png"), 250, 0, 0, 0, 0), 4);
+    QImage saved(QString::fromStdString(Path("objects.png")));
+    ASSERT_EQ(saved.size(), QSize(1200, 900));
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (int x : {150, 600, 1050}) {
+        EXPECT_EQ(saved.pixel(x, 499), magenta) << x;
+        EXPECT_EQ(saved.pixel(x, 500), magenta) << x;
+        EXPECT_NE(saved.pixel(x, 496), magenta) << x;
+        EXPECT_NE(saved.pixel(x, 504), magenta) << x;
+    }
+    EXPECT_NE(saved.pixel(50, 500), magenta);  // before the track's first point
+    EXPECT_EQ(saved.pixel(300, 700), qRgb(0, 255, 255));
     EXPECT_TRUE(dialogs.Texts().empty());
 }
 

@@ -1,6 +1,7 @@
-// Waypoints and events on the printer canvas: placed from the calibration at the page's
-// scale, sized in millimetres from the printer resolution and the object scale, in
-// colour or black and white, with the back colour that means "no label box".
+// Waypoints, events and map feature symbols on the printer canvas: placed from the
+// calibration at the page's scale, sized in millimetres from the printer resolution and the
+// object scale, in colour or black and white, with the back colour that means "no label
+// box"; and printed track lines as wide on paper as the print asks, at any resolution.
 #include "mapview/ui/print_objects.h"
 
 #include "core/globals.h"
@@ -9,6 +10,8 @@
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "platform/scripted_dialogs.h"
+#include "data/track_store.h"
+#include "tests/support/fake_print_device.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 #include "images/bitmap.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -33,6 +37,7 @@ protected:
     void SetUp() override
     {
         testsupport::ResetObjectTables();
+        data::ClearAllTracks(false);
         app::SymbolSetName = "";
         app::SourceDatumIndex = 0;
         app::MapImageKind = "normal";
@@ -49,7 +54,12 @@ protected:
         ASSERT_EQ(mapmaking::CalibrationFitType, '2');
         layer.SetViewport({100, 0, 0, 1000, 800});
     }
-    void TearDown() override { testsupport::ResetObjectTables(); }
+    void TearDown() override
+    {
+        testsupport::ResetObjectTables();
+        data::ClearAllTracks(false);
+        app::ProgramFolder.clear();
+    }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
         auto& p = mapmaking::CalPoints[std::size_t(n)];
@@ -149,6 +159,80 @@ TEST_F(PrintObjectsTest, WaypointLabelsFollowTheColourModeAndTheNoBoxColour)
             }
         EXPECT_EQ(red, c.redText);
         EXPECT_EQ(black, !c.redText);
+    }
+}
+
+TEST_F(PrintObjectsTest, FeatureSymbolFilesPrintTheirPixelsScaledInMillimetres)
+{
+    // A blue symbol with a red top-left pixel; its pixel (17, 17) names white transparent.
+    QTemporaryDir folder;
+    app::ProgramFolder = folder.path().toStdString();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("symbols"));
+    QImage symbol(18, 18, QImage::Format_RGB32);
+    symbol.fill(qRgb(0, 0, 255));
+    symbol.setPixel(0, 0, qRgb(255, 0, 0));
+    symbol.setPixel(17, 17, qRgb(255, 255, 255));
+    ASSERT_TRUE(symbol.save(folder.filePath("symbols/flag.bmp")));
+    data::MapFeatures& f = data::MapFeatureTable[1];
+    f.Lat = 49.75, f.Lon = 10.2;  // page pixel (500, 500)
+    f.SymbolFile = "flag.bmp";
+    layer.CreateMapFeatureControl(1);
+    // 3.6 mm at 23.6 pixels per mm: 85 pixels, each the nearest of the 17 symbol pixels.
+    const QImage sheet = Print(Page(1.0, true));
+    EXPECT_EQ(Ink(sheet), QRect(458, 458, 85, 85));
+    EXPECT_EQ(sheet.pixel(458, 458), qRgb(255, 0, 0));
+    EXPECT_EQ(sheet.pixel(460, 460), qRgb(255, 0, 0));
+    EXPECT_EQ(sheet.pixel(462, 462), qRgb(0, 0, 255));
+    EXPECT_EQ(sheet.pixel(500, 500), qRgb(0, 0, 255));
+    EXPECT_EQ(sheet.pixel(542, 542), qRgb(255, 255, 255));  // the transparent pixel (17, 17)
+    // Without its file the feature prints as a numbered disc.
+    f.SymbolFile = "missing.bmp";
+    EXPECT_NE(Print(Page(1.0, true)).pixel(458, 458), qRgb(255, 0, 0));
+}
+
+TEST_F(PrintObjectsTest, PrintedTrackLinesAreTheirWidthInMillimetresAtAnyResolution)
+{
+    // A red track of width 2 along image row 400, printed at 1:50,000 from 5 m per pixel
+    // (10 image pixels per mm) with a track line width of 0.4 mm: 2 x 0.4 = 0.8 mm on paper.
+    data::TTrackSlot& track = data::TrackTable[1];
+    data::AddTrackPoint(1, 1, 0, 0, 10.1, 49.5);
+    data::AddTrackPoint(1, 0, 0, 0, 10.9, 49.5);
+    track.PointCount = 2;
+    track.TrackShown = true;
+    track.TrackColor = 0x0000FF;
+    track.TrackWidth = 2;
+    images::Bitmap map, band;
+    ASSERT_TRUE(map.Create(1000, 800, 24));
+    std::fill(map.pixels.begin(), map.pixels.end(), 255);
+    BandView bandView{band};
+    MapRenderer renderer{bandView, layer};
+    renderer.SetOverlay(
+        OverlaySlot::UserTracks, [this](QPainter& p, const OverlayContext& c) { layer.PaintTracks(p, c); }, true);
+    MapPrintScene scene;
+    scene.imageFileName = "white.png";
+    scene.imageWidth = 1000, scene.imageHeight = 800;
+    scene.metresPerPixel = 5;
+    scene.mapBitmap = &map;
+    MapPrintRequest request;
+    request.mode = MapPrintMode::MapScale;
+    request.scaleText = "50,000";
+    request.trackLineWidth = 0.4;
+    for (const int dpi : {127, 254}) {
+        SCOPED_TRACE(dpi);
+        const double pixelsPerMm = dpi / 25.4;
+        testsupport::FakePrintDevice device(dpi, QSize(qRound(210 * pixelsPerMm), qRound(297 * pixelsPerMm)),
+                                            QRect(qRound(5 * pixelsPerMm), qRound(5 * pixelsPerMm),
+                                                  qRound(200 * pixelsPerMm), qRound(287 * pixelsPerMm)));
+        ASSERT_EQ(PrintMapToScale(device, renderer, request, scene, {}), 1);
+        const QImage& page = device.Pages().front();
+        // The red rows of the column under the track's middle.
+        QRect red;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) == qRgb(255, 0, 0)) red |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(red.isNull());
+        EXPECT_NEAR(red.height(), 0.8 * pixelsPerMm, 1.0);
+        EXPECT_NEAR(red.width(), 80 * pixelsPerMm, 0.8 * pixelsPerMm + 2);
     }
 }
 
