@@ -12,6 +12,7 @@
 #include "core/string_helpers.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
+#include "app/tool_modes.h"
 #include "app/ui/program_interface_host.h"
 #include "app/ui/find_map_window.h"
 #include "geodesy/ui/edit_position_window.h"
@@ -650,7 +651,38 @@ void TfmMainForm::RegisterCommands()
     reg("TrackFileButtonClick", [this] { TrackFileButtonClick(); });
     reg("RouteFileButtonClick", [this] { RouteFileButtonClick(); });
     reg("bMapFindCurDirClick", [this] {
-        SetMapFindLock(Button("bMapFindCurDir")->isChecked());
+        const bool locked = Button("bMapFindCurDir")->isChecked();
+        if (QAction* item = Item("LocktoCurrentmapPath1")) item->setChecked(locked);
+        SetMapFindLock(locked);
+    });
+    reg("LocktoCurrentmapPath1Click", [this] {
+        const bool locked = !MapFindLockDir;
+        if (QAction* item = Item("LocktoCurrentmapPath1")) item->setChecked(locked);
+        if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(locked);
+        SetMapFindLock(locked);
+    });
+    // Menu items that mirror a tool button: the button flips, then its own handler runs
+    // and sets the item's check mark from it.
+    auto mirror = [this](const std::string& item, const std::string& button, const std::string& handler) {
+        RegisterCommand(item + "Click", [this, button, handler] {
+            if (QAbstractButton* b = Button(button)) b->setChecked(!b->isChecked());
+            RunCommand(handler);
+        });
+    };
+    for (const ClickToolDef& tool : ClickTools()) mirror(tool.item, tool.button, tool.handler);
+    mirror("DragMap1", "bDragMap", "bDragMapClick");
+    mirror("MapView1", "bMapView", "bMapViewClick");
+    mirror("ZoomWindow1", "bZoomWindow", "bZoomWindowClick");
+    // These show their window and press its button.
+    for (const auto& [item, button] : {std::pair<const char*, const char*>{"TrackControl1", "bShowTrackControl"},
+                                        {"Routes1", "bShowRouteEditor"}})
+        RegisterCommand(std::string(item) + "Click", [this, button] {
+            if (QAbstractButton* b = Button(button)) b->setChecked(true);
+            RunCommand(std::string(button) + "Click");
+        });
+    reg("PointControl1Click", [] {
+        if (FormClassRegistered("fmPointControl"))
+            if (QWidget* window = GetForm("fmPointControl")) window->show();
     });
     reg("ShowAttachment1Click", [this] {
         if (popupKind_ == PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)

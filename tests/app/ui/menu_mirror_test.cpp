@@ -1,0 +1,67 @@
+// Menu items that mirror a tool button act as the button does, and the two stay in step.
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/demo_map_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MenuMirrorTest : testsupport::DemoMapTest {
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        app::RegisterProgramForms();
+    }
+    bool Down(const char* button) { return form->Button(button)->isChecked(); }
+    bool Checked(const char* item) { return form->Item(item)->isChecked(); }
+};
+
+TEST_F(MenuMirrorTest, ToolItemsPressTheirButtonAndSetTheToolMode)
+{
+    const struct {
+        const char* item;
+        const char* button;
+        int mode;
+    } cases[] = {{"Waypoint1", "bWaypoint", 1}, {"Event1", "bEvent", 5}, {"TrackPoint1", "bTrackPoint", 3}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(app::RunCommand(std::string(c.item) + "Click")) << c.item;
+        EXPECT_TRUE(Down(c.button)) << c.item;
+        EXPECT_TRUE(Checked(c.item)) << c.item;
+        EXPECT_EQ(app::MapToolMode, c.mode) << c.item;
+    }
+    // The second press of the same item releases its tool.
+    ASSERT_TRUE(app::RunCommand("TrackPoint1Click"));
+    EXPECT_FALSE(Down("bTrackPoint"));
+    EXPECT_FALSE(Checked("TrackPoint1"));
+    EXPECT_EQ(app::MapToolMode, 0);
+}
+
+TEST_F(MenuMirrorTest, DragItemAndMapFindLockFollowTheirButtons)
+{
+    ASSERT_TRUE(app::RunCommand("DragMap1Click"));
+    EXPECT_TRUE(Down("bDragMap"));
+    EXPECT_TRUE(Checked("DragMap1"));
+
+    const bool locked = app::MapFindLockDir;
+    ASSERT_TRUE(app::RunCommand("LocktoCurrentmapPath1Click"));
+    EXPECT_EQ(app::MapFindLockDir, !locked);
+    EXPECT_EQ(Down("bMapFindCurDir"), !locked);
+    EXPECT_EQ(Checked("LocktoCurrentmapPath1"), !locked);
+}
+
+TEST_F(MenuMirrorTest, TrackControlItemShowsTheWindowAndPressesItsButton)
+{
+    ASSERT_TRUE(app::RunCommand("TrackControl1Click"));
+    EXPECT_TRUE(Down("bShowTrackControl"));
+    QWidget* window = app::FindForm("fmTrackControl");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
