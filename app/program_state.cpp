@@ -25,6 +25,7 @@
 #include "navigation/vehicle_tracking.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "navigation/moving_map_seams.h"
 #include "navigation/navigation.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_replay.h"
@@ -78,6 +79,7 @@ void ResetAllState()
     navigation::ResetAutopilotState();
     navigation::ResetMultiTrackState();
     navigation::ResetAvlState();
+    navigation::ResetProgramInterfaceState();
     mapmaking::ResetChartImportState();
     mapmaking::ResetEcwImportState();
     mapmaking::ResetImportDefaults();

@@ -33,6 +33,13 @@ RegionalMapHooks& RegionalMap()
     return hooks;
 }
 
+void ResetProgramInterfaceState()
+{
+    ProgramInterfaceHooks& api = ProgramInterface();
+    api.MapClickNotify = api.MapDoubleClickNotify = api.ObjectClickReports = api.PositionReportsOn = false;
+    api.Odometers = {};
+}
+
 void ResetSeams()
 {
     MapChange() = {};

@@ -80,5 +80,8 @@ Viewer3DHooks& Viewer3D();
 RegionalMapHooks& RegionalMap();
 // Every seam empty again (tests).
 void ResetSeams();
+// The program interface's switches and odometers back to their start values; the
+// installed hooks stay.
+void ResetProgramInterfaceState();
 
 }  // namespace navigation
