@@ -11,11 +11,13 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 
 namespace gps {
 
@@ -84,6 +86,28 @@ bool ValidRoute(int route) { return route >= 1 && route <= 10; }
 bool ValidWaypoint(int number) { return number >= 1 && number <= 999; }
 
 std::string SentenceFor(const std::string& body) { return "$" + body + "*" + SilvaChecksumHex(body) + "\r\n"; }
+
+// One log block: an empty line, the label line, the bytes as "XX " with a new line at
+// every packet start (0x81) and, for requests, after every 32 bytes.
+void AppendLogBlock(const std::string& label, std::string_view bytes, bool wrapAt32)
+{
+    if (!SilvaLink().Debug) return;
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string text = "\r\n" + label + "\r\n";
+    bool lineEmpty = true;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == kPacketStart && !lineEmpty) text += "\r\n";
+        text += {kDigits[b >> 4], kDigits[b & 15], ' '};
+        lineEmpty = false;
+        if (wrapAt32 && (i + 1) % 32 == 0) {
+            text += "\r\n";
+            lineEmpty = true;
+        }
+    }
+    if (!lineEmpty || bytes.empty()) text += "\r\n";
+    std::ofstream(SilvaDebugLogPath(), std::ios::binary | std::ios::app) << text;
+}
 
 }  // namespace
 
@@ -178,12 +202,18 @@ void ResetSilvaLinkState() { SilvaLink() = SilvaLinkState{}; }
 void InitSilvaLink()
 {
     ResetSilvaLinkState();
+    SilvaLink().Debug = platform::FileExistsNoCase(app::ProgramFolder, "silvadebug.dat");
+    if (SilvaLink().Debug) std::ofstream(SilvaDebugLogPath(), std::ios::binary | std::ios::trunc);
     SetTransferAbortRequest("silva", RequestSilvaAbort);
 }
 
 void RequestSilvaAbort() { SilvaLink().Abort = true; }
 
-bool SilvaReceive(const std::string& operationText, const std::string& request, const std::string& /*label*/)
+std::string SilvaDebugLogPath() { return platform::ResolveFileNoCase(app::ProgramFolder, "silva.txt"); }
+
+void SilvaDebugLog(const std::string& label, std::string_view bytes) { AppendLogBlock(label, bytes, true); }
+
+bool SilvaReceive(const std::string& operationText, const std::string& request, const std::string& label)
 {
     SilvaLinkState& s = SilvaLink();
     platform::Clock& clock = platform::GetClock();
@@ -191,17 +221,19 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
     s.Abort = false;
     bool retry = false, timedOut = false;
     for (int attempts = 1;; ++attempts) {
+        SilvaDebugLog(std::to_string(attempts) + " ** " + label, request);
         if (!request.empty() && !CheckedGpsWrite(request, operationText)) return false;
         retry = timedOut = false;
         bool wrongSeen = false;
         s.ReceiveState = 1;
         s.Reply.clear();
         const std::int64_t start = clock.TickCount();
-        std::string buffer, window(8, '?');
+        std::string buffer, window(8, '?'), received;
         int length = -1;
         bool matched = false;
         while (!retry && !timedOut && s.ReceiveState == 1) {
             const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
+            if (b >= 0) received += static_cast<char>(b);
             if (b < 0) {
                 app::WaitMilliseconds(kPollMs);
             } else if (packetMode) {
@@ -248,9 +280,11 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
                                                platform::MsgDlgType::Information, platform::mbOK,
                                                app::ResourceString("GPS User Abort"));
                 s.ReceiveState = 0;
+                AppendLogBlock("GPS response", received, false);
                 return false;
             }
         }
+        AppendLogBlock("GPS response", received, false);
         if (!retry || attempts >= kSilvaMaxAttempts) break;
     }
     s.ReceiveState = 0;

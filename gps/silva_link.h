@@ -52,10 +52,12 @@ struct SilvaLinkState {
     std::string Reply;           // the accepted line, or the data of the accepted packet
     int ReceiveState = 0;
     bool Abort = false;
+    bool Debug = false;  // traffic log "silva.txt" on
 };
 SilvaLinkState& SilvaLink();
 void ResetSilvaLinkState();
-// Start of the program: link state and the abort request of the stop button.
+// Start of the program: link state and the abort request of the stop button; the traffic
+// log is on, and "silva.txt" made empty, when "silvadebug.dat" is in the program folder.
 void InitSilvaLink();
 void RequestSilvaAbort();
 
@@ -87,5 +89,10 @@ bool SilvaSendRouteHeader(int route, int points);
 bool SilvaSendRouteRecord(int route, int record, const int (&numbers)[8]);
 bool SilvaDeleteRoute(int route);
 bool SilvaDeleteWaypoint(int number);
+
+std::string SilvaDebugLogPath();
+// Appends an empty line, the label line and the bytes in hexadecimal (a new line at
+// every 0x81 and after every 32 bytes) to the traffic log when it is on.
+void SilvaDebugLog(const std::string& label, std::string_view bytes);
 
 }  // namespace gps

@@ -1,7 +1,8 @@
 // The Brunton/Silva link: packets, fields and record indexes worked out by hand from the
 // protocol tables, and the exchange against the simulated receiver on an in-process port
 // with the fake clock: identity through line noise, the 19,200 baud switch, resending on
-// a wrong index or a damaged check byte, the 3.5 s time-out, and records round-tripped.
+// a wrong index or a damaged check byte, the 3.5 s time-out, records round-tripped, and
+// the traffic log that the marker file turns on.
 #include "gps/silva_link.h"
 
 #include "core/globals.h"
@@ -12,6 +13,10 @@
 #include "tests/sim/silva_receiver.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -215,6 +220,85 @@ TEST_F(SilvaLinkTest, TrackPointsStream)
     EXPECT_DOUBLE_EQ(lat, -1);
     EXPECT_DOUBLE_EQ(lon, -1);
     EXPECT_DOUBLE_EQ(altitude, -1 * 3.28084);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SilvaLogTest : public SilvaLinkTest {
+protected:
+    void SetUp() override
+    {
+        SilvaLinkTest::SetUp();
+        saved = app::ProgramFolder;
+        app::ProgramFolder = ::testing::TempDir() + "silva_log";
+        std::filesystem::remove_all(app::ProgramFolder);
+        std::filesystem::create_directories(app::ProgramFolder);
+    }
+    void TearDown() override
+    {
+        gps::ResetSilvaLinkState();
+        std::filesystem::remove_all(app::ProgramFolder);
+        app::ProgramFolder = saved;
+        SilvaLinkTest::TearDown();
+    }
+    std::string Log() const { return ReadFile(app::ProgramFolder + "/silva.txt"); }
+    std::string saved;
+};
+
+TEST_F(SilvaLogTest, MarkerFileStartsAnEmptyLogOfEveryAttempt)
+{
+    std::ofstream(app::ProgramFolder + "/silva.txt") << "last session";
+    std::ofstream(app::ProgramFolder + "/SilvaDebug.DAT") << "";  // the name's case does not matter
+    gps::InitSilvaLink();
+    EXPECT_EQ(Log(), "");
+
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    receiver.records[10032] = Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
+    receiver.wrongIndexReplies = 1;
+    int points = 0;
+    ASSERT_TRUE(gps::SilvaReceiveRouteHeader(1, points));
+    ASSERT_TRUE(gps::SilvaStopLink());
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("\r\n1 ** Get ID ($PSILDID)(24 50 53 49 4C 44 49 44)\r\n"
+                        "24 50 53 49 4C 53 49 44 2A 35 38 0D 0A \r\n"
+                        "\r\nGPS response\r\n"
+                        "78 78 24 50 53 49 4C 44 49 44 2C 4D 55 4C 54 49 2D 4E 41 56 49 47 41 54 4F 52 2A 35 38 0D 0A "
+                        "\r\n"
+                        "\r\n1 ** Set Baudrate 4800 ($PSILNPA)(24 50 53 49 4C 4E 50 41)\r\n"
+                        "24 50 53 49 4C 4E 50 50 2C 34 38 30 30 2A 36 38 0D 0A \r\n"
+                        "\r\nGPS response\r\n24 50 53 49 4C 4E 50 41 2A 35 39 0D 0A \r\n",
+                        0),
+              0u);
+    // The wrong index is answered by a second attempt; the read goes out twice.
+    EXPECT_NE(log.find("\r\n1 ** Waiting for Route Header\r\n81 3C 02 3E 30 27 17 \r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\n2 ** Waiting for Route Header\r\n81 3C 02 3E 30 27 17 \r\n"), std::string::npos);
+    const std::string stop =
+        "\r\n1 ** Stop Download\r\n81 2B 02 29 0C 2C 20 \r\n"
+        "\r\nGPS response\r\n81 2B 02 29 0C 2C 20 \r\n";
+    EXPECT_EQ(log.substr(log.size() - stop.size()), stop);
+}
+
+TEST_F(SilvaLogTest, RequestsBreakAtEachPacketAndEvery32Bytes)
+{
+    std::ofstream(app::ProgramFolder + "/silvadebug.dat") << "";
+    gps::InitSilvaLink();
+    gps::SilvaDebugLog("label", "\x81" + std::string(33, '\x01') + "\x81\x02");
+    std::string ones;
+    for (int i = 0; i < 31; ++i) ones += "01 ";
+    EXPECT_EQ(Log(), "\r\nlabel\r\n81 " + ones + "\r\n01 01 \r\n81 02 \r\n");
+}
+
+TEST_F(SilvaLogTest, NoMarkerNoLog)
+{
+    gps::InitSilvaLink();
+    ASSERT_TRUE(gps::SilvaOpenLink(false));
+    EXPECT_FALSE(std::filesystem::exists(app::ProgramFolder + "/silva.txt"));
 }
 
 }  // namespace

@@ -134,6 +134,35 @@ TEST_F(MainMenuFixture, StateRulesOfNavigationMovingMapAndReceiver)
     EXPECT_FALSE(Item("ImportWaypointsfromLowranceSoftware1")->isVisible());
 }
 
+TEST_F(MainMenuFixture, FunctionKeysRunTheReceiverCommandsOfTheShownMake)
+{
+    struct Case {
+        const char* make;
+        int code;
+        std::vector<std::string> handlers;
+    };
+    const Case cases[] = {
+        {"silva", 53, {"SilvaGetWaypointsfromGPS3Click"}},
+        {"silva", 58, {"silvaSendRoutestoGPS4Click"}},
+        {"silva", 59, {}},  // no track upload to this make
+        {"mlr", 55, {"GetTrackfromGPS2Click"}},
+        {"mlr", 57, {"SendWaypointstoGPS2Click"}},
+        {"magellan", 54, {"MagGetRoutefromGPSClick"}},
+        {"magellan", 59, {"SendTracktoGPS2Click"}},
+        {"lowrance", 56, {"DownloadEvents1Click"}},
+    };
+    std::vector<std::string> ran;
+    for (const Case& c : cases)
+        for (const std::string& h : c.handlers) app::RegisterCommand(h, [&ran, h] { ran.push_back(h); });
+    for (const Case& c : cases) {
+        form->ApplyReceiverMenus(c.make, "");
+        app::FunctionKeyCommands[7] = c.code;
+        ran.clear();
+        form->HandleFunctionKeyEvent(Qt::Key_F7);
+        EXPECT_EQ(ran, c.handlers) << c.make << " " << c.code;
+    }
+}
+
 TEST_F(MainMenuFixture, ObjectPopupByKind)
 {
     using K = app::PopupObjectKind;
