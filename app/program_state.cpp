@@ -6,6 +6,7 @@
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"
+#include "data/place_names.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "data/text_exchange_file.h"
@@ -85,6 +86,8 @@ void ResetAllState()
     mapmaking::ResetImportDefaults();
     mapmaking::ResetFeatureEditState();
     mapview::ResetPositionMarkers();
+    data::ResetSearchCircle();
+    data::ResetNameSearchMark();
     elevation::ResetDemState();
     elevation::ResetSection3DState();
     windows::ResetRouteEditorState();

@@ -163,14 +163,6 @@ NameSearchMark& NameSearchMarkState()
 
 void ResetNameSearchMark() { NameSearchMarkState() = {}; }
 
-NamePositionPick& NamePositionPicking()
-{
-    static NamePositionPick pick;
-    return pick;
-}
-
-void ResetNamePositionPick() { NamePositionPicking() = {}; }
-
 bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon)
 {
     return UpdateTableRecord(namesPath, index,

@@ -73,14 +73,6 @@ struct NameSearchMark {
 NameSearchMark& NameSearchMarkState();
 void ResetNameSearchMark();
 
-// The name-position pick: while NamePositionEdit is on (the Name Search window's "E" button),
-// a click on the map hands its position (working datum) to Pick, which the window installs.
-struct NamePositionPick {
-    bool NamePositionEdit = false;
-    std::function<void(double lat, double lon)> Pick;
-};
-NamePositionPick& NamePositionPicking();
-void ResetNamePositionPick();
 // Writes a place's "latitude" and "longitude" (database datum, 5 decimals) into record
 // `index` (0-based) of the ".names" table; false when the table cannot be changed.
 bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon);

@@ -205,6 +205,19 @@ std::string MapClickLine(int x, int y, double lat, double lon, const std::string
 
 void RunMapClick(const MapClick& click)
 {
+    if (click.left && hooks.PickNamePosition) {
+        const double lat = app::MapPixelToLat(click.imageX, click.imageY);
+        const double lon = app::MapPixelToLon(click.imageX, click.imageY);
+        if (lat != app::kPositionFailed && lon != app::kPositionFailed) {
+            hooks.PickNamePosition(lat, lon);
+            return;
+        }
+    }
+    if (click.left && hooks.PickSearchCentre) {
+        hooks.PickSearchCentre(app::MapPixelToLat(click.imageX, click.imageY),
+                               app::MapPixelToLon(click.imageX, click.imageY));
+        return;
+    }
     if (click.left && hooks.CalibrationPointArmed)
         for (int n = 1; n <= 9; ++n)
             if (hooks.CalibrationPointArmed(n)) {

@@ -1,7 +1,8 @@
 // What a click on the map does once it is neither the end of a selection box nor of a
-// drag: the pick of a calibration point, the click notification to a client program,
-// the mark of the distance tools, and the object the tool mode makes (waypoint, event,
-// map feature, map comment, track point, point) with its defaults and full-table message.
+// drag: the pick of a place-name position or of a calibration point, the click
+// notification to a client program, the mark of the distance tools, and the object the
+// tool mode makes (waypoint, event, map feature, map comment, track point, point) with its
+// defaults and full-table message.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,12 @@ struct ClickActionHooks {
     std::function<void()> RepaintOverlays;
     // A track point placed by snapping: the map rings it (track 1's colour).
     std::function<void(double lat, double lon)> MarkSnappedTrackPoint;
+    // The Name Search window's "E" pick is on: a left click's position goes to its chosen
+    // place and the click makes nothing else.
+    std::function<void(double lat, double lon)> PickNamePosition;
+    // The advanced name search window is open: a left click inside the image is its
+    // circle's centre and makes nothing else.
+    std::function<void(double lat, double lon)> PickSearchCentre;
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).
     std::function<bool(double lat, double lon)> PickProfilePoint;

@@ -1,6 +1,6 @@
 // The two position markers that list windows and searches place on the map: the plotted
-// position (a crosshair in rings) and the search centre with its radius circle, both held
-// in WGS 84, and where they fall on the map.
+// position (a crosshair in rings, held in WGS 84) and the colour of the name search's circle
+// centre (the circle itself is data::SearchCircleState), and where they fall on the map.
 #pragma once
 
 #include "core/globals.h"
@@ -10,10 +10,6 @@ namespace mapview {
 struct PositionMarkers {
     double PlottedLat = -1, PlottedLon = -1;  // -1: none
     app::TColor PlottedPositionColor = app::clRed;
-    double SearchCentreLat = -1, SearchCentreLon = -1;
-    double SearchRadius = 0;  // metres
-    bool SearchRadiusDraw = false;
-    bool SearchRadiusHatch = false;
     app::TColor SearchCentreColor = app::clBlue;
 };
 PositionMarkers& ThePositionMarkers();

@@ -918,6 +918,9 @@ void TfmMainForm::InstallHooks()
         ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
         StoreMapView().RepaintMap();
     };
+    data::NameSearchMapHooks().ShowMapsContaining = [](double lat, double lon) {
+        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("ns", lat, lon);
+    };
     InstallCalibrationStrip(*this);
     InstallProgramInterfaceHost(*this);
 }
@@ -940,6 +943,7 @@ void TfmMainForm::UninstallHooks()
     s.ShowUserToolbar = nullptr;
     s.HideUserToolbar = nullptr;
     data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
+    data::NameSearchMapHooks().ShowMapsContaining = nullptr;
     s.MarkKeyCommandsAvailable = nullptr;
     ClearCommands();
     hooks_.reset();

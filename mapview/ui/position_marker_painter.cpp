@@ -2,6 +2,7 @@
 
 #include "core/ui/color_combo.h"
 #include "data/map_file.h"
+#include "data/place_names.h"
 #include "mapview/position_markers.h"
 
 #include <QPainter>
@@ -34,20 +35,24 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
         else
             ForgetPlottedPosition();
     }
-    if (m.SearchCentreLat != -1 && m.SearchCentreLon != -1) {
-        if (MarkerPixel(m.SearchCentreLat, m.SearchCentreLon, x, y)) {
+    // The place the name search found last.
+    if (const data::NameSearchMark& found = data::NameSearchMarkState(); found.Lat != -777)
+        if (MarkerPixel(found.Lat, found.Lon, x, y)) DrawCrosshair(painter, x - x0, y - y0, m.PlottedPositionColor);
+    data::SearchCircle& circle = data::SearchCircleState();
+    if (circle.Lat != -1 && circle.Lon != -1) {
+        if (MarkerPixel(circle.Lat, circle.Lon, x, y)) {
             x -= x0;
             y -= y0;
-            const int d = SearchRadiusPixels(m.SearchRadius, data::MapMetresPerPixelX, app::ZoomPercent);
-            if (m.SearchRadiusDraw && d > 0) {
+            const int d = SearchRadiusPixels(circle.RadiusMetres, data::MapMetresPerPixelX, app::ZoomPercent);
+            if (circle.Draw && d > 0) {
                 painter.setPen(QPen(Qt::red, 3));
-                painter.setBrush(m.SearchRadiusHatch ? QBrush(Qt::blue, Qt::FDiagPattern) : QBrush(Qt::NoBrush));
+                painter.setBrush(circle.Hatch ? QBrush(Qt::blue, Qt::FDiagPattern) : QBrush(Qt::NoBrush));
                 // The ellipse from (x - d + 1, y - d + 1) to (x + d, y + d), right and bottom excluded.
                 painter.drawEllipse(QRect(QPoint(x - d + 1, y - d + 1), QPoint(x + d - 1, y + d - 1)));
             }
             DrawCrosshair(painter, x, y, m.SearchCentreColor);
         } else {
-            m.SearchCentreLat = m.SearchCentreLon = -1;
+            circle.Lat = circle.Lon = -1;
         }
     }
     painter.restore();

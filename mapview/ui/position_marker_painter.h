@@ -1,4 +1,4 @@
-// Drawing the plotted position and the search centre with its radius circle on the map.
+// Drawing the plotted position and the name search's centre with its radius circle on the map.
 #pragma once
 
 class QPainter;

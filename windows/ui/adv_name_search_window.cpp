@@ -8,6 +8,7 @@
 #include "data/place_names.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "mapview/map_click_actions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmAdvNameSearch.h"
@@ -46,10 +47,14 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     connect(ui->cHatch, &QCheckBox::clicked, this, &TfmAdvNameSearch::cHatchClick);
     connect(ui->cDistance, &QLineEdit::textEdited, this, &TfmAdvNameSearch::cDistanceChange);
     connect(ui->cDistanceUnit, &QComboBox::activated, this, &TfmAdvNameSearch::cDistanceUnitChange);
+    mapview::ClickHooks().PickSearchCentre = [this](double lat, double lon) {
+        ShowPosition(lat, lon);
+        app::StoreStatus().Beep();
+    };
     creating_ = false;
 }
 
-TfmAdvNameSearch::~TfmAdvNameSearch() = default;
+TfmAdvNameSearch::~TfmAdvNameSearch() { mapview::ClickHooks().PickSearchCentre = nullptr; }
 
 double TfmAdvNameSearch::GetSearchRadiusMetres(bool allowZero)
 {
@@ -163,6 +168,7 @@ void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
     app::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
     app::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
     data::SearchCircleState().Lat = data::SearchCircleState().Lon = -1;
+    mapview::ClickHooks().PickSearchCentre = nullptr;
     app::StoreMapView().RepaintMap();
     if (search_) {
         search_->SetRadiusFilter(false, -777, -777, 0);

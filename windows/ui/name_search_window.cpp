@@ -8,6 +8,7 @@
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "mapview/map_click_actions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmNameSearch.h"
@@ -134,7 +135,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
 TfmNameSearch::~TfmNameSearch()
 {
     abort_ = true;
-    data::ResetNamePositionPick();
+    mapview::ClickHooks().PickNamePosition = nullptr;
     if (dock_) Dock(false);
 }
 
@@ -332,15 +333,19 @@ void TfmNameSearch::bHelpClick() { ShowHelpPage("name_search.html"); }
 
 void TfmNameSearch::bEditPosClick()
 {
-    data::NamePositionPick& pick = data::NamePositionPicking();
-    pick.NamePositionEdit = ui->bEditPos->isChecked();
-    pick.Pick = [this](double lat, double lon) { SetCurrentPlacePosition(lat, lon); };
+    if (ui->bEditPos->isChecked())
+        mapview::ClickHooks().PickNamePosition = [this](double lat, double lon) { SetCurrentPlacePosition(lat, lon); };
+    else
+        mapview::ClickHooks().PickNamePosition = nullptr;
 }
 
 bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
 {
     const data::PlaceRecord* place = CurrentPlace();
     if (!place) return false;
+    double markLat = lat, markLon = lon;
+    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    data::NameSearchMarkState() = {markLat, markLon};
     // Written on the database's own datum, as its other positions are.
     geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
     const int index = int(place - records_.data());

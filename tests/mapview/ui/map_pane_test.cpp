@@ -16,6 +16,7 @@
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
+#include "data/place_names.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "images/map_image_loader.h"
@@ -187,12 +188,13 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     const double zoom = app::ZoomPercent, metres = data::MapMetresPerPixelX;
     app::ZoomPercent = 50;
     data::MapMetresPerPixelX = 10;
-    PositionMarkers& m = ThePositionMarkers();
-    m.SearchCentreLat = 45.3;
-    m.SearchCentreLon = -29.5;
-    m.SearchRadius = 1000;
-    m.SearchRadiusDraw = true;
-    m.SearchCentreColor = app::clBlue;
+    data::SearchCircle& circle = data::SearchCircleState();
+    circle.Lat = 45.3;
+    circle.Lon = -29.5;
+    circle.RadiusMetres = 1000;
+    circle.Draw = true;
+    circle.Hatch = false;
+    ThePositionMarkers().SearchCentreColor = app::clBlue;
     const QPointF centre = ExpectedImagePixel(45.3, -29.5) * 0.5;  // (300, 225)
     QImage image(700, 500, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -207,6 +209,7 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     EXPECT_EQ(image.pixel(x + 17, y), qRgb(0, 0, 255));   // the crosshair's end
     EXPECT_EQ(image.pixel(x + 19, y), qRgb(255, 255, 255));
     ResetPositionMarkers();
+    data::ResetSearchCircle();
     app::ZoomPercent = zoom;
     data::MapMetresPerPixelX = metres;
 }

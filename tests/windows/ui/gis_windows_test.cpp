@@ -13,6 +13,7 @@
 #include "data/shapefile_points.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
+#include "mapview/map_click_actions.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/tool_output.h"
 #include "ui_fmE00File.h"
@@ -64,7 +65,7 @@ struct GisWindowsTest : ::testing::Test {
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         data::SetChooseShapeFieldsHook(nullptr);
         data::ResetSearchCircle();
-        data::ResetNamePositionPick();
+        mapview::ClickHooks() = {};
         data::ResetNameSearchMark();
         app::ResetAllState();
     }
@@ -200,14 +201,14 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 
     // The "E" pick writes the chosen place's position into the table.
     window->ui->bEditPos->click();
-    ASSERT_TRUE(data::NamePositionPicking().NamePositionEdit);
-    data::NamePositionPicking().Pick(-33.123456, 150.654321);
+    ASSERT_TRUE(mapview::ClickHooks().PickNamePosition);
+    mapview::ClickHooks().PickNamePosition(-33.123456, 150.654321);
     const auto reread = data::ReadPlaceNames(Path("places.names"));
     EXPECT_NEAR(reread[0].Lat, -33.12346, 1e-9);
     EXPECT_NEAR(reread[0].Lon, 150.65432, 1e-9);
     EXPECT_EQ(reread[1].Name, "Little Creek");
     window->ui->bEditPos->click();
-    EXPECT_FALSE(data::NamePositionPicking().NamePositionEdit);
+    EXPECT_FALSE(mapview::ClickHooks().PickNamePosition);
 
     window->ui->cLocked->click();
     EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);

@@ -1,0 +1,284 @@
+// The name search on the main map built as start-up builds it: "Find Maps" lists the map
+// files written here that hold the place and opens the chosen one, the advanced search's
+// circle is painted by the map renderer at its radius and a map click moves its centre, and
+// with "E" down a click on the map moves the chosen place to the clicked position.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "app/program_state.h"
+#include "app/ui/find_map_window.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+#include "core/command_registry.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/startup_services.h"
+#include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "data/place_names.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/tool_output.h"
+#include "ui_fmNameSearch.h"
+#include "windows/ui/adv_name_search_window.h"
+#include "windows/ui/name_search_window.h"
+
+namespace {
+
+const std::string kDemoFolder = std::string(TROVIM_SOURCE_DIR) + "/resources/demo";
+
+// The demo map: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
+double LonOfX(double x) { return -30.0 + x / 1200.0; }
+double LatOfY(double y) { return 45.6 - y / 900.0 * 0.6; }
+
+template <class T>
+T* Child(QWidget* window, const char* name)
+{
+    auto* child = window->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class NameSearchMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "shapelib tools missing";
+        app::ResetAllState();
+        app::ResetServices();
+        folder = programDir.path().toStdString();
+        platform::SetExecutableFolder(folder);
+        app::ProgramFolder = folder;
+        app::IniFileName = "trovim.ini";
+        app::RegisterProgramForms();
+        form = app::CreatePermanentWindows();
+        pane = &mapview::InstallMapWindow(*form);
+        form->resize(900, 700);
+        form->show();
+        app::InitialiseObjectStores();
+        // Two places on the demo island, on WGS 84.
+        const std::string dbf = folder + "/places.dbf", q = "'" + dbf + "'";
+        testsupport::ToolOutput("dbfcreate " + q +
+                                " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
+                                " 'Seal Bay' BAY 45.3 -29.5 && dbfadd " + q + " 'North Cape' CAPE 45.55 -29.95");
+        std::filesystem::rename(dbf, folder + "/places.names");
+        app::WriteIniString("Name Search", "Last File", "places.names");
+        app::WriteIniString("Name Search", "Last Path", folder);
+    }
+    void TearDown() override
+    {
+        app::FreeAllForms();
+        app::FreeDm1();
+        app::ResetServices();
+        app::ResetAllState();
+    }
+
+    windows::ui::TfmNameSearch* OpenSearchFor(const char* text)
+    {
+        EXPECT_TRUE(app::RunCommand("NameSearch1Click"));
+        auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+        if (!search) return nullptr;
+        search->ui->cSearchName->setText(text);
+        search->Timer1Timer();
+        EXPECT_EQ(search->FoundCount(), 1);
+        return search;
+    }
+    // The renderer's picture of the window's view.
+    QImage Picture() const
+    {
+        const mapview::MapViewState state = pane->ViewState();
+        QImage image(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pane->Renderer().Paint(painter, state);
+        return image;
+    }
+    void ClickMap(QPoint at)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form->Map3, &event);
+        }
+    }
+
+    QTemporaryDir programDir, mapsDir;
+    std::string folder;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* form = nullptr;
+    mapview::MapPane* pane = nullptr;
+};
+
+TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOne)
+{
+    // Two copies of the demo map and one two degrees of longitude east of it (off the place).
+    const std::string maps = mapsDir.path().toStdString();
+    const std::string demo = ReadText(kDemoFolder + "/demo.map");
+    std::filesystem::copy_file(kDemoFolder + "/demo.png", maps + "/demo.png");
+    std::ofstream(maps + "/west.map", std::ios::binary) << demo;
+    std::ofstream(maps + "/copy.map", std::ios::binary) << demo;
+    std::string east = demo;
+    for (const auto& [from, to] :
+         {std::pair{"  30,  0.0000,W", "  28,  0.0000,W"}, std::pair{"  29,  0.0000,W", "  27,  0.0000,W"},
+          std::pair{" -30.000000,", " -28.000000,"}, std::pair{" -29.000000,", " -27.000000,"}})
+        for (std::size_t at = east.find(from); at != std::string::npos; at = east.find(from, at))
+            east.replace(at, std::string_view(from).size(), to);
+    ASSERT_NE(east, demo);
+    std::ofstream(maps + "/east.map", std::ios::binary) << east;
+    app::MapFilePath = maps;
+
+    auto* search = OpenSearchFor("seal");
+    ASSERT_NE(search, nullptr);
+    search->ui->bFindMaps->click();
+    auto* list = dynamic_cast<app::TfmGetMap1*>(app::FindForm("fmGetMap1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle().toStdString(), "Maps Available for Selected Location");
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->MapList->count(); ++i) entries.push_back(list->MapList->item(i)->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"copy.map", "west.map"}));
+    EXPECT_NEAR(data::NameSearchMarkState().Lat, 45.3, 1e-9);
+
+    list->MapList->setCurrentRow(1);
+    list->bSelect->click();
+    EXPECT_EQ(app::CurrentMapFile, maps + "/west.map");
+    EXPECT_TRUE(app::MapLoaded);
+    // The map is scrolled so that the place is in the window's middle.
+    const mapview::PaneView v = pane->View();
+    EXPECT_NEAR(LonOfX(v.h + v.clientWidth / 2), -29.5, 2.0 / 1200);
+    EXPECT_NEAR(LatOfY(v.v + v.clientHeight / 2), 45.3, 2.0 * 0.6 / 900);
+    list->close();
+    search->close();
+}
+
+TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
+{
+    ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    const QImage before = Picture();
+    auto* search = OpenSearchFor("seal");
+    ASSERT_NE(search, nullptr);
+    search->ui->bAdvancedSearch->click();
+    auto* advanced = search->findChild<windows::ui::TfmAdvNameSearch*>("fmAdvNameSearch");
+    ASSERT_NE(advanced, nullptr);
+    // 5 km round 45.4 N 29.7 W: pixel (360, 300) of the map at 100 %.
+    advanced->ShowPosition(45.4, -29.7);
+    Child<QLineEdit>(advanced, "cDistance")->setText("5");
+    Child<QComboBox>(advanced, "cDistanceUnit")->setCurrentText("Kilometers");
+    Child<QPushButton>(advanced, "bProject")->click();
+    if (!Child<QCheckBox>(advanced, "cDraw")->isChecked()) Child<QCheckBox>(advanced, "cDraw")->click();
+    if (!Child<QCheckBox>(advanced, "cHatch")->isChecked()) Child<QCheckBox>(advanced, "cHatch")->click();
+    ASSERT_TRUE(data::SearchCircleState().Draw);
+
+    // Metres per pixel along the parallel at the map's middle latitude, on the WGS 84 ellipsoid.
+    const double a = 6378137, e2 = 0.00669437999014, phi = 45.3 * std::numbers::pi / 180;
+    const double metresPerPixel =
+        a * std::cos(phi) / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi)) * (std::numbers::pi / 180) / 1200;
+    const double radius = 5000 / metresPerPixel;  // about 76.5 pixels
+    const int cx = 360, cy = 300;
+    const auto changedTo = [&before](const QImage& after, int x, int y, QRgb colour) {
+        return after.pixel(x, y) == colour && before.pixel(x, y) != colour;
+    };
+    const auto edgeRight = [&](const QImage& after) {
+        for (int dx = 20; dx < 150; ++dx)
+            if (changedTo(after, cx + dx, cy, qRgb(255, 0, 0))) return dx;
+        return -1;
+    };
+    // Hatching: blue pixels new inside the circle, clear of the crosshair.
+    const auto hatched = [&](const QImage& after) {
+        int count = 0;
+        for (int y = cy - 60; y <= cy + 60; ++y)
+            for (int x = cx - 60; x <= cx + 60; ++x) {
+                const double r = std::hypot(x - cx, y - cy);
+                if (r > 25 && r < 60 && changedTo(after, x, y, qRgb(0, 0, 255))) ++count;
+            }
+        return count;
+    };
+    QImage drawn = Picture();
+    EXPECT_NEAR(edgeRight(drawn), radius, 3.0);
+    EXPECT_GT(hatched(drawn), 50);
+
+    Child<QCheckBox>(advanced, "cHatch")->click();
+    drawn = Picture();
+    EXPECT_NEAR(edgeRight(drawn), radius, 3.0);
+    EXPECT_EQ(hatched(drawn), 0);
+
+    // A click on the map with the window open moves the centre there and fills the edits.
+    app::MapToolMode = mapview::kToolWaypoint;
+    const int waypoints = app::CountWaypoints();
+    ClickMap(QPoint(500, 200));
+    EXPECT_NEAR(data::SearchCircleState().Lat, LatOfY(200), 1e-9);
+    EXPECT_NEAR(data::SearchCircleState().Lon, LonOfX(500), 1e-9);
+    EXPECT_EQ(Child<QLineEdit>(advanced, "LatDeg")->text(), "45");
+    EXPECT_EQ(Child<QComboBox>(advanced, "LongEW")->currentText(), "W");
+    EXPECT_EQ(app::CountWaypoints(), waypoints);
+
+    advanced->close();
+    EXPECT_EQ(edgeRight(Picture()), -1);  // closing the window takes the circle away
+    search->close();
+}
+
+TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
+{
+    ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
+    form->ScrollBox1->setHPosition(100);
+    form->ScrollBox1->setVPosition(50);
+    app::MapToolMode = mapview::kToolWaypoint;
+    auto* search = OpenSearchFor("cape");
+    ASSERT_NE(search, nullptr);
+    search->ui->bEditPos->click();
+    const int waypointsBefore = app::CountWaypoints();
+
+    const mapview::PaneView v = pane->View();
+    const QPoint at(240, 170);
+    ClickMap(at);
+    const std::vector<data::PlaceRecord> places = data::ReadPlaceNames(folder + "/places.names");
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[1].Name, "North Cape");
+    EXPECT_NEAR(places[1].Lat, LatOfY(v.v + at.y()), 1e-5 + 1e-9);
+    EXPECT_NEAR(places[1].Lon, LonOfX(v.h + at.x()), 1e-5 + 1e-9);
+    EXPECT_NEAR(places[0].Lat, 45.3, 1e-9);             // the other place keeps its position
+    EXPECT_EQ(app::CountWaypoints(), waypointsBefore);  // the pick makes nothing else
+    EXPECT_NEAR(data::NameSearchMarkState().Lon, LonOfX(v.h + at.x()), 1e-9);
+
+    // With "E" up the click is the tool's again.
+    search->ui->bEditPos->click();
+    ClickMap(at);
+    EXPECT_EQ(app::CountWaypoints(), waypointsBefore + 1);
+    EXPECT_NEAR(data::ReadPlaceNames(folder + "/places.names")[1].Lat, places[1].Lat, 1e-9);
+    search->close();
+}
+
+}  // namespace
