@@ -66,6 +66,7 @@
 #include "windows/ui/event_windows.h"
 #include "windows/ui/icons_window.h"
 #include "windows/ui/mark_control_window.h"
+#include "windows/ui/navigate_to_waypoint_window.h"
 #include "windows/ui/merge_events_dialog.h"
 #include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/object_list_windows.h"
@@ -280,6 +281,12 @@ void RegisterProgramForms()
     RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");
     RegisterFormClass("fmSetActiveRoute", [] {
         return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
+    });
+    RegisterFormClass("fmSetWpRoute", [] {
+        return static_cast<QWidget*>(new windows::ui::TfmSetWpRoute([](int waypoint) {
+            navigation::StartWaypointNavigation(waypoint);
+            NavigationStateChanged(true);
+        }));
     });
     RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
 

@@ -65,4 +65,23 @@ void DrawBitmapStretch(QPainter& painter, const images::Bitmap& source, const Bl
     painter.drawImage(at, scratch);
 }
 
+QImage ToQImage(const images::Bitmap& bitmap)
+{
+    if (bitmap.Empty()) return {};
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint8_t* p = bitmap.Row(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.bitsPerPixel == 8) {
+                const images::Rgb c = bitmap.palette[p[x]];
+                out[x] = qRgb(c.r, c.g, c.b);
+            } else {
+                out[x] = qRgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+            }
+        }
+    }
+    return image;
+}
+
 }  // namespace mapview

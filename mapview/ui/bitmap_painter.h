@@ -17,4 +17,7 @@ namespace mapview {
 void DrawBitmapStretch(QPainter& painter, const images::Bitmap& source, const BlitRect& from, const QPoint& at, int dw,
                        int dh, QImage& scratch);
 
+// A 32-bit copy of the bitmap; null for an empty one.
+QImage ToQImage(const images::Bitmap& bitmap);
+
 }  // namespace mapview

@@ -7,6 +7,7 @@
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
 #include "mapview/night_vision.h"
+#include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_renderer.h"
 
 #include <QMouseEvent>
@@ -17,25 +18,6 @@ namespace mapview {
 namespace {
 
 constexpr const char* kPlace = "MapView";
-
-QImage ToQImage(const images::Bitmap& bitmap)
-{
-    if (bitmap.Empty()) return {};
-    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint8_t* p = bitmap.Row(y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.width; ++x) {
-            if (bitmap.bitsPerPixel == 8) {
-                const images::Rgb c = bitmap.palette[p[x]];
-                out[x] = qRgb(c.r, c.g, c.b);
-            } else {
-                out[x] = qRgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-            }
-        }
-    }
-    return image;
-}
 
 }  // namespace
 

@@ -11,6 +11,9 @@
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "images/bmp.h"
+#include "images/jpeg.h"
+#include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_symbols.h"
@@ -20,6 +23,10 @@
 #include "ui_fmMfProperties.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 
 #include <cmath>
@@ -37,14 +44,30 @@ QString CommentFontName(int size) { return size > 7 ? QStringLiteral("Arial") : 
 
 // ---- map feature
 
+QSize AttachmentPictureSize(const QSize& picture, const QSize& panel)
+{
+    const int w = panel.width() - 4, h = panel.height() - 4;
+    if (picture.isEmpty() || (picture.width() <= w && picture.height() <= h)) return picture;
+    const double ratio = double(picture.width()) / double(picture.height());
+    if (ratio > 1) return {w, int(std::lround(w / ratio))};
+    return {int(std::lround(ratio * h)), h};
+}
+
 TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMfProperties>())
 {
     ui->setupUi(this);
     ui->PictureName->DialogTitle = tr("File Attachment");
     connect(ui->cbWaypoint, &QCheckBox::toggled, ui->WpName, &QWidget::setEnabled);
     connect(ui->bRemoveFile, &QPushButton::clicked, ui->PictureName, &QLineEdit::clear);
-    connect(ui->PictureName, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui->bShow->setEnabled(!app::IsBlank(S(text))); });
+    connect(ui->PictureName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (refreshAttachment_)
+            RefreshAttachment();
+        else
+            ui->bShow->setEnabled(!app::IsBlank(S(text)));
+    });
+    ui->Image1->installEventFilter(this);
+    // The picture is fitted to the panel; it must not widen the panel it was fitted to.
+    ui->Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(ui->bShow, &QPushButton::clicked, this, [this] {
         if (OpenAttachment) OpenAttachment(S(ui->PictureName->text()));
     });
@@ -81,6 +104,60 @@ void TfmMfProperties::Load(int feature)
     lat_ = f.Lat, lon_ = f.Lon;
     ui->cbWaypoint->setChecked(f.CreateWaypoint == 1);
     ui->WpName->setEnabled(f.CreateWaypoint == 1);
+}
+
+void TfmMfProperties::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RefreshAttachment();
+    refreshAttachment_ = true;
+}
+
+bool TfmMfProperties::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick && OpenAttachment) {
+        OpenAttachment(S(ui->PictureName->text()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmMfProperties::RefreshAttachment()
+{
+    // A picture of an earlier attachment never stands beside another name.
+    picture_ = QImage();
+    ui->Image1->clear();
+    ui->Panel1->setTitle(Q(app::ResourceString("Picture")));
+    ui->bShow->show();
+    ui->bShow->setEnabled(true);
+    const std::string text = S(ui->PictureName->text());
+    if (app::IsBlank(text)) {
+        ui->bShow->setEnabled(false);
+        return;
+    }
+    const std::string name = app::UnquoteText(text);
+    const std::string upper = app::UpperCaseText(name);
+    const bool bmp = upper.find(".BMP") != std::string::npos;
+    if (!bmp && upper.find(".JPG") == std::string::npos) {
+        ui->Image1->setToolTip({});
+        return;
+    }
+    ui->Image1->setToolTip(tr("Double Click to open image as an attachment"));
+    ui->bShow->hide();
+    if (!QFileInfo::exists(Q(name))) {
+        ui->Panel1->setTitle(tr("Picture not found"));
+        return;
+    }
+    picture_ = mapview::ToQImage(bmp ? images::BmpLoadFromFile(name) : images::JpegLoadWhole(name, 1, false));
+    FitAttachmentPicture();
+}
+
+void TfmMfProperties::FitAttachmentPicture()
+{
+    if (picture_.isNull()) return;
+    const QSize size = AttachmentPictureSize(picture_.size(), ui->Panel1->size());
+    ui->Image1->setPixmap(QPixmap::fromImage(
+        size == picture_.size() ? picture_ : picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfmMfProperties::bSaveClick()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,11 @@ class fmMcProperties;
 
 namespace windows::ui {
 
+// The size an attachment picture is shown at in a panel: kept when it fits within the
+// panel less 2 pixels each side, else scaled with its aspect ratio to the panel's width
+// (wider than high) or height.
+QSize AttachmentPictureSize(const QSize& picture, const QSize& panel);
+
 class TfmMfProperties : public QDialog {
     Q_OBJECT
 public:
@@ -27,11 +33,22 @@ public:
 
     void Load(int feature);
     void bSaveClick();
+    // The picture area for the attachment name: a ".BMP" or ".JPG" file is shown in the
+    // panel, other attachments get the "Open File Attachment" button.
+    void RefreshAttachment();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitAttachmentPicture();
     int feature_ = 0;
     std::string symbol_;
     double lat_ = 0, lon_ = 0;
+    QImage picture_;
+    // Off while the dialog is filled: the picture is read once it shows.
+    bool refreshAttachment_ = false;
 };
 
 class TfmMcProperties : public QDialog {

@@ -289,7 +289,6 @@ TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
     platform::ScriptedDialogs dialogs;
     const std::pair<const char*, const char*> cases[] = {
         {"DUZFindMap1Click", "DUZ Find Map"},
-        {"WaypointfromaList1Click", "Navigate to Waypoint"},
     };
     for (const auto& [handler, caption] : cases) {
         dialogs.asked.clear();

@@ -11,11 +11,19 @@
 #include "ui_fmMcProperties.h"
 #include "ui_fmMfProperties.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace windows::ui {
 namespace {
@@ -61,6 +69,79 @@ TEST_F(MapObjectDialogsTest, AFeatureIsWrittenOnlyOnSave)
     EXPECT_EQ(f.WaypointName, "WATERMILL12345");  // 14 characters
     EXPECT_EQ(f.AttachedFile, "mill.jpg");
     EXPECT_DOUBLE_EQ(f.Lat, 50);
+}
+
+TEST(AttachmentPictureSize, FitsThePanelLessTwoPixelsEachSide)
+{
+    const QSize panel(204, 124);  // room for 200 x 120
+    const struct {
+        QSize picture, shown;
+    } cases[] = {
+        {{50, 30}, {50, 30}},      // smaller: its own size
+        {{200, 120}, {200, 120}},  // exactly the room
+        {{400, 100}, {200, 50}},   // wider than high: the room's width, height 200 / 4
+        {{201, 10}, {200, 10}},    // 200 / 20.1 = 9.95
+        {{100, 400}, {30, 120}},   // higher: the room's height, width 0.25 x 120
+        {{300, 300}, {120, 120}},  // square counts as higher
+    };
+    for (const auto& c : cases) EXPECT_EQ(AttachmentPictureSize(c.picture, panel), c.shown) << c.picture.width();
+}
+
+TEST_F(MapObjectDialogsTest, AttachedPicturesShowInThePanel)
+{
+    const QString bmp = dir.filePath("wide.bmp"), jpg = dir.filePath("small.jpg");
+    QImage wide(2000, 500, QImage::Format_RGB32);  // wider than any panel
+    wide.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(wide.save(bmp, "BMP"));
+    QImage small(30, 20, QImage::Format_RGB32);
+    small.fill(QColor(0, 0, 200));
+    ASSERT_TRUE(small.save(jpg, "JPG"));
+    data::MapFeatureTable[5].AttachedFile = "\"" + bmp.toStdString() + "\"";
+
+    TfmMfProperties dialog;
+    std::vector<std::string> opened;
+    dialog.OpenAttachment = [&](const std::string& stored) { opened.push_back(stored); };
+    dialog.Load(5);
+    dialog.show();
+    QLabel* image = dialog.ui->Image1;
+    QGroupBox* panel = dialog.ui->Panel1;
+    ASSERT_FALSE(image->pixmap().isNull());
+    const int w = panel->width() - 4;
+    EXPECT_EQ(image->pixmap().size(), QSize(w, int(std::lround(w / 4.0))));
+    const QColor centre = image->pixmap().toImage().pixelColor(w / 2, w / 8);
+    EXPECT_NEAR(centre.red(), 200, 8);
+    EXPECT_NEAR(centre.blue(), 0, 8);
+    EXPECT_TRUE(dialog.ui->bShow->isHidden());
+    EXPECT_EQ(panel->title(), "Picture");
+    EXPECT_FALSE(image->toolTip().isEmpty());
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), image->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &click);
+    EXPECT_EQ(opened, std::vector<std::string>{"\"" + bmp.toStdString() + "\""});
+
+    // Typing another name refreshes the panel.
+    dialog.ui->PictureName->setText(jpg);
+    ASSERT_FALSE(image->pixmap().isNull());
+    EXPECT_EQ(image->pixmap().size(), QSize(30, 20));  // fits: kept at its size
+    const QColor blue = image->pixmap().toImage().pixelColor(15, 10);
+    EXPECT_NEAR(blue.blue(), 200, 24);
+    EXPECT_NEAR(blue.red(), 0, 24);
+
+    dialog.ui->PictureName->setText(dir.filePath("gone.JPG"));
+    EXPECT_EQ(panel->title(), "Picture not found");
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(dialog.ui->bShow->isHidden());
+
+    dialog.ui->PictureName->setText("notes.txt");
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_EQ(panel->title(), "Picture");
+    EXPECT_FALSE(dialog.ui->bShow->isHidden());
+    EXPECT_TRUE(dialog.ui->bShow->isEnabled());
+    EXPECT_TRUE(image->toolTip().isEmpty());
+
+    dialog.ui->bRemoveFile->click();
+    EXPECT_FALSE(dialog.ui->bShow->isEnabled());
+    EXPECT_TRUE(dialogs.Texts().empty());
 }
 
 TEST_F(MapObjectDialogsTest, ACommentAndItsDefaults)

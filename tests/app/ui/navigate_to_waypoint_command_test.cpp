@@ -1,0 +1,106 @@
+// "Waypoint from a List" opens "Navigate to Waypoint": the used waypoints by number, and
+// Set making the chosen one the only target of navigation.
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "data/object_tables.h"
+#include "navigation/navigation.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/main_form_fixture.h"
+#include "windows/ui/navigate_to_waypoint_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NavigateToWaypointCommand : testsupport::MainFormTest {
+    platform::ScriptedDialogs dialogs;
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        app::RegisterProgramForms();
+    }
+    static void AddWaypoint(int slot, const char* name, const char* description)
+    {
+        data::WayPoints& wp = data::WaypointTable[slot];
+        wp.Lat = 45, wp.Lon = 7;
+        wp.Name = name;
+        wp.Description = description;
+    }
+    static windows::ui::TfmSetWpRoute* Open()
+    {
+        EXPECT_TRUE(app::RunCommand("WaypointfromaList1Click"));
+        auto* window = dynamic_cast<windows::ui::TfmSetWpRoute*>(app::FindForm("fmSetWpRoute"));
+        EXPECT_TRUE(window && window->isVisible());
+        return window;
+    }
+    static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
+{
+    AddWaypoint(7, "BUOY", "Red one");
+    AddWaypoint(12, "PIER", "  ");
+    AddWaypoint(1000, "LAST", "");
+    // Following a route, part way along it.
+    navigation::TNavigationState& n = navigation::NavigationStateOf();
+    app::ActiveRouteNumber = 4, app::NavTargetWaypoint = 31, app::ActiveRouteLeg = 3;
+    n.RoutePoints[1] = 30, n.RoutePoints[2] = 31, n.RoutePoints[3] = 32;
+    n.PreviousWaypoint = 30;
+    n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 1;
+    n.LegPassed = n.Arrived = true;
+
+    QPointer<windows::ui::TfmSetWpRoute> window = Open();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->WpList->count(), 3);
+    EXPECT_EQ(window->WpList->item(0)->text(), "0007 - BUOY * Red one");
+    EXPECT_EQ(window->WpList->item(1)->text(), "0012 - PIER");
+    EXPECT_EQ(window->WpList->item(2)->text(), "1000 - LAST");
+
+    window->bSet->click();  // nothing chosen: nothing changes, the window stays
+    EXPECT_EQ(app::NavTargetWaypoint, 31);
+    EXPECT_TRUE(window->isVisible());
+
+    window->WpList->setCurrentRow(1);
+    window->bSet->click();
+    EXPECT_EQ(app::NavTargetWaypoint, 12);
+    EXPECT_EQ(app::ActiveRouteNumber, -1);
+    EXPECT_EQ(app::ActiveRouteLeg, 1);
+    EXPECT_EQ(n.PreviousWaypoint, -1);
+    EXPECT_EQ(n.RoutePoints[1], 12);
+    for (std::size_t i = 2; i < n.RoutePoints.size(); ++i) ASSERT_EQ(n.RoutePoints[i], 0) << i;
+    EXPECT_EQ(n.LegStartLat, 0);
+    EXPECT_EQ(n.LegStartLon, 0);
+    EXPECT_EQ(n.OriginLat, 0);
+    EXPECT_EQ(n.OriginLon, 0);
+    EXPECT_FALSE(n.LegPassed);
+    EXPECT_FALSE(n.Arrived);
+    EXPECT_TRUE(form->Item("CancelNavigation1")->isEnabled());
+    EXPECT_TRUE(form->Item("CancelNavigation2")->isEnabled());
+    EXPECT_FALSE(form->Item("NavigateTo")->isEnabled());
+    EXPECT_FALSE(form->Item("NavigateTo1")->isEnabled());
+    DeleteClosed();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(NavigateToWaypointCommand, CancelLeavesNavigationAlone)
+{
+    AddWaypoint(5, "HOME", "");
+    QPointer<windows::ui::TfmSetWpRoute> window = Open();
+    ASSERT_TRUE(window);
+    window->WpList->setCurrentRow(0);
+    window->bCancel->click();
+    DeleteClosed();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(app::NavTargetWaypoint, -1);
+    EXPECT_FALSE(form->Item("CancelNavigation1")->isEnabled());
+}
+
+}  // namespace
