@@ -14,6 +14,8 @@
 #include "geodesy/datums.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "mapview/distance_tool.h"
+#include "mapview/map_click_actions.h"
 #include "navigation/map_change.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
@@ -287,6 +289,19 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
         regional.ShowGpsPosition(app::SourceDatumIndex, lat, lon);
 }
 
+// The fix has redrawn the map: the distance line and the distance display follow the last
+// mouse position again.
+void FollowDistanceLine(MovingMapHost& host)
+{
+    const mapview::LatLon origin = mapview::DistanceOrigin;
+    if (!app::CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive()) return;
+    const mapview::LatLon cursor{mapview::CursorLatitude, mapview::CursorLongitude};
+    host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
+    const mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
+    if (hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible())
+        hooks.ShowDistanceAndBearing(origin, cursor);
+}
+
 // Step 22.
 void FinishFix(TMovingMapState& s, MovingMapHost& host, bool update)
 {
@@ -296,7 +311,7 @@ void FinishFix(TMovingMapState& s, MovingMapHost& host, bool update)
         host.ProcessMessages();
     }
     s.FixNotBusy = true;
-    host.FixDone();
+    FollowDistanceLine(host);
     if (!s.MovingMapOn) return;
     const std::string on = std::string(data::MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
     host.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);

@@ -73,8 +73,11 @@ public:
     virtual void UpdateGuideBox() {}
     // The cursor zoom and regional map windows follow the position (pixel at 100 %).
     virtual void FollowPosition(int /*fullX*/, int /*fullY*/, double /*lat*/, double /*lon*/) {}
-    // The distance line and distance display follow the cursor again after a fix.
-    virtual void FixDone() {}
+    // The program has the user's focus (the distance line follows the mouse only then).
+    virtual bool ApplicationActive() { return true; }
+    // After a fix the window is redrawn and the distance line drawn again from its origin
+    // to the last mouse position.
+    virtual void DrawDistanceLine(double /*lat1*/, double /*lon1*/, double /*lat2*/, double /*lon2*/) {}
 };
 
 // Not owned; nullptr restores the idle host.

@@ -167,6 +167,13 @@ void RegisterProgramForms()
             if (QAbstractButton* b = fmMainForm ? fmMainForm->Button("bDistanceDisplay") : nullptr) b->setChecked(false);
         };
         display->RepaintMap = [] { StoreMapView().RepaintMap(); };
+        display->NamePanelVisible = [] {
+            const QWidget* panel = fmMainForm ? fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
+            return panel && panel->isVisible();
+        };
+        display->HandleZoomFunctionKey = [](int key) {
+            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
+        };
         display->OpenLegWindow = []() -> navigation::ui::TfmLegDistance* {
             auto* legs = dynamic_cast<navigation::ui::TfmLegDistance*>(FindForm("fmLegDistance"));
             return legs && legs->isVisible() ? legs : nullptr;

@@ -292,6 +292,14 @@ void TGpsLink::InvalidateMap()
 
 void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
 
+bool TGpsLink::ApplicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
+void TGpsLink::DrawDistanceLine(double lat1, double lon1, double lat2, double lon2)
+{
+    form_.update();
+    form_.DrawCursorLine('d', lat1, lon1, lat2, lon2);
+}
+
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
     static navigation::ui::OverlayLinks links;

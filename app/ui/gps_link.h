@@ -70,6 +70,8 @@ public:
     void ScrollMapBy(int dx, int dy) override;
     void InvalidateMap() override;
     void UpdateGuideBox() override;
+    bool ApplicationActive() override;
+    void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override;
 
 private:
     bool OpenReceiverPort();

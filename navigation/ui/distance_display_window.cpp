@@ -8,12 +8,14 @@
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
 #include "mapview/distance_tool.h"
+#include "mapview/ui/map_pane.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -140,6 +142,21 @@ void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
     if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->close();
     if (OnClosed) OnClosed();
     QWidget::closeEvent(event);
+}
+
+void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F12) {
+        if (HandleZoomFunctionKey) HandleZoomFunctionKey(key);
+        return;
+    }
+    // Arrows scroll the map, Shift+arrows move the mouse, Shift+Enter clicks with the map
+    // tool and Page Up/Down zoom, as in the map window itself.
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    const bool namePanel = NamePanelVisible && NamePanelVisible();
+    if (pane && !namePanel && pane->FormKeyDown(key, event->modifiers())) return;
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace navigation::ui

@@ -34,6 +34,10 @@ public:
     std::function<TfmLegDistance*()> OpenLegWindow;
     // Told when the total is zeroed, so the map drops the distance line.
     std::function<void()> RepaintMap;
+    // The map is worked from this window by its keys, except while the main window's name
+    // search panel is shown; the zoom presets (F2 to F12) always apply.
+    std::function<bool()> NamePanelVisible;
+    std::function<void(int qtKey)> HandleZoomFunctionKey;
 
     void ShowDistanceAndBearing(double lat1, double lon1, double lat2, double lon2);
     // A closed segment: into "fmLegDistance" when that window is open.
@@ -45,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;    // FormShow
     void closeEvent(QCloseEvent* event) override;  // FormClose
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
 
 private:
     bool placed_ = false;

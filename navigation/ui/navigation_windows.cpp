@@ -2,6 +2,7 @@
 #include "navigation/ui/navigation_windows.h"
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "data/object_tables.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -18,6 +19,8 @@
 namespace navigation::ui {
 
 namespace {
+
+constexpr const char* kPlaceSection = "Navigation Control";
 
 QLabel* Box(QGridLayout* grid, int row, const char* name, const QString& caption, QWidget* parent)
 {
@@ -84,6 +87,15 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bCancelNav, &QPushButton::clicked, this, [this] { Call(links_.CancelNavigation); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { Call(links_.OpenSetActiveRoute); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { Call(links_.OpenNavigateToWaypoint); });
+    const app::FormBounds place =
+        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    move(place.Left, place.Top);
+}
+
+TfmNavControl::~TfmNavControl()
+{
+    // Docked in the main window's panel it has no place of its own.
+    if (isWindow()) app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
 }
 
 void TfmNavControl::ClearDisplays()

@@ -23,7 +23,8 @@ public:
     struct Links {
         std::function<void()> CancelNavigation, OpenSetActiveRoute, OpenNavigateToWaypoint, ShowRouteDetail;
     };
-    explicit TfmNavControl(Links links, QWidget* parent = nullptr);
+    explicit TfmNavControl(Links links, QWidget* parent = nullptr);  // FormCreate: restores its place
+    ~TfmNavControl() override;                                       // saves its place
 
     void ClearDisplays();
     void ShowArrived();

@@ -1,15 +1,18 @@
 // The moving map engine on a fake clock with a recording map: the screen-update decision,
 // the scroll methods, pointer outlines rotated by hand, the projected line end of each
 // sector, the track log (memory, distance units, segments, the file), invalid and nested
-// fixes.
+// fixes, and the distance line and display following the mouse again after a fix.
 #include "navigation/moving_map.h"
 
 #include "core/globals.h"
+#include "data/map_opening.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "mapview/distance_tool.h"
+#include "mapview/map_click_actions.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_log.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -38,6 +42,8 @@ public:
     int invalidations = 0, guideBoxes = 0;
     bool linkOpens = true;
     bool insideMap = true;
+    bool active = true;
+    std::vector<std::array<double, 4>> distanceLines;
     std::function<void()> onProcessMessages;
 
     RecordingMap()
@@ -72,6 +78,11 @@ public:
     }
     void InvalidateMap() override { ++invalidations; }
     void UpdateGuideBox() override { ++guideBoxes; }
+    bool ApplicationActive() override { return active; }
+    void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override
+    {
+        distanceLines.push_back({lat1, lon1, lat2, lon2});
+    }
 };
 
 class MovingMapTest : public testsupport::ObjectStoreTest {
@@ -507,6 +518,50 @@ TEST_F(MovingMapTest, EveryFixReachesTheRegionalMap)
     EXPECT_EQ(std::get<0>(shown[1]), app::SourceDatumIndex);
     EXPECT_DOUBLE_EQ(std::get<1>(shown[1]), 51.4);
     EXPECT_DOUBLE_EQ(std::get<2>(shown[1]), 4.4);
+}
+
+TEST_F(MovingMapTest, EachFixDrawsTheDistanceLineAndShowsItsDistanceAgain)
+{
+    struct Case {
+        const char* name;
+        bool lineTool, active, opening, origin, displayVisible;
+        bool drawn, shown;
+    };
+    const Case cases[] = {
+        {"all on", true, true, false, true, true, true, true},
+        {"display hidden", true, true, false, true, false, true, false},
+        {"line tool off", false, true, false, true, true, false, false},
+        {"program in the background", true, false, false, true, true, false, false},
+        {"map opening", true, true, true, true, true, false, false},
+        {"no origin", true, true, false, false, true, false, false},
+    };
+    std::vector<std::array<double, 4>> shown;
+    mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
+    const mapview::DistanceToolHooks saved = hooks;
+    bool displayVisible = false;
+    hooks.DistanceDisplayVisible = [&displayVisible] { return displayVisible; };
+    hooks.ShowDistanceAndBearing = [&shown](const mapview::LatLon& from, const mapview::LatLon& to) {
+        shown.push_back({from.Lat, from.Lon, to.Lat, to.Lon});
+    };
+    Start();
+    for (const Case& c : cases) {
+        app::CursorLineMode = c.lineTool;
+        map.active = c.active;
+        data::MapOpening = c.opening;
+        mapview::DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
+        mapview::CursorLatitude = 51.7;
+        mapview::CursorLongitude = 4.3;
+        displayVisible = c.displayVisible;
+        map.distanceLines.clear();
+        shown.clear();
+        Fix(51.5, 4.5);
+        using Lines = std::vector<std::array<double, 4>>;
+        const Lines expected{{51.8, 4.2, 51.7, 4.3}};
+        EXPECT_EQ(map.distanceLines, c.drawn ? expected : Lines{}) << c.name;
+        EXPECT_EQ(shown, c.shown ? expected : Lines{}) << c.name;
+    }
+    data::MapOpening = false;
+    hooks = saved;
 }
 
 }  // namespace

@@ -1,21 +1,29 @@
 // The distance display fed by the distance-bearing tool: each measured leg brings the
 // caption of the object clicked, the running total and a line in the leg distance window
 // in its unit. Distances along the meridian are worked out from the nautical mile (one
-// minute of arc, 1852 m), the foot (0.3048 m) and the mile (1609.344 m).
+// minute of arc, 1852 m), the foot (0.3048 m) and the mile (1609.344 m). The window's keys
+// work the map on the demo map.
 #include "app/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "core/globals.h"
 #include "core/ui/box_label.h"
 #include "mapview/distance_tool.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "navigation/ui/distance_display_window.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "tests/support/demo_map_fixture.h"
 #include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -103,6 +111,64 @@ TEST_F(DistanceDisplay, ShowsDistanceAndBearingOfTheLine)
     EXPECT_EQ(Shown(display->dTrueBearing), "0.0 " + app::ResourceString("Deg"));
     display->ShowDistanceAndBearing(0, 0, 0, -1);
     EXPECT_EQ(Shown(display->dTrueBearing).substr(0, 5), "270.0");
+}
+
+class DistanceDisplayKeys : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        app::RegisterProgramForms();
+        form->Button("bDistanceDisplay")->click();
+        display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
+        ASSERT_TRUE(pane->SelectZoomText("100"));
+        pane->ZoomComboChange();
+        form->ScrollBox1->setHPosition(0);
+        form->ScrollBox1->setVPosition(0);
+    }
+    void TearDown() override
+    {
+        mapview::DistanceHooks() = {};
+        DemoMapTest::TearDown();
+    }
+    // The event a key press in the window delivers.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(display, &press);
+    }
+
+    TfmDistanceDisplay* display = nullptr;
+};
+
+TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
+{
+    ASSERT_TRUE(display && display->isVisible());
+    const int inc = app::MapScrollIncrement;
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(form->ScrollBox1->hPosition(), inc);
+    EXPECT_EQ(form->ScrollBox1->vPosition(), inc);
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "125");
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "100");
+
+    std::vector<int> presets;
+    display->HandleZoomFunctionKey = [&presets](int key) { presets.push_back(key); };
+    bool namePanel = true;
+    display->NamePanelVisible = [&namePanel] { return namePanel; };
+    const int h = form->ScrollBox1->hPosition();  // the zoom steps keep the centre
+    Press(Qt::Key_Right);
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(form->ScrollBox1->hPosition(), h);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "100");
+    // The zoom presets apply with or without the panel; F1 is not one of them.
+    Press(Qt::Key_F1);
+    Press(Qt::Key_F2);
+    namePanel = false;
+    Press(Qt::Key_F12);
+    EXPECT_EQ(presets, (std::vector<int>{Qt::Key_F2, Qt::Key_F12}));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The navigation control and "Set Active Route" windows offscreen: the route lines, Set
 // forwards and reversed, the "No Routes are loaded" line, read-outs and arrival, and the
-// warning without an active route.
+// warning without an active route, and the control window's place kept in the settings.
 #include "navigation/ui/navigation_windows.h"
 
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "data/object_tables.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/settings_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,18 +17,22 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-class RouteWindows : public ::testing::Test {
+// The settings file in a folder of its own: windows save their places there.
+class RouteWindows : public SettingsFolderTest {
 protected:
     void SetUp() override
     {
-        app::ResetAllState();
+        SettingsFolderTest::SetUp();
         for (auto& r : data::RouteTable) r = data::RouteRecord{};
     }
     void TearDown() override
     {
         for (auto& r : data::RouteTable) r = data::RouteRecord{};
+        SettingsFolderTest::TearDown();
     }
     platform::ScriptedDialogs dialogs;
 };
@@ -90,6 +96,28 @@ TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
     window->bShowRouteClick();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There is No Active Route Set"});
     delete window.data();
+}
+
+TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
+{
+    app::SetScreenSize(1024, 768);
+    {
+        const std::unique_ptr<navigation::ui::TfmNavControl> first(new navigation::ui::TfmNavControl({}));
+        EXPECT_EQ(first->pos(), QPoint(100, 100));  // nothing stored yet
+        first->move(240, 130);
+    }
+    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Left", -1), 240);
+    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Top", -1), 130);
+    EXPECT_EQ(navigation::ui::TfmNavControl({}).pos(), QPoint(240, 130));
+    // Docked in a panel of the main window it leaves the stored place as it was.
+    {
+        QWidget panel;
+        auto* docked = new navigation::ui::TfmNavControl({});
+        docked->setParent(&panel, Qt::Widget);
+        docked->move(0, 40);
+    }
+    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Left", -1), 240);
+    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Top", -1), 130);
 }
 
 TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
