@@ -249,16 +249,7 @@ TfmMapObjectList::~TfmMapObjectList() = default;
 
 void TfmMapObjectList::RefreshList(bool keepSelection)
 {
-    QString remembered;
-    bool wasSelected = false;
-    if (keepSelection && Model->rowCount() > 0) {
-        const QModelIndex current = List->currentIndex();
-        const QModelIndex at = current.isValid() ? current : List->indexAt(QPoint(0, 0));
-        if (at.isValid()) {
-            remembered = Model->Text(at.row(), 0);
-            wasSelected = List->selectionModel()->isRowSelected(at.row());
-        }
-    }
+    const ListPlace place = keepSelection ? RememberListPlace(*List, 0) : ListPlace{};
     std::vector<MapObjectListRow> rows;
     const int last = kind_ == MapObjectListKind::Features ? data::MapFeatureSlots : data::MapCommentSlots;
     for (int n = 1; n <= last; ++n) {
@@ -266,15 +257,7 @@ void TfmMapObjectList::RefreshList(bool keepSelection)
         if (SlotPosition(kind_, n, lat, lon)) rows.push_back(MakeRow(kind_, n, Options));
     }
     Model->Reset(std::move(rows), Options);
-    if (!remembered.isEmpty())
-        for (int r = 0; r < Model->rowCount(); ++r)
-            if (Model->Text(r, 0) == remembered) {
-                List->scrollTo(Model->index(r, 0));
-                if (wasSelected)
-                    List->selectionModel()->setCurrentIndex(
-                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                break;
-            }
+    RestoreListPlace(*List, place, 0);
 }
 
 std::vector<int> TfmMapObjectList::SelectedRows() const

@@ -46,6 +46,33 @@ void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen)
     list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+ListPlace RememberListPlace(const QTreeView& list, int keyColumn, int keyLength)
+{
+    ListPlace place;
+    const QAbstractItemModel* model = list.model();
+    if (model->rowCount() == 0) return place;
+    const QModelIndex current = list.currentIndex();
+    const QModelIndex at = current.isValid() ? current : list.indexAt(QPoint(0, 0));
+    if (!at.isValid()) return place;
+    place.key = model->index(at.row(), keyColumn).data().toString().left(keyLength);
+    place.selected = list.selectionModel()->isRowSelected(at.row());
+    return place;
+}
+
+void RestoreListPlace(QTreeView& list, const ListPlace& place, int keyColumn)
+{
+    if (place.key.isEmpty()) return;
+    QAbstractItemModel* model = list.model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, keyColumn).data().toString() == place.key) {
+            list.scrollTo(model->index(r, 0));
+            if (place.selected)
+                list.selectionModel()->setCurrentIndex(model->index(r, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+}
+
 void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list)
 {
     auto* menu = new QMenu(&owner);

@@ -1,8 +1,11 @@
-// What the object list windows (track points, points) share: the list datum combo kept in
-// the window's settings section, the selection popup, and selecting rows by a rule.
+// What the object list windows (track points, points, map objects) share: the list datum
+// combo kept in the window's settings section, the selection popup, selecting rows by a
+// rule, and the row a refresh keeps in view.
 #pragma once
 
 #include "windows/list_positions.h"
+
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -23,6 +26,16 @@ void FillDatumCombo(app::TDpnComboBox& combo, const std::string& section);
 void ApplyDatumCombo(app::TDpnComboBox& combo, const std::string& section, ListOptions& options);
 // Selects exactly the rows the rule picks.
 void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen);
+// The row a refresh keeps: the current row (else the top one) by the text of its key
+// column, cut to keyLength characters when given, and whether it was selected.
+struct ListPlace {
+    QString key;
+    bool selected = false;
+};
+ListPlace RememberListPlace(const QTreeView& list, int keyColumn, int keyLength = -1);
+// After the refresh: the row whose key text equals the remembered one is scrolled into
+// view and, when it was selected, made current and selected again.
+void RestoreListPlace(QTreeView& list, const ListPlace& place, int keyColumn);
 // "Select None", "Select All", "Invert Selection" under the button.
 void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list);
 

@@ -149,26 +149,9 @@ void TfmPointList::RefreshList(bool keepSelection)
     const std::string name =
         SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
     setWindowTitle(tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name));
-    QString remembered;
-    bool wasSelected = false;
-    if (keepSelection && Model->rowCount() > 0) {
-        const QModelIndex current = List1->currentIndex();
-        const QModelIndex at = current.isValid() ? current : List1->indexAt(QPoint(0, 0));
-        if (at.isValid()) {
-            remembered = Model->Text(at.row(), PointListModel::PID).left(20);
-            wasSelected = List1->selectionModel()->isRowSelected(at.row());
-        }
-    }
+    const ListPlace place = keepSelection ? RememberListPlace(*List1, PointListModel::PID, 20) : ListPlace{};
     Model->Reset(FillPointListRows(SetNumber, Options), Options);
-    if (!remembered.isEmpty())
-        for (int r = 0; r < Model->rowCount(); ++r)
-            if (Model->Text(r, PointListModel::PID) == remembered) {
-                List1->scrollTo(Model->index(r, 0));
-                if (wasSelected)
-                    List1->selectionModel()->setCurrentIndex(
-                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                break;
-            }
+    RestoreListPlace(*List1, place, PointListModel::PID);
     app::StoreStatus().SetBusyCursor(false);
 }
 

@@ -190,27 +190,9 @@ void TfmTrackList::RefreshList(bool keepSelection)
     const std::string name =
         TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
     setWindowTitle(tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name));
-    QString remembered;
-    bool wasSelected = false;
-    if (keepSelection && Model->rowCount() > 0) {
-        const QModelIndex current = List1->currentIndex();
-        const QModelIndex top = List1->indexAt(QPoint(0, 0));
-        const QModelIndex at = current.isValid() ? current : top;
-        if (at.isValid()) {
-            remembered = Model->Text(at.row(), TrackListModel::PID).left(20);
-            wasSelected = List1->selectionModel()->isRowSelected(at.row());
-        }
-    }
+    const ListPlace place = keepSelection ? RememberListPlace(*List1, TrackListModel::PID, 20) : ListPlace{};
     Model->Reset(FillTrackListRows(TrackNumber, Options), Options);
-    if (!remembered.isEmpty())
-        for (int r = 0; r < Model->rowCount(); ++r)
-            if (Model->Text(r, TrackListModel::PID) == remembered) {
-                List1->scrollTo(Model->index(r, 0));
-                if (wasSelected)
-                    List1->selectionModel()->setCurrentIndex(
-                        Model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                break;
-            }
+    RestoreListPlace(*List1, place, TrackListModel::PID);
     app::StoreStatus().SetBusyCursor(false);
 }
 
