@@ -26,7 +26,6 @@
 #include "app/ui/sim_gps_command_handlers.h"
 #include "app/ui/magellan_command_handlers.h"
 #include "app/ui/form_registry.h"
-#include "app/ui/nearest_waypoints_window.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/route_editor_host.h"
@@ -828,13 +827,6 @@ void TfmMainForm::RegisterCommands()
                             ScrollBox1->ClientHeight(), lat, lon);
         window->ShowFindMapsAtPosition(lat, lon);
     });
-    for (const char* handler : {"MarkNearestWaypoints1Click", "MarkNearestWaypoints2Click"})
-        reg(handler, [] {
-            if (auto* w = dynamic_cast<TfmNearest*>(GetForm("fmNearest"))) {
-                w->SetWaypoint(0);
-                w->show();
-            }
-        });
     reg("AlongaRoute1Click", [this] { OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
     reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });

@@ -3,6 +3,7 @@
 
 #include "app/ui/find_map_window.h"
 #include "app/ui/install_map_window.h"
+#include "app/ui/nearest_waypoints_window.h"
 
 #include "core/command_registry.h"
 #include "data/elevation_source.h"
@@ -230,6 +231,18 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         if (popup().Kind == MapObjectKind::Waypoint) project(popup().Slot);
     });
     app::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
+    // "Select Nearest Waypoints" likewise: the popup's waypoint, or none from the Select menu.
+    auto nearest = [](int waypoint) {
+        auto* window = app::GetForm<app::TfmNearest>("fmNearest");
+        if (!window) return;
+        window->SetWaypoint(waypoint);
+        window->show();
+        window->raise();
+    };
+    app::RegisterCommand("MarkNearestWaypoints2Click", [popup, nearest] {
+        if (popup().Kind == MapObjectKind::Waypoint) nearest(popup().Slot);
+    });
+    app::RegisterCommand("MarkNearestWaypoints1Click", [nearest] { nearest(0); });
     app::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
         app::DeleteMarkedObjects();
         form.Map3->update();

@@ -7,12 +7,14 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
+#include "app/ui/nearest_waypoints_window.h"
 #include "app/ui/startup.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
@@ -51,6 +53,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     QTemporaryDir programDir, dataDir;
     platform::ScriptedDialogs dialogs;
     app::TfmMainForm* form = nullptr;
+    mapview::MapPane* pane = nullptr;
 
     void SetUp() override
     {
@@ -61,7 +64,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
         app::IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        mapview::InstallMapWindow(*form);
+        pane = &mapview::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -195,6 +198,20 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     project->cUnit->setCurrentText("Kilometers");
     project->bProjectClick();
     EXPECT_EQ(dialogs.Texts().back().rfind("Waypoint Projected successfully as", 0), 0u);
+
+    // Nearest waypoints from the waypoint's popup start at that waypoint; from the menu at none.
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Slot = 30;
+    pane->Objects().SetPopupObject(hit);
+    ASSERT_TRUE(app::RunCommand("MarkNearestWaypoints2Click"));
+    auto* nearest = app::GetForm<app::TfmNearest>("fmNearest");
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_TRUE(nearest->isVisible());
+    EXPECT_EQ(nearest->cWpName->currentText(), "Start");
+    nearest->cWpName->setCurrentText("");
+    ASSERT_TRUE(app::RunCommand("MarkNearestWaypoints1Click"));
+    EXPECT_EQ(nearest->cWpName->currentText(), "");
 }
 
 }  // namespace
