@@ -330,8 +330,10 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
             navigation::ui::DrawCompassRose(p, rose);
         },
         true);
-    pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
+    pane.SetOverlay(mapview::OverlaySlot::LiveTrackTail, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::ui::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });

@@ -312,10 +312,11 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
-    // The map's own tracks and the user's follow the one setting.
+    // The map's own tracks, the user's and the moving map's line on from track 1 follow the one setting.
     if (Check(options_.ShowTracks)) {
         run(OverlaySlot::MapTracks);
         run(OverlaySlot::UserTracks);
+        run(OverlaySlot::LiveTrackTail);
     }
     run(OverlaySlot::PointSets);
     if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);

@@ -28,7 +28,7 @@ class MapObjectsLayer;
 // the outlines of other maps (the index map's).
 enum class OverlaySlot {
     MapOutlines, MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
-    PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
+    LiveTrackTail, PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
 };
 
 struct OverlayContext {

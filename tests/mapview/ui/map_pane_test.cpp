@@ -179,6 +179,14 @@ TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
     std::vector<int> expected;
     for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
     EXPECT_EQ(order, expected);
+
+    // Tracks hidden: the map's, the user's and the moving map's line on from track 1 go together.
+    pane->Options().ShowTracks = [] { return false; };
+    order.clear();
+    pane->Renderer().PaintOverlays(painter, pane->ViewState());
+    for (OverlaySlot hidden : {OverlaySlot::MapTracks, OverlaySlot::UserTracks, OverlaySlot::LiveTrackTail})
+        std::erase(expected, int(hidden));
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
