@@ -186,6 +186,18 @@ DistanceBearing FromFourFields(const std::string& text)
     return Between(Number(text, 1, 0), Number(text, 2, 0), Number(text, 3, 0), Number(text, 4, 0));
 }
 
+// The distances the posted messages ask for: 1 between four clipboard numbers, 2 from the
+// fix to the waypoint named on the clipboard, 3 between the two named there, 4 from the fix
+// to the navigation target.
+DistanceBearing ClipboardDistance(int kind)
+{
+    if (kind == 4) return FixToTarget();
+    const std::string text = ReadApiClipboardText();
+    if (kind == 1) return FromFourFields(text);
+    if (kind == 2) return FixToWaypoint(app::FindWaypointByName(text));
+    return WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""));
+}
+
 std::string DatumConversion(const std::string& text)
 {
     const int from = geodesy::FindDatumIndex(Field(text, 1, "WGS 84"));
@@ -1074,25 +1086,15 @@ void RunPosted(int code)
         case 230:
             return Windows().ToggleMarkerWaypointTool();
         case 301:
-            return WriteMessage2(LinedDistance(FromFourFields(ReadApiClipboardText())));
         case 302:
-            return WriteMessage2(LinedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
-        case 303: {
-            const std::string text = ReadApiClipboardText();
-            return WriteMessage2(LinedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-        }
+        case 303:
         case 304:
-            return WriteMessage2(LinedDistance(FixToTarget()));
+            return WriteMessage2(LinedDistance(ClipboardDistance(code - 300)));
         case 311:
-            return WriteClipboard(TabbedDistance(FromFourFields(ReadApiClipboardText())));
         case 312:
-            return WriteClipboard(TabbedDistance(FixToWaypoint(app::FindWaypointByName(ReadApiClipboardText()))));
-        case 313: {
-            const std::string text = ReadApiClipboardText();
-            return WriteClipboard(TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-        }
+        case 313:
         case 314:
-            return WriteClipboard(TabbedDistance(FixToTarget()));
+            return WriteClipboard(TabbedDistance(ClipboardDistance(code - 310)));
         case 369:
             return WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
         case 501:
