@@ -14,12 +14,12 @@
 #include "geodesy/datums.h"
 #include "gps/gps_window_links.h"
 #include "gps/magellan_link.h"
+#include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +28,6 @@ namespace gps {
 namespace {
 
 constexpr int kUploadPauseMs = 10;
-constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
 
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 {
@@ -259,50 +258,22 @@ void MagellanGetRoutes(int route)
         const bool done = MagellanRequestRoutes();
         CurrentTransferView().ShowStopWindow(false);
         if (!done) return;
-        std::array<bool, kRouteNumbers> used{};
-        std::string current;
-        int r = -1, k = 0, skipped = 0;
-        bool keep = false;
+        ReceivedRoutes routes(all, route);
         for (const std::string& received : MagellanLink().Received) {
             const std::string line = WithoutChecksum(received);
             if (app::GetCommaField(line, 1, "") != "$PMGNRTE" || app::GetCommaField(line, 4, "") != "c") continue;
             const std::string text = app::GetCommaField(line, 5, "XX");
-            if (text != current) {
-                current = text;
-                k = 0;
-                if (!app::TryStrToInt(text, r)) {
-                    r = -1;
-                    for (int i = 1; i < kRouteNumbers && r < 0; ++i)
-                        if (!used[static_cast<std::size_t>(i)]) r = i;
-                }
-                const bool valid = r >= 0 && r < kRouteNumbers;
-                keep = valid && (all || r == route);
-                if (!valid) ++skipped;
-                if (valid) used[static_cast<std::size_t>(r)] = true;
-                if (keep) data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount = 0;
-            }
-            if (keep) data::RouteTable[static_cast<std::size_t>(r)].Name = text;
+            routes.StartSentence(text);
             const bool icons = product == "018" || CountCommas(line) == 8;
             for (int i = 6; !app::GetCommaField(line, i, "").empty();) {
                 const std::string name = app::GetCommaField(line, i, "");
                 i += icons ? 2 : 1;
-                const int w = app::FindWaypointByName(name);
-                ++k;
-                if (!keep) continue;
-                if (k > data::RoutePointSlots) {  // more points than a route holds
-                    ++skipped;
-                    continue;
-                }
-                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
-                ++rr.RoutePointCount;
-                rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w > 0 ? w : -1;
-                rr.Wprr[static_cast<std::size_t>(k)].Name = name;
-                if (w > 0) app::SetRoutePoint(w, r, k);
+                routes.AddPoint(name);
             }
         }
         MagellanClearReceived();
         app::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()));
         app::StoreOverview().RefreshOverview();
     });
 }

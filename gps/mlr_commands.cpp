@@ -13,12 +13,12 @@
 #include "geodesy/datums.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_link.h"
+#include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cctype>
 #include <map>
@@ -31,7 +31,6 @@ namespace {
 constexpr int kUploadPauseMs = 500;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
-constexpr int kRouteNumbers = 100;  // route numbers 0..99 a receiver may give
 
 TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 {
@@ -360,49 +359,21 @@ void MlrGetRoutes(int route)
             sentences.emplace(number + "," + app::GetCommaField(line, 3, "").substr(0, 8), line);
             ShowTransferStatus(TransferText("Route") + " " + number + " " + TransferText("Received") + " *");
         }
-        std::array<bool, kRouteNumbers> used{};
-        std::string current;
-        int r = -1, k = 0, skipped = 0;
-        bool keep = false;
+        ReceivedRoutes routes(all, route);
         for (const auto& [key, sentence] : sentences) {
             const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
                                       ? sentence.substr(0, sentence.size() - 3)
                                       : sentence;
             const std::string text = app::GetCommaField(l, 5, "XX");
-            if (text != current) {
-                current = text;
-                k = 0;
-                if (!app::TryStrToInt(text, r)) {
-                    r = -1;
-                    for (int i = 1; i < kRouteNumbers && r < 0; ++i)
-                        if (!used[static_cast<std::size_t>(i)]) r = i;
-                }
-                const bool valid = r >= 0 && r < kRouteNumbers;
-                keep = valid && (all || r == route);
-                if (!valid) ++skipped;
-                if (valid) used[static_cast<std::size_t>(r)] = true;
-                if (keep) data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount = 0;
-            }
-            if (keep) data::RouteTable[static_cast<std::size_t>(r)].Name = text;
+            routes.StartSentence(text);
             for (int i = 6;; ++i) {
                 const std::string name = app::GetCommaField(l, i, "");
                 if (name.empty() || name == "------") break;
-                const int w = app::FindWaypointByName(name);
-                ++k;
-                if (!keep) continue;
-                if (k > data::RoutePointSlots) {  // more points than a route holds
-                    ++skipped;
-                    continue;
-                }
-                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
-                ++rr.RoutePointCount;
-                rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w > 0 ? w : -1;
-                rr.Wprr[static_cast<std::size_t>(k)].Name = name;
-                if (w > 0) app::SetRoutePoint(w, r, k);
+                routes.AddPoint(name);
             }
         }
         app::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()));
         app::StoreOverview().RefreshOverview();
     });
 }
