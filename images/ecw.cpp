@@ -124,16 +124,7 @@ EcwBackend* EcwLibrary()
         return nullptr;
     if (installed)
         return installed;
-    static std::unique_ptr<LibraryBackend> library;
-    static int loadedFor = -1;
-    if (loadedFor != platform::LibraryOpenerGeneration()) {
-        loadedFor = platform::LibraryOpenerGeneration();
-        auto shared = platform::LoadSharedLibrary(EcwLibraryName);
-        library = shared ? std::make_unique<LibraryBackend>(std::move(shared)) : nullptr;
-        if (library && !library->Complete())
-            library.reset();
-    }
-    return library.get();
+    return platform::KeptLibraryBackend<LibraryBackend>(EcwLibraryName);
 }
 
 void InstallEcwBackend(EcwBackend* backend, bool missing)

@@ -128,16 +128,7 @@ RmlBackend* RmlLibrary()
         return nullptr;
     if (installed)
         return installed;
-    static std::unique_ptr<LibraryBackend> library;
-    static int loadedFor = -1;
-    if (loadedFor != platform::LibraryOpenerGeneration()) {
-        loadedFor = platform::LibraryOpenerGeneration();
-        auto shared = platform::LoadSharedLibrary(RmlLibraryName);
-        library = shared ? std::make_unique<LibraryBackend>(std::move(shared)) : nullptr;
-        if (library && !library->Complete())
-            library.reset();
-    }
-    return library.get();
+    return platform::KeptLibraryBackend<LibraryBackend>(RmlLibraryName);
 }
 
 void InstallRmlBackend(RmlBackend* backend, bool missing)

@@ -27,4 +27,21 @@ void InstallLibraryOpener(LibraryOpener opener);
 // when the count changed since it was loaded.
 int LibraryOpenerGeneration();
 
+// The backend a run keeps over the named library (one per backend class): made from the
+// library when first asked and again after another opener was installed; null when the
+// library is missing or lacks an entry point the backend's Complete() wants.
+template <class Backend>
+Backend* KeptLibraryBackend(const std::string& name)
+{
+    static std::unique_ptr<Backend> backend;
+    static int loadedFor = -1;
+    if (loadedFor != LibraryOpenerGeneration()) {
+        loadedFor = LibraryOpenerGeneration();
+        auto library = LoadSharedLibrary(name);
+        backend = library ? std::make_unique<Backend>(std::move(library)) : nullptr;
+        if (backend && !backend->Complete()) backend.reset();
+    }
+    return backend.get();
+}
+
 }  // namespace platform
