@@ -25,6 +25,7 @@
 #include "gps/lowrance_link.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
+#include "platform/ui/event_wait.h"
 #include "platform/ui/language.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -32,7 +33,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFont>
 #include <QScreen>
@@ -167,12 +167,7 @@ void InstallFrameHooks()
             QCoreApplication::translate("Resources", platform::ToQString(english).toUtf8().constData()));
     });
     // Waits keep the windows alive and never spin the processor.
-    SetWaitHook([](int milliseconds) {
-        QDeadlineTimer deadline(milliseconds);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
-                                            static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
-    });
+    SetWaitHook(platform::WaitWithEvents);
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
