@@ -77,14 +77,14 @@ void WidenPanelTo(QLabel& label, int textWidth, int margin)
 MapPane* ActiveMapPane() { return activePane; }
 
 MapPane::MapPane(MapFrame& frame)
-    : QObject(&frame.FrameWindow()), mapFrame_(frame), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap), renderer_(band_, *objects_)
+    : QObject(&frame.FrameWindow()), mapFrame_(frame), frameWindow_(&frame.FrameWindow()), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap), renderer_(band_, *objects_)
 {
     activePane = this;
     for (QWidget* box : {frame.map1, frame.map2a, frame.Map3}) box->installEventFilter(this);
     frame.ScrollBox1->installEventFilter(this);
     frame.Map3->setMouseTracking(true);
     frame.Map3->setFocusPolicy(Qt::ClickFocus);
-    frame.FrameWindow().installEventFilter(this);
+    frameWindow_->installEventFilter(this);
     objects_->Hooks().RepaintMap = [this] {
         mapFrame_.map2a->update();
         mapFrame_.Map3->update();
@@ -152,7 +152,7 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == &mapFrame_.FrameWindow()) {
+    if (watched == frameWindow_) {
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!qobject_cast<QComboBox*>(QApplication::focusWidget()) && FormKeyDown(key->key(), key->modifiers()))

@@ -102,6 +102,9 @@ private:
     QPoint ImagePixel(QPoint pane) const;
 
     MapFrame& mapFrame_;
+    // The frame's window, kept apart: the filter still sees its events while it is being
+    // destroyed, when the frame can no longer be asked for it.
+    QWidget* frameWindow_;
     std::unique_ptr<MapObjectsLayer> objects_;
     std::unique_ptr<BandReader> reader_;
     BandView band_;
