@@ -297,10 +297,7 @@ void TfmNameSearch::bResetCodeClick()
 void TfmNameSearch::bAdvancedSearchClick()
 {
     StopNamePlotting();
-    if (!advanced_) {
-        advanced_ = new TfmAdvNameSearch(this, this);
-        connect(advanced_, &QObject::destroyed, this, [this] { advanced_ = nullptr; });
-    }
+    if (!advanced_) advanced_ = new TfmAdvNameSearch(this, this);
     double lat = filter_.CentreLat, lon = filter_.CentreLon;
     if (lat != -777) geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
     advanced_->ShowPosition(lat, lon);

@@ -5,6 +5,7 @@
 
 #include "data/place_names.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -81,7 +82,7 @@ private:
     bool plotting_ = false;
     bool creating_ = true;
     QDockWidget* dock_ = nullptr;
-    TfmAdvNameSearch* advanced_ = nullptr;  // "fmAdvNameSearch" while open
+    QPointer<TfmAdvNameSearch> advanced_;  // "fmAdvNameSearch" while open
 };
 
 }  // namespace windows::ui
