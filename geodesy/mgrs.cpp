@@ -58,10 +58,11 @@ bool DecodePolar(char band, char column, char row, double easting, double northi
 
 bool DecodeUtm(int zone, char band, char column, char row, double easting, double northing,
                double& lat, double& lon, int datum) {
+    if (zone < 1 || zone > 60) return false;  // before the zone picks its column letters
     const int ib = IndexOf(UtmBands, band);
     const int ic = IndexOf(UtmColumns[(zone - 1) % 3], column);
     const int ir = IndexOf(UtmRows, row);
-    if (zone < 1 || zone > 60 || ib < 0 || ic < 0 || ir < 0) return false;
+    if (ib < 0 || ic < 0 || ir < 0) return false;
     const double bandSouth = -80.0 + 8.0 * ib;
     const double bandNorth = band == 'X' ? 84.0 : bandSouth + 8.0;
     const bool south = band < 'N';
