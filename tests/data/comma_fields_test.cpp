@@ -18,9 +18,10 @@ TEST(CommaFields, NumbersAsTheSharedReaderReadsThem)
                                   "-nan",  "inf",     "-inf", "+inf", "INF",    "1e999", "-1e400",
                                   "4,5",   ".5",      "5.",   "-",    "0x10",   "1.5e-3"};
     for (const char* text : fields) {
+        const std::string line = std::string("x,") + text;  // the fields are views into it
         data::CommaFields f;
-        f.Split(std::string("x,") + text);
-        const double expected = app::GetCommaFloat(std::string("x,") + text, 2, -777.0);
+        f.Split(line);
+        const double expected = app::GetCommaFloat(line, 2, -777.0);
         const double got = f.Float(2, -777.0);
         EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << text << " " << got;
         EXPECT_TRUE(std::isfinite(got)) << text;
