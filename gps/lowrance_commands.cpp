@@ -253,6 +253,26 @@ std::vector<int> TrailBlocks(int deltas)
     return blocks;
 }
 
+// Where a received waypoint or event goes: its slot, 0 to drop it (counted when it lies
+// beyond the table), or -1 to end the download once the table is full.
+int MergedSlot(const MergeTarget& target, int& skipped, const char* fullText)
+{
+    switch (target.kind) {
+        case MergeTarget::Store:
+            return target.slot;
+        case MergeTarget::Duplicate:
+            return 0;
+        case MergeTarget::Outside:
+            ++skipped;
+            return 0;
+        case MergeTarget::Full:
+            break;
+    }
+    app::StoreStatus().Beep();
+    platform::MessageDlg(TransferText(fullText), platform::MsgDlgType::Error, platform::mbOK);
+    return -1;
+}
+
 }  // namespace
 
 void SetLowranceTrailNumberAsker(TrailNumberAsker asker) { trailAsker = std::move(asker); }
@@ -288,22 +308,8 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
             ToWorkingDatum(lat, lon);
             if (dropOffMap && OutsideMap(lat, lon)) return 0;
             if (dropFeatures && v.Name.starts_with("MF")) return 0;
-            const MergeTarget target = WaypointMergeTarget(mode, n, lat, lon, v.Name);
-            switch (target.kind) {
-                case MergeTarget::Store:
-                    return target.slot;
-                case MergeTarget::Duplicate:
-                    return 0;
-                case MergeTarget::Outside:
-                    ++skipped;
-                    return 0;
-                case MergeTarget::Full:
-                    break;
-            }
-            app::StoreStatus().Beep();
-            platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
-                                 platform::mbOK);
-            return -1;
+            return MergedSlot(WaypointMergeTarget(mode, n, lat, lon, v.Name), skipped,
+                              "There are no more free Waypoints to Allocate");
         });
         if (done) EndWaypointDownload(skipped);
     });
@@ -378,22 +384,8 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
             [&](int n, int, double lat, double lon) {
                 ToWorkingDatum(lat, lon);
                 if (dropOffMap && OutsideMap(lat, lon)) return 0;
-                const MergeTarget target = EventMergeTarget(mode, n, lat, lon);
-                switch (target.kind) {
-                    case MergeTarget::Store:
-                        return target.slot;
-                    case MergeTarget::Duplicate:
-                        return 0;
-                    case MergeTarget::Outside:
-                        ++skipped;
-                        return 0;
-                    case MergeTarget::Full:
-                        break;
-                }
-                app::StoreStatus().Beep();
-                platform::MessageDlg(TransferText("There are no more free Events to Allocate"), platform::MsgDlgType::Error,
-                                     platform::mbOK);
-                return -1;
+                return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped,
+                                  "There are no more free Events to Allocate");
             },
             skipped);
         if (done) EndEventDownload(skipped);
