@@ -20,10 +20,7 @@ TfmE00File::TfmE00File(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::m
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    FillNamedColours(ui->cTrackColor);
-    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
-    ui->cTrackWidth->setValue(app::ReadIniInteger(kSection, "Track Width", 1));
-    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     RestoreWindowPlace(this, kSection);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmE00File::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmE00File::bCloseClick);
@@ -57,9 +54,7 @@ void TfmE00File::bHelpClick() { ShowHelpPage("e00_file_import.html"); }
 void TfmE00File::closeEvent(QCloseEvent* event)
 {
     SaveWindowPlace(this, kSection);
-    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
-    app::WriteIniInteger(kSection, "Track Width", ui->cTrackWidth->value());
-    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     QWidget::closeEvent(event);
 }
 

@@ -24,10 +24,7 @@ TfmShpFile::TfmShpFile(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    FillNamedColours(ui->cTrackColor);
-    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
-    ui->cTrackWidth->setValue(app::ReadIniInteger(kSection, "Track Width", 1));
-    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     RestoreWindowPlace(this, kSection);
     InstallShapeFieldsChooser(true);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFile::bOpenClick);
@@ -63,9 +60,7 @@ void TfmShpFile::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html");
 void TfmShpFile::closeEvent(QCloseEvent* event)
 {
     SaveWindowPlace(this, kSection);
-    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
-    app::WriteIniInteger(kSection, "Track Width", ui->cTrackWidth->value());
-    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     QWidget::closeEvent(event);
 }
 
