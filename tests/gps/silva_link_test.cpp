@@ -236,7 +236,9 @@ protected:
     {
         SilvaLinkTest::SetUp();
         saved = app::ProgramFolder;
-        app::ProgramFolder = ::testing::TempDir() + "silva_log";
+        // A folder per test: ctest runs these tests side by side.
+        app::ProgramFolder = ::testing::TempDir() + "silva_log_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(app::ProgramFolder);
         std::filesystem::create_directories(app::ProgramFolder);
     }
