@@ -17,6 +17,7 @@
 #include "windows/list_hooks.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/list_controls.h"
+#include "windows/ui/object_position_editor.h"
 #include "windows/waypoint_list.h"
 
 #include <QCloseEvent>
@@ -297,9 +298,7 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, &TfmEvProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bDefault, &QPushButton::clicked, this, &TfmEvProperties::bDefaultClick);
-    connect(bEditPosition, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
-    });
+    connect(bEditPosition, &QPushButton::clicked, this, [this] { windows::ui::EditObjectPosition(this, Lat, Lon); });
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_properties.html", "", false); });
 }
 

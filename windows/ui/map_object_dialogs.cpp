@@ -1,7 +1,6 @@
 // The property dialogs of map features and map comments.
 #include "windows/ui/map_object_dialogs.h"
 
-#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -15,10 +14,13 @@
 #include "images/jpeg.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/object_items.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/object_position_editor.h"
+#include "windows/ui/symbol_picker_window.h"
 #include "ui_fmMcProperties.h"
 #include "ui_fmMfProperties.h"
 
@@ -71,11 +73,11 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bShow, &QPushButton::clicked, this, [this] {
         if (OpenAttachment) OpenAttachment(S(ui->PictureName->text()));
     });
-    connect(ui->bSymbol, &QPushButton::clicked, this, [] { app::RunCommand("SelectSymbol", "Symbol ..."); });
-    connect(ui->bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(ui->bSymbol, &QPushButton::clicked, this, &TfmMfProperties::bSymbolClick);
+    connect(ui->bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
     connect(ui->bClearSymbol, &QPushButton::clicked, this, [this] {
         symbol_.clear();
-        ui->Image2->clear();
+        ShowSymbol();
     });
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
         app::DefaultFeatureSymbol = symbol_.substr(0, 30);
@@ -100,7 +102,7 @@ void TfmMfProperties::Load(int feature)
     ui->PictureName->setText(Q(app::TrimBlanks(f.AttachedFile)));
     ui->bShow->setEnabled(!app::IsBlank(f.AttachedFile));
     symbol_ = app::TrimBlanks(f.SymbolFile);
-    ui->Image2->setText(Q(symbol_));
+    ShowSymbol();
     lat_ = f.Lat, lon_ = f.Lon;
     ui->cbWaypoint->setChecked(f.CreateWaypoint == 1);
     ui->WpName->setEnabled(f.CreateWaypoint == 1);
@@ -158,6 +160,26 @@ void TfmMfProperties::FitAttachmentPicture()
     const QSize size = AttachmentPictureSize(picture_.size(), ui->Panel1->size());
     ui->Image1->setPixmap(QPixmap::fromImage(
         size == picture_.size() ? picture_ : picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+// The picker starts from the current name, so that Cancel keeps it.
+void TfmMfProperties::bSymbolClick()
+{
+    objectlists::ui::TfmSelectSymbol picker(this);
+    picker.Result = symbol_;
+    picker.Execute();
+    symbol_ = picker.Result.substr(0, 30);
+    ShowSymbol();
+}
+
+// The symbol as the map draws it; none (or a file that does not load) leaves the preview empty.
+void TfmMfProperties::ShowSymbol()
+{
+    const QImage symbol = mapview::LoadFeatureSymbol(symbol_);
+    if (symbol.isNull())
+        ui->Image2->clear();
+    else
+        ui->Image2->setPixmap(QPixmap::fromImage(symbol));
 }
 
 void TfmMfProperties::bSaveClick()

@@ -33,6 +33,8 @@ public:
 
     void Load(int feature);
     void bSaveClick();
+    // "Symbol ...": the symbol picker on the current symbol name.
+    void bSymbolClick();
     // The picture area for the attachment name: a ".BMP" or ".JPG" file is shown in the
     // panel, other attachments get the "Open File Attachment" button.
     void RefreshAttachment();
@@ -43,6 +45,7 @@ protected:
 
 private:
     void FitAttachmentPicture();
+    void ShowSymbol();
     int feature_ = 0;
     std::string symbol_;
     double lat_ = 0, lon_ = 0;

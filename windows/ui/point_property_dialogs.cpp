@@ -1,7 +1,6 @@
 // The point and track point property dialogs.
 #include "windows/ui/point_property_dialogs.h"
 
-#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -15,6 +14,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/object_position_editor.h"
 #include "windows/ui/track_dialogs.h"
 
 #include <QComboBox>
@@ -94,7 +94,7 @@ TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(bSave, &QPushButton::clicked, this, &TfmPtProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "point_properties.html", "", false); });
 }
 
@@ -157,7 +157,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, &TfmTpProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bEditDate, &QPushButton::clicked, this, &TfmTpProperties::bEditDateClick);
-    connect(bEditPosition, &QPushButton::clicked, this, [] { app::RunCommand("EditPosition", "Edit Position"); });
+    connect(bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
     connect(bHelp, &QPushButton::clicked, this,
             [] { app::ShowHelpTopic("h", "track_point_properties.html", "", false); });
 }

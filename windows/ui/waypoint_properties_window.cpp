@@ -1,7 +1,6 @@
 // The waypoint properties and attachments windows.
 #include "windows/ui/waypoint_properties_window.h"
 
-#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -13,6 +12,8 @@
 #include "platform/dialogs.h"
 #include "windows/list_hooks.h"
 #include "windows/ui/list_controls.h"
+#include "windows/ui/object_position_editor.h"
+#include "windows/ui/track_dialogs.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -121,11 +122,11 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bSave, &QPushButton::clicked, this, &TfmWpProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
-    connect(ui->bEditPosition, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
-    });
+    connect(ui->bEditPosition, &QPushButton::clicked, this,
+            [this] { windows::ui::EditObjectPosition(this, Lat, Lon); });
     connect(ui->bEditDate, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditDateTime(Date)) app::ShowNotAvailable("Edit Date");
+        windows::ui::TfmEditDate editor(this);
+        editor.EditDateTime(Date);
     });
     connect(ui->bAttachedFiles, &QPushButton::clicked, this, [this] {
         Attachments->EditWaypointAttachments(AttachmentFile, ProximityFile, ProximityMode, ProximitySymbolPosition,

@@ -10,9 +10,13 @@
 #include "platform/scripted_dialogs.h"
 #include "ui_fmMcProperties.h"
 #include "ui_fmMfProperties.h"
+#include "windows/ui/symbol_picker_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -141,6 +145,47 @@ TEST_F(MapObjectDialogsTest, AttachedPicturesShowInThePanel)
 
     dialog.ui->bRemoveFile->click();
     EXPECT_FALSE(dialog.ui->bShow->isEnabled());
+    EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+// "Symbol ..." picks a bitmap of the program's symbols folder and shows it as the map draws
+// it; Cancel in the picker keeps the symbol, Clear Symbol removes it.
+TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("symbols"));
+    QImage flag(12, 10, QImage::Format_RGB32);
+    flag.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(flag.save(dir.filePath("symbols/flag.bmp"), "BMP"));
+    auto pickFlag = [](bool select) {
+        QTimer::singleShot(0, [select] {
+            auto* picker = dynamic_cast<objectlists::ui::TfmSelectSymbol*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            ASSERT_EQ(picker->ListView1->count(), 1);
+            picker->ListView1->setCurrentRow(0);
+            (select ? picker->bSelect : picker->bCancel)->click();
+        });
+    };
+
+    TfmMfProperties dialog;
+    dialog.Load(5);
+    EXPECT_TRUE(dialog.ui->Image2->pixmap().isNull());
+    pickFlag(true);
+    dialog.ui->bSymbol->click();
+    ASSERT_FALSE(dialog.ui->Image2->pixmap().isNull());
+    EXPECT_EQ(dialog.ui->Image2->pixmap().toImage().pixelColor(5, 5), QColor(0, 0, 255));
+    pickFlag(false);
+    dialog.ui->bSymbol->click();
+    EXPECT_FALSE(dialog.ui->Image2->pixmap().isNull());
+    dialog.bSaveClick();
+    EXPECT_EQ(data::MapFeatureTable[5].SymbolFile, "flag.bmp");
+
+    TfmMfProperties again;
+    again.Load(5);
+    EXPECT_FALSE(again.ui->Image2->pixmap().isNull());
+    again.ui->bClearSymbol->click();
+    EXPECT_TRUE(again.ui->Image2->pixmap().isNull());
+    again.bSaveClick();
+    EXPECT_EQ(data::MapFeatureTable[5].SymbolFile, "");
     EXPECT_TRUE(dialogs.Texts().empty());
 }
 
