@@ -19,18 +19,6 @@ namespace {
 
 std::string Cut(const std::string& text, std::size_t n) { return app::Truncated(text, n); }
 
-// Angle edits of a set-up window; 777 when both number texts are blank.
-double AngleOf(const CalPanelAngle& a)
-{
-    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return ProjParamUnset;
-    return app::DegMinTextToDegrees(a.Degrees, app::NormalizeMinutesText(a.Minutes), a.Hemisphere);
-}
-
-double NumberOf(const std::string& text)
-{
-    return app::IsBlank(text) ? ProjParamUnset : app::TextToFloat(text);
-}
-
 std::int32_t IntegerOf(const std::string& text)
 {
     return app::IsBlank(text) ? 777 : app::StrToInt(app::TrimBlanks(text));
@@ -199,6 +187,33 @@ void ResetCalPanel(CalPanelModel& panel)
     }
 }
 
+double CalPanelAngleValue(const CalPanelAngle& a)
+{
+    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return ProjParamUnset;
+    return app::DegMinTextToDegrees(a.Degrees, app::NormalizeMinutesText(a.Minutes), a.Hemisphere);
+}
+
+double CalPanelNumberValue(const std::string& text)
+{
+    return app::IsBlank(text) ? ProjParamUnset : app::TextToFloat(text);
+}
+
+CalPanelProjection CalPanelProjectionOfMap()
+{
+    CalPanelProjection p;
+    p.OriginLat = AngleEdits(ProjOriginLat, true);
+    p.CentralMeridian = AngleEdits(ProjCentralMeridian, false);
+    p.StdParallel1 = AngleEdits(ProjStdParallel1, true);
+    p.StdParallel2 = AngleEdits(ProjStdParallel2, true);
+    p.ScaleFactor = NumberEdit(ProjScaleFactor);
+    p.FalseEasting = NumberEdit(ProjFalseEasting);
+    p.FalseNorthing = NumberEdit(ProjFalseNorthing);
+    p.Height = NumberEdit(ProjHeight);
+    p.Satellite = ProjSatellite == 777 ? std::string() : std::to_string(ProjSatellite);
+    p.Path = ProjPath == 777 ? std::string() : std::to_string(ProjPath);
+    return p;
+}
+
 void LoadCalPanelFromMap(CalPanelModel& panel)
 {
     panel.MapName = app::MapName;
@@ -208,16 +223,7 @@ void LoadCalPanelFromMap(CalPanelModel& panel)
     panel.MagVarDeg = MapMagVariationText.degrees;
     panel.MagVarMin = MapMagVariationText.minutes;
     panel.MagVarEW = MapMagVariationText.hemisphere;
-    panel.Params.OriginLat = AngleEdits(ProjOriginLat, true);
-    panel.Params.CentralMeridian = AngleEdits(ProjCentralMeridian, false);
-    panel.Params.StdParallel1 = AngleEdits(ProjStdParallel1, true);
-    panel.Params.StdParallel2 = AngleEdits(ProjStdParallel2, true);
-    panel.Params.ScaleFactor = NumberEdit(ProjScaleFactor);
-    panel.Params.FalseEasting = NumberEdit(ProjFalseEasting);
-    panel.Params.FalseNorthing = NumberEdit(ProjFalseNorthing);
-    panel.Params.Height = NumberEdit(ProjHeight);
-    panel.Params.Satellite = ProjSatellite == 777 ? std::string() : std::to_string(ProjSatellite);
-    panel.Params.Path = ProjPath == 777 ? std::string() : std::to_string(ProjPath);
+    panel.Params = CalPanelProjectionOfMap();
     for (int n = 1; n <= CalPanelPointCount; ++n) {
         const TCalPoint& c = CalPoints[static_cast<std::size_t>(n)];
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
@@ -251,16 +257,16 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
     try {
         const CalPanelProjection& w = panel.Params;
         if (params) {
-            if (params->originLat) originLat = AngleOf(w.OriginLat);
-            if (params->centralMeridian) centralMeridian = AngleOf(w.CentralMeridian);
+            if (params->originLat) originLat = CalPanelAngleValue(w.OriginLat);
+            if (params->centralMeridian) centralMeridian = CalPanelAngleValue(w.CentralMeridian);
             if (params->stdParallels) {
-                std1 = AngleOf(w.StdParallel1);
-                std2 = AngleOf(w.StdParallel2);
+                std1 = CalPanelAngleValue(w.StdParallel1);
+                std2 = CalPanelAngleValue(w.StdParallel2);
             }
-            if (params->scaleFactor) scaleFactor = NumberOf(w.ScaleFactor);
-            if (params->falseEasting) falseEasting = NumberOf(w.FalseEasting);
-            if (params->falseNorthing) falseNorthing = NumberOf(w.FalseNorthing);
-            if (params->height) height = NumberOf(w.Height);
+            if (params->scaleFactor) scaleFactor = CalPanelNumberValue(w.ScaleFactor);
+            if (params->falseEasting) falseEasting = CalPanelNumberValue(w.FalseEasting);
+            if (params->falseNorthing) falseNorthing = CalPanelNumberValue(w.FalseNorthing);
+            if (params->height) height = CalPanelNumberValue(w.Height);
             if (params->satellitePath) {
                 satellite = IntegerOf(w.Satellite);
                 path = IntegerOf(w.Path);
@@ -318,13 +324,13 @@ std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel)
     const CalPanelProjection& w = panel.Params;
     std::vector<std::string> errors;
     try {
-        const double std1 = params->stdParallels ? AngleOf(w.StdParallel1) : NotRead;
-        const double std2 = params->stdParallels ? AngleOf(w.StdParallel2) : NotRead2;
-        const double meridian = params->centralMeridian ? AngleOf(w.CentralMeridian) : NotRead;
-        const double origin = params->originLat ? AngleOf(w.OriginLat) : NotRead;
-        const double scale = params->scaleFactor ? NumberOf(w.ScaleFactor) : NotRead;
-        const double easting = params->falseEasting ? NumberOf(w.FalseEasting) : NotRead;
-        const double northing = params->falseNorthing ? NumberOf(w.FalseNorthing) : NotRead;
+        const double std1 = params->stdParallels ? CalPanelAngleValue(w.StdParallel1) : NotRead;
+        const double std2 = params->stdParallels ? CalPanelAngleValue(w.StdParallel2) : NotRead2;
+        const double meridian = params->centralMeridian ? CalPanelAngleValue(w.CentralMeridian) : NotRead;
+        const double origin = params->originLat ? CalPanelAngleValue(w.OriginLat) : NotRead;
+        const double scale = params->scaleFactor ? CalPanelNumberValue(w.ScaleFactor) : NotRead;
+        const double easting = params->falseEasting ? CalPanelNumberValue(w.FalseEasting) : NotRead;
+        const double northing = params->falseNorthing ? CalPanelNumberValue(w.FalseNorthing) : NotRead;
         const auto add = [&](bool fault, const char* text) {
             if (fault) errors.push_back(app::ResourceString(text));
         };

@@ -87,6 +87,12 @@ CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& l
 void ResetCalPanel(CalPanelModel& panel);
 // The panel from the loaded map's calibration (points 1..9).
 void LoadCalPanelFromMap(CalPanelModel& panel);
+// The set-up windows' fields of the loaded map's projection parameters, blank where unset.
+CalPanelProjection CalPanelProjectionOfMap();
+// A set-up window's angle in degrees and its number; ProjParamUnset (777) when blank. A text
+// that is no number throws its conversion error.
+double CalPanelAngleValue(const CalPanelAngle& angle);
+double CalPanelNumberValue(const std::string& text);
 // Copies the panel into the loaded map's calibration. Every value is converted first;
 // when one cannot be (a satellite or path number or an angle that is no number) nothing
 // is changed, the conversion error's text is put into error and the result is false.

@@ -9,18 +9,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/command_registry.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
+#include "data/calibration_points.h"
 #include "data/map_calibration.h"
+#include "mapmaking/calibration_mode.h"
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
 #include "mapmaking/ui/folder_edit.h"
+#include "mapmaking/ui/projection_windows.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking::ui {
-
-std::function<void(int)> TfmDRGdefaults::ShowProjectionSetup;
 
 namespace {
 
@@ -168,16 +168,49 @@ void TfmDRGdefaults::cDrgProjectionChange()
     }
 }
 
+// The set-up window shows the loaded map's parameters (the defaults since FormCreate), or
+// what it held when it was last closed; its fields are read back when this window closes.
+// It works on the calibration panel's fields, which are put back afterwards.
 void TfmDRGdefaults::bProjectionSetupClick()
 {
-    // The projection set-up windows edit the loaded map's parameters, which this window
-    // copies back into the defaults when it closes.
     const int kind = cDrgProjection->currentIndex();
     if (kind != TmUserGrid && kind != AlbersGrid) return;
-    if (ShowProjectionSetup)
-        ShowProjectionSetup(kind);
-    else
-        app::ShowNotAvailable(kind == TmUserGrid ? "Transverse Mercator Setup" : "Albers Equal Area Projection Setup");
+    std::optional<CalPanelProjection>& fields = kind == TmUserGrid ? tmSetup_ : albersSetup_;
+    CalPanelProjection& model = CalibrationMode().CalPanel.Params;
+    const CalPanelProjection calibration = model;
+    model = fields ? *fields : CalPanelProjectionOfMap();
+    ShowProjectionSetupWindow(kind == TmUserGrid ? "Trans" : "Alber", this);
+    fields = model;
+    model = calibration;
+}
+
+// The map parameters from the set-up windows that were shown; a field that is no number
+// leaves its parameter as it was.
+void TfmDRGdefaults::ReadProjectionSetups()
+{
+    auto read = [](double& parameter, auto value) {
+        try {
+            parameter = value();
+        } catch (const std::exception&) {
+        }
+    };
+    if (albersSetup_) {
+        const CalPanelProjection& a = *albersSetup_;
+        read(ProjStdParallel1, [&] { return CalPanelAngleValue(a.StdParallel1); });
+        read(ProjStdParallel2, [&] { return CalPanelAngleValue(a.StdParallel2); });
+        read(ProjCentralMeridian, [&] { return CalPanelAngleValue(a.CentralMeridian); });
+        read(ProjOriginLat, [&] { return CalPanelAngleValue(a.OriginLat); });
+    }
+    ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
+    ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
+    if (tmSetup_) {
+        const CalPanelProjection& t = *tmSetup_;
+        read(ProjOriginLat, [&] { return CalPanelAngleValue(t.OriginLat); });
+        read(ProjCentralMeridian, [&] { return CalPanelAngleValue(t.CentralMeridian); });
+        read(ProjScaleFactor, [&] { return CalPanelNumberValue(t.ScaleFactor); });
+        read(ProjFalseEasting, [&] { return CalPanelNumberValue(t.FalseEasting); });
+        read(ProjFalseNorthing, [&] { return CalPanelNumberValue(t.FalseNorthing); });
+    }
 }
 
 void TfmDRGdefaults::bOKClick() { done(ImportDefaultsOk); }
@@ -200,8 +233,7 @@ void TfmDRGdefaults::done(int result)
     d.DrgAlwaysAsk = cAlwaysAsk->isChecked();
     WriteImportDefaultsSettings({d.DrgDefaultDatum, d.DrgDefaultZone, d.DrgDefaultHemisphere, d.DrgDefaultGridKind,
                                  d.DrgAlwaysAsk});
-    ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
-    ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
+    ReadProjectionSetups();
     const auto map = MapProjectionParameters();
     const auto defaults = DefaultProjectionParameters(d);
     for (std::size_t i = 0; i < map.size(); ++i) *defaults[i] = *map[i];

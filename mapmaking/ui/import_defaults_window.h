@@ -6,8 +6,10 @@
 
 #include <QDialog>
 
+#include "data/calibration_points.h"
+
 #include <array>
-#include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -47,10 +49,6 @@ public:
 
     void done(int result) override;  // FormClose, on every close
 
-    // Shows the projection set-up window of the grid kind (TmUserGrid or AlbersGrid)
-    // modally; installed by the window that owns those set-ups.
-    static std::function<void(int gridKind)> ShowProjectionSetup;
-
 public slots:
     void bOKClick();
     void bHelpClick();
@@ -60,7 +58,10 @@ public slots:
 private:
     void FormCreate();
     bool VectorFileUse() const;
+    void ReadProjectionSetups();
     bool creating_ = false;
+    // The fields of the transverse Mercator and Albers set-up windows once they were shown.
+    std::optional<CalPanelProjection> tmSetup_, albersSetup_;
     // The loaded map's parameters when the window opened, put back for the vector formats.
     std::array<double, 7> savedProjection_{};
 };

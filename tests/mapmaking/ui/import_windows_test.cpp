@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/program_state.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -27,6 +30,8 @@
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/map_image_window.h"
+#include "mapmaking/ui/projection_windows.h"
+#include "mapmaking/calibration_mode.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
@@ -119,22 +124,70 @@ TEST_F(ImportWindows, NzGridForcesItsDatum)
     EXPECT_FALSE(w.cHemisphere->isEnabled());
 }
 
-TEST_F(ImportWindows, ProjectionSetupOpensOnlyWhenTheUserChoosesTheGrid)
+// Runs fill on the projection set-up window once it shows, then closes it.
+void OnSetupWindow(std::vector<std::string>& shown, std::function<void(TfmProjectionSetup&)> fill)
 {
-    std::vector<int> opened;
-    TfmDRGdefaults::ShowProjectionSetup = [&opened](int kind) { opened.push_back(kind); };
+    QTimer::singleShot(0, [&shown, fill] {
+        auto* window = dynamic_cast<TfmProjectionSetup*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        shown.push_back(window->objectName().toStdString());
+        fill(*window);
+        window->findChild<QPushButton*>("bClose")->click();
+    });
+}
+
+void Type(QWidget& window, const char* edit, const char* text)
+{
+    auto* e = window.findChild<QLineEdit*>(edit);
+    ASSERT_NE(e, nullptr) << edit;
+    e->setText(text);
+}
+
+// The set-up windows open when the user chooses their grid (not when the window opens with
+// it) or presses Projection Setup; what was typed in them becomes the defaults on close,
+// the transverse Mercator's values last, and the calibration panel keeps its own fields.
+TEST_F(ImportWindows, ProjectionSetupWindowsEditTheDefaults)
+{
     app::WriteIniString("DRG Import", "Projection", "2");
+    CalibrationMode().CalPanel.Params.ScaleFactor = "0.5";
+    std::vector<std::string> shown;
     {
         TfmDRGdefaults w;
         EXPECT_EQ(w.cDrgProjection->currentIndex(), TmUserGrid);
-        EXPECT_TRUE(opened.empty());  // not by itself when the window opens
         EXPECT_TRUE(w.bProjectionSetup->isEnabled());
-        w.cDrgProjection->setCurrentIndex(AlbersGrid);
-        w.cDrgProjection->setCurrentIndex(TmUserGrid);
+        OnSetupWindow(shown, [](TfmProjectionSetup& tm) {
+            EXPECT_EQ(Text(tm.findChild<QLineEdit*>("k")), "0.9996");  // the default's
+            Type(tm, "LatDeg1", "49");
+            Type(tm, "LatMin1", "30");
+            Type(tm, "LongDeg1", "2");
+            Type(tm, "LongMin1", "0");
+            Type(tm, "LongEW1", "W");
+            Type(tm, "k", "0.9996012717");
+            Type(tm, "easting1", "400000");
+            Type(tm, "northing1", "-100000");
+        });
         w.bProjectionSetup->click();
+        OnSetupWindow(shown, [](TfmProjectionSetup& albers) {
+            Type(albers, "LatDeg1", "29");
+            Type(albers, "LatMin1", "30");
+            Type(albers, "LatDeg2", "45");
+            Type(albers, "LatMin2", "30");
+        });
+        w.cDrgProjection->setCurrentIndex(AlbersGrid);
+        w.FalseEasting->setText("1000");
+        w.bOK->click();
     }
-    TfmDRGdefaults::ShowProjectionSetup = nullptr;
-    EXPECT_EQ(opened, (std::vector<int>{AlbersGrid, TmUserGrid, TmUserGrid}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"fmPjTmercator", "fmPjAlbers"}));
+    const TImportDefaults& d = ImportDefaults();
+    EXPECT_DOUBLE_EQ(d.DrgStdParallel1, 29.5);
+    EXPECT_DOUBLE_EQ(d.DrgStdParallel2, 45.5);
+    EXPECT_DOUBLE_EQ(d.DrgOriginLat, 49.5);
+    EXPECT_DOUBLE_EQ(d.DrgCentralMeridian, -2);
+    EXPECT_DOUBLE_EQ(d.DrgScaleFactor, 0.9996012717);
+    EXPECT_DOUBLE_EQ(d.DrgFalseEasting, 400000);
+    EXPECT_DOUBLE_EQ(d.DrgFalseNorthing, -100000);
+    EXPECT_EQ(app::TrimBlanks(app::ReadIniString("DRG Import", "pjk0", "")), "0.999601272");
+    EXPECT_EQ(CalibrationMode().CalPanel.Params.ScaleFactor, "0.5");
 }
 
 TEST_F(ImportWindows, VectorFileOptionsPutTheMapParametersBack)
