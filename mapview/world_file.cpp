@@ -10,7 +10,8 @@
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/transverse_mercator.h"
 
-#include <utility>
+#include <charconv>
+#include <iterator>
 
 namespace mapview {
 
@@ -34,6 +35,18 @@ GridPoint GridOfPixel(int x, int y)
     return p;
 }
 
+// The shortest decimal text that reads back as the same double, without an exponent:
+// a pixel size in degrees (1e-4 and less) keeps all its digits, which a fixed number of
+// decimals would cut (six decimals misplace the far corner of a map in degrees by tens
+// of metres).
+std::string RoundTripText(double value)
+{
+    if (value == 0) value = 0;  // no "-0"
+    char text[400];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
 }  // namespace
 
 WorldFileTerms ComputeWorldFile()
@@ -48,10 +61,9 @@ WorldFileTerms ComputeWorldFile()
 
 std::string FormatWorldFile(const WorldFileTerms& t)
 {
-    const std::pair<double, int> lines[] = {{t.xSize, 6}, {t.yRotation, 6}, {t.xRotation, 6},
-                                            {t.ySize, 6}, {t.easting, 2},   {t.northing, 2}};
     std::string text;
-    for (auto [value, decimals] : lines) text += app::TrimBlanks(app::FormatFixed(value, 30, decimals)) + "\r\n";
+    for (double value : {t.xSize, t.yRotation, t.xRotation, t.ySize, t.easting, t.northing})
+        text += RoundTripText(value) + "\r\n";
     return text;
 }
 

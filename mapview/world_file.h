@@ -14,7 +14,8 @@ struct WorldFileTerms {
     double xSize = 0, yRotation = 0, xRotation = 0, ySize = 0, easting = 0, northing = 0;
 };
 WorldFileTerms ComputeWorldFile();
-// The file text, lines ended by CR LF.
+// The file text, lines ended by CR LF; each number is the shortest decimal that reads back
+// as exactly the same value.
 std::string FormatWorldFile(const WorldFileTerms& terms);
 // Writes the map image's name with ".tfw" for its extension, or the same name in the
 // program folder when that cannot be written; answers the path written. Throws

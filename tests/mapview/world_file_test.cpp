@@ -16,7 +16,9 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "data/calibration_engine.h"
 #include "data/map_calibration.h"
+#include "data/map_pixel.h"
 #include "geodesy/datums.h"
 #include "geodesy/map_projection.h"
 
@@ -112,10 +114,60 @@ TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
     cal::CalNorthingPerPixel = -kPixel;
     CheckAgainstGdal([](double i, double j) { return std::pair{500000 + kE0 + kPixel * i, kN0 - kPixel * j}; });
 
+    // Six plain decimal numbers on CR LF lines, as every world-file reader takes them.
     std::ifstream in(dir / "map.tfw", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str().substr(0, 43), "10.000000\r\n0.000000\r\n0.000000\r\n-10.000000\r\n");
+    const double expected[] = {10, 0, 0, -10, 460000, 5350000};
+    std::size_t at = 0;
+    for (double value : expected) {
+        const std::size_t end = text.str().find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string number = text.str().substr(at, end - at);
+        EXPECT_EQ(number.find_first_not_of("-.0123456789"), std::string::npos) << number;
+        EXPECT_NEAR(std::stod(number), value, 1e-3) << number;
+        at = end + 2;
+    }
+    EXPECT_EQ(at, text.str().size());
+}
+
+// A map in degrees: a pixel is 1/1200 degree, which no fixed number of decimals holds. GDAL
+// places the far corner where the program's own conversion puts it, within a hundredth of
+// a pixel (six decimals put it 0.4 pixel, about 30 m, away).
+TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
+{
+    app::MapImageWidth = 1200, app::MapImageHeight = 900;
+    cal::ClearCalibrationPoints(cal::MaxCalPoints);
+    cal::ResetProjectionParams();
+    cal::MapDatumName = "WGS 84";
+    cal::MapProjectionName = "Latitude/Longitude";
+    auto set = [](int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg) {
+        auto& p = cal::CalPoints[std::size_t(n)];
+        p.x = std::to_string(x), p.y = std::to_string(y);
+        p.latdeg = latDeg, p.latmin = latMin, p.latns = "N";
+        p.longdeg = lonDeg, p.longmin = "0", p.longew = "W";
+    };
+    set(1, 0, 0, "45", "36", "30");
+    set(2, 1200, 900, "45", "0", "29");
+    ASSERT_TRUE(cal::CalculateMapCalibration());
+    ASSERT_EQ(cal::CalibrationFitType, '2');
+    ASSERT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
+
+    const std::vector<std::pair<double, double>> pixels = {{0, 0}, {1199, 0}, {0, 899}, {1199, 899}};
+    std::vector<std::pair<double, double>> centres;
+    for (auto [i, j] : pixels) centres.emplace_back(i + 0.5, j + 0.5);
+    const auto positions = Gdal(centres);
+    ASSERT_EQ(positions.size(), pixels.size()) << "gdaltransform";
+    const double degreesPerPixel = 1.0 / 1200;
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+        const auto [i, j] = pixels[k];
+        SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+        EXPECT_NEAR(positions[k].first, app::MapPixelToLon(int(i), int(j)), 0.01 * degreesPerPixel);
+        EXPECT_NEAR(positions[k].second, app::MapPixelToLat(int(i), int(j)), 0.01 * (0.6 / 900));
+        // and the calibration itself, from its definition
+        EXPECT_NEAR(positions[k].first, -30 + i * degreesPerPixel, 0.01 * degreesPerPixel);
+        EXPECT_NEAR(positions[k].second, 45.6 - j * (0.6 / 900), 0.01 * (0.6 / 900));
+    }
 }
 
 TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
