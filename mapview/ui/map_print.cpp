@@ -98,16 +98,22 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
         case PageCountVerdict::Print:
             break;
     }
-    const std::vector<PrintPage> pages = PlanPrintPages(area, frame, imagePixelsPerMm);
+    const std::vector<PrintPage> plan = PlanPrintPages(area, frame, imagePixelsPerMm);
+    // The pages of the chosen range, with their numbers in the whole print.
+    std::vector<std::pair<int, const PrintPage*>> pages;
+    for (int number = 1; number <= int(plan.size()); ++number)
+        if (number >= request.fromPage && (request.toPage == 0 || number <= request.toPage))
+            pages.emplace_back(number, &plan[std::size_t(number - 1)]);
     if (pages.empty()) return finish();
 
     if (!device.BeginDocument(QString::fromStdString("Printing Map - " + scene.mapName))) return finish();
     QPainter& painter = device.Painter();
-    for (const PrintPage& page : pages) {
+    for (const auto& [number, pagePlan] : pages) {
+        const PrintPage& page = *pagePlan;
         if (printed > 0) device.NewPage();
         ++printed;
         for (const PrintStrip& strip : page.strips) {
-            status("Printing Page - " + std::to_string(printed) + " of " + std::to_string(needed) +
+            status("Printing Page - " + std::to_string(number) + " of " + std::to_string(needed) +
                    "   Press Esc to Abort");
             if (aborted()) {
                 device.EndDocument();

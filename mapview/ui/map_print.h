@@ -36,6 +36,7 @@ struct MapPrintRequest {
     int pagesWide = 1, pagesDeep = 1;
     double objectScale = 1.0;
     double gridLabelHeight = 3.0;  // mm
+    int fromPage = 0, toPage = 0;  // the pages chosen in the print dialog, from 1; 0: from the first, to the last
 };
 
 // The map as it is loaded and shown.

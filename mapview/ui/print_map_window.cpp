@@ -76,7 +76,9 @@ std::string LineWidthText(double mm) { return QString::number(mm, 'f', 2).rightJ
 
 }  // namespace
 
-TfmPrintDRG::TfmPrintDRG(QWidget* parent) : QDialog(parent)
+// The printer's own resolution: at the screen's 96 dpi every strip would be cut to whole
+// 1/96 inch and the printed scale would be off by up to half a percent.
+TfmPrintDRG::TfmPrintDRG(QWidget* parent) : QDialog(parent), printer_(QPrinter::HighResolution)
 {
     setObjectName("fmPrintDRG");
     setWindowTitle(tr("Print Map"));
@@ -259,6 +261,17 @@ void TfmPrintDRG::bPrintClick()
     request.routeLineWidth = spRouteLineWidth->value();
     request.trackLineWidth = spTrackLineWidth->value();
     request.gridLabelHeight = cGridLabelHeight->value();
+    // The platform's print dialog: the printer or a PDF file, and the pages.
+    if (!platform::RunPrintDialog(printer_, this)) return;
+    if (!platform::PrinterHasDestination(printer_)) {
+        platform::MessageDlg("Nothing was printed: there is no printer, and no file was chosen to print to.",
+                             platform::MsgDlgType::Warning, platform::mbOK);
+        return;
+    }
+    if (printer_.printRange() == QPrinter::PageRange) {
+        request.fromPage = printer_.fromPage();
+        request.toPage = printer_.toPage();
+    }
     QApplication::processEvents();
 
     MapPane* pane = ActiveMapPane();

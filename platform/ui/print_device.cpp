@@ -3,6 +3,7 @@
 #include "platform/ui/print_device.h"
 
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace platform {
@@ -59,8 +60,29 @@ private:
     int page_ = 0;
 };
 
+PrintDialogRunner& InstalledPrintDialog()
+{
+    static PrintDialogRunner runner;
+    return runner;
+}
+
 }  // namespace
 
 std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer) { return std::make_unique<QtPrintDevice>(printer); }
+
+void InstallPrintDialog(PrintDialogRunner runner) { InstalledPrintDialog() = std::move(runner); }
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (const PrintDialogRunner& runner = InstalledPrintDialog()) return runner(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrinterHasDestination(const QPrinter& printer)
+{
+    if (!printer.outputFileName().isEmpty()) return true;
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty();
+}
 
 }  // namespace platform

@@ -8,10 +8,12 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -46,5 +48,15 @@ public:
 
 // The device of a Qt printer (the printer must outlive it).
 std::unique_ptr<PrintDevice> CreatePrinterDevice(QPrinter& printer);
+
+// The platform's print dialog on a printer: the printer, the pages, and printing to a PDF
+// file. False when the user cancelled it. Tests install a runner that answers for the user;
+// an empty runner puts the platform's dialog back.
+using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void InstallPrintDialog(PrintDialogRunner runner);
+bool RunPrintDialog(QPrinter& printer, QWidget* parent);
+
+// True when a document on the printer goes somewhere: a print queue, or a file that was chosen.
+bool PrinterHasDestination(const QPrinter& printer);
 
 }  // namespace platform

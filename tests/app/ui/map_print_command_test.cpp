@@ -1,0 +1,132 @@
+// "Print Map Image" from the main window with the demo map: the print dialog's print to a
+// PDF file, read back with poppler's tools, holds the map at the scale asked for within
+// 0.1 % between its edges; with no printer and no file nothing is printed and the user is
+// told so; a cancelled dialog prints nothing.
+#include "data/map_file.h"
+#include "mapview/ui/print_map_window.h"
+#include "platform/ui/print_device.h"
+#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/tool_output.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using mapview::TfmPrintDRG;
+
+struct MapPrintCommandTest : testsupport::StartupDemoMapTest {
+    void TearDown() override
+    {
+        platform::InstallPrintDialog({});
+        StartupDemoMapTest::TearDown();
+    }
+    // The Print Map window set to "Map - to Scale" at 1:scale, Print pressed, then closed.
+    void PrintMapToScale(const char* scale)
+    {
+        OnNext<TfmPrintDRG>([scale](TfmPrintDRG& window) {
+            window.SelectMode(mapview::MapPrintMode::MapScale);
+            window.rgPage4Click();
+            window.scale->setEditText(scale);
+            window.bPrint->click();
+            window.bCancel->click();
+        });
+        ASSERT_TRUE(app::RunCommand("PrintDRGMaptoScale1Click"));
+    }
+    // A rendering of part of the PDF's first page at dpi (whole page when w = 0).
+    QImage Render(const std::string& pdf, int dpi, int x = 0, int y = 0, int w = 0, int h = 0) const
+    {
+        const std::string out = DataPath("render");
+        std::string crop;
+        if (w > 0)
+            crop = " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " + std::to_string(w) + " -H " +
+                   std::to_string(h);
+        testsupport::ToolOutput("pdftoppm -r " + std::to_string(dpi) + crop + " -f 1 -l 1 -singlefile -png '" +
+                                pdf + "' '" + out + "'");
+        return QImage(QString::fromStdString(out + ".png"));
+    }
+};
+
+bool Paper(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+
+// The first and last pixel along a row (or column) that is not paper.
+std::optional<std::pair<int, int>> Inked(const QImage& image, bool row, int at)
+{
+    const int n = row ? image.width() : image.height();
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i)
+        if (!Paper(row ? image.pixel(i, at) : image.pixel(at, i))) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first < 0) return std::nullopt;
+    return std::pair{first, last};
+}
+
+TEST_F(MapPrintCommandTest, TheMapPrintsToScaleIntoAPdfFile)
+{
+    if (!testsupport::HaveTool("pdfinfo") || !testsupport::HaveTool("pdftoppm")) GTEST_SKIP() << "no poppler-utils";
+    const std::string pdf = DataPath("map.pdf");
+    int shown = 0;
+    platform::InstallPrintDialog([&](QPrinter& printer, QWidget*) {
+        ++shown;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    PrintMapToScale("500,000");
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
+    const std::string info = testsupport::ToolOutput("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+
+    // The map's edges are sea: its ink spans exactly the 1200 x 900 image pixels.
+    const QImage page = Render(pdf, 50);
+    ASSERT_FALSE(page.isNull());
+    const auto across = Inked(page, true, page.height() / 4), down = Inked(page, false, page.width() / 2);
+    ASSERT_TRUE(across && down);
+    constexpr int dpi = 600, scale = dpi / 50;
+    const int middleRow = (down->first + down->second) / 2 * scale, middleColumn = (across->first + across->second) / 2 * scale;
+    const QImage row = Render(pdf, dpi, 0, middleRow, page.width() * scale, 1);
+    const QImage column = Render(pdf, dpi, middleColumn, 0, 1, page.height() * scale);
+    const auto x = Inked(row, true, 0), y = Inked(column, false, 0);
+    ASSERT_TRUE(x && y);
+    const double mmPerImagePixel = data::MapMetresPerPixelX * 1000 / 500000;
+    const double mmPerDot = 25.4 / dpi;
+    const double width = (x->second - x->first + 1) * mmPerDot, height = (y->second - y->first + 1) * mmPerDot;
+    EXPECT_NEAR(width, 1200 * mmPerImagePixel, 0.001 * 1200 * mmPerImagePixel);
+    EXPECT_NEAR(height, 900 * mmPerImagePixel, 0.001 * 900 * mmPerImagePixel);
+    EXPECT_GT(width, 150);  // 1:500,000 of about 78 km
+}
+
+TEST_F(MapPrintCommandTest, NothingIsPrintedWithoutAPrinterOrAFile)
+{
+    platform::InstallPrintDialog([](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName({});
+        return true;
+    });
+    PrintMapToScale("500,000");
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts().front(),
+              "Nothing was printed: there is no printer, and no file was chosen to print to.");
+
+    dialogs.asked.clear();
+    const std::string pdf = DataPath("cancelled.pdf");
+    platform::InstallPrintDialog([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return false;  // the user's Cancel
+    });
+    PrintMapToScale("500,000");
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+}
+
+}  // namespace
