@@ -1,7 +1,6 @@
 // Text exchange files: coordinate codes both ways, the line layouts and the four commands.
 #include "data/text_exchange_file.h"
 
-#include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -16,6 +15,7 @@
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
+#include "data/wp_text_file.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/national_grids.h"
@@ -370,8 +370,9 @@ const char* const kNoUserGrid[] = {"A map with a User Grid is not loaded or",
                                    "so the data cannot be Exported in this format"};
 
 // Options from the export window; false when it was not closed with Save, when the
-// format hands over to the receiver's own text writer, or when no user grid is there.
-bool ExportOptions(const std::function<void()>& show, TextUserGrid& grid)
+// format hands the job to the receiver's own text writer (which then runs its own save
+// dialog), or when no user grid is there.
+bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)(bool), TextUserGrid& grid)
 {
     TextFileExchangeState& s = TextFileState();
     s.TextExportConfirmed = false;
@@ -380,8 +381,7 @@ bool ExportOptions(const std::function<void()>& show, TextUserGrid& grid)
     if (show) show();
     if (!s.TextExportConfirmed) return false;
     if (s.TextFileFormat.find("Waypoint+") != std::string::npos) {
-        // The receiver's WP+ text writer belongs to the transfer commands, not built here.
-        app::ShowNotAvailable("Waypoint+");
+        waypointPlusWriter(true);
         return false;
     }
     const bool user = s.TextFileFormat.find("(USER)") != std::string::npos;
@@ -470,7 +470,7 @@ void ExportWaypointsToTextFile()
     if (!app::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
-    if (!ExportOptions(TextFileWindowHooks().ShowExportWp, grid) || !ExportPath(path)) return;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportWp, WriteWaypointTextFile, grid) || !ExportPath(path)) return;
     BusyFileCommand busy;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
@@ -492,7 +492,7 @@ void ExportTracksToTextFile()
     if (!app::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
-    if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, grid) || !ExportPath(path)) return;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, WriteTrackTextFile, grid) || !ExportPath(path)) return;
     BusyFileCommand busy;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);

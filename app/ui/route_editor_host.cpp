@@ -7,6 +7,8 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
+#include "navigation/ui/navigation_windows.h"
+#include "windows/route_editor.h"
 #include "windows/ui/routes_window.h"
 
 #include <QAbstractButton>
@@ -64,6 +66,12 @@ void InstallRouteEditorHost(TfmMainForm& form)
         const QAbstractButton* b = form.Button("bShowRouteEditor");
         QWidget* editor = GetForm("fmRoutes");
         if (editor && b) editor->setVisible(b->isChecked());
+    });
+    // The route editor's "Show": the selected route's details, without "Navigate To".
+    RegisterCommand("ShowRouteDetail", [&form] {
+        auto* detail = new navigation::ui::TfmRouteDetail(&form);
+        detail->ShowRoute("xx", windows::RouteEditor().SelectedRouteNumber);
+        detail->exec();
     });
 }
 
