@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 
 namespace mapview {
@@ -109,6 +110,25 @@ TEST_F(MapPrintTest, PrintsTheMapToScaleOverPagesOfOneDocument)
     EXPECT_EQ(second.pixel(sheet(1200), sheet(1000)), qRgb(255, 255, 255));  // past the map's end
     EXPECT_EQ(statuses.back(), "Printing Finished - 2 Pages");
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A page range from the print dialog prints only those pages, each as it is in the whole run;
+// a range past the last page prints nothing.
+TEST_F(MapPrintTest, PrintsOnlyThePagesOfTheChosenRange)
+{
+    auto device = A4();
+    MapPrintRequest request = ToScale("50,000");
+    request.fromPage = request.toPage = 2;
+    EXPECT_EQ(PrintMapToScale(device, renderer, request, scene, host), 1);
+    ASSERT_EQ(device.Pages().size(), 1u);
+    EXPECT_EQ(device.Pages()[0].pixel(50 + (2500 - 1901) / 2, 50 + 500), Rgb(ColourAt(2500)));  // page 2's green
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Printing Page - 2 of 2   Press Esc to Abort"),
+              statuses.end());
+
+    auto none = A4();
+    request.fromPage = 3, request.toPage = 4;
+    EXPECT_EQ(PrintMapToScale(none, renderer, request, scene, host), 0);
+    EXPECT_EQ(none.Documents(), 0);
 }
 
 TEST_F(MapPrintTest, FitsTheMapToTheChosenPages)
