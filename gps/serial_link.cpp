@@ -310,6 +310,16 @@ void CloseAutopilotPort()
     }
 }
 
+bool AutopilotPortIsGpsPort()
+{
+    LoadComPortTable();
+    const OwnDriver& own = Own();
+    const std::string gps = own.gpsDevice.empty() ? platform::ComPortDevicePath(app::GpsComPort) : own.gpsDevice;
+    const std::string autopilot =
+        own.autopilotDevice.empty() ? platform::ComPortDevicePath(app::ApComPort) : own.autopilotDevice;
+    return gps == autopilot;
+}
+
 bool WriteGpsPort(const std::string& bytes)
 {
     if (bytes.empty()) return true;
