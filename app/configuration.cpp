@@ -663,7 +663,10 @@ void Configuration::GpsMakeChange()
     b.cGPSModelItems.clear();
     b.cGpsSymbolSetItems.clear();
     const TGpsMakeRow* row = FindGpsMake(b.cGpsMake);
-    if (!row) return;
+    if (!row) {
+        GpsMake.clear();  // no make's link or menu
+        return;
+    }
     for (const char* model : row->Models) b.cGPSModelItems.push_back(ResourceString(model));
     b.cGPSModel = ResourceString(row->DefaultModel);
     GpsModel = Truncated(b.cGPSModel, 30);

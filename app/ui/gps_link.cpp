@@ -120,7 +120,11 @@ bool TGpsLink::OpenReceiverPort()
 {
     gps::CloseGpsPort();
     if (GpsMake == "lowrance" || GpsMake == "mlr" || GpsMake == "silva") return gps::OpenGpsPort(true);
-    if (GpsMake != "garmin" && GpsMake != "magellan" && GpsMake != "nmea") return false;
+    if (GpsMake != "garmin" && GpsMake != "magellan" && GpsMake != "nmea") {
+        // A hand-edited "GPS Make" that matches no make's caption.
+        platform::ShowMessage(ResourceString("The GPS Make is not known") + ": \"" + GpsMakeName + "\"");
+        return false;
+    }
     if (GarminPvtMode()) {
         const bool linked = gps::GarminOpenLink(false);
         if (linked && gps::GarminPvtOn()) return true;
