@@ -14,6 +14,7 @@
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
 #include "gps/garmin_symbols.h"
+#include "gps/received_refresh.h"
 #include "gps/gps_window_links.h"
 #include "gps/received_merge.h"
 #include "gps/transfer_frame.h"
@@ -75,15 +76,6 @@ GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
     return v;
 }
 
-void EndWaypointRefresh()
-{
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-}
-
 int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
 
 // "dd-mmm-yy" of today, upper case.
@@ -139,7 +131,7 @@ Download DownloadWaypoints(const std::function<std::string(int record, const Gar
 // The windows after a waypoint download that started, then its end text.
 void EndWaypointDownload(const Download& d, int skipped)
 {
-    EndWaypointRefresh();
+    RefreshReceivedWaypoints();
     ShowTransferStatus(d.failure.empty() ? WithSkipped("Waypoints Received", skipped) : d.failure);
     app::UpdateWaypointFileButton(false);
 }
@@ -444,10 +436,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
         ShowTransferStatus(NumberedText("Route Waypoint", w, "Received") + " *");
     }
     if (d.failure.empty()) EndDownload(d, GarminEndRouteDownload(count == 0), count, "Route records");
-    app::RefreshMapFeatureControls();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
+    RefreshReceivedWaypoints();
     return d;
 }
 

@@ -14,6 +14,7 @@
 #include "geodesy/datums.h"
 #include "gps/gps_window_links.h"
 #include "gps/magellan_link.h"
+#include "gps/received_refresh.h"
 #include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -160,11 +161,7 @@ void MagellanGetWaypoints()
             app::StoreMapView().CreateWaypointControl(n);
         }
         MagellanClearReceived();
-        app::RefreshMapFeatureControls();
-        app::StoreMapView().RepaintMap();
-        app::StoreSimulator().SimGpsRefresh();
-        app::StoreOverview().RefreshOverview();
-        WaypointCountStatus();
+        RefreshReceivedWaypoints();
         ShowTransferStatus(WithDamaged(WithSkipped("Waypoints Received", skipped)));
         app::UpdateWaypointFileButton(false);
     });

@@ -7,6 +7,7 @@
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
+#include "gps/receiver_drivers.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 
@@ -311,6 +312,13 @@ double RmcFixTime(double now, View ddmmyy, View hhmmss)
     return day + TimeOfDay(hhmmss);
 }
 
+// The configured make reports course 0 when stopped (its last course stands then).
+bool CourseZeroAtRest()
+{
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    return driver && driver->courseZeroAtRest;
+}
+
 // A latitude and longitude within their ranges.
 bool PositionInRange(double lat, double lon) { return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0; }
 
@@ -416,7 +424,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
 
     FixSpeedKnots = body.Float(8, 0.0);
     FixCourse = body.Float(9, 777.0);
-    if (app::GpsMake == "magellan" && FixSpeedKnots == 0.0)
+    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;
@@ -546,7 +554,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
         else if (magneticCourse != 777.0 && !Unknown(MagVar))
             FixCourse = Into360(magneticCourse + MagVar);
     }
-    if (app::GpsMake == "magellan" && FixSpeedKnots == 0.0)
+    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;
