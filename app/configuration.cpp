@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
+#include "gps/receiver_drivers.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -322,7 +323,7 @@ void Configuration::ReadSettings()
     b.HighReservedWpSpin = r.IntText("Waypoints", "Reserved Waypoint Upper", 0);
     ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
     // The reserved range is in force for the Lowrance protocol only.
-    if (GpsMake == "garmin" || GpsMake == "magellan" || GpsMake == "nmea" || GpsMake == "mlr" || GpsMake == "silva")
+    if (const gps::ReceiverDriver* driver = gps::ConfiguredReceiver(); driver && !driver->reservedWaypoints)
         ReservedWaypointRange = {0, 0};
 
     // [Routes], [Plot Trail], [Track Control], [GPS Simulator]
@@ -448,9 +449,11 @@ void Configuration::ApplyReceiverToMainWindow()
 {
     boxes.ZoomRangeItems.clear();
     std::vector<std::string> ranges;
-    if (GpsMake == "lowrance") {
+    const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+    const gps::SimulatedScreen zoom = driver ? driver->simZoomRanges : gps::SimulatedScreen::None;
+    if (zoom == gps::SimulatedScreen::Lowrance) {
         if (hooks.LoadLowranceZoomRanges) ranges = hooks.LoadLowranceZoomRanges();
-    } else if (GpsMake == "garmin" || GpsMake == "magellan" || GpsMake == "mlr" || GpsMake == "silva") {
+    } else if (zoom == gps::SimulatedScreen::Garmin) {
         if (hooks.LoadGarminZoomRanges) ranges = hooks.LoadGarminZoomRanges();
     }
     boxes.ZoomRangeItems = ranges;
@@ -663,7 +666,10 @@ void Configuration::GpsMakeChange()
     b.cGPSModelItems.clear();
     b.cGpsSymbolSetItems.clear();
     const TGpsMakeRow* row = FindGpsMake(b.cGpsMake);
-    if (!row) return;
+    if (!row) {
+        GpsMake.clear();  // no make's link or menu
+        return;
+    }
     for (const char* model : row->Models) b.cGPSModelItems.push_back(ResourceString(model));
     b.cGPSModel = ResourceString(row->DefaultModel);
     GpsModel = Truncated(b.cGPSModel, 30);

@@ -163,23 +163,4 @@ void ClearTrackLogFileCommand()
     std::remove(AutoTrackLogFileName.c_str());  // a missing file is not reported
 }
 
-std::string MergeWaypointKey(const std::string& make, int radioIndex)
-{
-    if (make == "lowrance") {
-        static const char* const keys[] = {"number", "name", "position"};
-        if (radioIndex >= 0 && radioIndex < 3) return keys[radioIndex];
-    } else if (make == "garmin") {
-        if (radioIndex == 0) return "name";
-        if (radioIndex == 1) return "position";
-    }
-    return "number";
-}
-
-std::string MergeOptions(bool ifNotOnMap, bool ifMapFeatureWp)
-{
-    std::string options = ifNotOnMap ? "map" : "";
-    if (ifMapFeatureWp) options += " mf";
-    return options;
-}
-
 }  // namespace app

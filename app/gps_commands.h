@@ -37,10 +37,6 @@ std::string SetTrackLogFileName(const std::string& entered);
 // Asks, then erases the log file; a missing file is no error.
 void ClearTrackLogFileCommand();
 
-// Merge from the receiver: the key by make and the radio index, and the options text.
-std::string MergeWaypointKey(const std::string& make, int radioIndex);
-std::string MergeOptions(bool ifNotOnMap, bool ifMapFeatureWp);
-
 // A day number (days since 30 Dec 1899) as local date and time text.
 std::string DateTimeText(double days);
 

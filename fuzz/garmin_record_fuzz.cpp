@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     gps::GarminTrackPointValues point;
     gps::GarminDecodeTrackPoint("D300", data, point);
     gps::GarminDecodeTrackPoint("D301", data, point);
-    gps::GarminDecodeTrackHeader(data);
+    gps::GarminDecodeTrackHeader(data, name);
     gps::GarminAlmanac almanac;
     gps::GarminDecodeAlmanac(data, almanac);
     gps::GarminPvt pvt;

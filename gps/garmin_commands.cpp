@@ -14,6 +14,7 @@
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
 #include "gps/garmin_symbols.h"
+#include "gps/received_refresh.h"
 #include "gps/gps_window_links.h"
 #include "gps/received_merge.h"
 #include "gps/transfer_frame.h"
@@ -75,15 +76,6 @@ GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
     return v;
 }
 
-void EndWaypointRefresh()
-{
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-}
-
 int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
 
 // "dd-mmm-yy" of today, upper case.
@@ -96,23 +88,52 @@ bool OutsideMap(double lat, double lon)
     return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
 }
 
-// The download loop of the waypoint commands; store answers the progress text of the
-// record. False after a failed step (reported in the status bar).
-bool DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
+// How a download ended. A download that failed part way keeps what came, and its
+// end text names the failed step and the records taken instead of "Received".
+struct Download {
+    bool started = false;  // the receiver answered the request with its record count
+    std::string failure;   // empty: every announced record came and the end was acknowledged
+};
+
+std::string Incomplete(const char* step, int received, const char* records)
 {
+    return TransferText(step) + " - " + std::to_string(received) + " " + TransferText(records) + " " +
+           TransferText("taken");
+}
+
+// The result of the end step after `received` records: a failed one (the link has shown
+// why) leaves the download incomplete.
+void EndDownload(Download& d, bool acknowledged, int received, const char* records)
+{
+    if (!acknowledged) d.failure = Incomplete("Transfer Incomplete", received, records);
+}
+
+// The download loop of the waypoint commands; store answers the progress text of the
+// record.
+Download DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
+{
+    Download d;
     const int count = GarminRequestWaypoints();
-    if (count < 0) return false;
+    if (count < 0) return d;
+    d.started = true;
     for (int i = 1; i <= count; ++i) {
         GarminWaypointValues v;
         if (!GarminReceiveWaypoint(v)) {
-            ShowTransferStatus(TransferText("Get Waypoint Error"));
-            app::ShowWaypointCount();
-            return false;
+            d.failure = Incomplete("Get Waypoint Error", i - 1, "Waypoint records");
+            return d;
         }
         ShowTransferStatus(store(i, v));
     }
-    GarminEndWaypointDownload(count == 0);
-    return true;
+    EndDownload(d, GarminEndWaypointDownload(count == 0), count, "Waypoint records");
+    return d;
+}
+
+// The windows after a waypoint download that started, then its end text.
+void EndWaypointDownload(const Download& d, int skipped)
+{
+    RefreshReceivedWaypoints();
+    ShowTransferStatus(d.failure.empty() ? WithSkipped("Waypoints Received", skipped) : d.failure);
+    app::UpdateWaypointFileButton(false);
 }
 
 }  // namespace
@@ -134,7 +155,7 @@ void GarminGetWaypoints()
     }
     RunTransfer(f, [] {
         int skipped = 0;
-        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string received = NumberedText("Waypoint", i, "Received");
             if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
             if (i > data::WaypointSlots) {  // the receiver holds more than the table
@@ -144,10 +165,7 @@ void GarminGetWaypoints()
             StoreWaypoint(i, v);
             return received + " *";
         });
-        if (!done) return;
-        EndWaypointRefresh();
-        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
-        app::UpdateWaypointFileButton(false);
+        if (d.started) EndWaypointDownload(d, skipped);
     });
 }
 
@@ -159,7 +177,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
     RunTransfer(f, [&] {
         int skipped = 0;
         bool full = false;
-        const bool done = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
             const std::string dropped = NumberedText("Waypoint", i, "Received");
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
@@ -188,10 +206,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             StoreWaypoint(slot, v);
             return NumberedText("Waypoint", slot, "Received") + " *";
         });
-        if (!done) return;
-        EndWaypointRefresh();
-        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
-        app::UpdateWaypointFileButton(false);
+        if (d.started) EndWaypointDownload(d, skipped);
     });
 }
 
@@ -286,14 +301,16 @@ void GarminGetTrack()
             if (track >= 1 && track <= data::TrackCount && data::TrackHooks().UpdateTrackRow)
                 data::TrackHooks().UpdateTrackRow(track);
         };
+        Download d;
+        d.started = true;
         int records = 0, current = 0, skipped = 0;
         while (records < count) {
             GarminTrackRecordKind kind;
             GarminTrackPointValues p;
             std::string name;
             if (!GarminReceiveTrackRecord(kind, p, name)) {
-                ShowTransferStatus(TransferText("Get Track Point Error"));
-                return;
+                d.failure = Incomplete("Get Track Point Error", records, "Track records");
+                break;
             }
             ++records;
             if (kind == GarminTrackRecordKind::Header) {
@@ -320,11 +337,11 @@ void GarminGetTrack()
             }
             ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(records) + " " + TransferText("of") + " " + std::to_string(count));
         }
-        GarminEndTrackDownload(count == 0);
+        if (d.failure.empty()) EndDownload(d, GarminEndTrackDownload(count == 0), records, "Track records");
         updateRow(current);
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
         app::StoreMapView().RepaintMap();
-        ShowTransferStatus(WithSkipped("Track Received", skipped));
+        ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);
         data::UpdateTrackFileButton(false);
     });
 }
@@ -360,14 +377,16 @@ void GarminSendTrack()
 
 namespace {
 
-// The route download; selected >= 0 keeps only that route. False when the command
-// ended without the end sequence.
-bool DownloadRoutes(int selected, bool& found, int& skipped)
+// The route download; selected >= 0 keeps only that route. When the table runs out of
+// waypoint slots (said in its own message) it ends as if it had not started.
+Download DownloadRoutes(int selected, bool& found, int& skipped)
 {
     found = false;
     skipped = 0;
+    Download d;
     const int count = GarminRequestRoutes();
-    if (count < 0) return false;
+    if (count < 0) return d;
+    d.started = true;
     int current = -1, points = 0;
     bool keep = false;
     for (int i = 1; i <= count; ++i) {
@@ -376,9 +395,8 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
         std::string name;
         GarminWaypointValues v;
         if (!GarminReceiveRouteRecord(kind, number, name, v)) {
-            ShowTransferStatus(TransferText("Get Route Record Error"));
-            app::ShowWaypointCount();
-            return false;
+            d.failure = Incomplete("Get Route Record Error", i - 1, "Route records");
+            break;
         }
         if (kind == GarminRouteRecordKind::Header) {
             points = 0;
@@ -405,7 +423,7 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
                 app::StoreStatus().Beep();
                 platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                                      platform::mbOK);
-                return false;
+                return Download{};
             }
             StoreWaypoint(w, v);
         }
@@ -417,12 +435,9 @@ bool DownloadRoutes(int selected, bool& found, int& skipped)
         data::RouteTable[static_cast<std::size_t>(current)].RoutePointCount = points;
         ShowTransferStatus(NumberedText("Route Waypoint", w, "Received") + " *");
     }
-    GarminEndRouteDownload(count == 0);
-    app::RefreshMapFeatureControls();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    return true;
+    if (d.failure.empty()) EndDownload(d, GarminEndRouteDownload(count == 0), count, "Route records");
+    RefreshReceivedWaypoints();
+    return d;
 }
 
 }  // namespace
@@ -434,9 +449,10 @@ void GarminGetRoutes()
     RunTransfer(f, [] {
         bool found = false;
         int skipped = 0;
-        if (!DownloadRoutes(-1, found, skipped)) return;
+        const Download d = DownloadRoutes(-1, found, skipped);
+        if (!d.started) return;
         app::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithSkipped("Routes Received", skipped));
+        ShowTransferStatus(d.failure.empty() ? WithSkipped("Routes Received", skipped) : d.failure);
         app::UpdateRouteFileButton(false);
     });
 }
@@ -446,9 +462,10 @@ bool GarminGetSelectedRoute(int route)
     bool found = false;
     RunTransfer(Frame("", true), [&] {
         int skipped = 0;
-        if (!DownloadRoutes(route, found, skipped)) return;
+        const Download d = DownloadRoutes(route, found, skipped);
+        if (!d.started) return;
         app::StoreLists().RefreshRouteList(false, route);
-        ShowTransferStatus(NumberedText("Route", route, "Received"));
+        ShowTransferStatus(d.failure.empty() ? NumberedText("Route", route, "Received") : d.failure);
         app::UpdateRouteFileButton(false);
     });
     return found;
@@ -560,8 +577,9 @@ void GarminGetAlmanac()
             file += "week:                       " + std::to_string(a.Week) + "\r\n\r\n";
             ShowTransferStatus("Satellite " + std::to_string(i) + " Received");
         }
-        GarminEndAlmanacDownload(count == 0);
-        ShowTransferStatus(TransferText("Almanac Received"));
+        Download d;
+        EndDownload(d, GarminEndAlmanacDownload(count == 0), count, "Satellite records");
+        ShowTransferStatus(d.failure.empty() ? TransferText("Almanac Received") : d.failure);
     });
     data::WriteFileAtomically(dialog.FileName, file);
 }

@@ -354,12 +354,13 @@ bool GarminDecodeRouteHeader(const std::string& type, std::string_view data, int
     number = -1;
     name.clear();
     if (type == "D200" || type == "D201") {
-        if (data.empty()) return false;
+        if (data.size() < (type == "D201" ? 21u : 1u)) return false;  // number, then a 20-character comment
         number = static_cast<unsigned char>(data[0]);
         if (type == "D201") name = ReadGarminText(data.substr(1), 20);
         return true;
     }
     if (type == "D202") {
+        if (data.find('\0') == std::string_view::npos) return false;  // the name ends in its record
         name = GarminNthString(data, 1, 25);
         return true;
     }
@@ -418,7 +419,14 @@ std::string GarminEncodeTrackHeader(const std::string& name)
     return std::string{1, static_cast<char>(0xFF)} + GarminVarString(name, 25);
 }
 
-std::string GarminDecodeTrackHeader(std::string_view data) { return data.size() > 2 ? GarminNthString(data.substr(2), 1, 25) : std::string(); }
+bool GarminDecodeTrackHeader(std::string_view data, std::string& name)
+{
+    name.clear();
+    // Display and colour bytes, then the name, which ends in the record.
+    if (data.size() < 3 || data.find('\0', 2) == std::string_view::npos) return false;
+    name = GarminNthString(data.substr(2), 1, 25);
+    return true;
+}
 
 bool GarminDecodeAlmanac(std::string_view data, GarminAlmanac& a)
 {

@@ -79,7 +79,8 @@ struct GarminTrackPointValues {
 bool GarminEncodeTrackPoint(const std::string& type, const GarminTrackPointValues& point, std::string& data);
 bool GarminDecodeTrackPoint(const std::string& type, std::string_view data, GarminTrackPointValues& point);
 std::string GarminEncodeTrackHeader(const std::string& name);
-std::string GarminDecodeTrackHeader(std::string_view data);
+// False when the record is shorter than its layout (the name without its end).
+bool GarminDecodeTrackHeader(std::string_view data, std::string& name);
 
 // ---- almanac (packet 31) and position-velocity-time D800 (packet 51)
 struct GarminAlmanac {

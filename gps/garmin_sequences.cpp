@@ -194,8 +194,7 @@ bool GarminReceiveTrackRecord(GarminTrackRecordKind& kind, GarminTrackPointValue
     name.clear();
     if (!isPoint) {
         kind = GarminTrackRecordKind::Header;
-        name = GarminDecodeTrackHeader(GarminReceivedData());
-        return true;
+        return GarminDecodeTrackHeader(GarminReceivedData(), name);
     }
     kind = GarminTrackRecordKind::Point;
     return GarminDecodeTrackPoint(s.Info.TrackType1, GarminReceivedData(), point);

@@ -13,6 +13,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/lowrance_mercator.h"
 #include "gps/lowrance_link.h"
+#include "gps/received_refresh.h"
 #include "gps/received_merge.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -107,14 +108,6 @@ void EventsFailed(const char* text)
     app::ShowEventCount();
 }
 
-void EndWaypointRefresh()
-{
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::UpdateWaypointFileButton(false);
-}
 
 // The receive loop of get and merge: place answers the slot for a received waypoint, 0
 // to pass it over, -1 to stop. False after a failed step.
@@ -143,9 +136,9 @@ bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
 
 void EndWaypointDownload(int skipped)
 {
-    EndWaypointRefresh();
+    RefreshReceivedWaypoints();
+    app::UpdateWaypointFileButton(false);
     ShowTransferStatus(WithSkipped(TransferText("Waypoints Received"), skipped));
-    app::ShowWaypointCount();
 }
 
 bool SendWaypoint(int n, const data::WayPoints& w)

@@ -14,6 +14,7 @@
 #include "geodesy/datums.h"
 #include "gps/gps_window_links.h"
 #include "gps/magellan_link.h"
+#include "gps/received_refresh.h"
 #include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -56,6 +57,14 @@ std::string WithoutChecksum(const std::string& line)
 }
 
 void WaypointCountStatus() { app::ShowWaypointCount(); }
+
+// The end text of a download with the damaged sentences it passed over.
+std::string WithDamaged(const std::string& text)
+{
+    const int damaged = MagellanLink().DamagedSentences;
+    if (damaged == 0) return text;
+    return text + " (" + std::to_string(damaged) + " " + TransferText("damaged sentences skipped") + ")";
+}
 
 bool SendWaypointSlot(int slot, bool checkIcon)
 {
@@ -152,12 +161,8 @@ void MagellanGetWaypoints()
             app::StoreMapView().CreateWaypointControl(n);
         }
         MagellanClearReceived();
-        app::RefreshMapFeatureControls();
-        app::StoreMapView().RepaintMap();
-        app::StoreSimulator().SimGpsRefresh();
-        app::StoreOverview().RefreshOverview();
-        WaypointCountStatus();
-        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
+        RefreshReceivedWaypoints();
+        ShowTransferStatus(WithDamaged(WithSkipped("Waypoints Received", skipped)));
         app::UpdateWaypointFileButton(false);
     });
 }
@@ -226,7 +231,7 @@ void MagellanGetTrack()
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         app::StoreMapView().RepaintMap();
         app::StoreOverview().RefreshOverview();
-        ShowTransferStatus(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points"));
+        ShowTransferStatus(WithDamaged(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points")));
         data::UpdateTrackFileButton(false);
     });
 }
@@ -273,7 +278,7 @@ void MagellanGetRoutes(int route)
         }
         MagellanClearReceived();
         app::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()));
+        ShowTransferStatus(WithDamaged(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped())));
         app::StoreOverview().RefreshOverview();
     });
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,10 @@ std::string DegreesMinutes(double value, int degreeDigits)
 std::string AltitudeFeetText(double altitudeFeet)
 {
     if (altitudeFeet == data::NoAltitude) return "0000000";
-    return app::PadLeftZeros(std::to_string(std::llround(altitudeFeet)), 7);
+    const long long feet = std::llround(altitudeFeet);
+    // Seven characters; the zeros of a negative altitude go after its sign.
+    if (feet < 0) return "-" + app::PadLeftZeros(std::to_string(-feet), 6);
+    return app::PadLeftZeros(std::to_string(feet), 7);
 }
 
 bool WriteSentence(const std::string& body, const std::string& description)
@@ -69,9 +73,35 @@ bool Request(const char* header, const std::string& body, const char* operation)
     MagellanLinkState& s = MagellanLink();
     s.ExpectedHeader = header;
     MagellanClearReceived();
+    s.DamagedSentences = 0;
     const std::string text = app::ResourceString(operation);
     if (!CheckedGpsWrite(body.front() == '$' ? body : MagellanSentence(body), text)) return false;
     return MagellanReceiveSentence(text);
+}
+
+// The data sentences with the fields a sentence without a checksum must reach: up to
+// the name, the altitude unit and the route number.
+struct SentenceLayout {
+    const char* header;
+    int fields;
+};
+constexpr SentenceLayout kSentenceLayouts[] = {{"$PMGNWPL", 8}, {"$PMGNTRK", 7}, {"$PMGNRTE", 6}};
+
+// The sentence a received line holds, from its last "$" on (what comes before is line
+// noise). False for a damaged sentence.
+bool TakeSentence(std::string& line)
+{
+    const std::size_t start = line.rfind('$');
+    if (start == std::string::npos) return true;  // no sentence: kept as it came
+    line.erase(0, start);
+    const std::size_t star = line.find('*');
+    if (star != std::string::npos)
+        return line.size() >= star + 3 &&
+               app::UpperCaseText(line.substr(star + 1, 2)) == MagellanChecksumHex(std::string_view(line).substr(1, star - 1));
+    const int fields = static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
+    for (const SentenceLayout& layout : kSentenceLayouts)
+        if (line.starts_with(layout.header)) return fields >= layout.fields;
+    return true;
 }
 
 }  // namespace
@@ -275,6 +305,8 @@ bool MagellanReceiveSentence(const std::string& operationText)
         } else if (b == '\n') {
             if (overlong) {
                 overlong = false;  // resynchronised at the line end
+            } else if (!TakeSentence(line)) {
+                ++s.DamagedSentences;
             } else {
                 const std::string head = line.substr(0, 8);
                 if (!awaitingCsm) {

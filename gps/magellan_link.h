@@ -49,6 +49,7 @@ struct MagellanLinkState {
     int ReceiveState = 0;
     long long LastActivity = 0;
     int SentenceCount = 0;
+    int DamagedSentences = 0;  // of the last request: failed their checksum or cut short, not kept
     bool Handshake = true;
     bool UserAbort = false;
     bool ReceiverUnable = false;
@@ -77,6 +78,9 @@ bool MagellanSendWaypoint(int icon, const std::string& name, double lat, double 
 bool MagellanSendRouteRecord(const std::string& productId, int sentenceCount, int sentenceNumber, int routeNumber,
                              const std::string& name1, int icon1, const std::string& name2, int icon2);
 bool MagellanSendTrackPoint(double altitudeFeet, double dateTime, double lon, double lat);
+// Collects lines until the request's end. A sentence is kept from its "$" on; one whose
+// checksum fails, or that has none and ends before the fields its kind needs, is
+// neither kept nor acknowledged but counted in DamagedSentences.
 bool MagellanReceiveSentence(const std::string& operationText);
 void MagellanSendCsm(const std::string& line);
 void MagellanReportProgress(const std::string& header);

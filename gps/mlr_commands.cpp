@@ -13,6 +13,7 @@
 #include "geodesy/datums.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_link.h"
+#include "gps/received_refresh.h"
 #include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -86,11 +87,7 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
 
 void EndWaypointDownload(int skipped)
 {
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
+    RefreshReceivedWaypoints();
     ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
     app::UpdateWaypointFileButton(false);
 }

@@ -7,6 +7,7 @@
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
+#include "gps/receiver_drivers.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 
@@ -311,6 +312,13 @@ double RmcFixTime(double now, View ddmmyy, View hhmmss)
     return day + TimeOfDay(hhmmss);
 }
 
+// The configured make reports course 0 when stopped (its last course stands then).
+bool CourseZeroAtRest()
+{
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    return driver && driver->courseZeroAtRest;
+}
+
 // A latitude and longitude within their ranges.
 bool PositionInRange(double lat, double lon) { return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0; }
 
@@ -397,24 +405,26 @@ void DecodeRmc(View line, const SentenceTag& tag)
         return;
     }
     const View status = body.Text(3, "V");
-    AppendToPanel(tag, status != "A");
-    SetFixLamp(status == "A", app::clLime);
+    // The position is checked before the lamp and the panel say that a fix came.
+    const View latText = body.Text(4, "999");
+    const View lonText = body.Text(6, "999");
+    const bool positionGiven = latText != "999" && lonText != "999";
+    const double lat = positionGiven ? PositionToDegrees(latText, body.Text(5, "")) : 0.0;
+    const double lon = positionGiven ? PositionToDegrees(lonText, body.Text(7, "")) : 0.0;
+    const bool positionUsable = positionGiven && PositionInRange(lat, lon);
+    AppendToPanel(tag, status != "A" || !positionUsable);
+    SetFixLamp(status == "A" && positionUsable, app::clLime);
     if (status != "A" && !NmeaHost().IgnoreValidDataFlag()) return;
 
     FixTimeText.assign(body.Text(2, "").substr(0, 6));
-    const View latText = body.Text(4, "999");
-    if (latText == "999") return;
-    const View hemisphere = body.Text(5, "");
-    const View lonText = body.Text(6, "999");
-    if (lonText == "999") return;
-    const View eastWest = body.Text(7, "");
-    FixLatitude = PositionToDegrees(latText, hemisphere);
-    FixLongitude = PositionToDegrees(lonText, eastWest);
-    if (!PositionInRange(FixLatitude, FixLongitude)) return;
+    if (!positionGiven) return;
+    FixLatitude = lat;
+    FixLongitude = lon;
+    if (!positionUsable) return;
 
     FixSpeedKnots = body.Float(8, 0.0);
     FixCourse = body.Float(9, 777.0);
-    if (app::GpsMake == "magellan" && FixSpeedKnots == 0.0)
+    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;
@@ -497,15 +507,18 @@ void DecodeGga(View line, const SentenceTag& tag)
         ShowChecksumError(tag);
         return;
     }
-    // A fix quality without a position is no fix.
+    // A fix quality without a position, or with one out of range, is no fix.
     const bool positionGiven = !Blank(body.Text(3, "")) && !Blank(body.Text(5, ""));
-    AppendToPanel(tag, quality == "0" || !positionGiven);
-    SetFixLamp(quality != "0" && positionGiven, app::clLime);
+    const double lat = PositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
+    const double lon = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
+    const bool positionUsable = positionGiven && PositionInRange(lat, lon);
+    AppendToPanel(tag, quality == "0" || !positionUsable);
+    SetFixLamp(quality != "0" && positionUsable, app::clLime);
     if (!positionGiven || (quality == "0" && !NmeaHost().IgnoreValidDataFlag())) return;
     FixTimeText.assign(body.Text(2, "").substr(0, 6));
-    FixLatitude = PositionToDegrees(body.Text(3, "0000.00"), body.Text(4, ""));
-    FixLongitude = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
-    if (!PositionInRange(FixLatitude, FixLongitude)) return;
+    FixLatitude = lat;
+    FixLongitude = lon;
+    if (!positionUsable) return;
     FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
     Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
@@ -541,7 +554,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
         else if (magneticCourse != 777.0 && !Unknown(MagVar))
             FixCourse = Into360(magneticCourse + MagVar);
     }
-    if (app::GpsMake == "magellan" && FixSpeedKnots == 0.0)
+    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;

@@ -9,6 +9,7 @@
 #include "gps/line_assembler.h"
 #include "gps/nmea_host.h"
 #include "gps/received_line_sink.h"
+#include "gps/receiver_drivers.h"
 #include "gps/main_thread_dispatch.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"
@@ -50,7 +51,7 @@ std::atomic<int> framing{static_cast<int>(LineFraming::Nmea)};
 
 LineFraming CurrentFraming()
 {
-    return app::GpsMake == "garmin" && app::UsePvt ? LineFraming::Garmin : LineFraming::Nmea;
+    return GarminFramesConfigured() ? LineFraming::Garmin : LineFraming::Nmea;
 }
 
 void PostLine(std::string line) { PostReceivedLine(std::move(line)); }
@@ -310,6 +311,16 @@ void CloseAutopilotPort()
     }
 }
 
+bool AutopilotPortIsGpsPort()
+{
+    LoadComPortTable();
+    const OwnDriver& own = Own();
+    const std::string gps = own.gpsDevice.empty() ? platform::ComPortDevicePath(app::GpsComPort) : own.gpsDevice;
+    const std::string autopilot =
+        own.autopilotDevice.empty() ? platform::ComPortDevicePath(app::ApComPort) : own.autopilotDevice;
+    return gps == autopilot;
+}
+
 bool WriteGpsPort(const std::string& bytes)
 {
     if (bytes.empty()) return true;
@@ -365,7 +376,8 @@ void AddReceivedByte(unsigned char b) { receiveAssembler.AddByte(b, CurrentFrami
 void Cp2DataAvail(int count)
 {
     if (count <= 0) return;
-    if (app::GpsMake != "nmea" && !NmeaHost().MovingMapOn()) return;
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    if (!(driver && driver->linesOutsideMovingMap) && !NmeaHost().MovingMapOn()) return;
     unsigned char buffer[4096];
     const int n = Cp2().ReadData(buffer, std::min(count, static_cast<int>(sizeof buffer)));
     for (int i = 0; i < n; ++i) AddReceivedByte(buffer[i]);

@@ -51,6 +51,9 @@ bool GpsPortIsOpen();
 void StoreAutopilotPortSettings(int port, int baud, int parity, int stop);
 bool OpenAutopilotPort();
 void CloseAutopilotPort();
+// True when the autopilot's port setting opens the GPS receiver's device: the same
+// device path, or the same port number (or two numbers of one device).
+bool AutopilotPortIsGpsPort();
 
 // True when every byte went out (driver 2: was queued for sending).
 bool WriteGpsPort(const std::string& bytes);

@@ -11,6 +11,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "gps/received_refresh.h"
 #include "gps/silva_link.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -139,11 +140,7 @@ void SilvaGetWaypoints()
             app::StoreMapView().CreateWaypointControl(number);
             ShowTransferStatus(NumberedText("Waypoint", i, "Received") + " *");
         }
-        app::RefreshMapFeatureControls();
-        app::StoreMapView().RepaintMap();
-        app::StoreSimulator().SimGpsRefresh();
-        app::StoreOverview().RefreshOverview();
-        app::ShowWaypointCount();
+        RefreshReceivedWaypoints();
         ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
         app::UpdateWaypointFileButton(false);
     });

@@ -8,6 +8,7 @@
 #include "data/symbols.h"
 #include "geodesy/datum_conversion.h"
 #include "gps/magellan_link.h"
+#include "gps/received_refresh.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
@@ -106,11 +107,7 @@ void GetWplWaypoints()
     };
     RunTransfer(f, [] {
         if (installedView) installedView->RunModal();
-        app::RefreshMapFeatureControls();
-        app::StoreMapView().RepaintMap();
-        app::StoreSimulator().SimGpsRefresh();
-        app::StoreOverview().RefreshOverview();
-        app::ShowWaypointCount();
+        RefreshReceivedWaypoints();
         app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Received"));
     });
 }

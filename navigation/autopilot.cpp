@@ -25,8 +25,6 @@ namespace {
 
 constexpr double NauticalPerKm = 0.5399568034557235;
 
-bool PortShared() { return app::ApComPort == app::GpsComPort; }
-
 // A nautical number field: km or km/h to nautical, capped, fixed form with a point;
 // empty when unknown.
 std::string NauticalField(double value, double max, int precision, int digits)
@@ -124,7 +122,8 @@ bool OpenAutopilotOutput(bool simulator)
     TAutopilotState& s = AutopilotStateOf();
     s.SimulatorOutput = simulator;
     s.LastOutputTick = 0;
-    if (!simulator && PortShared()) return true;
+    s.SharesGpsPort = gps::AutopilotPortIsGpsPort();
+    if (!simulator && s.SharesGpsPort) return true;
     if (s.AutopilotPortOpen) return true;
     bool ok = false;
     try {
@@ -141,14 +140,15 @@ bool OpenAutopilotOutput(bool simulator)
 void ReleaseAutopilotPort()
 {
     TAutopilotState& s = AutopilotStateOf();
-    if (PortShared() && !s.SimulatorOutput) return;
+    if (s.SharesGpsPort && !s.SimulatorOutput) return;
     s.AutopilotPortOpen = false;
     gps::CloseAutopilotPort();
 }
 
 void WriteAutopilotSentence(const std::string& text)
 {
-    if (!AutopilotStateOf().SimulatorOutput && PortShared())
+    const TAutopilotState& s = AutopilotStateOf();
+    if (!s.SimulatorOutput && s.SharesGpsPort)
         gps::WriteGpsPort(text);
     else
         gps::WriteAutopilotPort(text);

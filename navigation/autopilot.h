@@ -13,6 +13,7 @@ namespace navigation {
 struct TAutopilotState {
     bool AutopilotPortOpen = false;  // the program opened a separate port
     bool SimulatorOutput = false;    // opened while the simulator runs: always the autopilot port
+    bool SharesGpsPort = false;      // the autopilot's port opens the GPS receiver's device
     std::int64_t LastOutputTick = 0;
 };
 TAutopilotState& AutopilotStateOf();

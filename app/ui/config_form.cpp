@@ -14,7 +14,10 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
+#include "gps/serial_link.h"
 #include "gps/sim_gps_screen.h"
+#include "navigation/autopilot.h"
+#include "navigation/moving_map.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
@@ -227,6 +230,18 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
         if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
     };
     hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) { main->MRUManager1.LoadFromIni(settings); };
+    // A saved make or port takes effect at once: the make's menus, and no link left on the old port.
+    hooks.ApplyReceiverMenus = [main](const std::string& make, const std::string& model) {
+        main->ApplyReceiverMenus(make, model);
+    };
+    hooks.PortInUse = [] { return gps::GpsPortIsOpen(); };
+    hooks.ClosePorts = [] {
+        const navigation::TMovingMapState& map = navigation::MovingMapStateOf();
+        // The moving map on the receiver stops: that closes its port and the autopilot's.
+        if (map.MovingMapOn && map.Input == navigation::MovingMapInput::Receiver) return navigation::StopMovingMap();
+        gps::CloseGpsPort();
+        navigation::ReleaseAutopilotPort();
+    };
     return hooks;
 }
 

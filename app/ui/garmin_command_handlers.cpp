@@ -9,10 +9,7 @@
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
 #include "gps/garmin_sequences.h"
-#include "gps/lowrance_commands.h"
-#include "gps/magellan_commands.h"
-#include "gps/mlr_commands.h"
-#include "gps/silva_commands.h"
+#include "gps/receiver_drivers.h"
 #include "gps/transfer_frame.h"
 #include "gps/ui/garmin_track_window.h"
 #include "gps/ui/merge_waypoints_window.h"
@@ -35,13 +32,8 @@ public:
     void EnableMakeMenu(bool enabled) override
     {
         if (!form) return;
-        const char* item = GpsMake == "lowrance" ? "Lowrance"
-                           : GpsMake == "magellan" ? "Magellan1"
-                           : GpsMake == "nmea"     ? "nmea_only1"
-                           : GpsMake == "mlr"      ? "MLR1"
-                           : GpsMake == "silva"    ? "BruntonSilva1"
-                                                   : "Garmin1";
-        if (QAction* menu = form->Item(item)) menu->setEnabled(enabled);
+        const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+        if (QAction* menu = form->Item(driver ? driver->menu : "Garmin1")) menu->setEnabled(enabled);
     }
 };
 
@@ -78,11 +70,8 @@ void RegisterGarminCommands(TfmMainForm& form)
     RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
     RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
     RegisterCommand("UploadSingleWaypoint1Click", [&form] {
-        if (GpsMake == "garmin") gps::GarminSendSingleWaypoint(form.PopupNumber());
-        if (GpsMake == "lowrance") gps::LowranceSendSingleWaypoint(form.PopupNumber());
-        if (GpsMake == "magellan") gps::MagellanSendSingleWaypoint(form.PopupNumber());
-        if (GpsMake == "mlr") gps::MlrSendSingleWaypoint(form.PopupNumber());
-        if (GpsMake == "silva") gps::SilvaSendSingleWaypoint(form.PopupNumber());
+        const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+        if (driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(form.PopupNumber());
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/settings_store.h"
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -12,11 +11,9 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "geodesy/datum_conversion.h"
-#include "gps/garmin_link.h"
-#include "gps/garmin_sequences.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
-#include "gps/wpl_transfer.h"
+#include "gps/receiver_drivers.h"
 #include "gps/serial_link.h"
 #include "gps/ui/received_line_bridge.h"
 #include "mapview/ui/map_pane.h"
@@ -49,12 +46,6 @@
 #include <span>
 
 namespace app {
-
-namespace {
-
-bool GarminPvtMode() { return GpsMake == "garmin" && UsePvt; }
-
-}  // namespace
 
 TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gps::ui::ReceivedLineBridge>())
 {
@@ -91,14 +82,7 @@ TGpsLink::~TGpsLink()
 
 void TGpsLink::LineReceived(const QByteArray& line)
 {
-    if (GarminPvtMode()) {
-        gps::DecodeGarminPvtPacket(std::string(line.constData(), static_cast<std::size_t>(line.size())));
-        return;
-    }
-    std::string text(line.constData(), static_cast<std::size_t>(line.size()));
-    // A plain NMEA receiver outside the moving map is sending its waypoints.
-    if (GpsMake == "nmea" && !MovingMapOn()) return gps::StoreWplLine(text);
-    gps::ProcessNmeaLine(text);
+    gps::DecodeReceivedLine(std::string(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 bool TGpsLink::MovingMapOn() { return navigation::MovingMapStateOf().MovingMapOn; }
@@ -111,41 +95,16 @@ bool TGpsLink::OpenReceiverLink(navigation::MovingMapInput input)
     case navigation::MovingMapInput::Simulator:  // the simulator window feeds the decoder itself
     case navigation::MovingMapInput::ProgramInterface: return true;
     case navigation::MovingMapInput::ExchangeFile: form_.NMEAfileTimer->start(); return true;
-    case navigation::MovingMapInput::Receiver: return OpenReceiverPort();
+    case navigation::MovingMapInput::Receiver: return gps::OpenReceiverLink();
     }
     return false;
 }
 
-bool TGpsLink::OpenReceiverPort()
-{
-    gps::CloseGpsPort();
-    if (GpsMake == "lowrance" || GpsMake == "mlr" || GpsMake == "silva") return gps::OpenGpsPort(true);
-    if (GpsMake != "garmin" && GpsMake != "magellan" && GpsMake != "nmea") return false;
-    if (GarminPvtMode()) {
-        const bool linked = gps::GarminOpenLink(false);
-        if (linked && gps::GarminPvtOn()) return true;
-        if (linked) gps::GarminClosePort();
-        return false;
-    }
-    if (!gps::OpenGpsPort(true)) return false;
-    if (TripmateWakeUp) {
-        const std::string delay = ReadIniString("Tripmate", "Delay", "5000");
-        char* end = nullptr;
-        const double ms = std::strtod(delay.c_str(), &end);
-        WaitMilliseconds(end != delay.c_str() && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
-        gps::WriteGpsPort("ASTRAL\r\n");
-    }
-    return true;
-}
-
 void TGpsLink::CloseReceiverLink(navigation::MovingMapInput input)
 {
+    if (input != navigation::MovingMapInput::ExchangeFile) return gps::CloseReceiverLink();
     gps::StopReadThread();
-    if (gps::GarminLink().PvtOn) gps::GarminPvtOff();
-    if (input == navigation::MovingMapInput::ExchangeFile)
-        form_.NMEAfileTimer->stop();
-    else
-        gps::CloseGpsPort();
+    form_.NMEAfileTimer->stop();
 }
 
 void TGpsLink::ShowRunning(bool running)
@@ -198,7 +157,7 @@ void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, doub
 {
     mapLat = lat;
     mapLon = lon;
-    const int receiverDatum = GarminPvtMode() ? GpsDatumIndex : NmeaOutputDatumIndex;
+    const int receiverDatum = gps::GarminFramesConfigured() ? GpsDatumIndex : NmeaOutputDatumIndex;
     geodesy::ConvertDatum(receiverDatum, SourceDatumIndex, mapLat, mapLon);
 }
 

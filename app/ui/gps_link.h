@@ -74,8 +74,6 @@ public:
     void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override;
 
 private:
-    bool OpenReceiverPort();
-
     TfmMainForm& form_;
     std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
     bool ownsCloseHook_ = false;

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/ui/small_dialogs.h"
 #include "gps/lowrance_commands.h"
+#include "gps/receiver_drivers.h"
 #include "windows/ui/merge_events_dialog.h"
 
 namespace app {
@@ -27,7 +28,8 @@ void RegisterLowranceCommands(TfmMainForm& /*form*/)
 {
     gps::SetLowranceTrailNumberAsker(AskTrailNumber);
     objectlists::ui::InstallEventMerger([](const std::string& key, const std::string& discard) {
-        if (GpsMake == "lowrance") gps::LowranceMergeEvents(key, discard);
+        const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+        if (driver && driver->mergeEvents) driver->mergeEvents(key, discard);
     });
     const std::pair<const char*, void (*)()> commands[] = {
         {"DownloadWaypoints1Click", gps::LowranceGetWaypoints},

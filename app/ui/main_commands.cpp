@@ -42,6 +42,7 @@
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "gps/receiver_drivers.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_window_host.h"
 #include "navigation/moving_map.h"
@@ -571,7 +572,7 @@ void TfmMainForm::RegisterWindowCommands()
             fix->close();
             return;
         }
-        if (GpsMake == "garmin" && UsePvt) {
+        if (gps::GarminFramesConfigured()) {
             platform::ShowMessage(ResourceString("Not available when using PVT mode"));
             return;
         }

@@ -2,8 +2,7 @@
 #include "gps/ui/merge_waypoints_window.h"
 
 #include "core/globals.h"
-#include "gps/garmin_commands.h"
-#include "gps/lowrance_commands.h"
+#include "gps/receiver_drivers.h"
 #include "ui_fmMergeWp.h"
 
 #include <QKeyEvent>
@@ -28,7 +27,8 @@ TfmMergeWp::~TfmMergeWp() = default;
 
 void TfmMergeWp::FormCreate()
 {
-    const bool garminChoice = app::GpsMake == "garmin" || app::GpsMake == "magellan";
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    const bool garminChoice = driver && driver->mergeKeys == MergeKeys::NameOrPosition;
     ui->rgGarmin->setVisible(garminChoice);
     ui->rgLowrance->setVisible(!garminChoice);
 }
@@ -64,9 +64,13 @@ MergeChoice MergeChoiceOf(const TfmMergeWp& window, const std::string& make)
     MergeChoice c;
     if (window.ui->NotonMap->isChecked()) c.options = "map";
     if (window.ui->MFwaypoint->isChecked()) c.options += " mf";
-    static const char* const lowrance[] = {"number", "name", "position"};
-    if (make == "lowrance") c.key = lowrance[window.LowranceIndex()];
-    if (make == "garmin") c.key = window.GarminIndex() == 1 ? "position" : "name";
+    const ReceiverDriver* driver = FindReceiverDriver(make);
+    if (!driver || !driver->mergeWaypoints) return c;
+    static const char* const byNumber[] = {"number", "name", "position"};
+    if (driver->mergeKeys == MergeKeys::NumberNameOrPosition)
+        c.key = byNumber[window.LowranceIndex()];
+    else
+        c.key = window.GarminIndex() == 1 ? "position" : "name";
     return c;
 }
 
@@ -76,8 +80,8 @@ void MergeWaypointsFromGps(QWidget* parent)
     window.ShowFor("wp");
     if (window.Result() != 1) return;
     const MergeChoice choice = MergeChoiceOf(window, app::GpsMake);
-    if (app::GpsMake == "garmin") GarminMergeWaypoints(choice.key, choice.options);
-    if (app::GpsMake == "lowrance") LowranceMergeWaypoints(choice.key, choice.options);
+    if (const ReceiverDriver* driver = ConfiguredReceiver(); driver && driver->mergeWaypoints)
+        driver->mergeWaypoints(choice.key, choice.options);
 }
 
 }  // namespace gps::ui

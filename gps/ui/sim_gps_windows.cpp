@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "gps/receiver_drivers.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
@@ -345,14 +346,16 @@ bool SimScreenOpen() { return !current.isNull(); }
 
 void SimGpsShow(QWidget* parent)
 {
-    if (app::GpsMake == "lowrance") {
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    const SimulatedScreen screen = driver ? driver->simScreen : SimulatedScreen::None;
+    if (screen == SimulatedScreen::Lowrance) {
         auto* w = qobject_cast<TfmSimLowrance*>(current.data());
         if (!w) {
             if (current) current->close();
             w = new TfmSimLowrance(parent);
         }
         w->ShowScreen();
-    } else if (app::GpsMake == "garmin") {
+    } else if (screen == SimulatedScreen::Garmin) {
         auto* w = qobject_cast<TfmSimGarmin*>(current.data());
         if (!w) {
             if (current) current->close();

@@ -181,15 +181,69 @@ TEST_F(GarminCommandsTest, TrackLogsBeyondTheTrackTableAreSkipped)
     EXPECT_EQ(hooks.status[0], "Track Received (2 skipped)");  // the 76th header and its point
 }
 
-TEST_F(GarminCommandsTest, RecordsAnnouncedButNeverSentEndInAnErrorKeepingWhatCame)
+// A record count that differs from the records sent, and a record sent twice after a
+// lost acknowledgement, leave the transfer without its end: the failure is shown once,
+// what came is kept and named, and nothing says "Received".
+TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
 {
-    receiver->waypoints = {Wpt("ONE", 1, 2)};
-    receiver->announcedExtra = 1;
-    gps::GarminGetWaypoints();
-    EXPECT_EQ(data::WaypointTable[1].Name, "ONE");
-    EXPECT_EQ(hooks.status[0], "Get Waypoint Error");
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Failure to Get WayPoint from the GPS"});
-    EXPECT_FALSE(wire->open);  // the end step closed the link
+    const struct {
+        int announcedExtra, resentRecord;
+        const char* dialog;  // what the link shows for the step that failed
+        const char* waypointStatus;
+        int waypointsKept;
+    } cases[] = {
+        {-1, 0, "Failure to Wait for last record command", "Transfer Incomplete - 1 Waypoint records taken", 1},
+        {-2, 0, "Failure to Wait for last record command", "Transfer Incomplete - 0 Waypoint records taken", 0},
+        {0, 1, "Failure to Wait for last record command", "Transfer Incomplete - 2 Waypoint records taken", 2},
+        {1, 0, "Failure to Get WayPoint from the GPS", "Get Waypoint Error - 2 Waypoint records taken", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waypointStatus);
+        app::ClearWaypoints(true);
+        dialogs.asked.clear();
+        hooks.status[0].clear();
+        receiver->waypoints = {Wpt("ONE", 1, 2), Wpt("TWO", 3, 4)};
+        receiver->announcedExtra = c.announcedExtra;
+        receiver->resentRecord = c.resentRecord;
+        gps::GarminGetWaypoints();
+        EXPECT_EQ(hooks.status[0], c.waypointStatus);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{c.dialog});
+        int kept = 0;
+        for (int k = 1; k <= 3; ++k) kept += data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(kept, c.waypointsKept);
+        EXPECT_FALSE(wire->open);
+
+        dialogs.asked.clear();
+        receiver->tracks = {{99, sim::D310("DAY 1")}, {34, sim::D301(1, 1, 86400, 10, true)},
+                            {34, sim::D301(1.5, 1, 86400, 10, false)}};
+        receiver->announcedExtra = c.announcedExtra == 0 ? 0 : c.announcedExtra > 0 ? 1 : -2;
+        gps::GarminGetTrack();
+        EXPECT_EQ(hooks.status[0].find("Received"), std::string::npos) << hooks.status[0];
+        EXPECT_NE(hooks.status[0].find("Track records taken"), std::string::npos) << hooks.status[0];
+        EXPECT_EQ(dialogs.Texts().size(), 1u);
+        EXPECT_EQ(data::TrackTable[1].TrackName, "DAY 1");
+
+        dialogs.asked.clear();
+        receiver->routes = {{29, sim::D201(1, "LAKE")}, {30, sim::D108("A", 1, 1, "", 18, 0, 0)}};
+        receiver->announcedExtra = c.announcedExtra > 0 ? 1 : c.announcedExtra < 0 ? -1 : 0;
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::GarminGetRoutes();
+        EXPECT_EQ(hooks.status[0].find("Received"), std::string::npos) << hooks.status[0];
+        EXPECT_NE(hooks.status[0].find("Route records taken"), std::string::npos) << hooks.status[0];
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Clear ALL the Routes from the Map", c.dialog}));
+        EXPECT_EQ(data::RouteTable[1].Name, "LAKE");
+    }
+}
+
+TEST_F(GarminCommandsTest, ATrackHeaderCutShortFailsItsStep)
+{
+    std::string cut = sim::D310("ACTIVE LOG");
+    cut.resize(6);  // display, colour and "ACTI": the name's end is missing
+    receiver->tracks = {{99, cut}, {34, sim::D301(1, 1, 86400, 10, true)}};
+    gps::GarminGetTrack();
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error - 0 Track records taken");
+    EXPECT_NE(data::TrackTable[1].TrackName, "ACTI");
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
 TEST_F(GarminCommandsTest, TrackUploadIsCutToThePlotPointSetting)

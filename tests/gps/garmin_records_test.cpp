@@ -213,7 +213,13 @@ TEST(GarminRouteAndTrackRecords, BothDirections)
     EXPECT_EQ(q.Date, 32874.0);
     EXPECT_FALSE(gps::GarminDecodeTrackPoint("D301", sim::D300(1, 1, 0, false), q));
     EXPECT_EQ(gps::GarminEncodeTrackHeader("ACTIVE LOG"), sim::D310("ACTIVE LOG"));
-    EXPECT_EQ(gps::GarminDecodeTrackHeader(sim::D310("TRACK 2")), "TRACK 2");
+    ASSERT_TRUE(gps::GarminDecodeTrackHeader(sim::D310("TRACK 2"), name));
+    EXPECT_EQ(name, "TRACK 2");
+    // Records shorter than their layout: the name without its end, a comment cut short.
+    EXPECT_FALSE(gps::GarminDecodeTrackHeader(sim::D310("TRACK 2").substr(0, 6), name));
+    EXPECT_FALSE(gps::GarminDecodeTrackHeader(std::string(2, '\1'), name));
+    EXPECT_FALSE(gps::GarminDecodeRouteHeader("D201", sim::D201(7, "LAKE").substr(0, 12), number, name));
+    EXPECT_FALSE(gps::GarminDecodeRouteHeader("D202", "Hike", number, name));
 }
 
 }  // namespace

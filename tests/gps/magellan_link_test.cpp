@@ -48,7 +48,8 @@ TEST_F(MagellanTextTest, WaypointBody)
 {
     EXPECT_EQ(gps::MagellanWaypointBody(-33.6648, 151.01977, 123, "home", "Front gate  ", 2),
               "PMGNWPL,3339.888,S,15101.186,E,0000123,F,HOME,FRONT GATE,c");
-    EXPECT_EQ(gps::MagellanWaypointBody(0, 0, -12, "A", "", 27), "PMGNWPL,0000.000,N,00000.000,E,0000-12,F,A,,ab");
+    EXPECT_EQ(gps::MagellanWaypointBody(0, 0, -12, "A", "", 27), "PMGNWPL,0000.000,N,00000.000,E,-000012,F,A,,ab");
+    EXPECT_EQ(gps::MagellanWaypointBody(0, 0, -1411, "A", "", 0), "PMGNWPL,0000.000,N,00000.000,E,-001411,F,A,,a");
     EXPECT_EQ(gps::MagellanWaypointBody(0, 0, -777, "TOOLONGNAME", "", 0),
               "PMGNWPL,0000.000,N,00000.000,E,0000000,F,TOOLONGN,,a");
 }

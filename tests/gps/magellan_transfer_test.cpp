@@ -97,6 +97,40 @@ TEST_F(MagellanTransferTest, WaypointsBeyondTheTableAreSkippedAndCounted)
     EXPECT_EQ(hooks.status[0], "Waypoints Received (1 skipped)");
 }
 
+// Line noise on the download: a sentence is used only when its checksum holds; one
+// that fails or is cut is skipped and counted, and junk before a sound sentence is
+// dropped without losing it.
+TEST_F(MagellanTransferTest, DamagedSentencesAreSkippedAndCounted)
+{
+    const std::string a = "PMGNWPL,0100.000,N,00100.000,E,0,F,ALPHA,,a";
+    const std::string b = "PMGNWPL,0200.000,N,00100.000,E,0,F,BRAVO,,a";
+    const std::string c = "PMGNWPL,0300.000,N,00100.000,E,0,F,CHARLIE,,a";
+    const std::string d = "PMGNWPL,0400.000,N,00100.000,E,0,F,DELTA,,a";
+    const std::string e = "PMGNWPL,0500.000,N,00100.000,E,0,F,ECHO,,a";
+    receiver.waypoints = {a, b, c, d, e};
+    std::string changed = sim::MagellanLine(b);
+    changed[changed.find("0200")] = '3';                 // a changed digit under the old checksum
+    receiver.damaged[0] = "\x7f\x13" + sim::MagellanLine(a);  // junk before a sound sentence
+    receiver.damaged[1] = changed;
+    receiver.damaged[2] = "$PMGNWPL,0300.000,N,001\r\n";  // cut before its checksum and name
+    receiver.damaged[3] = "$" + d + "\r\n";             // no checksum, every field: used
+    gps::MagellanGetWaypoints();
+    std::vector<std::string> names;
+    for (int k = 1; k <= 5; ++k)
+        if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)]))
+            names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "DELTA", "ECHO"}));
+    EXPECT_EQ(hooks.status[0], "Waypoints Received (2 damaged sentences skipped)");
+
+    // The track and route downloads count theirs the same way.
+    receiver.track = {"PMGNTRK,0100.000,N,00100.000,E,00010,M,120000.00,A,,010124",
+                      "PMGNTRK,0100.500,N,00100.000,E,00010,M,120010.00,A,,010124"};
+    receiver.damaged = {{1, "$PMGNTRK,0100.500,N,00100.000,E,00010,M,120010.00,A,,010124*00\r\n"}};
+    gps::MagellanGetTrack();
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+    EXPECT_EQ(hooks.status[0], "Track Received (1) Points (1 damaged sentences skipped)");
+}
+
 TEST_F(MagellanTransferTest, SilenceTimesOutAfterTenSecondsAndStoresNothing)
 {
     receiver.silent = true;
@@ -278,7 +312,6 @@ TEST_F(MagellanTransferTest, FailedTrackDownloadLeavesTrackOne)
     ASSERT_TRUE(data::AddTrackPoint(1, 0, 1, 0, 2, 3));
     data::TrackTable[1].PointCount = 1;
     receiver.silent = true;
-    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
     gps::MagellanGetTrack();
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
     ASSERT_NE(data::TrackTable[1].Head, nullptr);

@@ -152,7 +152,8 @@ TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
     gps::ProcessNmeaLine(Sentence("GPGLL,0000.00,N,00000.00,E,225444,A"));
     EXPECT_TRUE(host.fixes.empty());
 
-    // A fix quality with an empty position, or a position out of range, is no fix.
+    // A fix quality with an empty position, or a position out of range, is no fix: no
+    // fix is published, the lamp turns red and the panel says "<no fix>".
     const char* const noPosition[] = {
         "GPGGA,123519,,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
         "GPGGA,123519,4807.038,N,,,1,08,0.9,545.4,M,46.9,M,,",
@@ -165,8 +166,14 @@ TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
     host.ignoreValid = true;
     for (const char* body : noPosition) {
         gps::ResetNmeaInput();
+        host.panel = "<nmea> ";
+        gps::FixLampColour = app::clWhite;  // the lamp shows the next sentence's colour
         gps::ProcessNmeaLine(Sentence(body));
         EXPECT_TRUE(host.fixes.empty()) << body;
+        EXPECT_TRUE(host.panel.ends_with("<no fix>")) << body << ": " << host.panel;
+        if (!std::string_view(body).starts_with("GPGLL")) {  // GLL has no fix status: its lamp is always green
+            EXPECT_EQ(gps::FixLampColour, app::clRed) << body;
+        }
     }
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,,,,,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(host.panel, "<nmea> <$gpgga><no fix>");

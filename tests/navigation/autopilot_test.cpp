@@ -4,6 +4,7 @@
 #include "navigation/autopilot.h"
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "data/track_dates.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
@@ -253,6 +254,31 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
     lines = Lines(pty.Receive(1 << 20, 800));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("$GPRMC", 0), 0u);
+}
+
+// Ports named by device path (their port numbers then read as 1) are compared as the
+// devices they open: two receivers' worth of pseudo-terminals, one for each role.
+TEST_F(AutopilotRunTest, PortsNamedByDevicePathAreComparedAsDevices)
+{
+    testsupport::GpsPty receiver;
+    app::GpsComPort = app::ApComPort = 1;
+    app::WriteIniString("GPS Communication", "Com Port", receiver.DevicePath());
+    app::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
+    ASSERT_TRUE(gps::OpenGpsPort(true));
+    ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
+    EXPECT_TRUE(navigation::AutopilotStateOf().AutopilotPortOpen);
+    Fix(0, 0.001, 90);
+    EXPECT_EQ(Lines(pty.Receive(1 << 20, 500)).size(), 4u);
+    EXPECT_EQ(receiver.Receive(1 << 20, 200), "");  // nothing goes back to the receiver
+    navigation::ReleaseAutopilotPort();
+
+    // Both name the receiver's device: the GPS port carries the output.
+    app::WriteIniString("AutoPilot Communication", "Com Port", receiver.DevicePath());
+    ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
+    EXPECT_FALSE(navigation::AutopilotStateOf().AutopilotPortOpen);
+    Fix(0, 0.002, 90);
+    EXPECT_EQ(Lines(receiver.Receive(1 << 20, 500)).size(), 4u);
+    EXPECT_EQ(pty.Receive(1 << 20, 200), "");
 }
 
 }  // namespace

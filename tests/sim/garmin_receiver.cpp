@@ -223,6 +223,8 @@ void GarminReceiver::StartDownload(int command, const std::vector<Packet>& recor
     queue_.clear();
     queue_.push_back({kRecords, Le(records.size() + static_cast<std::size_t>(announcedExtra), 2)});
     queue_.insert(queue_.end(), records.begin(), records.end());
+    if (resentRecord > 0 && static_cast<std::size_t>(resentRecord) <= records.size())
+        queue_.insert(queue_.begin() + resentRecord, records[static_cast<std::size_t>(resentRecord - 1)]);
     queue_.push_back({kXferComplete, Le(static_cast<std::uint64_t>(command), 2)});
     next_ = 0;
     awaitingAck_ = true;

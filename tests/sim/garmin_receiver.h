@@ -83,7 +83,8 @@ public:
     int nakHostPackets = 0;   // the next N host data packets are answered with a NAK
     bool silent = false;      // answers nothing
     bool oversize = false;    // the next record goes out with 300 data bytes
-    int announcedExtra = 0;   // records announced beyond those sent
+    int announcedExtra = 0;   // records announced beyond those sent (negative: fewer)
+    int resentRecord = 0;     // > 0: that record (1-based) goes out twice, as after a lost ACK
 
 private:
     void Handle(const Packet& p, std::string& out);

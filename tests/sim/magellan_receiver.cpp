@@ -96,10 +96,11 @@ void MagellanReceiver::Handle(const std::string& body, std::string& out)
 // follows at once, closed by END.
 void MagellanReceiver::SendList(const std::vector<std::string>& list, std::string& out)
 {
-    int sent = 0;
+    std::size_t sent = 0;
     for (const std::string& body : list) {
-        if (stopAfter >= 0 && sent == stopAfter) return;
-        out += MagellanLine(body);
+        if (stopAfter >= 0 && sent == static_cast<std::size_t>(stopAfter)) return;
+        const auto noise = damaged.find(sent);
+        out += noise != damaged.end() ? noise->second : MagellanLine(body);
         ++sent;
     }
     out += MagellanLine("PMGNCMD,END");

@@ -4,6 +4,7 @@
 // the ",UNA" refusal. It shares no code with the program.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     bool silent = false;         // answers nothing
     bool refuseUploads = false;  // answers data sentences with ",UNA"
     int stopAfter = -1;          // >= 0: a download sends only this many sentences, then stops
+    // Line noise: the download sentence of that index (from 0) goes out as these bytes.
+    std::map<std::size_t, std::string> damaged;
 
 private:
     void Handle(const std::string& body, std::string& out);

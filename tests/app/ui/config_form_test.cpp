@@ -8,14 +8,19 @@
 #include "core/startup_services.h"
 #include "core/ui/labelled_controls.h"
 #include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "data/map_open_hooks.h"
+#include "gps/serial_link.h"
+#include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/gps_pty.h"
 #include "tests/support/settings_fixture.h"
 
 #include "ui_fmConfig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
@@ -179,6 +184,45 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
     EXPECT_EQ(GpsModel, "Expedition");
     EXPECT_EQ(SymbolSetName, "lei28");
     EXPECT_EQ(SpeedUnit, "Knots");
+}
+
+// Saved port settings and a saved make take effect in the running main window: the link
+// open on the old port is closed, and the new make's menu replaces the old one's.
+TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
+{
+    testsupport::GpsPty receiver;
+    platform::ProfileDocument ini;
+    ini.WriteString("GPS", "GPS Make", "NMEA only");
+    ini.WriteString(platform::kSerialPortsSection, "COM1", receiver.DevicePath());
+    ini.WriteString("GPS Communication", "Com Port", "1");
+    ini.Save(iniPath);
+    RegisterProgramForms();
+    Configuration().ReadSettings();
+    TfmMainForm main;
+    main.show();
+    EXPECT_TRUE(main.Item("nmea_only1")->isVisible());
+    ASSERT_TRUE(RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(gps::GpsPortIsOpen());
+
+    auto saveWith = [&](const std::function<void(TfmConfig&)>& change) {
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            change(*form);
+            form->ui->bSave->click();
+        });
+        ASSERT_TRUE(RunCommand("Configuration1Click"));
+        QApplication::processEvents();
+    };
+    saveWith([](TfmConfig& form) { form.ui->configComPort->SetText("2"); });
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    EXPECT_TRUE(main.Item("StartCommunication1")->isEnabled());
+    EXPECT_FALSE(main.Item("StopCommunication1")->isEnabled());
+
+    saveWith([](TfmConfig& form) { Pick(form.ui->cGpsMake, "Garmin"); });
+    EXPECT_TRUE(main.Item("Garmin1")->isVisible());
+    EXPECT_FALSE(main.Item("nmea_only1")->isVisible());
+    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(ConfigFormTest, ValuesNoItemShowsSurviveASave)

@@ -2,6 +2,7 @@
 // pseudo-terminal set as port 1, communication started and stopped through the menu
 // commands, NMEA sentences decoded into the fix and the fix window, with both serial
 // drivers; a port that cannot be opened; shut-down closing the port.
+#include "app/configuration.h"
 #include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -158,6 +159,20 @@ TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
     // Lines arriving now are not decoded.
     gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
     EXPECT_EQ(gps::FixLatitude, 0.0);
+}
+
+TEST_P(GpsLinkFixture, AMakeSettingThatNamesNoMakeIsNamedInTheMessage)
+{
+    platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    ini.WriteString("GPS", "GPS Make", "nmea");  // the keyword, not the caption "NMEA only"
+    ini.Save(app::SettingsFilePath());
+    app::Configuration config;
+    config.ReadSettings();
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The GPS Make is not known: \"nmea\"",
+                                                         "Could not Initialize Communications"}));
+    EXPECT_TRUE(Enabled("StartCommunication1"));
 }
 
 TEST_P(GpsLinkFixture, ShutDownClosesThePort)

@@ -1,0 +1,143 @@
+// The receiver makes' driver rows and the moving map's link through them.
+#include "gps/receiver_drivers.h"
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/string_helpers.h"
+#include "gps/garmin_commands.h"
+#include "gps/garmin_link.h"
+#include "gps/garmin_sequences.h"
+#include "gps/lowrance_commands.h"
+#include "gps/magellan_commands.h"
+#include "gps/mlr_commands.h"
+#include "gps/nmea_host.h"
+#include "gps/nmea_input.h"
+#include "gps/serial_link.h"
+#include "gps/silva_commands.h"
+#include "gps/wpl_transfer.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gps {
+
+namespace {
+
+bool OpenNmeaPort() { return OpenGpsPort(true); }
+
+// An NMEA receiver that may need the wake-up text of a Tripmate first.
+bool OpenNmeaReceiver()
+{
+    if (!OpenGpsPort(true)) return false;
+    if (app::TripmateWakeUp) {
+        const std::string delay = app::ReadIniString("Tripmate", "Delay", "5000");
+        char* end = nullptr;
+        const double ms = std::strtod(delay.c_str(), &end);
+        app::WaitMilliseconds(end != delay.c_str() && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
+        WriteGpsPort("ASTRAL\r\n");
+    }
+    return true;
+}
+
+bool OpenGarminReceiver()
+{
+    if (!app::UsePvt) return OpenNmeaReceiver();
+    const bool linked = GarminOpenLink(false);
+    if (linked && GarminPvtOn()) return true;
+    if (linked) GarminClosePort();
+    return false;
+}
+
+void CloseGarminReceiver()
+{
+    if (GarminLink().PvtOn) GarminPvtOff();
+}
+
+void NothingToClose() {}
+
+void DecodeGarminLine(const std::string& line)
+{
+    if (app::UsePvt)
+        DecodeGarminPvtPacket(line);
+    else
+        ProcessNmeaLine(line);
+}
+
+// A plain NMEA receiver outside the moving map is sending its waypoints.
+void DecodeNmeaOnlyLine(const std::string& line)
+{
+    if (NmeaHost().MovingMapOn())
+        ProcessNmeaLine(line);
+    else
+        StoreWplLine(line);
+}
+
+}  // namespace
+
+const std::vector<ReceiverDriver>& ReceiverDrivers()
+{
+    using MK = MergeKeys;
+    using SS = SimulatedScreen;
+    static const std::vector<ReceiverDriver> drivers = {
+        {"garmin", "Garmin1", OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendSingleWaypoint,
+         GarminMergeWaypoints, nullptr, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false},
+        {"lowrance", "Lowrance", OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendSingleWaypoint,
+         LowranceMergeWaypoints, LowranceMergeEvents, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false,
+         false, false, true},
+        {"magellan", "Magellan1", OpenNmeaReceiver, NothingToClose, ProcessNmeaLine, MagellanSendSingleWaypoint,
+         nullptr, nullptr, MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false},
+        {"mlr", "MLR1", OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendSingleWaypoint, nullptr, nullptr,
+         MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
+        {"silva", "BruntonSilva1", OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendSingleWaypoint, nullptr,
+         nullptr, MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
+        {"nmea", "nmea_only1", OpenNmeaReceiver, NothingToClose, DecodeNmeaOnlyLine, nullptr, nullptr, nullptr,
+         MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false},
+    };
+    return drivers;
+}
+
+const ReceiverDriver* FindReceiverDriver(const std::string& keyword)
+{
+    for (const ReceiverDriver& d : ReceiverDrivers())
+        if (keyword == d.keyword) return &d;
+    return nullptr;
+}
+
+const ReceiverDriver* ConfiguredReceiver() { return FindReceiverDriver(app::GpsMake); }
+
+bool OpenReceiverLink()
+{
+    CloseGpsPort();
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    if (!driver) {
+        // A hand-edited "GPS Make" that matches no make's caption.
+        platform::ShowMessage(app::ResourceString("The GPS Make is not known") + ": \"" + app::GpsMakeName + "\"");
+        return false;
+    }
+    return driver->openLink();
+}
+
+void CloseReceiverLink()
+{
+    StopReadThread();
+    if (const ReceiverDriver* driver = ConfiguredReceiver()) driver->closeLink();
+    CloseGpsPort();
+}
+
+void DecodeReceivedLine(const std::string& line)
+{
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    if (driver)
+        driver->decodeLine(line);
+    else
+        ProcessNmeaLine(line);
+}
+
+bool GarminFramesConfigured()
+{
+    const ReceiverDriver* driver = ConfiguredReceiver();
+    return driver && driver->framesWithPvt && app::UsePvt;
+}
+
+}  // namespace gps
