@@ -2,8 +2,9 @@
 // pseudo-terminal: what the program's hosts do with each fix. The cursor line follows the
 // position when attached; the cursor zoom window shows the map under the position unless
 // a placement tool is down; magnetic course comes from the entered variation or the
-// variation model when a sentence carries none; depth sentences fill the control window's
-// altitude box; "Always Check for New Map" switches to a more detailed map.
+// variation model when a sentence carries none, and for the position stream of a Garmin
+// receiver (simulated on its own pseudo-terminal); depth sentences fill the control
+// window's altitude box; "Always Check for New Map" switches to a more detailed map.
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -20,6 +21,7 @@
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "tests/support/demo_map_fixture.h"
+#include "tests/sim/garmin_pty_server.h"
 #include "tests/support/gps_pty.h"
 
 #include <QAbstractButton>
@@ -94,8 +96,12 @@ protected:
         app::NmeaOutputDatumIndex = app::SourceDatumIndex;
         app::AutoLogTrackToFile = false;
         platform::ClearComPortDevices();
+        SetPort1(receiver.DevicePath());
+    }
+    void SetPort1(const std::string& device)
+    {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
-        ini.WriteString(platform::kSerialPortsSection, "COM1", receiver.DevicePath());
+        ini.WriteString(platform::kSerialPortsSection, "COM1", device);
         ini.Save(app::SettingsFilePath());
     }
     void TearDown() override
@@ -203,6 +209,26 @@ TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
     const double model = geodesy::GetMagneticVariation(lat + 0.01, lon);
     ASSERT_GT(std::fabs(model), 1.0);  // large enough here to change the read-out
     EXPECT_EQ(control->nMagCoursetxt->text().toInt(), std::lround(std::fmod(course - model + 360.0, 360.0)));
+}
+
+TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
+{
+    sim::GarminPtyServer server(sim::ModernProduct());
+    server.SetPvtRecord(sim::D800(3, 45.3, -29.5, 1, 1, 100, -20));  // 1 m/s east and north: course 45
+    SetPort1(server.DevicePath());
+    app::GpsMake = "garmin";
+    app::UsePvt = true;
+    app::GpsBaudRate = 9600;
+    app::GpsDatumIndex = app::SourceDatumIndex;
+    mapmaking::MapMagVariationText = {"10", "0", "E"};
+    auto* control = OpenControlWindow();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
+    EXPECT_TRUE(ProcessUntil([&] { return !control->nMagCoursetxt->text().isEmpty(); }));
+    EXPECT_EQ(control->nCourseTxt->text(), "45");
+    EXPECT_EQ(control->nMagCoursetxt->text(), "35");
+    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
 }
 
 TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
