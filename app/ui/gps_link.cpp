@@ -36,8 +36,6 @@
 #include "navigation/ui/placed_symbols_painter.h"
 #include "navigation/ui/regional_map_window.h"
 #include "data/track_store.h"
-#include "data/map_file.h"
-#include "core/units.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "platform/program_folder.h"

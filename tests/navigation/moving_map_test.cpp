@@ -411,6 +411,26 @@ TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
     EXPECT_EQ(Track1().PointCount, 130);  // not switched: every fix still logged
 }
 
+TEST_F(MovingMapTest, PeriodicCheckPassesTheLoadedMapsScaleAsTheIndexReadsIt)
+{
+    // The index multiplies a map file's metres per pixel by its scale factor.
+    data::MapMetresPerPixelX = 12.5;
+    data::MapScaleFactor = 2.0;
+    app::AlwaysCheckForNewMap = true;
+    app::AlwaysCheckMapInterval = 120;
+    std::vector<double> scales;
+    navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
+        scales.push_back(scale);
+        return false;
+    };
+    Start();
+    Fix(51.5, 4.5);                // 101 s on the clock: not yet 120 s since tick 0
+    Fix(51.5, 4.6, 777.0, 60000);  // 161 s: checked
+    Fix(51.5, 4.7, 777.0, 60000);  // 60 s later: not again
+    Fix(51.5, 4.8, 777.0, 60000);  // 120 s later: checked
+    EXPECT_EQ(scales, (std::vector<double>{25.0, 25.0}));
+}
+
 // ---- the track log file
 
 class TrackLogFileTest : public MovingMapTest {
