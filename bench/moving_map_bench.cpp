@@ -20,19 +20,16 @@
 #include "navigation/navigation.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/navigation_host_stubs.h"
 
 namespace {
 
-// A north-up map of 1000 pixels per degree and a 1000 x 700 window.
-class BenchMap final : public navigation::MovingMapHost {
+// A 1000 x 700 window over a north-up map of 1000 pixels per degree (calibrated in the
+// benchmark).
+class BenchMap final : public testsupport::MapPaneStub, public testsupport::MovingMapHostStub {
 public:
     bool OpenReceiverLink(navigation::MovingMapInput) override { return true; }
-    bool MapPixel(double lat, double lon, int& x, int& y) override
-    {
-        x = static_cast<int>(std::lround((lon - 4.0) * 1000.0));
-        y = static_cast<int>(std::lround((53.0 - lat) * 1000.0));
-        return true;
-    }
     navigation::MapViewGeometry Geometry() override
     {
         navigation::MapViewGeometry g;
@@ -77,7 +74,10 @@ void BM_MovingMapFix(benchmark::State& state)
     platform::ScriptedDialogs dialogs;
     BenchMap map;
     navigation::InstallMovingMapHost(&map);
+    navigation::InstallMapPaneHost(&map);
     app::InitGlobals();
+    testsupport::CalibrateLatLonMap(53, 4, 52, 5, 1000, 1000);
+    app::NmeaOutputDatumIndex = app::SourceDatumIndex;
     app::ProgramFolder = "/tmp";
     const std::string log = "/tmp/trovim_moving_map_bench_" + std::to_string(getpid()) + ".plt";
     std::remove(log.c_str());
@@ -107,6 +107,7 @@ void BM_MovingMapFix(benchmark::State& state)
     navigation::StopMovingMap();
     navigation::DisconnectNavigation();
     navigation::InstallMovingMapHost(nullptr);
+    navigation::InstallMapPaneHost(nullptr);
     platform::InstallClock(nullptr);
     std::remove(log.c_str());
     data::ClearTrack(1, false);

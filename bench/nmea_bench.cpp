@@ -14,6 +14,7 @@
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "tests/support/nmea_host_stub.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ private:
     std::string path_;
 };
 
-struct CountingHost : gps::NmeaInputHost {
+struct CountingHost : testsupport::NmeaHostStub {
     bool MovingMapOn() override { return true; }
 };
 

@@ -2,13 +2,14 @@
 #include "core/globals.h"
 #include "gps/garmin_sequences.h"
 #include "gps/nmea_host.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace {
-struct Host : gps::NmeaInputHost {
+struct Host : testsupport::NmeaHostStub {
     std::string panel;
     bool MovingMapOn() override { return true; }
     std::string StatusPanelText(int) override { return panel; }

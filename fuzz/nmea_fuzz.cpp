@@ -6,9 +6,10 @@
 #include "core/globals.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "tests/support/nmea_host_stub.h"
 
 namespace {
-struct Host : gps::NmeaInputHost {
+struct Host : testsupport::NmeaHostStub {
     std::string panel;
     bool MovingMapOn() override { return true; }
     std::string StatusPanelText(int) override { return panel; }

@@ -33,7 +33,7 @@ public:
                                double hdop) = 0;
     // The fix after each position or course sentence (receiver datum; course 777 =
     // unknown).
-    virtual void ShowFixPosition(double /*lat*/, double /*lon*/, double /*speedKnots*/, double /*course*/) {}
+    virtual void ShowFixPosition(double lat, double lon, double speedKnots, double course) = 0;
 };
 void InstallFixStatusView(FixStatusView* view);  // nullptr: the window is closed
 FixStatusView* CurrentFixStatusView();

@@ -9,7 +9,14 @@
 namespace gps {
 
 namespace {
-TransferView idleView;
+// No main window: a transfer shows no stop window and locks no menu.
+class NoTransferWindows final : public TransferView {
+public:
+    void ShowStopWindow(bool) override {}
+    void EnableMakeMenu(bool) override {}
+};
+
+NoTransferWindows idleView;
 TransferView* installedView = nullptr;
 }  // namespace
 

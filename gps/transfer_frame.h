@@ -14,9 +14,9 @@ namespace gps {
 class TransferView {
 public:
     virtual ~TransferView() = default;
-    virtual void ShowStopWindow(bool /*shown*/) {}
+    virtual void ShowStopWindow(bool shown) = 0;
     // The configured make's receiver menu ("Garmin", "Lowrance" ...).
-    virtual void EnableMakeMenu(bool /*enabled*/) {}
+    virtual void EnableMakeMenu(bool enabled) = 0;
 };
 void InstallTransferView(TransferView* view);  // not owned; nullptr: nothing shown
 TransferView& CurrentTransferView();

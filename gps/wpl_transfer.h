@@ -22,7 +22,7 @@ class WplDownloadView {
 public:
     virtual ~WplDownloadView() = default;
     virtual void RunModal() = 0;
-    virtual void ShowSentence(const std::string& /*text*/) {}
+    virtual void ShowSentence(const std::string& text) = 0;
 };
 void InstallWplDownloadView(WplDownloadView* view);  // not owned; nullptr: none
 

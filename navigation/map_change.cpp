@@ -1,11 +1,13 @@
 // Automatic map change over the map search index, and the coverage test of one map file.
 #include "navigation/map_change.h"
 
+#include <algorithm>
 #include <span>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
+#include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/polygons.h"
 #include "data/save_prompts.h"
@@ -56,6 +58,17 @@ struct MapBorder {
 };
 
 }  // namespace
+
+bool InsideLoadedMap(double lat, double lon)
+{
+    const int count = std::min(data::MapBorderPointCount, data::MaxNeatLinePoints);
+    if (count <= 0) return true;
+    const auto n = static_cast<std::size_t>(count);
+    return data::PointInPolygon(count, std::span<const double>(data::MapBorderLat.data() + 1, n),
+                                std::span<const double>(data::MapBorderLon.data() + 1, n), lon, lat);
+}
+
+double LoadedMapScale() { return data::MapMetresPerPixelX * data::MapScaleFactor; }
 
 MapSearchFolder MapChangeFolder(const std::string& loadedMap)
 {

@@ -17,6 +17,13 @@ struct MapSearchFolder {
 };
 MapSearchFolder MapChangeFolder(const std::string& loadedMap);
 
+// The position (working datum) lies inside the loaded map's border; true when the map
+// has no border.
+bool InsideLoadedMap(double lat, double lon);
+// The loaded map's scale value as the map search index reads it from its file: metres per
+// image pixel times the map's scale factor.
+double LoadedMapScale();
+
 // Opens the best map at (lat, lon) in datum when one is found and, for a periodic check
 // (currentScale not -777), it is more than 2 % more detailed. True when it switched.
 bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);

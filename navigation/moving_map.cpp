@@ -7,16 +7,20 @@
 #include "geodesy/distance_bearing.h"
 #include "geodesy/position_text.h"
 #include "data/map_opening.h"
+#include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/map_change.h"
+#include "navigation/map_pane_host.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_log.h"
@@ -33,11 +37,23 @@ namespace navigation {
 
 namespace {
 
-MovingMapHost& IdleHost()
-{
-    static MovingMapHost idle;
-    return idle;
-}
+// No main window: no link opens, the map scrolls with the position, nothing is shown.
+class IdleMovingMapHost final : public MovingMapHost {
+public:
+    std::string StatusText(int) override { return {}; }
+    bool AutoScrollMap() override { return true; }
+    bool AttachCursorLine() override { return false; }
+    void ShowRunning(bool) override {}
+    void EnableStartButton(bool) override {}
+    void ShowDepthCaption() override {}
+    bool OpenReceiverLink(MovingMapInput) override { return false; }
+    void CloseReceiverLink(MovingMapInput) override {}
+    void FollowPosition(int, int) override {}
+    bool ApplicationActive() override { return true; }
+    void DrawDistanceLine(double, double, double, double) override {}
+};
+
+IdleMovingMapHost idleHost;
 MovingMapHost* installedHost = nullptr;
 
 std::int64_t Ticks() { return platform::GetClock().TickCount(); }
@@ -72,17 +88,17 @@ int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 6
 
 // Step 9: a better map when the position leaves the map, or periodically. True when a
 // map was switched (the fix ends there).
-bool ChangeMapIfBetter(TMovingMapState& s, MovingMapHost& host, double lat, double lon, bool& closing)
+bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, bool& closing)
 {
-    const bool outside = !host.InsideMapBorder(lat, lon);
-    closing = host.Closing();
+    const bool outside = !InsideLoadedMap(lat, lon);
+    closing = pane.Closing();
     if (closing) return false;
     const MapChangeHooks& change = MapChange();
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
         if (change.FindBetterMap &&
-            change.FindBetterMap(host.CurrentMapFile(), app::SourceDatumIndex, lat, lon, -777.0)) {
+            change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, -777.0)) {
             s.MapSearchBackoff = 0;
             return true;
         }
@@ -94,7 +110,7 @@ bool ChangeMapIfBetter(TMovingMapState& s, MovingMapHost& host, double lat, doub
         return false;
     s.LastAlwaysCheckTick = Ticks();
     return change.FindBetterMap &&
-           change.FindBetterMap(host.CurrentMapFile(), app::SourceDatumIndex, lat, lon, host.CurrentMapScale());
+           change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, LoadedMapScale());
 }
 
 void RunOdometers(TMovingMapState& s, double lat, double lon)
@@ -115,17 +131,17 @@ void RunOdometers(TMovingMapState& s, double lat, double lon)
     s.OdometerLastLon = lon;
 }
 
-void ReportLogFileFailure(TMovingMapState& s, MovingMapHost& host)
+void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
 {
     if (s.TrackLogFileFailed) return;
     s.TrackLogFileFailed = true;
     const std::string text = app::ResourceString("Could not write to the Track Log File") + " " + app::AutoTrackLogFileName;
-    host.SetStatusText(0, text);
+    pane.SetStatusText(0, text);
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
 
 // Step 15: the track log in memory (track 1) and in the file.
-void LogTrack(TMovingMapState& s, MovingMapHost& host, double lat, double lon, double wgsLat, double wgsLon,
+void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, double wgsLat, double wgsLon,
               double fixTime)
 {
     if (!app::AutoLogTrackToFile && !app::AutoLogTrackToMap) return;
@@ -159,13 +175,13 @@ void LogTrack(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     if (app::AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::AltitudeFt, fixTime);
         if (AppendTrackLogLine(app::AutoTrackLogFileName, line, platform::GetClock().Now()) == TrackLogWrite::Failed)
-            ReportLogFileFailure(s, host);
+            ReportLogFileFailure(s, pane);
     }
     s.NewSegment = 0;
 }
 
 // Step 18: keeps the position in view.
-void Scroll(TMovingMapState& s, MovingMapHost& host, const MapViewGeometry& g)
+void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
 {
     const int halfW = g.clientWidth / 2, halfH = g.clientHeight / 2;
     if (app::ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
@@ -177,18 +193,18 @@ void Scroll(TMovingMapState& s, MovingMapHost& host, const MapViewGeometry& g)
         v = s.MapY - (Round(std::cos(a) * halfH * 0.5) + halfH);
         h = s.MapX - (halfW - Round(std::sin(a) * halfW * 0.5));
     }
-    host.ScrollTo(h, v);
-    if (host.RefillsScreenBitmap()) {
-        const MapViewGeometry after = host.Geometry();
+    pane.ScrollTo(h, v);
+    if (pane.RefillsScreenBitmap()) {
+        const MapViewGeometry after = pane.Geometry();
         const int visibleW = std::min(after.clientWidth, after.hRange);
         const int visibleH = std::min(after.clientHeight, after.vRange);
         const int dx = after.hPos - g.hPos, dy = after.vPos - g.vPos;
         if (app::MmScrollMap && std::abs(dx) < visibleH)
-            host.ScrollMapBy(dx, dy);
+            pane.ScrollMapBy(dx, dy);
         else
-            host.PaintMapImageRect(visibleW, visibleH);
+            pane.PaintMapImageRect(visibleW, visibleH);
     }
-    host.ProcessMessages();
+    pane.ProcessMessages();
 }
 
 // Step 20: the pointer outline and the projected line end.
@@ -218,7 +234,7 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
 }
 
 // Steps 4 to 21; a return is the routine's "leave".
-void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, double course, double fixTime,
+void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double lat, double lon, double course, double fixTime,
               bool& update)
 {
     update = Elapsed(s.LastScreenTick, app::NmeaUpdateRate * 1000LL);
@@ -228,7 +244,7 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
     double wgsLat = lat, wgsLon = lon;
     geodesy::ConvertDatum(ReceiverDatum(), geodesy::Wgs84DatumIndex, wgsLat, wgsLon);
     geodesy::ConvertDatum(ReceiverDatum(), app::SourceDatumIndex, lat, lon);
-    host.ProcessMessages();
+    pane.ProcessMessages();
 
     const ProgramInterfaceHooks& api = ProgramInterface();
     if (api.PositionReportsOn && api.SendApiReply) api.SendApiReply(207, PositionReport(wgsLat, wgsLon, s));
@@ -238,21 +254,21 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
 
     if (host.AutoScrollMap() && !data::MapOpening) {
         bool closing = false;
-        if (ChangeMapIfBetter(s, host, lat, lon, closing) || closing) return;
+        if (ChangeMapIfBetter(s, pane, lat, lon, closing) || closing) return;
     }
 
-    host.ProcessMessages();
+    pane.ProcessMessages();
     gps::Lat = lat;
     gps::Lon = lon;
-    if (host.AttachCursorLine()) host.SetCursorLineOrigin(lat, lon);
-    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) host.InvalidateMap();
+    if (host.AttachCursorLine()) mapview::DistanceOrigin = {lat, lon};
+    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
     const std::string logging = std::string("[") + (app::AutoLogTrackToFile ? "F" : "") +
                                 (app::AutoLogTrackToMap ? "M" : "") + "]";
-    host.SetStatusText(3, logging + app::FormatPosition(false, true, lat, lon) + "   [" +
+    pane.SetStatusText(3, logging + app::FormatPosition(false, true, lat, lon) + "   [" +
                               data::FormatTrackTime(platform::GetClock().Now()) + "]");
 
-    if (host.Closing()) return;
+    if (pane.Closing()) return;
     if (!data::MapOpening) {
         const NavigationHooks& nav = Navigation();
         if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
@@ -260,31 +276,32 @@ void FixSteps(TMovingMapState& s, MovingMapHost& host, double lat, double lon, d
         if (nav.CheckAlarmZones) nav.CheckAlarmZones(lat, lon);
     }
 
-    host.ProcessMessages();
+    pane.ProcessMessages();
     RunOdometers(s, lat, lon);
-    LogTrack(s, host, lat, lon, wgsLat, wgsLon, fixTime);
-    if (host.Closing()) return;
+    LogTrack(s, pane, lat, lon, wgsLat, wgsLon, fixTime);
+    if (pane.Closing()) return;
 
-    const MapViewGeometry g = host.Geometry();
-    if (!host.MapPixel(lat, lon, s.MapX, s.MapY)) s.MapX = s.MapY = -1;
+    const MapViewGeometry g = pane.Geometry();
+    s.MapX = app::LatLonToMapX(lat, lon);
+    s.MapY = app::LatLonToMapY(lat, lon);
     const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
     const int fullX = Round(s.MapX * 100.0 / zoom), fullY = Round(s.MapY * 100.0 / zoom);
     if (!data::MapOpening) {
-        s.NorthAngle = host.MapNorthAngle(s.MapX, s.MapY);
+        s.NorthAngle = app::MapNorthAngle(s.MapX, s.MapY);
         s.HeadingOnMap = course - s.NorthAngle;
     }
-    host.ProcessMessages();
+    pane.ProcessMessages();
     if (s.MapX == s.LastPointerX && s.MapY == s.LastPointerY && course == s.LastPointerCourse) update = false;
     s.LastPointerX = data::MapOpening ? NoPointerYet : s.MapX;
     s.LastPointerY = s.MapY;
     s.LastPointerCourse = course;
 
-    if (update && host.AutoScrollMap()) Scroll(s, host, g);
-    if (host.Closing() || !s.MovingMapOn) return;
-    host.ProcessMessages();
-    if (update) ComputePointer(s, host.Geometry(), course, fullX, fullY);
-    if (host.Closing()) return;
-    host.FollowPosition(fullX, fullY, lat, lon);
+    if (update && host.AutoScrollMap()) Scroll(s, pane, g);
+    if (pane.Closing() || !s.MovingMapOn) return;
+    pane.ProcessMessages();
+    if (update) ComputePointer(s, pane.Geometry(), course, fullX, fullY);
+    if (pane.Closing()) return;
+    host.FollowPosition(fullX, fullY);
     if (const RegionalMapHooks& regional = RegionalMap(); regional.ShowGpsPosition)
         regional.ShowGpsPosition(app::SourceDatumIndex, lat, lon);
 }
@@ -303,18 +320,18 @@ void FollowDistanceLine(MovingMapHost& host)
 }
 
 // Step 22.
-void FinishFix(TMovingMapState& s, MovingMapHost& host, bool update)
+void FinishFix(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, bool update)
 {
     if (update) {
-        host.UpdateGuideBox();
-        host.InvalidateMap();
-        host.ProcessMessages();
+        pane.UpdateGuideBox();
+        pane.InvalidateMap();
+        pane.ProcessMessages();
     }
     s.FixNotBusy = true;
     FollowDistanceLine(host);
     if (!s.MovingMapOn) return;
     const std::string on = std::string(data::MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
-    host.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);
+    pane.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);
 }
 
 std::unique_ptr<gps::PositionSubscription>& Subscription()
@@ -336,7 +353,7 @@ void ResetFixStatus()
 }  // namespace
 
 void InstallMovingMapHost(MovingMapHost* host) { installedHost = host; }
-MovingMapHost& MovingMapHostOf() { return installedHost ? *installedHost : IdleHost(); }
+MovingMapHost& MovingMapHostOf() { return installedHost ? *installedHost : idleHost; }
 
 TMovingMapState& MovingMapStateOf()
 {
@@ -355,10 +372,11 @@ void LoadUserPointer(int n)
 bool StartMovingMap(int inputMode)
 {
     TMovingMapState& s = MovingMapStateOf();
+    MapPaneHost& pane = MapPaneHostOf();
     MovingMapHost& host = MovingMapHostOf();
     if (s.MovingMapOn) return true;
     host.EnableStartButton(false);
-    host.ProcessMessages();
+    pane.ProcessMessages();
 
     data::MapOpening = false;
     s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
@@ -417,9 +435,9 @@ bool StartMovingMap(int inputMode)
     s.PointerSize = PointerBitmapSide(kind, app::PointerScale);
     s.PointerBitmap = s.PointerSize > 0;
     host.ShowRunning(true);
-    host.SetStatusText(0, app::ResourceString("Moving map is On"));
-    host.SetStatusText(1, "");
-    host.InvalidateMap();
+    pane.SetStatusText(0, app::ResourceString("Moving map is On"));
+    pane.SetStatusText(1, "");
+    pane.InvalidateMap();
     if (!autopilotOk)
         platform::MessageDlg(app::ResourceString("Could not open Comm port for AutoPilot Communication"),
                              platform::MsgDlgType::Error, platform::mbOK);
@@ -430,25 +448,28 @@ bool StartMovingMap(int inputMode)
 void StopMovingMap()
 {
     TMovingMapState& s = MovingMapStateOf();
+    MapPaneHost& pane = MapPaneHostOf();
     MovingMapHost& host = MovingMapHostOf();
     if (!s.MovingMapOn) return;
     host.CloseReceiverLink(s.Input);
     s.MovingMapOn = false;
     gps::Lat = gps::Lon = 0;
     host.EnableStartButton(false);
-    host.ProcessMessages();
+    pane.ProcessMessages();
     s.PointerBitmap = false;
     s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
     gps::DepthSeen = false;
     gps::PositionDecodeBusy = false;
     if (Navigation().CloseAutopilot) Navigation().CloseAutopilot();
     ResetFixStatus();
-    host.ShowFixStatus();
+    if (gps::FixStatusView* view = gps::CurrentFixStatusView())
+        view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
     host.ShowRunning(false);
-    host.SetStatusText(0, app::ResourceString("Moving Map is Off"));
-    host.SetStatusText(3, "");
-    host.ShowObjectCounts();
-    host.InvalidateMap();
+    pane.SetStatusText(0, app::ResourceString("Moving Map is Off"));
+    pane.SetStatusText(3, "");
+    app::ShowWaypointCount();
+    app::ShowEventCount();
+    pane.InvalidateMap();
     s.FixNotBusy = true;
     host.EnableStartButton(true);
 }
@@ -456,24 +477,25 @@ void StopMovingMap()
 void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc)
 {
     TMovingMapState& s = MovingMapStateOf();
+    MapPaneHost& pane = MapPaneHostOf();
     MovingMapHost& host = MovingMapHostOf();
-    if (host.Closing() || !s.FixNotBusy) return;
+    if (pane.Closing() || !s.FixNotBusy) return;
     s.FixNotBusy = false;
     if (course == 777.0) course = gps::LastCourse;
     gps::LastCourse = course;
     bool update = false;
     if (lat == 0 && lon == 0) {
-        host.SetStatusText(0, app::ResourceString("Moving Map - Invalid Data"));
-        FinishFix(s, host, false);
+        pane.SetStatusText(0, app::ResourceString("Moving Map - Invalid Data"));
+        FinishFix(s, pane, host, false);
         return;
     }
     try {
-        FixSteps(s, host, lat, lon, course, fixTimeUtc, update);
+        FixSteps(s, pane, host, lat, lon, course, fixTimeUtc, update);
     } catch (...) {
-        FinishFix(s, host, update);
+        FinishFix(s, pane, host, update);
         throw;
     }
-    FinishFix(s, host, update);
+    FinishFix(s, pane, host, update);
 }
 
 void TakeFix(const gps::Fix& fix)
@@ -496,13 +518,13 @@ void SetReplayedPosition(double lat, double lon)
         if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
         return;
     }
-    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MovingMapHostOf().InvalidateMap();
+    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
 }
 
 void ToggleRangeRings()
 {
     app::RangeRings.On = !app::RangeRings.On;
-    MovingMapHostOf().InvalidateMap();
+    MapPaneHostOf().InvalidateMap();
 }
 
 void ConnectMovingMap()

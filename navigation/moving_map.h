@@ -1,11 +1,12 @@
 // The moving map engine: starting and stopping a run, and the per-fix routine that turns
 // each fix into the map position, map change, scrolling, the rotated pointer, the track
 // log, odometers, navigation checks and reports. Fixes arrive through gps::PositionSource
-// subscriptions; the main window is reached through MovingMapHost, the other subsystems
-// through the seams of moving_map_seams.h. Runs on the user-interface thread.
+// subscriptions; the main window is reached through MapPaneHost and MovingMapHost, the
+// other subsystems through the seams of moving_map_seams.h. Runs on the user-interface thread.
 #pragma once
 
 #include "gps/fix.h"
+#include "navigation/map_pane_host.h"
 #include "navigation/moving_map_host.h"
 #include "navigation/pointer_shapes.h"
 

@@ -27,11 +27,20 @@ constexpr double StartCircleMetres = 100.0;
 
 NavigationView* installedView = nullptr;
 
-NavigationView& IdleView()
-{
-    static NavigationView idle;
-    return idle;
-}
+// No windows: alarms and read-outs go nowhere.
+class NoNavigationWindows final : public NavigationView {
+public:
+    void ShowNavigationArrow(const std::string&, int, const std::string&) override {}
+    void RepaintMap() override {}
+    bool NavControlOpen() override { return false; }
+    void RefreshNavControl() override {}
+    void ShowArrivalState() override {}
+    void ShowNavControlTexts(const NavControlTexts&) override {}
+    bool MovingMapControlOpen() override { return false; }
+    void ShowSpeedReadout(const SpeedReadout&) override {}
+};
+
+NoNavigationWindows idleView;
 
 bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
 const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
@@ -80,7 +89,7 @@ TNavigationState& NavigationStateOf()
 void ResetNavigationState() { NavigationStateOf() = {}; }
 
 void InstallNavigationView(NavigationView* view) { installedView = view; }
-NavigationView& NavigationViewOf() { return installedView ? *installedView : IdleView(); }
+NavigationView& NavigationViewOf() { return installedView ? *installedView : idleView; }
 
 void ResetRouteLegState()
 {

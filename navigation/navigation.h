@@ -74,14 +74,14 @@ class NavigationView {
 public:
     virtual ~NavigationView() = default;
     // An alarm: kind "routewp", "routeend", "wp" or "az" (waypoint 0 for "az").
-    virtual void ShowNavigationArrow(const std::string& /*kind*/, int /*waypoint*/, const std::string& /*text*/) {}
-    virtual void RepaintMap() {}
-    virtual bool NavControlOpen() { return false; }
-    virtual void RefreshNavControl() {}
-    virtual void ShowArrivalState() {}
-    virtual void ShowNavControlTexts(const NavControlTexts& /*texts*/) {}
-    virtual bool MovingMapControlOpen() { return false; }
-    virtual void ShowSpeedReadout(const SpeedReadout& /*readout*/) {}
+    virtual void ShowNavigationArrow(const std::string& kind, int waypoint, const std::string& text) = 0;
+    virtual void RepaintMap() = 0;
+    virtual bool NavControlOpen() = 0;
+    virtual void RefreshNavControl() = 0;
+    virtual void ShowArrivalState() = 0;
+    virtual void ShowNavControlTexts(const NavControlTexts& texts) = 0;
+    virtual bool MovingMapControlOpen() = 0;
+    virtual void ShowSpeedReadout(const SpeedReadout& readout) = 0;
 };
 void InstallNavigationView(NavigationView* view);  // nullptr: none
 NavigationView& NavigationViewOf();

@@ -133,7 +133,7 @@ void SimulatorTick()
     TSimulatorState& sim = SimulatorStateOf();
     const double variation = app::MagneticVariationAt(sim.SimLat, sim.SimLon, mapmaking::ManualMagneticVariation());
     const std::string sentence = SimulatorStep(sim, SimKnotsFactor(app::SpeedUnit), variation, gps::UtcNow());
-    MovingMapHostOf().SetStatusText(1, "<" + app::ResourceString("Simulator") + ">");
+    MapPaneHostOf().SetStatusText(1, "<" + app::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }
 

@@ -47,7 +47,21 @@ namespace navigation {
 
 namespace {
 
-ProgramInterfaceWindows noWindows;
+// No main window: the window commands do nothing.
+class NoWindows final : public ProgramInterfaceWindows {
+public:
+    void Quit() override {}
+    void Maximise() override {}
+    void Minimise() override {}
+    void ShowToolBar(bool) override {}
+    void ListMapsAtPosition(double, double) override {}
+    void CentreMapOnPosition(double, double) override {}
+    void ToggleMarkerWaypointTool() override {}
+    void ShowTracksButtons(bool) override {}
+    void ShowNavigating(bool) override {}
+};
+
+NoWindows noWindows;
 ProgramInterfaceWindows* installedWindows = nullptr;
 
 ProgramInterfaceWindows& Windows() { return installedWindows ? *installedWindows : noWindows; }
@@ -394,7 +408,7 @@ void MoveControl(data::MapObjectControl* control, double lat, double lon, bool c
 {
     int x = 0, y = 0;
     if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return;
-    const MapViewGeometry g = MovingMapHostOf().Geometry();
+    const MapViewGeometry g = MapPaneHostOf().Geometry();
     if (centred) {
         x -= control->Width() / 2;
         y -= control->Height() / 2;

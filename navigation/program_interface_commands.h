@@ -11,25 +11,25 @@
 namespace navigation {
 
 // What the commands ask of the main window and its tool windows. The main window
-// installs an implementation; without one these do nothing.
+// installs an implementation; without one the commands run without windows.
 class ProgramInterfaceWindows {
 public:
     virtual ~ProgramInterfaceWindows() = default;
     // Ends the message loop without the main window's close questions.
-    virtual void Quit() {}
-    virtual void Maximise() {}
-    virtual void Minimise() {}
-    virtual void ShowToolBar(bool /*shown*/) {}
+    virtual void Quit() = 0;
+    virtual void Maximise() = 0;
+    virtual void Minimise() = 0;
+    virtual void ShowToolBar(bool shown) = 0;
     // The Find Map window lists the maps that hold the position (working datum).
-    virtual void ListMapsAtPosition(double /*lat*/, double /*lon*/) {}
+    virtual void ListMapsAtPosition(double lat, double lon) = 0;
     // The main map scrolls so that the position (working datum) is in the middle.
-    virtual void CentreMapOnPosition(double /*lat*/, double /*lon*/) {}
+    virtual void CentreMapOnPosition(double lat, double lon) = 0;
     // The marker-waypoint tool button is toggled as by a click on it.
-    virtual void ToggleMarkerWaypointTool() {}
+    virtual void ToggleMarkerWaypointTool() = 0;
     // Show-tracks tool buttons and menu item set without running their click actions.
-    virtual void ShowTracksButtons(bool /*down*/) {}
+    virtual void ShowTracksButtons(bool down) = 0;
     // The "Navigate To" and "Cancel Navigation" menu items follow navigation.
-    virtual void ShowNavigating(bool /*navigating*/) {}
+    virtual void ShowNavigating(bool navigating) = 0;
 };
 
 // Installs the two command tables in the program interface seam (RunCommand and

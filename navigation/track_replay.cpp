@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
 #include "data/track_store.h"
+#include "navigation/map_change.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
@@ -26,9 +27,9 @@ std::int64_t Ticks() { return platform::GetClock().TickCount(); }
 void ClearPosition() { SetReplayedPosition(0, 0); }
 
 // Map check of a point (as the moving map's, with the replay's own back-off).
-void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double lon)
+void CheckReplayMap(TReplayState& replay, double lat, double lon)
 {
-    if (view.InsideMapBorder(lat, lon)) {
+    if (InsideLoadedMap(lat, lon)) {
         replay.ReplayMapBackoff = 0;
         return;
     }
@@ -36,7 +37,7 @@ void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double l
     replay.ReplayMapCheckTick = Ticks();
     const MapChangeHooks& change = MapChange();
     const bool switched =
-        change.FindBetterMap && change.FindBetterMap(view.CurrentMapFile(), app::SourceDatumIndex, lat, lon, -777.0);
+        change.FindBetterMap && change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, -777.0);
     if (switched)
         replay.ReplayMapBackoff = 0;
     else
@@ -153,9 +154,9 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
                           ReplayDistanceText(replay.DistanceMetres));
         if (segment != 1) view.DrawStep(replay.PrevLat, replay.PrevLon, lat, lon);
         bool leave = false;
-        if (!view.InsideMapBorder(lat, lon) && view.Closing()) leave = true;
+        if (!InsideLoadedMap(lat, lon) && view.Closing()) leave = true;
         if (!leave) {
-            CheckReplayMap(replay, view, lat, lon);
+            CheckReplayMap(replay, lat, lon);
             const NavigationHooks& nav = Navigation();
             if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
             if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);

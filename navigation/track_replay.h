@@ -40,19 +40,17 @@ int SteppedReplaySpeed(int speed, int step);
 class ReplayView {
 public:
     virtual ~ReplayView() = default;
-    virtual bool Closing() { return false; }
-    virtual bool InsideMapBorder(double /*lat*/, double /*lon*/) { return true; }
+    virtual bool Closing() = 0;
     // The line of one step and its two dots, within the visible map area.
-    virtual void DrawStep(double /*lat1*/, double /*lon1*/, double /*lat2*/, double /*lon2*/) {}
+    virtual void DrawStep(double lat1, double lon1, double lat2, double lon2) = 0;
     // Centres the map on the point when its pixel is outside the visible window.
-    virtual void KeepInView(double /*lat*/, double /*lon*/) {}
-    virtual void RepaintMap() {}
+    virtual void KeepInView(double lat, double lon) = 0;
+    virtual void RepaintMap() = 0;
     // The read-outs: speed, altitude, heading, distance (already formatted).
-    virtual void ShowReadouts(const std::string& /*speed*/, const std::string& /*altitude*/,
-                              const std::string& /*heading*/, const std::string& /*distance*/) {}
+    virtual void ShowReadouts(const std::string& speed, const std::string& altitude, const std::string& heading,
+                              const std::string& distance) = 0;
     // The replay stopped (end of track, or a map switch failed): timer off, Start released.
-    virtual void Stopped() {}
-    virtual std::string CurrentMapFile() { return {}; }
+    virtual void Stopped() = 0;
 };
 
 // Back to the head of the replay track (bReStartClick, spTrackNoChange, a new Start

@@ -14,6 +14,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/position_text.h"
+#include "navigation/map_pane_host.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/vehicle_targets.h"
@@ -30,7 +31,23 @@ namespace navigation {
 namespace {
 
 TMultiTrackState state;
-VehicleTrackingView noView;
+// No window side: vehicles are tracked and logged without a window or map symbols.
+class NoVehicleWindow final : public VehicleTrackingView {
+public:
+    void OpenWindow() override {}
+    void CloseWindow() override {}
+    void ClearLists() override {}
+    void AddVehicleRow(const std::string&, bool) override {}
+    bool AddActiveVehicle(const std::string&) override { return false; }
+    void SymbolChanged(int) override {}
+    void SymbolRemoved(int) override {}
+    void PositionSymbols() override {}
+    void NarrowStatusPanels() override {}
+    void RestoreStatusPanels() override {}
+    void ShowTracksOnMap() override {}
+};
+
+NoVehicleWindow noView;
 VehicleTrackingView* installedView = nullptr;
 
 VehicleTrackingView& View() { return installedView ? *installedView : noView; }
@@ -42,7 +59,7 @@ std::int64_t Ticks() { return platform::GetClock().TickCount(); }
 bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(Ticks() - since) >= ms; }
 int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
 
-bool Closing() { return MovingMapHostOf().Closing(); }
+bool Closing() { return MapPaneHostOf().Closing(); }
 
 std::string NoBlanks(const std::string& text)
 {
@@ -395,7 +412,7 @@ void LogVehiclePosition(int slot)
 {
     TMultiTrackVehicleRec& v = Vehicle(slot);
     if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
-    MovingMapHostOf().ProcessMessages();
+    MapPaneHostOf().ProcessMessages();
     const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
     if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, -777, v.Lon, v.Lat)) {
         data::TTrackSlot& track = data::TrackTable[std::size_t(slot)];
@@ -433,8 +450,8 @@ void FollowActiveVehicle(int slot)
     if ((v.Lat == 0 && v.Lon == 0) || !Elapsed(state.LastFollowTick, state.FollowInterval * 1000LL)) return;
     state.FollowNotBusy = false;
     state.LastFollowTick = Ticks();
-    MovingMapHost& host = MovingMapHostOf();
-    host.ProcessMessages();
+    MapPaneHost& pane = MapPaneHostOf();
+    pane.ProcessMessages();
     if (state.AutoMapForVehicle && !data::MapOpening) {
         if (!data::PointInPolygon(4, data::MapOutlineLat, data::MapOutlineLon, v.Lon, v.Lat)) {
             if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
@@ -452,14 +469,14 @@ void FollowActiveVehicle(int slot)
             state.VehicleMapSearchBackoff = 0;
         }
     }
-    if (!Closing()) host.SetStatusText(3, app::FormatPosition(false, true, v.Lat, v.Lon));
+    if (!Closing()) pane.SetStatusText(3, app::FormatPosition(false, true, v.Lat, v.Lon));
     int x = 0, y = 0;
-    if (host.MapPixel(v.Lat, v.Lon, x, y)) {
-        const MapViewGeometry g = host.Geometry();
-        host.ScrollTo(x - g.clientWidth / 2, y - g.clientHeight / 2);
-        if (host.RefillsScreenBitmap()) host.PaintMapImageRect(g.clientWidth, g.clientHeight);
-        host.UpdateGuideBox();
-        host.InvalidateMap();
+    if (LoadedMapPixel(v.Lat, v.Lon, x, y)) {
+        const MapViewGeometry g = pane.Geometry();
+        pane.ScrollTo(x - g.clientWidth / 2, y - g.clientHeight / 2);
+        if (pane.RefillsScreenBitmap()) pane.PaintMapImageRect(g.clientWidth, g.clientHeight);
+        pane.UpdateGuideBox();
+        pane.InvalidateMap();
     }
     state.FollowNotBusy = true;
 }

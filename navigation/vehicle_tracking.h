@@ -58,24 +58,24 @@ public:
     virtual ~VehicleTrackingView() = default;
     // Creates the window when absent, shows it with the active list at " -None-" and
     // an empty vehicle list.
-    virtual void OpenWindow() {}
-    virtual void CloseWindow() {}
+    virtual void OpenWindow() = 0;
+    virtual void CloseWindow() = 0;
     // Both lists emptied (tracking stopped).
-    virtual void ClearLists() {}
-    virtual void AddVehicleRow(const std::string& /*id*/, bool /*trackIt*/) {}
+    virtual void ClearLists() = 0;
+    virtual void AddVehicleRow(const std::string& id, bool trackIt) = 0;
     // The ID joins the active list; the list shows it when it showed " -None-" and then
     // answers true.
-    virtual bool AddActiveVehicle(const std::string& /*id*/) { return false; }
+    virtual bool AddActiveVehicle(const std::string& id) = 0;
     // The slot's symbol is (re)built, placed and redrawn from its record.
-    virtual void SymbolChanged(int /*slot*/) {}
-    virtual void SymbolRemoved(int /*slot*/) {}
+    virtual void SymbolChanged(int slot) = 0;
+    virtual void SymbolRemoved(int slot) = 0;
     // All symbols placed again (map opened, zoom changed).
-    virtual void PositionSymbols() {}
+    virtual void PositionSymbols() = 0;
     // Status-bar panels 0..2 narrowed while tracking runs, and put back.
-    virtual void NarrowStatusPanels() {}
-    virtual void RestoreStatusPanels() {}
+    virtual void NarrowStatusPanels() = 0;
+    virtual void RestoreStatusPanels() = 0;
     // "Show tracks on Map" checked, show-tracks buttons down.
-    virtual void ShowTracksOnMap() {}
+    virtual void ShowTracksOnMap() = 0;
 };
 void InstallVehicleTrackingView(VehicleTrackingView* view);  // not owned; nullptr: none
 VehicleTrackingView& VehicleTrackingViewOf();

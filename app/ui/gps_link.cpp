@@ -10,7 +10,11 @@
 #include "app/gps_commands.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
+#include "app/ui/navigation_pane_host.h"
+#include "data/map_calibration.h"
+#include "elevation/map_3d_export.h"
 #include "geodesy/datum_conversion.h"
+#include "geodesy/distance_bearing.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
 #include "gps/receiver_drivers.h"
@@ -18,6 +22,7 @@
 #include "gps/ui/received_line_bridge.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/zoom_window.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/navigation.h"
@@ -26,39 +31,52 @@
 #include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_overlays.h"
 #include "navigation/ui/placed_symbols_painter.h"
+#include "navigation/ui/regional_map_window.h"
 #include "data/track_store.h"
-#include "data/map_file.h"
-#include "data/polygons.h"
-#include "core/units.h"
-#include "data/map_pixel.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
 #include "platform/program_folder.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QPushButton>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QLabel>
 #include <QTimer>
 
 #include <cmath>
-#include <span>
 
 namespace app {
 
-TGpsLink::TGpsLink(TfmMainForm& form) : form_(form), bridge_(std::make_unique<gps::ui::ReceivedLineBridge>())
+TGpsLink::TGpsLink(TfmMainForm& form)
+    : form_(form),
+      bridge_(std::make_unique<gps::ui::ReceivedLineBridge>()),
+      pane_(std::make_unique<TNavigationPaneHost>(form))
 {
     QObject::connect(bridge_.get(), &gps::ui::ReceivedLineBridge::lineReceived, &form_,
                      [this](const QByteArray& line) { LineReceived(line); });
     gps::InstallNmeaInputHost(this);
     navigation::InstallMovingMapHost(this);
+    navigation::InstallMapPaneHost(pane_.get());
     navigation::ConnectMovingMap();
     navigation::ConnectNavigation();
     navigation::MapChange().ConvertNavigationOrigin = [](int oldDatum, int newDatum) {
         navigation::TNavigationState& nav = navigation::NavigationStateOf();
         geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
         geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
+    };
+    // The regional map window follows the fixes while it is open.
+    navigation::RegionalMap().ShowGpsPosition = [](int datum, double lat, double lon) {
+        if (auto* regional = dynamic_cast<navigation::ui::TfmRegMap*>(FindForm("fmRegMap")))
+            regional->ShowGpsPosition(datum, lat, lon);
+    };
+    // Position reports go to a running 3D viewer; none runs unless one installed its channel.
+    navigation::Viewer3D().WantsPositions = [] {
+        elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D();
+        return viewer && viewer->ViewerPresent();
+    };
+    navigation::Viewer3D().SendTo3DViewer = [](const std::string& text) {
+        if (elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D()) viewer->Send(100, text);
     };
     // Shut-down closes the port even while a transfer holds it.
     StartupServices& s = Services();
@@ -75,6 +93,9 @@ TGpsLink::~TGpsLink()
     navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
     navigation::MapChange().ConvertNavigationOrigin = nullptr;
+    navigation::RegionalMap() = {};
+    navigation::Viewer3D() = {};
+    if (&navigation::MapPaneHostOf() == pane_.get()) navigation::InstallMapPaneHost(nullptr);
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
     if (ownsCloseHook_) Services().GarminClosePort = nullptr;
     if (&gps::NmeaHost() == this) gps::InstallNmeaInputHost(nullptr);
@@ -124,22 +145,22 @@ void TGpsLink::EnableStartButton(bool enabled)
         control->bStart->setEnabled(enabled);
 }
 
+void TGpsLink::ShowDepthCaption(const std::string& caption)
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->nAltitudeLabel->setText(platform::ToQString(caption));
+}
+
+void TGpsLink::ShowAltitudeReadout(const std::string& text)
+{
+    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+        control->nAltitudetxt->setText(platform::ToQString(text));
+}
+
 void TGpsLink::ShowDepthCaption()
 {
     if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->ShowDepthCaption();
-}
-
-void TGpsLink::ShowFixStatus()
-{
-    if (gps::FixStatusView* view = gps::CurrentFixStatusView())
-        view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
-}
-
-void TGpsLink::ShowObjectCounts()
-{
-    ShowWaypointCount();
-    ShowEventCount();
 }
 
 bool TGpsLink::IgnoreValidDataFlag()
@@ -149,9 +170,11 @@ bool TGpsLink::IgnoreValidDataFlag()
 }
 
 bool TGpsLink::AppClosing() { return form_.Closing(); }
-bool TGpsLink::Closing() { return form_.Closing(); }
 
-void TGpsLink::ProcessMessages() { QCoreApplication::processEvents(); }
+double TGpsLink::MagneticVariationAt(double lat, double lon)
+{
+    return app::MagneticVariationAt(lat, lon, mapmaking::ManualMagneticVariation());
+}
 
 void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon)
 {
@@ -164,7 +187,6 @@ void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, doub
 std::string TGpsLink::StatusPanelText(int panel) { return form_.StatusText(panel); }
 void TGpsLink::SetStatusPanelText(int panel, const std::string& text) { form_.SetStatusText(panel, text); }
 std::string TGpsLink::StatusText(int panel) { return form_.StatusText(panel); }
-void TGpsLink::SetStatusText(int panel, const std::string& text) { form_.SetStatusText(panel, text); }
 
 bool TGpsLink::AutoScrollMap()
 {
@@ -178,78 +200,22 @@ bool TGpsLink::AttachCursorLine()
     return item && item->isChecked();
 }
 
-bool TGpsLink::MapPixel(double lat, double lon, int& x, int& y)
+void TGpsLink::FollowPosition(int fullX, int fullY)
 {
-    if (MapImageFileName.empty()) return false;
-    x = LatLonToMapX(lat, lon);
-    y = LatLonToMapY(lat, lon);
-    return true;
-}
-
-double TGpsLink::MapNorthAngle(int x, int y) { return app::MapNorthAngle(x, y); }
-
-bool TGpsLink::InsideMapBorder(double lat, double lon)
-{
-    const int count = data::MapBorderPointCount;
-    if (count <= 0) return true;
-    return data::PointInPolygon(count, std::span<const double>(data::MapBorderLat.data() + 1, count),
-                                std::span<const double>(data::MapBorderLon.data() + 1, count), lon, lat);
-}
-
-std::string TGpsLink::CurrentMapFile() { return app::CurrentMapFile; }
-
-navigation::MapViewGeometry TGpsLink::Geometry()
-{
-    navigation::MapViewGeometry g;
-    g.imageWidth = MapImageWidth;
-    g.imageHeight = MapImageHeight;
-    g.zoomPercent = ZoomPercent;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        g.screenWidth = screen->size().width();
-        g.screenHeight = screen->size().height();
-    }
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) {
-        const mapview::PaneView view = pane->View();
-        g.hPos = view.h;
-        g.vPos = view.v;
-        g.clientWidth = view.clientWidth;
-        g.clientHeight = view.clientHeight;
-        g.hRange = view.hRange;
-        g.vRange = view.vRange;
-    }
-    return g;
-}
-
-void TGpsLink::ScrollTo(int h, int v)
-{
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapTo(h, v);
-}
-
-bool TGpsLink::RefillsScreenBitmap()
-{
+    // While a placement tool is down the zoom window keeps showing what the mouse points at.
+    static constexpr const char* placementTools[] = {"bWaypoint",   "bEvent",      "bMapFeature", "bMapComment",
+                                                     "bTrackPoint", "bGPScenter2", "bDragMap",    "bCreatePoint"};
+    for (const char* name : placementTools)
+        if (const QAbstractButton* b = form_.Button(name); b && b->isChecked()) return;
     mapview::MapPane* pane = mapview::ActiveMapPane();
-    return pane && pane->Band().Reader() != nullptr;
+    mapview::TfmZoom* zoom = pane && pane->CursorZoomWindow ? pane->CursorZoomWindow() : nullptr;
+    if (!zoom) return;
+    const mapview::MapViewState state = pane->ViewState();
+    const double scale = state.zoomPercent / 100.0;
+    const QPoint at(static_cast<int>(std::lround(fullX * scale)) - state.view.h,
+                    static_cast<int>(std::lround(fullY * scale)) - state.view.v);
+    zoom->ShowSquare(pane->Renderer().ZoomSquare(state, at));
 }
-
-void TGpsLink::PaintMapImageRect(int width, int height)
-{
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    if (!pane) return;
-    const mapview::PaneView view = pane->View();
-    pane->PaintMapImageRect(view.v, height, view.h, width);
-}
-
-void TGpsLink::ScrollMapBy(int dx, int dy)
-{
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapBy(dx, dy);
-}
-
-void TGpsLink::InvalidateMap()
-{
-    if (form_.Map3) form_.Map3->update();
-}
-
-void TGpsLink::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
 
 bool TGpsLink::ApplicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 

@@ -1,10 +1,13 @@
 // The main window's receiver link: received lines routed by the configured protocol to
 // the decoders, what the decoders ask of the main window (status texts, the "Ignore
-// NMEA Valid Data Flag" item, closing), and the moving map's host: opening and closing
-// the GPS port or the position exchange file for a run, the map pane, menus and panels.
+// NMEA Valid Data Flag" item, closing, magnetic variation, the control window's
+// altitude box), and the moving map's host: opening and closing the GPS port or the
+// position exchange file for a run, menus, the control window, the cursor zoom window and
+// the distance line. The map pane host of the navigation windows is installed with it.
 #pragma once
 
 #include "gps/nmea_host.h"
+#include "navigation/map_pane_host.h"
 #include "navigation/moving_map_host.h"
 
 #include <memory>
@@ -25,7 +28,7 @@ class TfmMainForm;
 class TGpsLink final : public gps::NmeaInputHost, public navigation::MovingMapHost {
 public:
     // Creates the line bridge, installs itself as the decoders' and the moving map's
-    // host, connects the moving map (its start and stop become the services') and, where
+    // host and the main window's map pane as the navigation pane host, connects the moving map (its start and stop become the services') and, where
     // no Garmin link has installed its own, the port-close hook.
     explicit TGpsLink(TfmMainForm& form);
     ~TGpsLink() override;
@@ -41,41 +44,30 @@ public:
     bool MessageInput() override;
     bool IgnoreValidDataFlag() override;
     bool AppClosing() override;
+    double MagneticVariationAt(double lat, double lon) override;
     void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) override;
     std::string StatusPanelText(int panel) override;
     void SetStatusPanelText(int panel, const std::string& text) override;
+    void ShowDepthCaption(const std::string& caption) override;
+    void ShowAltitudeReadout(const std::string& text) override;
 
     // ---- the moving map's host
-    bool Closing() override;
-    void ProcessMessages() override;
     std::string StatusText(int panel) override;
-    void SetStatusText(int panel, const std::string& text) override;
     bool AutoScrollMap() override;
     bool AttachCursorLine() override;
     void ShowRunning(bool running) override;
     void EnableStartButton(bool enabled) override;
     void ShowDepthCaption() override;
-    void ShowFixStatus() override;
-    void ShowObjectCounts() override;
     bool OpenReceiverLink(navigation::MovingMapInput input) override;
     void CloseReceiverLink(navigation::MovingMapInput input) override;
-    bool MapPixel(double lat, double lon, int& x, int& y) override;
-    double MapNorthAngle(int x, int y) override;
-    bool InsideMapBorder(double lat, double lon) override;
-    std::string CurrentMapFile() override;
-    navigation::MapViewGeometry Geometry() override;
-    void ScrollTo(int h, int v) override;
-    bool RefillsScreenBitmap() override;
-    void PaintMapImageRect(int width, int height) override;
-    void ScrollMapBy(int dx, int dy) override;
-    void InvalidateMap() override;
-    void UpdateGuideBox() override;
+    void FollowPosition(int fullX, int fullY) override;
     bool ApplicationActive() override;
     void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override;
 
 private:
     TfmMainForm& form_;
     std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
+    std::unique_ptr<navigation::MapPaneHost> pane_;
     bool ownsCloseHook_ = false;
 };
 

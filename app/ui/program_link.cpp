@@ -53,6 +53,11 @@ bool StartProgramLink(const std::string& socketPath)
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
     api.ReadClipboard = ReadClipboardText;
     api.WriteClipboard = WriteClipboardText;
+    // Without a listening server replies go nowhere and no client is there.
+    api.SendApiReply = [](int code, const std::string& text) {
+        if (server) server->Send(code, text);
+    };
+    api.HasClient = [] { return server && server->HasClient(); };
 
     platform::ApiServerHandlers handlers;
     handlers.Ready = [] { return !StartingUp; };
@@ -72,10 +77,6 @@ bool StartProgramLink(const std::string& socketPath)
         server.reset();
         return false;
     }
-    api.SendApiReply = [](int code, const std::string& text) {
-        if (server) server->Send(code, text);
-    };
-    api.HasClient = [] { return server && server->HasClient(); };
     return true;
 }
 

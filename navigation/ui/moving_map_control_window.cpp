@@ -254,7 +254,7 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
 
 void TfmMovingMapControl::closeEvent(QCloseEvent* event)
 {
-    if (!MovingMapStateOf().MovingMapOn) MovingMapHostOf().InvalidateMap();
+    if (!MovingMapStateOf().MovingMapOn) MapPaneHostOf().InvalidateMap();
     if (Docked()) {
         QWidget* nav = links_.NavigationWindow ? links_.NavigationWindow() : nullptr;
         if (nav)

@@ -97,7 +97,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     ShowSpeed();
     // The start is the centre of the map window, in the NMEA output datum.
     if (app::MapLoaded) {
-        const MapViewGeometry g = MovingMapHostOf().Geometry();
+        const MapViewGeometry g = MapPaneHostOf().Geometry();
         const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
         const int cx = static_cast<int>(std::trunc(100.0 / zoom * (g.hPos + g.clientWidth / 2)));
         const int cy = static_cast<int>(std::trunc(100.0 / zoom * (g.vPos + g.clientHeight / 2)));

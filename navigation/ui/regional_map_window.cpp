@@ -20,7 +20,6 @@
 #include "core/settings_store.h"
 #include "data/map_opening.h"
 #include "geodesy/datum_conversion.h"
-#include "navigation/moving_map_seams.h"
 #include "platform/ui/qt_text.h"
 
 namespace navigation::ui {
@@ -159,11 +158,7 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
         p.drawLine(x - 2, y, x + 2, y);
         p.drawEllipse(QRect(x - 5, y - 5, 10, 10));
     });
-
-    RegionalMap().ShowGpsPosition = [this](int datum, double lat, double lon) { ShowGpsPosition(datum, lat, lon); };
 }
-
-TfmRegMap::~TfmRegMap() { RegionalMap().ShowGpsPosition = nullptr; }
 
 bool TfmRegMap::TrackingMainMap() const { return !TrackMainMap1 || TrackMainMap1->isChecked(); }
 

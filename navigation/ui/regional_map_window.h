@@ -22,7 +22,6 @@ namespace navigation::ui {
 class TfmRegMap final : public QWidget {
 public:
     explicit TfmRegMap(QWidget* parent = nullptr);  // FormCreate
-    ~TfmRegMap() override;
 
     // Loads a map data file and its image; an empty name asks for the file first.
     void LoadRegionalMap(const std::string& fileName);

@@ -214,23 +214,21 @@ void TfmTrackReplay::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-bool TfmTrackReplay::Closing() { return MovingMapHostOf().Closing(); }
+bool TfmTrackReplay::Closing() { return MapPaneHostOf().Closing(); }
 
-bool TfmTrackReplay::InsideMapBorder(double lat, double lon) { return MovingMapHostOf().InsideMapBorder(lat, lon); }
-
-void TfmTrackReplay::DrawStep(double, double, double, double) { MovingMapHostOf().InvalidateMap(); }
+void TfmTrackReplay::DrawStep(double, double, double, double) { MapPaneHostOf().InvalidateMap(); }
 
 void TfmTrackReplay::KeepInView(double lat, double lon)
 {
-    MovingMapHost& host = MovingMapHostOf();
+    MapPaneHost& pane = MapPaneHostOf();
     int x = 0, y = 0;
-    if (!host.MapPixel(lat, lon, x, y)) return;
-    const MapViewGeometry g = host.Geometry();
+    if (!LoadedMapPixel(lat, lon, x, y)) return;
+    const MapViewGeometry g = pane.Geometry();
     if (x < g.hPos || y < g.vPos || x > g.hPos + g.clientWidth || y > g.vPos + g.clientHeight)
-        host.ScrollTo(x - g.clientWidth / 2, y - g.clientHeight / 2);
+        pane.ScrollTo(x - g.clientWidth / 2, y - g.clientHeight / 2);
 }
 
-void TfmTrackReplay::RepaintMap() { MovingMapHostOf().InvalidateMap(); }
+void TfmTrackReplay::RepaintMap() { MapPaneHostOf().InvalidateMap(); }
 
 void TfmTrackReplay::ShowReadouts(const std::string& speed, const std::string& altitude, const std::string& heading,
                                   const std::string& distance)
@@ -246,7 +244,5 @@ void TfmTrackReplay::Stopped()
     Timer1->stop();
     bStart->setChecked(false);
 }
-
-std::string TfmTrackReplay::CurrentMapFile() { return MovingMapHostOf().CurrentMapFile(); }
 
 }  // namespace navigation::ui

@@ -51,14 +51,12 @@ protected:
 private:
     // ReplayView
     bool Closing() override;
-    bool InsideMapBorder(double lat, double lon) override;
     void DrawStep(double lat1, double lon1, double lat2, double lon2) override;
     void KeepInView(double lat, double lon) override;
     void RepaintMap() override;
     void ShowReadouts(const std::string& speed, const std::string& altitude, const std::string& heading,
                       const std::string& distance) override;
     void Stopped() override;
-    std::string CurrentMapFile() override;
 
     void StartTimer();
 };

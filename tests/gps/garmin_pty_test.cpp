@@ -17,6 +17,7 @@
 #include "gps/serial_link.h"
 #include "platform/com_ports.h"
 #include "tests/sim/garmin_pty_server.h"
+#include "tests/support/nmea_host_stub.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
@@ -215,7 +216,7 @@ public:
     }
 };
 
-class FixHost final : public gps::NmeaInputHost {
+class FixHost final : public testsupport::NmeaHostStub {
 public:
     std::vector<std::pair<double, double>> fixes;
     bool MovingMapOn() override { return true; }

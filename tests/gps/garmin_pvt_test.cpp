@@ -8,6 +8,7 @@
 #include "gps/position_source.h"
 #include "platform/clock.h"
 #include "tests/sim/garmin_receiver.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct Fix {
     double lat, lon, course;
 };
 
-class PvtHost final : public gps::NmeaInputHost {
+class PvtHost final : public testsupport::NmeaHostStub {
 public:
     std::string panel;
     std::vector<Fix> fixes;

@@ -9,6 +9,7 @@
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
 #include "platform/clock.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ struct Nav {
     double knots, course, magnetic;
 };
 
-class RecordingHost final : public gps::NmeaInputHost {
+class RecordingHost final : public testsupport::NmeaHostStub {
 public:
     bool movingMap = true;
     bool ignoreValid = false;
@@ -189,6 +190,7 @@ TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
             o << q << "|" << s << "|" << st << "|" << age << "|" << h;
             text = o.str();
         }
+        void ShowFixPosition(double, double, double, double) override {}
     } view;
     gps::InstallFixStatusView(&view);
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,W,2,08,0.9,545.4,M,46.9,M,3.4,0120"));

@@ -11,6 +11,7 @@
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/gps_pty.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST_P(SerialLinkTest, GarminPvtFramesArriveUnstuffed)
     app::UsePvt = true;
     CollectingSink sink;
     // The moving map runs while PVT frames stream (driver 2 reads only then).
-    struct MovingMapRunning : gps::NmeaInputHost {
+    struct MovingMapRunning : testsupport::NmeaHostStub {
         bool MovingMapOn() override { return true; }
     } host;
     gps::InstallNmeaInputHost(&host);

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/navigation_host_stubs.h"
 
 namespace navigation {
 namespace {
@@ -53,20 +54,10 @@ std::string SheetText(int west, const std::string& scale, const std::string& mov
     return text;
 }
 
-// The main window as far as the map change needs it: the loaded map's border and file.
-class CoverageHost final : public MovingMapHost {
+// A receiver link that opens.
+class LinkedMap final : public testsupport::MovingMapHostStub {
 public:
     bool OpenReceiverLink(MovingMapInput) override { return true; }
-    bool InsideMapBorder(double lat, double lon) override
-    {
-        return MapContainsPosition(false, app::CurrentMapFile, lat, lon, {}, app::SourceDatumIndex).contains;
-    }
-    std::string CurrentMapFile() override { return app::CurrentMapFile; }
-    bool MapPixel(double, double, int& x, int& y) override
-    {
-        x = y = 0;
-        return true;
-    }
 };
 
 class MapChangeTest : public ::testing::Test {
@@ -123,7 +114,7 @@ protected:
     platform::FakeClock clock;
     platform::ScriptedDialogs dialogs;
     testing_support::MapOpenRecorder window;
-    CoverageHost host;
+    LinkedMap host;
 };
 
 TEST_F(MapChangeTest, MovingMapChangesMapsAlongThePathAndKeepsTheTrack)

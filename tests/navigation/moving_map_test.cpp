@@ -5,6 +5,7 @@
 #include "navigation/moving_map.h"
 
 #include "core/globals.h"
+#include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -16,6 +17,8 @@
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_log.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/navigation_host_stubs.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +35,16 @@ namespace {
 
 using navigation::TPoint;
 
-// A north-up map: 1000 pixels per degree at zoom 100, north-west corner at (lat0, lon0).
-class RecordingMap final : public navigation::MovingMapHost {
+// The main window's side of a north-up map of 1000 pixels per degree at zoom 100, its
+// north-west corner at 52 N 4 E (the map itself is calibrated in SetUp).
+class RecordingMap final : public testsupport::MapPaneStub, public testsupport::MovingMapHostStub {
 public:
-    double lat0 = 52.0, lon0 = 4.0, pixelsPerDegree = 1000.0;
     navigation::MapViewGeometry geometry;
     std::vector<std::pair<int, int>> scrolls;
     std::map<int, std::string> status;
+    std::vector<std::pair<int, int>> zoomWindow;
     int invalidations = 0, guideBoxes = 0;
     bool linkOpens = true;
-    bool insideMap = true;
     bool active = true;
     std::vector<std::array<double, 4>> distanceLines;
     std::function<void()> onProcessMessages;
@@ -62,13 +65,7 @@ public:
     std::string StatusText(int panel) override { return status[panel]; }
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
     bool OpenReceiverLink(navigation::MovingMapInput) override { return linkOpens; }
-    bool InsideMapBorder(double, double) override { return insideMap; }
-    bool MapPixel(double lat, double lon, int& x, int& y) override
-    {
-        x = static_cast<int>(std::lround((lon - lon0) * pixelsPerDegree));
-        y = static_cast<int>(std::lround((lat0 - lat) * pixelsPerDegree));
-        return true;
-    }
+    void FollowPosition(int fullX, int fullY) override { zoomWindow.emplace_back(fullX, fullY); }
     navigation::MapViewGeometry Geometry() override { return geometry; }
     void ScrollTo(int h, int v) override
     {
@@ -96,6 +93,10 @@ protected:
         gps::ResetState();
         ClearTracks();
         navigation::InstallMovingMapHost(&map);
+        navigation::InstallMapPaneHost(&map);
+        ASSERT_TRUE(testsupport::CalibrateLatLonMap(52, 4, 51, 5, 1000, 1000));
+        app::NmeaOutputDatumIndex = app::SourceDatumIndex;
+        data::MapBorderPointCount = 0;  // no neat line: every position is on the map
         app::ProgramFolder = folder.string();
         app::AutoTrackLogFileName = TempPath("mmTrack.plt");
         app::AutoLogTrackToMap = true;
@@ -113,6 +114,7 @@ protected:
     {
         navigation::StopMovingMap();
         navigation::InstallMovingMapHost(nullptr);
+        navigation::InstallMapPaneHost(nullptr);
         navigation::ResetState();
         navigation::ResetSeams();
         ClearTracks();
@@ -390,7 +392,10 @@ TEST_F(MovingMapTest, LinkThatCannotOpenLeavesTheMovingMapOff)
 
 TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
 {
-    map.insideMap = false;
+    // The map's neat line lies around 49..50 N, 10..11 E, away from the fixes.
+    data::MapBorderPointCount = 4;
+    data::MapBorderLat = {0, 50, 50, 49, 49};
+    data::MapBorderLon = {0, 10, 11, 11, 10};
     std::vector<std::int64_t> searches;
     navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
         EXPECT_EQ(scale, -777.0);
@@ -404,6 +409,26 @@ TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
     const std::vector<std::int64_t> expected{t0 + 1000, t0 + 16000, t0 + 46000, t0 + 106000};
     EXPECT_EQ(searches, expected);
     EXPECT_EQ(Track1().PointCount, 130);  // not switched: every fix still logged
+}
+
+TEST_F(MovingMapTest, PeriodicCheckPassesTheLoadedMapsScaleAsTheIndexReadsIt)
+{
+    // The index multiplies a map file's metres per pixel by its scale factor.
+    data::MapMetresPerPixelX = 12.5;
+    data::MapScaleFactor = 2.0;
+    app::AlwaysCheckForNewMap = true;
+    app::AlwaysCheckMapInterval = 120;
+    std::vector<double> scales;
+    navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
+        scales.push_back(scale);
+        return false;
+    };
+    Start();
+    Fix(51.5, 4.5);                // 101 s on the clock: not yet 120 s since tick 0
+    Fix(51.5, 4.6, 777.0, 60000);  // 161 s: checked
+    Fix(51.5, 4.7, 777.0, 60000);  // 60 s later: not again
+    Fix(51.5, 4.8, 777.0, 60000);  // 120 s later: checked
+    EXPECT_EQ(scales, (std::vector<double>{25.0, 25.0}));
 }
 
 // ---- the track log file

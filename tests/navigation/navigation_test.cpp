@@ -40,6 +40,8 @@ public:
     bool NavControlOpen() override { return navOpen; }
     void ShowArrivalState() override { ++arrivals; }
     void ShowNavControlTexts(const navigation::NavControlTexts& t) override { texts.push_back(t); }
+    void RepaintMap() override {}
+    void RefreshNavControl() override {}
 };
 
 class NavigationTest : public testsupport::ObjectStoreTest {

@@ -9,6 +9,8 @@
 #include "gps/position_source.h"
 #include "navigation/moving_map.h"
 #include "platform/clock.h"
+#include "tests/support/navigation_host_stubs.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +184,7 @@ TEST_F(NmeaSimulatorTest, GpsdDecodesEverySentence)
 
 TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
 {
-    struct RunningHost final : gps::NmeaInputHost {
+    struct RunningHost final : testsupport::NmeaHostStub {
         bool MovingMapOn() override { return true; }
         bool IgnoreValidDataFlag() override { return false; }
     } host;
@@ -198,20 +200,20 @@ TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
     live.SimLon = 7.0;
     live.SimSpeed = 3600;  // one nautical mile a second
     live.SimCourse = 0;
-    struct Panel final : navigation::MovingMapHost {
+    struct Panel final : testsupport::MapPaneStub {
         std::string text;
         void SetStatusText(int panel, const std::string& t) override
         {
             if (panel == 1) text = t;
         }
     } panel;
-    navigation::InstallMovingMapHost(&panel);
+    navigation::InstallMapPaneHost(&panel);
     navigation::SimulatorTick();  // the moving map is off: nothing
     EXPECT_TRUE(fixes.empty());
     navigation::MovingMapStateOf().MovingMapOn = true;
     navigation::SimulatorTick();
     navigation::ResetState();
-    navigation::InstallMovingMapHost(nullptr);
+    navigation::InstallMapPaneHost(nullptr);
     gps::InstallNmeaInputHost(nullptr);
     platform::InstallClock(nullptr);
     EXPECT_EQ(panel.text, "<Simulator>");

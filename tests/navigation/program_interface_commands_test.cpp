@@ -17,6 +17,8 @@
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "tests/support/navigation_host_stubs.h"
+#include "tests/support/nmea_host_stub.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
@@ -33,12 +35,12 @@ namespace {
 
 using Replies = std::vector<std::pair<int, std::string>>;
 
-class MovingMapHostStub final : public navigation::MovingMapHost {
+class LinkedMap final : public testsupport::MovingMapHostStub {
 public:
     bool OpenReceiverLink(navigation::MovingMapInput) override { return true; }
 };
 
-class DecoderHost final : public gps::NmeaInputHost {
+class DecoderHost final : public testsupport::NmeaHostStub {
 public:
     bool MovingMapOn() override { return navigation::MovingMapStateOf().MovingMapOn; }
     bool MessageInput() override { return navigation::MovingMapStateOf().MessageInput; }
@@ -48,6 +50,10 @@ class RecordingWindows final : public navigation::ProgramInterfaceWindows {
 public:
     std::vector<std::string> calls;
     void Quit() override { calls.push_back("Quit"); }
+    void Maximise() override { calls.push_back("Maximise"); }
+    void Minimise() override { calls.push_back("Minimise"); }
+    void ToggleMarkerWaypointTool() override { calls.push_back("MarkerTool"); }
+    void ShowTracksButtons(bool down) override { calls.push_back(down ? "TracksDown" : "TracksUp"); }
     void ShowToolBar(bool shown) override { calls.push_back(shown ? "ShowToolBar" : "HideToolBar"); }
     void ListMapsAtPosition(double, double) override { calls.push_back("ListMaps"); }
     void CentreMapOnPosition(double lat, double lon) override
@@ -115,7 +121,7 @@ protected:
     }
 
     RecordingWindows windows;
-    MovingMapHostStub mapHost;
+    LinkedMap mapHost;
     DecoderHost decoderHost;
     Replies replies;
     std::string clipboard;

@@ -31,6 +31,9 @@ public:
     }
     void DrawStep(double, double, double, double) override { ++steps; }
     void Stopped() override { ++stops; }
+    bool Closing() override { return false; }
+    void KeepInView(double, double) override {}
+    void RepaintMap() override {}
 };
 
 class TrackReplayTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/profile_file.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/navigation_host_stubs.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +37,18 @@ public:
         return active.size() == 1;
     }
     void SymbolChanged(int slot) override { symbols.push_back(slot); }
+    void CloseWindow() override {}
+    void ClearLists() override {}
+    void SymbolRemoved(int) override {}
+    void PositionSymbols() override {}
+    void NarrowStatusPanels() override {}
+    void RestoreStatusPanels() override {}
+    void ShowTracksOnMap() override {}
 };
 
-class FollowingMap final : public navigation::MovingMapHost {
+class FollowingMap final : public testsupport::MapPaneStub {
 public:
     std::vector<std::pair<int, int>> scrolls;
-    bool MapPixel(double lat, double lon, int& x, int& y) override
-    {
-        x = static_cast<int>(lon * 100), y = static_cast<int>(-lat * 100);
-        return true;
-    }
     navigation::MapViewGeometry Geometry() override
     {
         navigation::MapViewGeometry g;
@@ -65,7 +69,7 @@ protected:
         app::ProgramFolder = folder.string();
         app::SourceDatumIndex = app::NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
         navigation::InstallVehicleTrackingView(&view);
-        navigation::InstallMovingMapHost(&map);
+        navigation::InstallMapPaneHost(&map);
         clock.ticks = 100000;
         clock.now = 45000.5;  // 15 March 2023, noon
         clock.utcOffset = 0;
@@ -74,7 +78,7 @@ protected:
     {
         navigation::StopMultiTrack();
         navigation::InstallVehicleTrackingView(nullptr);
-        navigation::InstallMovingMapHost(nullptr);
+        navigation::InstallMapPaneHost(nullptr);
         navigation::ResetSeams();
         ResetTracks();
         ObjectStoreTest::TearDown();
@@ -172,9 +176,10 @@ TEST_F(VehicleTrackingTest, DailyLogIsATrackFileTheReaderTakes)
 
 TEST_F(VehicleTrackingTest, FollowBacksOffMapSearchesOnTheClock)
 {
-    // The loaded map covers 0..1 degrees; the vehicle is outside.
-    data::MapOutlineLat = {1, 1, 0, 0};
-    data::MapOutlineLon = {0, 1, 1, 0};
+    // The loaded map covers 49..50 N, 10..11 E; the vehicle is outside.
+    ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+    data::MapOutlineLat = {50, 50, 49, 49};
+    data::MapOutlineLon = {10, 11, 11, 10};
     std::vector<std::int64_t> searches;
     navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double) {
         searches.push_back(clock.ticks);
@@ -195,9 +200,9 @@ TEST_F(VehicleTrackingTest, FollowBacksOffMapSearchesOnTheClock)
     EXPECT_EQ(navigation::MultiTrackStateOf().VehicleMapSearchBackoff, 60);
     report(1000, 5);  // inside the follow interval: nothing
     EXPECT_EQ(map.scrolls.size(), 5u);
-    report(2000, 0.5, 0.5);  // back on the map
+    report(2000, 49.5, 10.5);  // back on the map, at image pixel (500, 400)
     EXPECT_EQ(navigation::MultiTrackStateOf().VehicleMapSearchBackoff, 0);
-    EXPECT_EQ(map.scrolls.back(), std::make_pair(50 - 100, -50 - 50));
+    EXPECT_EQ(map.scrolls.back(), std::make_pair(500 - 100, 400 - 50));
 }
 
 TEST_F(VehicleTrackingTest, UnsafeIdsStayInsideTheFolderAndTheirSections)

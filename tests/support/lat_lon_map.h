@@ -13,12 +13,14 @@ namespace testsupport {
 inline double LonOfImageX(double x) { return 10 + x / 1000; }
 inline double LatOfImageY(double y) { return 50 - y / 800; }
 
-// True when the calibration took (a two-point linear fit).
-inline bool CalibrateLatLonMap()
+// True when the calibration took (a two-point linear fit). Other corners and sizes give
+// other north-up maps: (0, 0) at north/west, (width, height) at south/east.
+inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, int east = 11, int width = 1000,
+                               int height = 800)
 {
     namespace cal = mapmaking;
     app::SourceDatumIndex = 0;
-    app::MapImageWidth = 1000, app::MapImageHeight = 800;
+    app::MapImageWidth = width, app::MapImageHeight = height;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
     cal::MapDatumName = "WGS 84";
@@ -29,8 +31,8 @@ inline bool CalibrateLatLonMap()
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
     };
-    set(1, 0, 0, "50", "10");
-    set(2, 1000, 800, "49", "11");
+    set(1, 0, 0, std::to_string(north).c_str(), std::to_string(west).c_str());
+    set(2, width, height, std::to_string(south).c_str(), std::to_string(east).c_str());
     cal::CalculateMapCalibration();
     return cal::CalibrationFitType == '2';
 }

@@ -145,7 +145,9 @@ TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
     const QSize c = regional->ScrollBox1->viewport()->size();
     EXPECT_EQ(regional->Marker(), QPoint(c.width() / 2, c.height() / 2));
     delete regional;
-    EXPECT_FALSE(navigation::RegionalMap().ShowGpsPosition);
+    // Closed, the window is no longer told; the program's hook stays.
+    ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
+    navigation::RegionalMap().ShowGpsPosition(app::SourceDatumIndex, 45.3, -29.5);
 }
 
 TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)

@@ -25,6 +25,7 @@
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/gps_pty.h"
+#include "tests/support/nmea_host_stub.h"
 #include "ui_fmGPSfix.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(ReceivedLineBridge, LinesFromAThreadArriveWholeOnTheUserInterfaceThread)
     EXPECT_TRUE(onUiThread);
 }
 
-struct FixHost : gps::NmeaInputHost {
+struct FixHost : testsupport::NmeaHostStub {
     bool MovingMapOn() override { return true; }
     void Take(const gps::Fix& fix)
     {

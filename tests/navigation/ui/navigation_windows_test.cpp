@@ -14,6 +14,8 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/navigation_host_stubs.h"
+#include "tests/support/nmea_host_stub.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -228,10 +230,10 @@ namespace {
 // logs it to track 1, with no port opened.
 TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
 {
-    struct Running final : gps::NmeaInputHost {
+    struct Running final : testsupport::NmeaHostStub {
         bool MovingMapOn() override { return navigation::MovingMapStateOf().MovingMapOn; }
     } decoders;
-    struct Map final : navigation::MovingMapHost {
+    struct Map final : testsupport::MovingMapHostStub {
         std::vector<navigation::MovingMapInput> opened;
         bool OpenReceiverLink(navigation::MovingMapInput input) override
         {

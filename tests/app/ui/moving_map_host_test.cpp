@@ -1,0 +1,303 @@
+// The moving map in the main window on the demo map, fed by a receiver on a
+// pseudo-terminal: what the program's hosts do with each fix. The cursor line follows the
+// position when attached; the cursor zoom window shows the map under the position unless
+// a placement tool is down; magnetic course comes from the entered variation or the
+// variation model when a sentence carries none, and for the position stream of a Garmin
+// receiver (simulated on its own pseudo-terminal); depth sentences fill the control
+// window's altitude box; "Always Check for New Map" switches to a more detailed map.
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "data/map_calibration.h"
+#include "geodesy/magnetic_variation.h"
+#include "gps/nmea_input.h"
+#include "gps/serial_link.h"
+#include "mapview/distance_tool.h"
+#include "mapview/ui/zoom_window.h"
+#include "navigation/moving_map.h"
+#include "navigation/ui/moving_map_control_window.h"
+#include "platform/com_ports.h"
+#include "platform/profile_file.h"
+#include "tests/support/demo_map_fixture.h"
+#include "tests/sim/garmin_pty_server.h"
+#include "tests/support/gps_pty.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+template <class Pred>
+bool ProcessUntil(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+std::string Sentence(const std::string& body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    char sum[4];
+    std::snprintf(sum, sizeof sum, "%02X", x);
+    return "$" + body + "*" + sum + "\r\n";
+}
+
+// ddmm.mmmm,H of a coordinate.
+std::string NmeaAngle(double value, int degreeDigits, char positive, char negative)
+{
+    const double a = std::fabs(value);
+    const int degrees = static_cast<int>(a);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%07.4f,%c", degreeDigits, degrees, (a - degrees) * 60.0,
+                  value >= 0 ? positive : negative);
+    return text;
+}
+
+// An RMC without a variation field, 12 knots.
+std::string Rmc(double lat, double lon, double course)
+{
+    char c[16];
+    std::snprintf(c, sizeof c, "%.1f", course);
+    return Sentence("GPRMC,120000,A," + NmeaAngle(lat, 2, 'N', 'S') + "," + NmeaAngle(lon, 3, 'E', 'W') + ",12.0," +
+                    c + ",150324,,");
+}
+
+// The demo map's calibration: image (0, 0) at 45.6 N 30 W, (1200, 900) at 45.0 N 29 W.
+double DemoLon(int x) { return -30.0 + x / 1200.0; }
+double DemoLat(int y) { return 45.6 - y * 0.6 / 900.0; }
+
+class MovingMapHostTest : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        app::RegisterProgramForms();
+        app::GpsMake = "nmea";
+        app::GpsComPort = 1;
+        app::NmeaBaudRate = 4800;
+        app::SerialDriver = 1;
+        app::NmeaOutputDatumIndex = app::SourceDatumIndex;
+        app::AutoLogTrackToFile = false;
+        platform::ClearComPortDevices();
+        SetPort1(receiver.DevicePath());
+    }
+    void SetPort1(const std::string& device)
+    {
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+        ini.WriteString(platform::kSerialPortsSection, "COM1", device);
+        ini.Save(app::SettingsFilePath());
+    }
+    void TearDown() override
+    {
+        navigation::StopMovingMap();
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        mapview::ResetDistanceToolState();
+        DemoMapTest::TearDown();
+    }
+    void Start()
+    {
+        ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+        ASSERT_TRUE(gps::GpsPortIsOpen());
+    }
+    // Sends the sentence and waits until the moving map has taken the fix.
+    bool SendFix(double lat, double lon, double course = 45.0)
+    {
+        receiver.Send(Rmc(lat, lon, course));
+        return ProcessUntil([&] { return std::fabs(gps::Lat - lat) < 1e-6 && std::fabs(gps::Lon - lon) < 1e-6; });
+    }
+    bool Checked(const char* item) const { return form->Item(item)->isChecked(); }
+    navigation::ui::TfmMovingMapControl* OpenControlWindow()
+    {
+        EXPECT_TRUE(app::RunCommand("MovingMapControl1Click"));
+        return dynamic_cast<navigation::ui::TfmMovingMapControl*>(app::FindForm("fmMovingMapControl"));
+    }
+
+    testsupport::GpsPty receiver;
+};
+
+TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
+{
+    Start();
+    form->Item("AttachCursorLinetoPosition1")->trigger();
+    ASSERT_TRUE(Checked("AttachCursorLinetoPosition1"));
+    ASSERT_TRUE(SendFix(45.3, -29.5));
+    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.3, 1e-6);
+    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.5, 1e-6);
+    ASSERT_TRUE(SendFix(45.2, -29.4));
+    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
+
+    // Detached, the line keeps the origin it has.
+    form->Item("AttachCursorLinetoPosition1")->trigger();
+    ASSERT_TRUE(SendFix(45.1, -29.3));
+    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
+    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.4, 1e-6);
+}
+
+// The demo image's pixel whose 7 x 7 neighbourhood has one colour (not white), so that the
+// zoom window's middle shows that colour whatever the rounding of a pixel.
+bool UniformSpot(const QImage& image, int& x, int& y)
+{
+    for (y = 100; y < image.height() - 100; y += 7)
+        for (x = 100; x < image.width() - 100; x += 7) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240) continue;
+            bool same = true;
+            for (int dy = -3; dy <= 3 && same; ++dy)
+                for (int dx = -3; dx <= 3 && same; ++dx) same = image.pixel(x + dx, y + dy) == c;
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST_F(MovingMapHostTest, CursorZoomWindowFollowsThePositionUnlessAPlacementToolIsDown)
+{
+    const QImage demo(QString::fromStdString(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(UniformSpot(demo, x, y));
+    const QRgb expected = demo.pixel(x, y);
+    form->Button("bZoomWindow")->click();
+    auto* zoom = dynamic_cast<mapview::TfmZoom*>(app::FindForm("fmZoom"));
+    ASSERT_TRUE(zoom && zoom->isVisible());
+    if (!Checked("AutoCenterPosition1")) form->Item("AutoCenterPosition1")->trigger();
+    Start();
+
+    // The waypoint tool is down: the window keeps what it showed.
+    form->Button("bWaypoint")->setChecked(true);
+    const QImage before = zoom->ZoomImage();
+    ASSERT_TRUE(SendFix(DemoLat(y), DemoLon(x)));
+    EXPECT_EQ(zoom->ZoomImage(), before);
+
+    form->Button("bWaypoint")->setChecked(false);
+    ASSERT_TRUE(SendFix(DemoLat(y) + 1e-5, DemoLon(x)));
+    // The middle of the window, beside the cross-hair on column and row 31.
+    EXPECT_EQ(zoom->ZoomImage().pixel(33, 33) & 0xFFFFFF, expected & 0xFFFFFF);
+}
+
+TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
+{
+    auto* control = OpenControlWindow();
+    ASSERT_NE(control, nullptr);
+    Start();
+    const double lat = 45.3, lon = -29.5, course = 84.4;
+    // Entered with the map: 10 deg 30' E.
+    mapmaking::MapMagVariationText = {"10", "30", "E"};
+    ASSERT_TRUE(SendFix(lat, lon, course));
+    EXPECT_EQ(control->nCourseTxt->text(), "84");
+    EXPECT_EQ(control->nMagCoursetxt->text(), "74");
+
+    // None entered: the variation model's value at the position.
+    mapmaking::MapMagVariationText = {"", "", "W"};
+    ASSERT_TRUE(SendFix(lat + 0.01, lon, course));
+    const double model = geodesy::GetMagneticVariation(lat + 0.01, lon);
+    ASSERT_GT(std::fabs(model), 1.0);  // large enough here to change the read-out
+    EXPECT_EQ(control->nMagCoursetxt->text().toInt(), std::lround(std::fmod(course - model + 360.0, 360.0)));
+}
+
+TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
+{
+    sim::GarminPtyServer server(sim::ModernProduct());
+    server.SetPvtRecord(sim::D800(3, 45.3, -29.5, 1, 1, 100, -20));  // 1 m/s east and north: course 45
+    SetPort1(server.DevicePath());
+    app::GpsMake = "garmin";
+    app::UsePvt = true;
+    app::GpsBaudRate = 9600;
+    app::GpsDatumIndex = app::SourceDatumIndex;
+    mapmaking::MapMagVariationText = {"10", "0", "E"};
+    auto* control = OpenControlWindow();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
+    EXPECT_TRUE(ProcessUntil([&] { return !control->nMagCoursetxt->text().isEmpty(); }));
+    EXPECT_EQ(control->nCourseTxt->text(), "45");
+    EXPECT_EQ(control->nMagCoursetxt->text(), "35");
+    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+}
+
+TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
+{
+    app::UseDepthSentence = true;
+    auto* control = OpenControlWindow();
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->nAltitudeLabel->text(), "Alt");
+    Start();
+    // 10.0 m below the transducer: 32.808 ft.
+    struct Case {
+        const char* unit;
+        const char* shown;
+    } cases[] = {{"Feet", "32.8 ft"}, {"Meters", "10.0 m"}};
+    for (const Case& c : cases) {
+        app::AltitudeUnit = c.unit;
+        control->nAltitudetxt->clear();
+        receiver.Send(Sentence("SDDBT,32.8,f,10.0,M,5.5,F"));
+        EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); })) << c.unit;
+        EXPECT_EQ(control->nAltitudetxt->text().toStdString(), c.shown);
+    }
+    EXPECT_EQ(control->nAltitudeLabel->text(), "Depth");
+}
+
+// ---- "Always Check for New Map"
+
+std::string DemoMapText()
+{
+    std::ifstream in(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
+{
+    // The demo map is about 65 metres per pixel; another map of the island in the map
+    // folder is indexed at the scale its file gives.
+    const std::string maps = Path("maps");
+    std::filesystem::create_directories(maps);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png"),
+                            QString::fromStdString(maps + "/demo.png")));
+    app::MapFilePath = maps;
+    app::CurrentMapDirOnly = false;
+    app::AlwaysCheckForNewMap = true;
+    app::AlwaysCheckMapInterval = 0;
+    if (!Checked("AutoCenterPosition1")) form->Item("AutoCenterPosition1")->trigger();
+    const std::string demo = app::CurrentMapFile;
+    struct Case {
+        const char* scale;
+        bool switches;
+    } cases[] = {{"65.000000", false}, {"10.000000", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::string text = DemoMapText();
+        const std::size_t at = text.find("MM1B,");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, std::string("MM1B,") + c.scale + "\r");
+        std::ofstream(maps + "/detail.map", std::ios::binary) << text;
+        std::filesystem::remove_all(Path("System Files"));  // the index is built afresh
+        ASSERT_EQ(data::OpenMap(demo), data::MapOpened);
+        Start();
+        // A fix that switches maps ends there; one that does not goes on to the position.
+        receiver.Send(Rmc(45.3, -29.5, 45.0));
+        const std::string expected = c.switches ? maps + "/detail.map" : demo;
+        EXPECT_TRUE(ProcessUntil([&] { return app::CurrentMapFile != demo || gps::Lat != 0; }));
+        EXPECT_EQ(app::CurrentMapFile, expected);
+        ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    }
+}
+
+}  // namespace
