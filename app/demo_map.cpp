@@ -1,6 +1,8 @@
 // Copying the installed demo map into the user's data folder.
 #include "app/demo_map.h"
 
+#include "data/atomic_file.h"
+
 #include <filesystem>
 
 namespace app {
@@ -16,14 +18,19 @@ std::string UserDemoMap(const std::string& installedDemoMap, const std::string& 
     if (fs::exists(copy, error)) return copy.string();  // the user's copy, perhaps changed: kept
     fs::create_directories(copyFolder, error);
     if (error) return installedDemoMap;
-    for (const fs::directory_entry& entry : fs::directory_iterator(installed.parent_path(), error)) {
-        if (!entry.is_regular_file(error) || entry.path().filename() == installed.filename()) continue;
-        fs::copy_file(entry.path(), copyFolder / entry.path().filename(), fs::copy_options::overwrite_existing, error);
+    // Each file whole or not at all, the map last: a copy cut short has no map and is made
+    // again at the next start.
+    try {
+        for (const fs::directory_entry& entry : fs::directory_iterator(installed.parent_path(), error)) {
+            if (!entry.is_regular_file(error) || entry.path().filename() == installed.filename()) continue;
+            data::CopyFileAtomically(entry.path().string(), (copyFolder / entry.path().filename()).string());
+        }
         if (error) return installedDemoMap;
+        data::CopyFileAtomically(installed.string(), copy.string());
+    } catch (const data::FileWriteError&) {
+        return installedDemoMap;
     }
-    // The map last, so that a copy cut short is made again at the next start.
-    fs::copy_file(installed, copy, error);
-    return error ? installedDemoMap : copy.string();
+    return copy.string();
 }
 
 }  // namespace app

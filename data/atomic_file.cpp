@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,21 @@ namespace data {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
+
+// Taken when the program is loaded: a temporary file older than this belongs to a save
+// that no longer runs.
+const std::timespec kProgramStart = [] {
+    std::timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool OlderThanProgramStart(const struct stat& st)
+{
+    return st.st_mtim.tv_sec < kProgramStart.tv_sec ||
+           (st.st_mtim.tv_sec == kProgramStart.tv_sec && st.st_mtim.tv_nsec < kProgramStart.tv_nsec);
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -47,16 +64,56 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+bool IsTempSuffix(std::string_view suffix)
+{
+    if (suffix.size() != kTempSuffix) return false;
+    for (const char c : suffix)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes ".<name>.XXXXXX" files of earlier saves of this target that were killed before
+// they could clean up. Best effort: a file that cannot be removed stays.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name, std::string_view ending)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view file = entry->d_name;
+        if (file.size() != prefix.size() + kTempSuffix + ending.size() || !file.starts_with(prefix) ||
+            !file.ends_with(ending) || !IsTempSuffix(file.substr(prefix.size(), kTempSuffix)))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            OlderThanProgramStart(st))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode)
+void SyncFolderOf(const std::string& forFile)
+{
+    const int dir = ::open(FolderOf(forFile).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) Fail("Cannot write file", forFile, errno);
+    // Some file systems cannot sync a folder (EINVAL): their renames are as durable as they get.
+    const int error = ::fsync(dir) != 0 && errno != EINVAL ? errno : 0;
+    ::close(dir);
+    if (error != 0) Fail("Cannot write file", forFile, error);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
     : target_(std::move(targetPath))
 {
+    RemoveStaleTemporaries(FolderOf(target_), FileNameOf(target_), tempEnding);
     // A name of our own in the same folder: rename() is atomic only within one file system.
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
+    pattern += tempEnding;
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
+    fd_ = ::mkstemps(name.data(), static_cast<int>(tempEnding.size()));
     if (fd_ < 0) Fail("Cannot create file", target_, errno);
     tempPath_ = name.data();
 
@@ -91,6 +148,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode)
                 Fail("Cannot write file", target_, error);
             }
             if (n == 0) break;
+            position_ += static_cast<std::uint64_t>(n);
         }
         ::close(in);
     }
@@ -122,6 +180,7 @@ void AtomicFileWriter::FlushBuffer()
 
 void AtomicFileWriter::Write(std::string_view bytes)
 {
+    position_ += bytes.size();
     if (buffer_.size() + bytes.size() > kBufferSize) FlushBuffer();
     if (bytes.size() >= kBufferSize) {
         if (fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size())) Fail("Cannot write file", target_, fd_ < 0 ? EBADF : errno);
@@ -130,37 +189,71 @@ void AtomicFileWriter::Write(std::string_view bytes)
     buffer_.append(bytes);
 }
 
+void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes)
+{
+    FlushBuffer();  // the bytes before may be the ones overwritten
+    if (fd_ < 0) Fail("Cannot write file", target_, EBADF);
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("Cannot write file", target_, n < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
 void AtomicFileWriter::WriteLine(std::string_view text)
 {
     Write(text);
     Write("\r\n");
 }
 
+void AtomicFileWriter::Prepare()
+{
+    if (prepared_) return;
+    FlushBuffer();
+    if (::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) Fail("Cannot write file", target_, errno);
+    prepared_ = true;
+}
+
 void AtomicFileWriter::Commit()
 {
     if (committed_) return;
-    FlushBuffer();
-    if (::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        Fail("Cannot write file", target_, errno);
-    }
-    fd_ = -1;
+    Prepare();
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", target_, errno);
     tempPath_.clear();
     committed_ = true;
-    // Make the rename itself durable.
-    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // Make the rename itself durable; a failure is reported, as the save may not survive a crash.
+    SyncFolderOf(target_);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     AtomicFileWriter writer(path);
     writer.Write(bytes);
+    writer.Commit();
+}
+
+void CopyFileAtomically(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) Fail("Cannot open file", from, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    AtomicFileWriter writer(to);
+    std::vector<char> block(kBufferSize);
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Cannot read file", from, errno);
+        if (n == 0) break;
+        writer.Write({block.data(), static_cast<std::size_t>(n)});
+    }
     writer.Commit();
 }
 

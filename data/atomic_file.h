@@ -1,9 +1,13 @@
 // Safe saving: a file is written to a temporary file in the target's folder, flushed to
 // disk and renamed over the target, so an interrupted save leaves the old file or the
 // new one, never a mix. Every writer of the program's data files goes through it.
+// The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
+// removed by the next save of the same target (only when older than this program's start,
+// so that a save running in another instance keeps its file).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +28,8 @@ public:
     };
 
     // Creates the temporary file beside the target; throws FileWriteError when it cannot.
-    explicit AtomicFileWriter(std::string targetPath, Mode mode = Mode::Replace);
+    // tempEnding ends the temporary file's name, for a library that insists on an extension.
+    explicit AtomicFileWriter(std::string targetPath, Mode mode = Mode::Replace, std::string_view tempEnding = {});
     // Without Commit the temporary file is removed and the target stays as it was.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -34,11 +39,22 @@ public:
     void Write(std::string_view bytes);
     // Writes the text followed by CR LF.
     void WriteLine(std::string_view text);
-    // Flushes, syncs and renames over the target; throws FileWriteError on failure (the
-    // target is then untouched).
+    // Writes at a byte offset (a header completed at the end, rows placed out of order),
+    // leaving Position() where it is; the file grows as needed.
+    void WriteAt(std::uint64_t offset, std::string_view bytes);
+    // The bytes written by Write, WriteLine and the Append copy: where Write goes on.
+    std::uint64_t Position() const { return position_; }
+    // Flushes, syncs and closes the temporary file: the first half of Commit, for a set of
+    // files that are all made durable before any of them replaces its target.
+    void Prepare();
+    // Prepares, renames over the target and syncs the folder; throws FileWriteError on
+    // failure (the target is untouched when the rename did not happen).
     void Commit();
 
     const std::string& TargetPath() const { return target_; }
+    // For a library that writes a file by its name (the shapefile table): it writes this
+    // file, which Prepare still syncs and Commit renames.
+    const std::string& TemporaryPath() const { return tempPath_; }
 
 private:
     void FlushBuffer();
@@ -47,11 +63,20 @@ private:
     std::string target_;
     std::string tempPath_;
     std::string buffer_;
+    std::uint64_t position_ = 0;
     int fd_ = -1;
+    bool prepared_ = false;
     bool committed_ = false;
 };
 
+// Syncs the folder, which makes renames and removals in it durable; throws FileWriteError
+// naming `forFile`, the file whose change it is.
+void SyncFolderOf(const std::string& forFile);
+
 // Replaces the file by the given bytes through AtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Replaces `to` by a copy of `from` through AtomicFileWriter (the permissions are the usual
+// ones for a new file); throws FileWriteError naming the file that failed.
+void CopyFileAtomically(const std::string& from, const std::string& to);
 
 }  // namespace data

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,90 +41,38 @@ void PutBigEndian(char* p, std::int32_t v)
 void PutLittle(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 void PutDouble(char* p, double v) { std::memcpy(p, &v, 8); }
 
-// One byte file written in place under a temporary name.
-class ByteFile {
-public:
-    explicit ByteFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w+b"))
-    {
-        if (!file_) throw FileWriteError("Cannot create file " + path);
-        std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    }
-    ~ByteFile()
-    {
-        if (file_) std::fclose(file_);
-    }
-    ByteFile(const ByteFile&) = delete;
-    ByteFile& operator=(const ByteFile&) = delete;
-    void Write(const char* bytes, std::size_t n)
-    {
-        if (std::fwrite(bytes, 1, n, file_) != n) throw FileWriteError("Error writing file " + path_);
-        position_ += long(n);
-    }
-    void Seek(long at)
-    {
-        if (std::fseek(file_, at, SEEK_SET) != 0) throw FileWriteError("Error writing file " + path_);
-        position_ = at;
-    }
-    long Position() const { return position_; }
-    void Finish()
-    {
-        if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0 || std::fclose(file_) != 0) {
-            file_ = nullptr;
-            throw FileWriteError("Error writing file " + path_);
-        }
-        file_ = nullptr;
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_;
-    long position_ = 0;
-};
-
-// Removes the temporary files of an export that did not complete.
-class TempFiles {
-public:
-    explicit TempFiles(std::string base) : base_(std::move(base)) {}
-    ~TempFiles()
-    {
-        std::error_code ignored;
-        if (!kept_)
-            for (const char* ext : {".shp", ".shx", ".dbf"}) std::filesystem::remove(base_ + ext, ignored);
-    }
-    TempFiles(const TempFiles&) = delete;
-    TempFiles& operator=(const TempFiles&) = delete;
-    std::string Path(const char* ext) const { return base_ + ext; }
-    void Keep() { kept_ = true; }
-
-private:
-    std::string base_;
-    bool kept_ = false;
-};
-
 struct DbfCloser {
     void operator()(DBFInfo* dbf) const { DBFClose(dbf); }
 };
 
-// Writes the three files of one export; without Commit the temporary files are removed.
+[[noreturn]] void FailTable(const std::string& dbfPath)
+{
+    const int error = errno;
+    throw FileWriteError("Cannot write file " + dbfPath + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+}
+
 }  // namespace
+
+// Writes the three files of one export; without Commit the temporary files are removed.
 
 struct ShapefileWriter::Impl {
     Impl(const std::string& shpPath, int shapeType, std::span<const ShapeFieldDef> fields, double boxStart)
-        : target_(std::filesystem::path(shpPath).replace_extension()),
-          temp_(target_.string() + ".~part" + std::to_string(::getpid())),
+        : base_(std::filesystem::path(shpPath).replace_extension().string()),
           shapeType_(shapeType),
-          shp_(Temp(".shp")),
-          shx_(Temp(".shx")),
-          dbf_(DBFCreate(Temp(".dbf").c_str())),
+          shp_(base_ + ".shp"),
+          shx_(base_ + ".shx"),
+          dbfFile_(base_ + ".dbf", AtomicFileWriter::Mode::Replace, ".dbf"),
           box_{boxStart, boxStart, -boxStart, -boxStart},
           fields_(fields)
     {
-        WriteHeader(shp_, 0);
-        WriteHeader(shx_, 0);
-        if (!dbf_) throw FileWriteError("Cannot create file " + Temp(".dbf"));
+        shp_.Write(Header(0));
+        shx_.Write(Header(0));
+        // shapelib writes the table by a name it gives the ending ".dbf": the temporary file's.
+        errno = 0;
+        dbf_.reset(DBFCreate(dbfFile_.TemporaryPath().c_str()));
+        if (!dbf_) FailTable(dbfFile_.TargetPath());
         for (const ShapeFieldDef& f : fields)
-            if (DBFAddField(dbf_.get(), f.name, FTString, f.width, 0) < 0)
-                throw FileWriteError("Error writing file " + Temp(".dbf"));
+            if (DBFAddField(dbf_.get(), f.name, FTString, f.width, 0) < 0) FailTable(dbfFile_.TargetPath());
     }
 
     // One table record with the given texts, in field order.
@@ -133,8 +82,9 @@ struct ShapefileWriter::Impl {
         std::size_t field = 0;
         for (const std::string& t : texts) {
             const std::string kept = t.substr(0, std::size_t(fields_[field].width));
+            errno = 0;
             if (!DBFWriteStringAttribute(dbf_.get(), records_, int(field++), kept.c_str()))
-                throw FileWriteError("Error writing file " + Temp(".dbf"));
+                FailTable(dbfFile_.TargetPath());
         }
         ++records_;
     }
@@ -148,7 +98,7 @@ struct ShapefileWriter::Impl {
         PutDouble(rec + 12, x);
         PutDouble(rec + 20, y);
         AddIndex(shp_.Position(), 10);
-        shp_.Write(rec, sizeof rec);
+        shp_.Write({rec, sizeof rec});
         box_.Widen(x, y);
     }
 
@@ -160,7 +110,7 @@ struct ShapefileWriter::Impl {
         char rec[8 + 48] = {};
         PutBigEndian(rec, shapes_);
         WriteSectionFixedPart(rec + 8, Box{0, 0, 0, 0}, 0);
-        shp_.Write(rec, sizeof rec);
+        shp_.Write({rec, sizeof rec});
         section_ = Box{};
         sectionPoints_ = 0;
         open_ = true;
@@ -170,7 +120,7 @@ struct ShapefileWriter::Impl {
         char xy[16];
         PutDouble(xy, x);
         PutDouble(xy + 8, y);
-        shp_.Write(xy, sizeof xy);
+        shp_.Write({xy, sizeof xy});
         ++sectionPoints_;
         section_.Widen(x, y);
         box_.Widen(x, y);
@@ -179,42 +129,43 @@ struct ShapefileWriter::Impl {
     {
         if (!open_) return;
         open_ = false;
-        const long end = shp_.Position();
+        const std::uint64_t end = shp_.Position();
         const int words = int((end - sectionStart_ - 8 + 1) / 2);
         AddIndex(sectionStart_, words);
         char rec[8 + 48] = {};
         PutBigEndian(rec, shapes_);
         PutBigEndian(rec + 4, words);
         WriteSectionFixedPart(rec + 8, section_, sectionPoints_);
-        shp_.Seek(sectionStart_);
-        shp_.Write(rec, sizeof rec);
-        shp_.Seek(end);
+        shp_.WriteAt(sectionStart_, {rec, sizeof rec});
     }
     int Shapes() const { return shapes_; }
 
+    // All three files are complete and on disk before the first rename. The old ".shp" goes
+    // first and the new one comes last: a set cut short between the renames has no ".shp",
+    // so no reader takes a new table beside an old index for a shapefile.
     void Commit()
     {
         EndSection();
-        for (ByteFile* f : {&shp_, &shx_}) {
-            const long size = f->Position();
-            f->Seek(0);
-            WriteHeader(*f, int((size + 1) / 2));
-            f->Seek(size);
-            f->Finish();
-        }
+        for (AtomicFileWriter* f : {&shp_, &shx_}) f->WriteAt(0, Header(int((f->Position() + 1) / 2)));
+        // shapelib reports no failure when it closes the table: a table cut short by a full
+        // disk shows in its size.
+        const std::uint64_t tableBytes =
+            std::uint64_t(dbf_->nHeaderLength) + std::uint64_t(dbf_->nRecords) * std::uint64_t(dbf_->nRecordLength);
+        errno = 0;
         dbf_.reset();
-        const std::string base = target_.string();
-        for (const char* ext : {".dbf", ".shx", ".shp"}) {
-            std::error_code ec;
-            std::filesystem::rename(Temp(ext), base + ext, ec);
-            if (ec) throw FileWriteError("Error writing file " + base + ext);
+        std::error_code sizeError;
+        if (std::filesystem::file_size(dbfFile_.TemporaryPath(), sizeError) < tableBytes || sizeError) {
+            if (errno == 0) errno = sizeError ? sizeError.value() : ENOSPC;
+            FailTable(dbfFile_.TargetPath());
         }
-        temp_.Keep();
+        for (AtomicFileWriter* f : {&shp_, &shx_, &dbfFile_}) f->Prepare();
+        if (::unlink(shp_.TargetPath().c_str()) != 0 && errno != ENOENT)
+            throw FileWriteError("Cannot replace file " + shp_.TargetPath() + ": " + std::strerror(errno));
+        SyncFolderOf(shp_.TargetPath());
+        for (AtomicFileWriter* f : {&dbfFile_, &shx_, &shp_}) f->Commit();
     }
 
-    std::string Temp(const char* ext) const { return temp_.Path(ext); }
-
-    void WriteHeader(ByteFile& f, int lengthWords)
+    std::string Header(int lengthWords) const
     {
         char h[HeaderBytes] = {};
         PutBigEndian(h, 9994);
@@ -225,7 +176,7 @@ struct ShapefileWriter::Impl {
         PutDouble(h + 44, box_.ymin);
         PutDouble(h + 52, box_.xmax);
         PutDouble(h + 60, box_.ymax);
-        f.Write(h, sizeof h);
+        return {h, sizeof h};
     }
     void WriteSectionFixedPart(char* p, const Box& b, int points)
     {
@@ -238,23 +189,22 @@ struct ShapefileWriter::Impl {
         PutLittle(p + 40, points);
         PutLittle(p + 44, 0);  // Parts[0]
     }
-    void AddIndex(long recordPosition, int words)
+    void AddIndex(std::uint64_t recordPosition, int words)
     {
         char idx[8];
         PutBigEndian(idx, int((recordPosition + 1) / 2));
         PutBigEndian(idx + 4, words);
-        shx_.Write(idx, sizeof idx);
+        shx_.Write({idx, sizeof idx});
     }
 
-    std::filesystem::path target_;
-    TempFiles temp_;  // before the files, so that they are closed when it removes them
+    std::string base_;
     int shapeType_;
-    ByteFile shp_, shx_;
-    std::unique_ptr<DBFInfo, DbfCloser> dbf_;
+    AtomicFileWriter shp_, shx_, dbfFile_;
+    std::unique_ptr<DBFInfo, DbfCloser> dbf_;  // after its file, so that it is closed before the file is removed
     Box box_, section_;
     std::span<const ShapeFieldDef> fields_;
     int records_ = 0, shapes_ = 0, sectionPoints_ = 0;
-    long sectionStart_ = 0;
+    std::uint64_t sectionStart_ = 0;
     bool open_ = false;
 };
 

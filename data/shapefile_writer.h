@@ -1,7 +1,7 @@
 // Writing of ESRI shapefiles: the main file ".shp" and its index ".shx" byte by byte (big-
 // endian words through SwapLongIntBytes), the attribute table ".dbf" through shapelib. All
-// three are written under temporary names and renamed over the targets only by Commit, so a
-// failed export leaves the old files.
+// three are written through AtomicFileWriter and renamed over the targets only by Commit,
+// so a failed export leaves the old files.
 #pragma once
 
 #include <memory>
@@ -44,7 +44,9 @@ public:
     void BeginSection();
     void AddVertex(double x, double y);
     int Shapes() const;
-    // Completes the headers and renames the three files over the targets.
+    // Completes the headers, syncs the three files and renames them over the targets: the
+    // old ".shp" is removed first and the new one renamed last, so a set cut short between
+    // the renames has no ".shp". Throws FileWriteError naming the target and the reason.
     void Commit();
 
 private:

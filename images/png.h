@@ -13,7 +13,10 @@ namespace images {
 // name", "Error Reading File!") on failure, the bitmap unchanged then.
 bool PngLoadIntoBitmap(const std::string& fileName, Bitmap& bitmap);
 // Writes an 8-bit bitmap as a 256-colour palette PNG, a 24-bit one as RGB; through a
-// temporary file renamed over the target. False with LastImageError() set.
+// temporary file renamed over the target. False with LastImageError() set. Used by tests
+// and benchmarks: images sits below data's AtomicFileWriter, so the program saves its map
+// images through mapview's ImageFileOutput, which uses it. The temporary name is fixed
+// ("<name>.tmp~"), so a killed save leaves one file that the next save replaces.
 bool PngSaveBitmap(const std::string& fileName, const Bitmap& bitmap);
 // Writes an 8-bit bitmap of indices 0 and 1 as a 1-bit palette PNG of its first two colours.
 bool PngSaveBitmapMono(const std::string& fileName, const Bitmap& bitmap);

@@ -491,15 +491,19 @@ bool WriteGeoTiffListing(const std::string& fileName, const std::string& listing
     if (!tif)
         return false;
     GTIF* gtif = GTIFNew(tif);
+    // A scratch file that the importer reads and deletes, never kept: written in place, but a
+    // listing cut short (a full disk) is reported, not read as a whole one.
     std::FILE* out = gtif ? std::fopen(listingFile.c_str(), "wb") : nullptr;
+    bool written = false;
     if (out) {
         GTIFPrint(gtif, nullptr, out);  // the default method writes to the FILE* given
-        std::fclose(out);
+        written = !std::ferror(out);
+        written = std::fclose(out) == 0 && written;
     }
     if (gtif)
         GTIFFree(gtif);
     XTIFFClose(tif);
-    return out != nullptr;
+    return written;
 }
 
 }  // namespace images

@@ -248,15 +248,9 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
         case RewriteStep::Damaged:
             platform::ShowMessage("The index of " + outcome.file + " does not fit the file; it was not changed");
             break;
-        case RewriteStep::WriteTemp:
-            platform::ShowMessage("Cannot write file " + outcome.file);
-            break;
-        case RewriteStep::RemoveBackup:
-            platform::ShowMessage("Cannot delete file " + outcome.file);
-            break;
-        case RewriteStep::RenameToBackup:
-        case RewriteStep::RenameTemp:
-            platform::ShowMessage("Cannot rename file " + outcome.file);
+        case RewriteStep::WriteBackup:
+        case RewriteStep::WriteFile:
+            platform::ShowMessage(outcome.message);
             break;
     }
     return false;

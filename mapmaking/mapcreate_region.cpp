@@ -2,18 +2,15 @@
 #include "mapmaking/mapcreate_region.h"
 
 #include "core/string_helpers.h"
+#include "data/atomic_file.h"
 #include "data/polygons.h"
 #include "mapmaking/mapcreate_blocks.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mapmaking {
 
@@ -170,23 +167,6 @@ bool BlockInside(const IndexEntry& entry, std::uint64_t headerSize, std::uint64_
     return std::uint64_t(entry.offset) + headerSize + entry.size <= fileSize;
 }
 
-bool WriteFileFlushed(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
-              ::fsync(::fileno(f)) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 CellReadStatus ReadCellBytes(const std::string& file, int headerSize, int cols, int row, int col,
@@ -229,10 +209,10 @@ RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int ro
                                  std::span<const std::uint8_t> block)
 {
     std::vector<std::uint8_t> old;
-    if (!ReadWholeFile(file, old)) return {RewriteStep::CannotOpen, file};
+    if (!ReadWholeFile(file, old)) return {RewriteStep::CannotOpen, file, {}};
     const std::uint64_t header = std::uint64_t(headerSize);
     const std::uint64_t cells = std::uint64_t(std::max(rows, 0)) * std::uint64_t(std::max(cols, 0));
-    if (header < 400 + cells * 8 || old.size() < header) return {RewriteStep::Damaged, file};
+    if (header < 400 + cells * 8 || old.size() < header) return {RewriteStep::Damaged, file, {}};
 
     std::vector<std::uint8_t> out(old.begin(), old.begin() + std::ptrdiff_t(header));
     auto putEntry = [&out](std::size_t at, std::uint64_t offset, std::uint64_t size) {
@@ -249,21 +229,23 @@ RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int ro
             }
             const IndexEntry entry = EntryAt(old, at);
             if (entry.size == 0) continue;
-            if (!BlockInside(entry, header, old.size())) return {RewriteStep::Damaged, file};
+            if (!BlockInside(entry, header, old.size())) return {RewriteStep::Damaged, file, {}};
             putEntry(at, out.size() - header, entry.size);
             const auto first = old.begin() + std::ptrdiff_t(entry.offset + header);
             out.insert(out.end(), first, first + std::ptrdiff_t(entry.size));
         }
-    if (out.size() - header > 0xFFFFFFFFull) return {RewriteStep::Damaged, file};
+    if (out.size() - header > 0xFFFFFFFFull) return {RewriteStep::Damaged, file, {}};
 
-    const std::string tmp = ChangeFileExtension(file, ".tmp");
     const std::string bak = ChangeFileExtension(file, ".bak");
-    if (!WriteFileFlushed(tmp, out)) return {RewriteStep::WriteTemp, tmp};
-    if (Exists(bak) && std::remove(bak.c_str()) != 0) return {RewriteStep::RemoveBackup, bak};
-    if (std::rename(file.c_str(), bak.c_str()) != 0) return {RewriteStep::RenameToBackup, file};
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::rename(bak.c_str(), file.c_str());
-        return {RewriteStep::RenameTemp, tmp};
+    try {
+        data::WriteFileAtomically(bak, {reinterpret_cast<const char*>(old.data()), old.size()});
+    } catch (const data::FileWriteError& e) {
+        return {RewriteStep::WriteBackup, bak, e.what()};
+    }
+    try {
+        data::WriteFileAtomically(file, {reinterpret_cast<const char*>(out.data()), out.size()});
+    } catch (const data::FileWriteError& e) {
+        return {RewriteStep::WriteFile, file, e.what()};
     }
     return {};
 }

@@ -1,7 +1,7 @@
 // The map-making product's library files (text lines naming a feature, its data folder,
 // layers and regions) and its region data files: a 400-byte header, a row-major index of
 // (offset, size) pairs, then the cell blocks. Reading one cell's block, and replacing one
-// cell's block through a ".tmp" file with the old file kept as ".bak".
+// cell's block through the atomic writer, with the old file kept as ".bak".
 #pragma once
 
 #include <cstdint>
@@ -58,21 +58,21 @@ enum class CellReadStatus { Read, Empty, NoFile, Damaged, TooLarge };
 CellReadStatus ReadCellBytes(const std::string& file, int headerSize, int cols, int row, int col,
                              std::size_t bufferSize, std::vector<std::uint8_t>& block);
 
-// Where a rewrite stopped.
+// Where a rewrite stopped. Each file is replaced whole or not at all, so a stop leaves the
+// data file as it was or as rewritten, never without it.
 enum class RewriteStep {
     Done,
-    CannotOpen,      // the data file cannot be read
-    Damaged,         // an index entry or block of the old file lies outside it
-    WriteTemp,       // the ".tmp" file cannot be written (it is removed)
-    RemoveBackup,    // an old ".bak" exists and cannot be deleted
-    RenameToBackup,  // the data file cannot be renamed to ".bak"
-    RenameTemp,      // the ".tmp" cannot take the data file's name (the old file is put back)
+    CannotOpen,   // the data file cannot be read
+    Damaged,      // an index entry or block of the old file lies outside it
+    WriteBackup,  // the old bytes cannot be kept as ".bak" (the data file is unchanged)
+    WriteFile,    // the data file cannot be replaced (it is unchanged; ".bak" holds its bytes)
 };
 struct RewriteOutcome {
     RewriteStep step = RewriteStep::Done;
-    std::string file;  // the file the failed step worked on
+    std::string file;     // the file the failed step worked on
+    std::string message;  // a failed write: the message to show, with its reason
 };
-// The name with its extension changed ("x/R1.lin" and ".tmp" give "x/R1.tmp").
+// The name with its extension changed ("x/R1.lin" and ".bak" give "x/R1.bak").
 std::string ChangeFileExtension(const std::string& path, const std::string& extension);
 // Replaces the block of (row, col) by `block` (empty: an empty cell): header and index
 // copied, every other block copied byte for byte, all packed in index order.

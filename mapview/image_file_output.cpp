@@ -1,4 +1,4 @@
-// Map image files written strip by strip through a temporary file.
+// Map image files written strip by strip through the atomic writer.
 #include "mapview/image_file_output.h"
 
 #include "core/globals.h"
@@ -11,10 +11,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
 
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace mapview {
 
@@ -32,6 +29,23 @@ void PutLe(std::uint8_t* at, std::uint32_t value, int bytes)
 }
 
 std::int64_t BmpRowBytes(std::int64_t width, int bits) { return ((width * bits + 31) / 32) * 4; }
+
+// libpng's output into the atomic writer; a failure goes back through libpng's error jump,
+// taken once the exception is left behind.
+void WritePngBytes(png_structp png, png_bytep bytes, png_size_t size)
+{
+    bool failed = false;
+    try {
+        static_cast<data::AtomicFileWriter*>(png_get_io_ptr(png))->Write({reinterpret_cast<const char*>(bytes), size});
+    } catch (const data::FileWriteError&) {
+        failed = true;
+    }
+    if (failed) png_error(png, "write failed");
+}
+
+void FlushPngBytes(png_structp) {}  // the writer syncs at Commit
+
+void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 }  // namespace
 
@@ -57,8 +71,7 @@ bool BmpSizeFits(std::int64_t width, std::int64_t height, int bitsPerPixel)
 }
 
 ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, int width, int height, bool twoColours)
-    : target_(path),
-      kind_(kind),
+    : kind_(kind),
       width_(width),
       height_(height),
       twoColours_(twoColours && kind != ImageOutputKind::Texture)
@@ -67,13 +80,9 @@ ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, 
     const int bits = twoColours_ ? 1 : 24;
     if (kind == ImageOutputKind::Bmp && !BmpSizeFits(width, height, bits))
         Fail("This Map image is too large to save as a BMP file.");
-    std::string pattern = path + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) Fail(kCreateError);
-    temp_ = pattern;
-    file_ = fdopen(fd, "w+b");
-    if (!file_) {
-        ::close(fd);
+    try {
+        file_ = std::make_unique<data::AtomicFileWriter>(path);
+    } catch (const data::FileWriteError&) {
         Fail(kCreateError);
     }
     switch (kind) {
@@ -97,9 +106,11 @@ ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, 
             }
             WriteAt(0, h, offset);
             // The whole file's room first: a full disk shows before any strip is rendered.
-            if (fseeko(file_, off_t(offset + imageSize - 1), SEEK_SET) != 0 || std::fputc(0, file_) == EOF ||
-                std::fflush(file_) != 0)
+            try {
+                file_->WriteAt(offset + imageSize - 1, std::string_view("\0", 1));
+            } catch (const data::FileWriteError&) {
                 Fail(kSpaceError);
+            }
             scratch_.assign(std::size_t(rowBytes_), 0);
             break;
         }
@@ -107,16 +118,16 @@ ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, 
             std::uint8_t h[8];
             PutLe(h, std::uint32_t(width * 5), 4);
             PutLe(h + 4, std::uint32_t(height * 5), 4);
-            WriteAt(0, h, 8);
+            Append(h, 8);
             break;
         }
         case ImageOutputKind::Png: {
             png_ = std::make_unique<Png>();
-            png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+            png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, nullptr);
             if (!png_->png) Fail(kCreateError);
             png_->info = png_create_info_struct(png_->png);
             if (!png_->info || setjmp(png_jmpbuf(png_->png))) Fail(kCreateError);
-            png_init_io(png_->png, file_);
+            png_set_write_fn(png_->png, file_.get(), WritePngBytes, FlushPngBytes);
             png_set_compression_level(png_->png, 7);
             png_set_IHDR(png_->png, png_->info, png_uint_32(width), png_uint_32(height), twoColours_ ? 1 : 8,
                          twoColours_ ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -133,16 +144,24 @@ ImageFileOutput::ImageFileOutput(const std::string& path, ImageOutputKind kind, 
     }
 }
 
-ImageFileOutput::~ImageFileOutput()
-{
-    png_.reset();
-    if (file_) std::fclose(file_);
-    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
-}
+ImageFileOutput::~ImageFileOutput() = default;
 
 void ImageFileOutput::WriteAt(std::int64_t offset, const void* data, std::size_t size)
 {
-    if (fseeko(file_, off_t(offset), SEEK_SET) != 0 || std::fwrite(data, 1, size, file_) != size) Fail(kWriteError);
+    try {
+        file_->WriteAt(std::uint64_t(offset), {static_cast<const char*>(data), size});
+    } catch (const data::FileWriteError&) {
+        Fail(kWriteError);
+    }
+}
+
+void ImageFileOutput::Append(const void* data, std::size_t size)
+{
+    try {
+        file_->Write({static_cast<const char*>(data), size});
+    } catch (const data::FileWriteError&) {
+        Fail(kWriteError);
+    }
 }
 
 void ImageFileOutput::WriteRow(const std::uint8_t* row)
@@ -167,7 +186,7 @@ void ImageFileOutput::WriteRow(const std::uint8_t* row)
             scratch_.resize(length + 4);
             if (compress2(scratch_.data() + 4, &length, row, uLong(width_) * 3, 9) != Z_OK) Fail(kWriteError);
             PutLe(scratch_.data(), std::uint32_t(length * 3), 4);
-            if (std::fwrite(scratch_.data(), 1, length + 4, file_) != length + 4) Fail(kWriteError);
+            Append(scratch_.data(), length + 4);
             break;
         }
         case ImageOutputKind::Png:
@@ -187,14 +206,11 @@ void ImageFileOutput::Commit()
         png_write_end(png_->png, png_->info);
         png_.reset();
     }
-    const bool flushed = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!flushed || !closed) Fail(kWriteError);
-    std::error_code error;
-    std::filesystem::rename(temp_, target_, error);
-    if (error) Fail(kWriteError);
-    committed_ = true;
+    try {
+        file_->Commit();
+    } catch (const data::FileWriteError&) {
+        Fail(kWriteError);
+    }
 }
 
 void FloydSteinbergRows::Row(const std::uint8_t* bgr, std::uint8_t* out)

@@ -1,15 +1,18 @@
 // The files a map image is saved into: 24-bit BMP (rows written in place, bottom row
 // first), PNG through libpng, the 3D viewer's texture ("$$$": rows deflated one by one), and
 // the two-colour BMP and PNG. Rows arrive top to bottom, strip by strip; nothing holds the
-// whole image. Every output is written to a temporary file beside the target and renamed
-// over it only when complete, so a failed save leaves no partial file.
+// whole image. Every output goes through data::AtomicFileWriter: renamed over the target only
+// when complete, so a failed or killed save leaves no partial file.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace data {
+class AtomicFileWriter;
+}
 
 namespace mapview {
 
@@ -39,17 +42,16 @@ public:
 private:
     struct Png;
     void WriteAt(std::int64_t offset, const void* data, std::size_t size);
+    void Append(const void* data, std::size_t size);
 
-    std::string target_, temp_;
+    std::unique_ptr<data::AtomicFileWriter> file_;
     ImageOutputKind kind_;
     int width_, height_;
     bool twoColours_;
     int nextRow_ = 0;
-    std::FILE* file_ = nullptr;
     std::int64_t rowBytes_ = 0;  // BMP: padded row size
     std::vector<std::uint8_t> scratch_;
     std::unique_ptr<Png> png_;
-    bool committed_ = false;
 };
 
 // Floyd-Steinberg reduction to black and white, row by row: the error of each row is carried

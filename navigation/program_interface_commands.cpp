@@ -37,11 +37,13 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace navigation {
 
@@ -540,7 +542,6 @@ void RunOdometer(int code, double value)
     }
 }
 
-bool IsOdometerCode(int code) { return (code >= 350 && code <= 355) || (code >= 360 && code <= 365); }
 
 void ClearObjects(int code, bool markTrackFileSaved)
 {
@@ -672,467 +673,304 @@ void DistanceToTarget()
     Reply(314, name + "\t" + description + "\t" + TabbedDistance(d));
 }
 
-void RunCopyData(int code, const std::string& text)
-{
-    ProgramInterfaceHooks& api = Api();
-    switch (code) {
-        case 1:
-            ReplyZero(1);
-            Windows().Quit();
-            return;
-        case 2:
-            Windows().Maximise();
-            return ReplyZero(code);
-        case 3:
-            Windows().Minimise();
-            return ReplyZero(code);
-        case 10:
-        case 11:
-            Windows().ShowToolBar(code == 11);
-            return ReplyZero(code);
-        case 50:
-            return Reply(50, app::ProgramFolder);
-        case 51:
-            return Reply(51, kVersion);
-        case 60:
-            return Reply(60, MapDatumName());
-        case 61:
-            return Reply(61, DatumConversion(text));
-        case 62:
-            return Reply(62, PositionToGrid(text));
-        case 70:
-            app::UpdateMapFileButton(Integer(text, 1, 0) == 1);
-            return ReplyZero(code);
-        case 71:
-            app::UpdateWaypointFileButton(Integer(text, 1, 0) == 1);
-            return ReplyZero(code);
-        case 72: {
-            const int track = Integer(text, 1, 0);
-            if (track == 1)
-                data::UpdateTrackFileButton(Integer(text, 2, 0) == 1);
-            else if (IsTrackNumber(track))
-                data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
-            return ReplyZero(code);
-        }
-        case 73:
-            app::SetPointFileSaved(Integer(text, 1, 0) == 1);
-            return ReplyZero(code);
-        case 74:
-            app::UpdateRouteFileButton(Integer(text, 1, 0) == 1);
-            return ReplyZero(code);
-        case 81:
-        case 82:
-        case 83:
-        case 84:
-        case 85:
-        case 86:
-        case 87:
-            ClearObjects(code, true);
-            return ReplyZero(code);
-        case 91:
-        case 92:
-            return ReplyCreated(code, CreateWaypoint(text, code == 92));
-        case 96:
-            return ReplyCreated(code, CreateMapFeature(text, true, true));
-        case 97:
-            return ReplyCreated(code, CreateMapComment(text));
-        case 101: {
-            const std::string file = Field(text, 1, "");
-            if (!app::IsBlank(file)) data::OpenMap(file);
-            return ReplyZero(code);
-        }
-        case 102:
-            SaveMap(Field(text, 1, ""));
-            return ReplyZero(code);
-        case 110:
-            LoadWaypointFile(Field(text, 1, ""));
-            return ReplyZero(code);
-        case 111: {
-            std::string line;
-            if (!ReadExchangeLine("message1.dat", line)) return;
-            LoadWaypointFile(app::TrimBlanks(line));
-            return ReplyZero(code);
-        }
-        case 113: {
-            const int n = Integer(text, 1, 1);
-            if (IsWaypointNumber(n)) MoveObject(data::WaypointTable[std::size_t(n)], text, true);
-            return ReplyZero(code);
-        }
-        case 114: {
-            const int n = Integer(text, 1, 1);
-            if (n >= 1 && n <= data::MapFeatureSlots) MoveObject(data::MapFeatureTable[std::size_t(n)], text, true);
-            return ReplyZero(code);
-        }
-        case 115: {
-            const int n = Integer(text, 1, 1);
-            if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
-            return ReplyZero(code);
-        }
-        case 116:
-            app::RoutesSaved = true;
-            data::ReadRouteFile(Field(text, 1, ""));
-            return ReplyZero(code);
-        case 120:
-            LoadTrack(text);
-            return ReplyZero(code);
-        case 121: {
-            const int track = Integer(text, 1, 1);
-            const std::string file = Field(text, 2, "");
-            if (!app::IsBlank(file) && IsTrackNumber(track)) {
-                MarkTrackSaved(track);
-                data::WriteTrackFile(track, file);
-            }
-            return ReplyZero(code);
-        }
-        case 124: {
-            const int track = Integer(text, 1, 1);
-            if (IsTrackNumber(track)) {
-                MarkTrackSaved(track);
-                data::ClearTrack(track, true);
-                app::StoreMapView().RepaintMap();
-                app::StoreOverview().RefreshOverview();
-            }
-            return ReplyZero(code);
-        }
-        case 126:
-            SetTrackColour(text);
-            return ReplyZero(code);
-        case 130: {
-            const int set = Integer(text, 1, 1);
-            const std::string file = Field(text, 2, "");
-            if (!app::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
-                app::SetPointFileSaved(true);
-                data::ReadPointFile(set, file, true);
-            }
-            return ReplyZero(code);
-        }
-        case 150:
-            ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true);
-            return ReplyZero(code);
-        case 160:
-        case 161:
-            api.MapClickNotify = code == 160;
-            return ReplyZero(code);
-        case 162:
-        case 163:
-            api.MapDoubleClickNotify = code == 162;
-            return ReplyZero(code);
-        case 164:
-        case 165:
-            api.ObjectClickReports = code == 164;
-            return ReplyZero(code);
-        case 180:
-        case 181: {
-            double lat = Number(text, 1, 0), lon = Number(text, 2, 0);
-            WgsToMap(lat, lon);
-            CentreMap(lat, lon, code == 180);
-            return ReplyZero(code);
-        }
-        case 201:
-            return WriteMessage2(FixLines());
-        case 202: {
-            std::string sentence = app::GetTabFieldRaw(text, 1, "");
-            if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
-            NmeaSentence(app::TrimBlanks(sentence));
-            return ReplyZero(code);
-        }
-        case 203: {
-            std::string line;
-            if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
-            return;
-        }
-        case 205:
-        case 206:
-            api.PositionReportsOn = code == 205;
-            return ReplyZero(code);
-        case 210:
-            StopMovingMap();
-            return ReplyZero(code);
-        case 211:
-        case 212:
-        case 213:
-            StartMovingMapFresh(code - 211);
-            return ReplyZero(code);
-        case 220:
-            NavigateToWaypoint(Integer(text, 1, 1));
-            return ReplyZero(code);
-        case 225:
-            CancelNavigationCommand();
-            return ReplyZero(code);
-        case 230:
-            Windows().ToggleMarkerWaypointTool();
-            return ReplyZero(code);
-        case 311:
-            return Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText())));
-        case 312: {
-            const int slot = app::FindWaypointSlotByName(Field(text, 1, ""));
-            return Reply(312, TabbedDistance(FixToWaypoint(slot)));
-        }
-        case 313:
-            return Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-        case 314:
-            return DistanceToTarget();
-        case 501:
-            StartMultiTrack();
-            return ReplyZero(code);
-        case 502:
-            EndMultiTrack();
-            return ReplyZero(code);
-        case 503:
-            if (!app::IsBlank(text)) UpdateVehicle(text);
-            return ReplyZero(code);
-        case 504: {
-            std::string line;
-            if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
-            return;
-        }
-        case 505:
-        case 506:
-            MultiTrackStateOf().LoadVehicleList = code == 506;
-            return ReplyZero(code);
-        case 507:
-        case 508:
-            MultiTrackStateOf().AutoMapForVehicle = code == 508;
-            return ReplyZero(code);
-        case 509:
-        case 510:
-            MultiTrackStateOf().LogVehiclesToFile = code == 510;
-            return ReplyZero(code);
-        case 511:
-        case 512:
-            MultiTrackStateOf().LogVehiclesToTrack = code == 512;
-            return ReplyZero(code);
-        case 1001:
-            app::StoreMapView().RepaintMap();
-            return ReplyZero(code);
-        case 1002:
-            return AddTrackPointCommand(text);
-        case 5001:
-        case 5002:
-            AvlStateOf().AvlShow = code == 5001;
-            return ReplyZero(code);
-        case 5003:
-            return Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
-        case 5004:
-            return Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, kMissing),
-                                                            Number(text, 3, kMissing))));
-        case 5005:
-            ClearAvlObjects();
-            return ReplyZero(code);
-        case 5006:
-            SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, ""));
-            return ReplyZero(code);
-        case 5007:
-        case 5008:
-            AvlStateOf().AvlActive = code == 5007;
-            return ReplyZero(code);
-        case 5009:
-        case 5010:
-            AvlStateOf().AvlLabels = code == 5009;
-            return ReplyZero(code);
-        case 6001:
-        case 6002:
-            Windows().ShowTracksButtons(code == 6001);
-            return ReplyZero(code);
-        case 6003:
-        case 6004:
-        case 6005:
-        case 6009:
-        case 6010:
-            return TrackCommand(code, text);
-        case 6006:
-            return PositionOnMap(text);
-        case 6007:
-            return BestMapInFolder(text);
-        case 6008:
-            return Reply(6008, app::MapFilePath);
-        case 6011:
-            return Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
-        case 6012: {
-            const int slot = std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
-            if (slot) DeleteWaypoint(slot);
-            return Reply(6012, std::to_string(slot));
-        }
-        case 6013: {
-            const int n = Integer(text, 1, 0);
-            if (IsWaypointNumber(n)) DeleteWaypoint(n);
-            return Reply(6013, std::to_string(n));
-        }
-        case 6014: {
-            const int n = Integer(text, 1, 0);
-            if (n >= 1 && n <= data::MapCommentSlots) {
-                data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
-                data::FreeControl(mc.Control);
-                data::ClearMapCommentSlot(mc);
-            }
-            return Reply(6014, std::to_string(n));
-        }
-        case 6015: {
-            const int n = Integer(text, 1, 0);
-            if (n >= 1 && n <= data::MapFeatureSlots) {
-                data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
-                mf.Lat = mf.Lon = 0;
-                data::FreeControl(mf.Control);
-                PositionBoxAndScreen();
-            }
-            return Reply(6015, std::to_string(n));
-        }
-        case 10001:
-            return;  // the sender became the client; nothing else
-        default:
-            if (IsOdometerCode(code)) {
-                RunOdometer(code, Number(text, 1, 0));
-                ReplyZero(code);
-            }
-            return;
-    }
-}
+// A handler runs one code, or a range of codes that differ only in what the code selects.
+using Handler = void (*)(int code, const std::string& text);
+struct CommandRow {
+    int first, last;
+    Handler run;
+};
+
+// A code and its text -> reply zero after the action.
+#define ZERO(...) [](int code, const std::string& text) { (void)text; __VA_ARGS__; ReplyZero(code); }
+
+constexpr CommandRow kCopyDataTable[] = {
+    {1, 1, [](int, const std::string&) {
+         ReplyZero(1);
+         Windows().Quit();
+     }},
+    {2, 2, ZERO(Windows().Maximise())},
+    {3, 3, ZERO(Windows().Minimise())},
+    {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
+    {50, 50, [](int, const std::string&) { Reply(50, app::ProgramFolder); }},
+    {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
+    {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
+    {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
+    {62, 62, [](int, const std::string& text) { Reply(62, PositionToGrid(text)); }},
+    {70, 70, ZERO(app::UpdateMapFileButton(Integer(text, 1, 0) == 1))},
+    {71, 71, ZERO(app::UpdateWaypointFileButton(Integer(text, 1, 0) == 1))},
+    {72, 72, ZERO({
+         const int track = Integer(text, 1, 0);
+         if (track == 1)
+             data::UpdateTrackFileButton(Integer(text, 2, 0) == 1);
+         else if (IsTrackNumber(track))
+             data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
+     })},
+    {73, 73, ZERO(app::SetPointFileSaved(Integer(text, 1, 0) == 1))},
+    {74, 74, ZERO(app::UpdateRouteFileButton(Integer(text, 1, 0) == 1))},
+    {81, 87, ZERO(ClearObjects(code, true))},
+    {91, 92, [](int code, const std::string& text) { ReplyCreated(code, CreateWaypoint(text, code == 92)); }},
+    {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
+    {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
+    {101, 101, ZERO({
+         const std::string file = Field(text, 1, "");
+         if (!app::IsBlank(file)) data::OpenMap(file);
+     })},
+    {102, 102, ZERO(SaveMap(Field(text, 1, "")))},
+    {110, 110, ZERO(LoadWaypointFile(Field(text, 1, "")))},
+    {111, 111, [](int code, const std::string&) {
+         std::string line;
+         if (!ReadExchangeLine("message1.dat", line)) return;
+         LoadWaypointFile(app::TrimBlanks(line));
+         ReplyZero(code);
+     }},
+    {113, 113, ZERO({
+         const int n = Integer(text, 1, 1);
+         if (IsWaypointNumber(n)) MoveObject(data::WaypointTable[std::size_t(n)], text, true);
+     })},
+    {114, 114, ZERO({
+         const int n = Integer(text, 1, 1);
+         if (n >= 1 && n <= data::MapFeatureSlots) MoveObject(data::MapFeatureTable[std::size_t(n)], text, true);
+     })},
+    {115, 115, ZERO({
+         const int n = Integer(text, 1, 1);
+         if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
+     })},
+    {116, 116, ZERO({
+         app::RoutesSaved = true;
+         data::ReadRouteFile(Field(text, 1, ""));
+     })},
+    {120, 120, ZERO(LoadTrack(text))},
+    {121, 121, ZERO({
+         const int track = Integer(text, 1, 1);
+         const std::string file = Field(text, 2, "");
+         if (!app::IsBlank(file) && IsTrackNumber(track)) {
+             MarkTrackSaved(track);
+             data::WriteTrackFile(track, file);
+         }
+     })},
+    {124, 124, ZERO({
+         const int track = Integer(text, 1, 1);
+         if (IsTrackNumber(track)) {
+             MarkTrackSaved(track);
+             data::ClearTrack(track, true);
+             app::StoreMapView().RepaintMap();
+             app::StoreOverview().RefreshOverview();
+         }
+     })},
+    {126, 126, ZERO(SetTrackColour(text))},
+    {130, 130, ZERO({
+         const int set = Integer(text, 1, 1);
+         const std::string file = Field(text, 2, "");
+         if (!app::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
+             app::SetPointFileSaved(true);
+             data::ReadPointFile(set, file, true);
+         }
+     })},
+    {150, 150, ZERO(ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true))},
+    {160, 161, ZERO(Api().MapClickNotify = code == 160)},
+    {162, 163, ZERO(Api().MapDoubleClickNotify = code == 162)},
+    {164, 165, ZERO(Api().ObjectClickReports = code == 164)},
+    {180, 181, ZERO({
+         double lat = Number(text, 1, 0), lon = Number(text, 2, 0);
+         WgsToMap(lat, lon);
+         CentreMap(lat, lon, code == 180);
+     })},
+    {201, 201, [](int, const std::string&) { WriteMessage2(FixLines()); }},
+    {202, 202, ZERO({
+         std::string sentence = app::GetTabFieldRaw(text, 1, "");
+         if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
+         NmeaSentence(app::TrimBlanks(sentence));
+     })},
+    {203, 203, [](int, const std::string&) {
+         std::string line;
+         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+     }},
+    {205, 206, ZERO(Api().PositionReportsOn = code == 205)},
+    {210, 210, ZERO(StopMovingMap())},
+    {211, 213, ZERO(StartMovingMapFresh(code - 211))},
+    {220, 220, ZERO(NavigateToWaypoint(Integer(text, 1, 1)))},
+    {225, 225, ZERO(CancelNavigationCommand())},
+    {230, 230, ZERO(Windows().ToggleMarkerWaypointTool())},
+    {311, 311, [](int, const std::string&) { Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText()))); }},
+    {312, 312, [](int, const std::string& text) {
+         const int slot = app::FindWaypointSlotByName(Field(text, 1, ""));
+         Reply(312, TabbedDistance(FixToWaypoint(slot)));
+     }},
+    {313, 313, [](int, const std::string& text) {
+         Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
+     }},
+    {314, 314, [](int, const std::string&) { DistanceToTarget(); }},
+    {350, 355, ZERO(RunOdometer(code, Number(text, 1, 0)))},
+    {360, 365, ZERO(RunOdometer(code, Number(text, 1, 0)))},
+    {501, 501, ZERO(StartMultiTrack())},
+    {502, 502, ZERO(EndMultiTrack())},
+    {503, 503, ZERO(if (!app::IsBlank(text)) UpdateVehicle(text))},
+    {504, 504, [](int, const std::string&) {
+         std::string line;
+         if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+     }},
+    {505, 506, ZERO(MultiTrackStateOf().LoadVehicleList = code == 506)},
+    {507, 508, ZERO(MultiTrackStateOf().AutoMapForVehicle = code == 508)},
+    {509, 510, ZERO(MultiTrackStateOf().LogVehiclesToFile = code == 510)},
+    {511, 512, ZERO(MultiTrackStateOf().LogVehiclesToTrack = code == 512)},
+    {1001, 1001, ZERO(app::StoreMapView().RepaintMap())},
+    {1002, 1002, [](int, const std::string& text) { AddTrackPointCommand(text); }},
+    {5001, 5002, ZERO(AvlStateOf().AvlShow = code == 5001)},
+    {5003, 5003, [](int, const std::string& text) {
+         Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
+     }},
+    {5004, 5004, [](int, const std::string& text) {
+         Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, kMissing),
+                                                  Number(text, 3, kMissing))));
+     }},
+    {5005, 5005, ZERO(ClearAvlObjects())},
+    {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")))},
+    {5007, 5008, ZERO(AvlStateOf().AvlActive = code == 5007)},
+    {5009, 5010, ZERO(AvlStateOf().AvlLabels = code == 5009)},
+    {6001, 6002, ZERO(Windows().ShowTracksButtons(code == 6001))},
+    {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
+    {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
+    {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
+    {6008, 6008, [](int, const std::string&) { Reply(6008, app::MapFilePath); }},
+    {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
+    {6011, 6011, [](int, const std::string& text) {
+         Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
+     }},
+    {6012, 6012, [](int, const std::string& text) {
+         const int slot = std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
+         if (slot) DeleteWaypoint(slot);
+         Reply(6012, std::to_string(slot));
+     }},
+    {6013, 6013, [](int, const std::string& text) {
+         const int n = Integer(text, 1, 0);
+         if (IsWaypointNumber(n)) DeleteWaypoint(n);
+         Reply(6013, std::to_string(n));
+     }},
+    {6014, 6014, [](int, const std::string& text) {
+         const int n = Integer(text, 1, 0);
+         if (n >= 1 && n <= data::MapCommentSlots) {
+             data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
+             data::FreeControl(mc.Control);
+             data::ClearMapCommentSlot(mc);
+         }
+         Reply(6014, std::to_string(n));
+     }},
+    {6015, 6015, [](int, const std::string& text) {
+         const int n = Integer(text, 1, 0);
+         if (n >= 1 && n <= data::MapFeatureSlots) {
+             data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
+             mf.Lat = mf.Lon = 0;
+             data::FreeControl(mf.Control);
+             PositionBoxAndScreen();
+         }
+         Reply(6015, std::to_string(n));
+     }},
+    {10001, 10001, [](int, const std::string&) {}},  // the sender became the client; nothing else
+};
+
+#undef ZERO
 
 // ---------------------------------------------------------------- the posted-code table
 
-void RunPosted(int code)
+// Posted codes take their text from the clipboard, read only by the codes that use it.
+constexpr CommandRow kPostedTable[] = {
+    {1, 1, [](int, const std::string&) { Windows().Quit(); }},
+    {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
+    {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
+    {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
+    {50, 50, [](int, const std::string&) { WriteClipboard(app::ProgramFolder); }},
+    {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
+    {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
+    {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
+    {96, 96, [](int, const std::string&) { CreateMapFeature(ReadApiClipboardText(), false, false); }},
+    {101, 101, [](int, const std::string&) { data::OpenMap(ReadApiClipboardText()); }},
+    {102, 102, [](int, const std::string&) { SaveMap(Field(ReadApiClipboardText(), 1, "")); }},
+    {110, 110, [](int, const std::string&) { LoadWaypointFile(ReadApiClipboardText()); }},
+    {111, 111, [](int, const std::string&) {
+         std::string line;
+         if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
+     }},
+    {114, 114, [](int, const std::string&) {
+         app::WaypointsSaved = true;
+         app::ClearWaypoints(true);
+     }},
+    {120, 120, [](int, const std::string&) { LoadTrack(ReadApiClipboardText()); }},
+    {122, 122, [](int, const std::string&) {
+         data::UpdateTrackFileButton(true);
+         data::ClearAllTracks(true);
+         app::StoreMapView().RepaintMap();
+     }},
+    {124, 124, [](int, const std::string&) {
+         const int track = Integer(ReadApiClipboardText(), 1, 1);
+         if (track == 1) data::UpdateTrackFileButton(true);
+         if (IsTrackNumber(track)) data::ClearTrack(track, true);
+         app::StoreMapView().RepaintMap();
+     }},
+    {126, 126, [](int, const std::string&) { SetTrackColour(ReadApiClipboardText()); }},
+    {150, 150, [](int, const std::string&) {
+         const std::string text = ReadApiClipboardText();
+         ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), false);
+     }},
+    {160, 161, [](int code, const std::string&) { Api().MapClickNotify = code == 160; }},
+    {162, 163, [](int code, const std::string&) { Api().MapDoubleClickNotify = code == 162; }},
+    {164, 165, [](int code, const std::string&) { Api().ObjectClickReports = code == 164; }},
+    {180, 180, [](int, const std::string&) {
+         const std::string text = ReadApiClipboardText();
+         CentreMap(Number(text, 1, 0), Number(text, 2, 0), true);
+     }},
+    {201, 201, [](int, const std::string&) { WriteMessage2(FixLines()); }},
+    {202, 202, [](int, const std::string&) { NmeaSentence(ReadApiClipboardText()); }},
+    {203, 203, [](int, const std::string&) {
+         std::string line;
+         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+     }},
+    {205, 205, [](int, const std::string&) { WriteClipboard(FixOnClipboard()); }},
+    {210, 210, [](int, const std::string&) { StopMovingMap(); }},
+    {211, 213, [](int code, const std::string&) { StartMovingMapFresh(code - 211); }},
+    {220, 220, [](int, const std::string&) { NavigateToWaypoint(Integer(ReadApiClipboardText(), 1, 1)); }},
+    {225, 225, [](int, const std::string&) { CancelNavigationCommand(); }},
+    {230, 230, [](int, const std::string&) { Windows().ToggleMarkerWaypointTool(); }},
+    {301, 304, [](int code, const std::string&) { WriteMessage2(LinedDistance(ClipboardDistance(code - 300))); }},
+    {311, 314, [](int code, const std::string&) { WriteClipboard(TabbedDistance(ClipboardDistance(code - 310))); }},
+    {350, 355, [](int code, const std::string&) {
+         RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
+     }},
+    {360, 365, [](int code, const std::string&) {
+         RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
+     }},
+    {369, 369, [](int, const std::string&) {
+         const ProgramInterfaceHooks& api = Api();
+         WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
+     }},
+    {501, 501, [](int, const std::string&) { StartMultiTrack(); }},
+    {502, 502, [](int, const std::string&) { StopMultiTrack(); }},
+    {503, 503, [](int, const std::string&) {
+         const std::string text = ReadApiClipboardText();
+         if (!app::IsBlank(text)) UpdateVehicle(text);
+     }},
+    {504, 504, [](int, const std::string&) {
+         std::string line;
+         if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+     }},
+    {505, 506, [](int code, const std::string&) { MultiTrackStateOf().LoadVehicleList = code == 506; }},
+};
+
+// The row that holds the code; nullptr for an unknown code (which does nothing).
+template <std::size_t N>
+const CommandRow* RowOf(const CommandRow (&table)[N], int code)
 {
-    ProgramInterfaceHooks& api = Api();
-    switch (code) {
-        case 1:
-            Windows().Quit();
-            return;
-        case 2:
-            Windows().Maximise();
-            return;
-        case 3:
-            Windows().Minimise();
-            return;
-        case 10:
-        case 11:
-            Windows().ShowToolBar(code == 11);
-            return;
-        case 50:
-            return WriteClipboard(app::ProgramFolder);
-        case 60:
-            return WriteClipboard(MapDatumName());
-        case 61:
-            return WriteClipboard(DatumConversion(ReadApiClipboardText()));
-        case 81:
-        case 82:
-        case 83:
-        case 84:
-        case 85:
-        case 86:
-        case 87:
-            return ClearObjects(code, false);
-        case 96:
-            CreateMapFeature(ReadApiClipboardText(), false, false);
-            return;
-        case 101:
-            data::OpenMap(ReadApiClipboardText());
-            return;
-        case 102:
-            return SaveMap(Field(ReadApiClipboardText(), 1, ""));
-        case 110:
-            return LoadWaypointFile(ReadApiClipboardText());
-        case 111: {
-            std::string line;
-            if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
-            return;
-        }
-        case 114:
-            app::WaypointsSaved = true;
-            app::ClearWaypoints(true);
-            return;
-        case 120:
-            return LoadTrack(ReadApiClipboardText());
-        case 122:
-            data::UpdateTrackFileButton(true);
-            data::ClearAllTracks(true);
-            app::StoreMapView().RepaintMap();
-            return;
-        case 124: {
-            const int track = Integer(ReadApiClipboardText(), 1, 1);
-            if (track == 1) data::UpdateTrackFileButton(true);
-            if (IsTrackNumber(track)) data::ClearTrack(track, true);
-            app::StoreMapView().RepaintMap();
-            return;
-        }
-        case 126:
-            return SetTrackColour(ReadApiClipboardText());
-        case 150: {
-            const std::string text = ReadApiClipboardText();
-            return ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), false);
-        }
-        case 160:
-        case 161:
-            api.MapClickNotify = code == 160;
-            return;
-        case 162:
-        case 163:
-            api.MapDoubleClickNotify = code == 162;
-            return;
-        case 164:
-        case 165:
-            api.ObjectClickReports = code == 164;
-            return;
-        case 180: {
-            const std::string text = ReadApiClipboardText();
-            return CentreMap(Number(text, 1, 0), Number(text, 2, 0), true);
-        }
-        case 201:
-            return WriteMessage2(FixLines());
-        case 202:
-            return NmeaSentence(ReadApiClipboardText());
-        case 203: {
-            std::string line;
-            if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
-            return;
-        }
-        case 205:
-            return WriteClipboard(FixOnClipboard());
-        case 210:
-            return StopMovingMap();
-        case 211:
-        case 212:
-        case 213:
-            return StartMovingMapFresh(code - 211);
-        case 220:
-            return NavigateToWaypoint(Integer(ReadApiClipboardText(), 1, 1));
-        case 225:
-            return CancelNavigationCommand();
-        case 230:
-            return Windows().ToggleMarkerWaypointTool();
-        case 301:
-        case 302:
-        case 303:
-        case 304:
-            return WriteMessage2(LinedDistance(ClipboardDistance(code - 300)));
-        case 311:
-        case 312:
-        case 313:
-        case 314:
-            return WriteClipboard(TabbedDistance(ClipboardDistance(code - 310)));
-        case 369:
-            return WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
-        case 501:
-            return StartMultiTrack();
-        case 502:
-            return StopMultiTrack();
-        case 503: {
-            const std::string text = ReadApiClipboardText();
-            if (!app::IsBlank(text)) UpdateVehicle(text);
-            return;
-        }
-        case 504: {
-            std::string line;
-            if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
-            return;
-        }
-        case 505:
-        case 506:
-            MultiTrackStateOf().LoadVehicleList = code == 506;
-            return;
-        default:
-            if (IsOdometerCode(code)) RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
-            return;
-    }
+    const auto row = std::lower_bound(std::begin(table), std::end(table), code,
+                                      [](const CommandRow& r, int c) { return r.last < c; });
+    return row != std::end(table) && row->first <= code ? row : nullptr;
+}
+
+template <std::size_t N>
+std::vector<int> CodesOf(const CommandRow (&table)[N])
+{
+    std::vector<int> codes;
+    for (const CommandRow& row : table)
+        for (int code = row.first; code <= row.last; ++code) codes.push_back(code);
+    return codes;
 }
 
 }  // namespace
@@ -1150,10 +988,18 @@ std::string ReadApiClipboardText()
 
 void RunApiCommand(int code, const std::string& payload)
 {
-    RunCopyData(code & 0xFFFF, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
+    code &= 0xFFFF;
+    if (const CommandRow* row = RowOf(kCopyDataTable, code))
+        row->run(code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
 }
 
-void RunApiPostedMessage(int code) { RunPosted(code); }
+void RunApiPostedMessage(int code)
+{
+    if (const CommandRow* row = RowOf(kPostedTable, code)) row->run(code, {});
+}
+
+std::vector<int> ApiCommandCodes() { return CodesOf(kCopyDataTable); }
+std::vector<int> ApiPostedCodes() { return CodesOf(kPostedTable); }
 
 ProgramInterfaceWindows& ProgramInterfaceWindowsOf() { return Windows(); }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace navigation {
 
@@ -42,6 +43,9 @@ ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 void RunApiCommand(int code, const std::string& payload);
 // One posted code; an unknown code does nothing.
 void RunApiPostedMessage(int code);
+// The codes of the two tables, in order.
+std::vector<int> ApiCommandCodes();
+std::vector<int> ApiPostedCodes();
 
 // The clipboard argument: blank stays as it is; otherwise line breaks become blanks and
 // the text is trimmed, so that it reads as one line of fields.

@@ -56,6 +56,8 @@ public:
     Status Next(ApiFrame& frame);
     // Bytes of a frame begun but not finished.
     bool HasPartialFrame() const { return buffer_.size() > start_; }
+    // The bytes held for frames not yet taken.
+    std::size_t BufferedBytes() const { return buffer_.size() - start_; }
 
 private:
     std::string buffer_;

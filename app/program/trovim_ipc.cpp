@@ -1,5 +1,6 @@
 // trovim-ipc: drives a running trovim from the shell through its program interface.
-//   trovim-ipc CODE [FIELD...]   a command; the fields joined by TAB are its text
+//   trovim-ipc CODE [FIELD...]   a command; the fields joined by TAB are its text (a field
+//                                holding a TAB is refused: it would shift the fields after it)
 //   trovim-ipc --post CODE       a posted registered message (no answer)
 //   trovim-ipc --clip-set TEXT   sets the program's clipboard
 //   trovim-ipc --clip-get        prints the program's clipboard
@@ -213,7 +214,15 @@ int Run(const Options& o)
                 if (joined.ends_with('\r')) joined.pop_back();
             }
         } else {
-            for (std::size_t i = 0; i < o.fields.size(); ++i) joined += (i ? "\t" : "") + o.fields[i];
+            for (std::size_t i = 0; i < o.fields.size(); ++i) {
+                // A TAB would split the field in two and shift every field after it.
+                if (o.fields[i].find('\t') != std::string::npos) {
+                    std::cerr << "trovim-ipc: field " << i + 1
+                              << " contains a TAB, which separates the fields (give the whole text with --stdin)\n";
+                    return kFailed;
+                }
+                joined += (i ? "\t" : "") + o.fields[i];
+            }
         }
         if (!ToProgramText(joined, o.bytes, text)) return kFailed;
     } else if (o.action == Options::Action::ClipSet && !ToProgramText(o.clipText, o.bytes, text)) {

@@ -391,6 +391,13 @@ bool TfmMainForm::FormClose()
     return true;
 }
 
+void TfmMainForm::EndWithoutQuestions()
+{
+    if (closing_) return;
+    ShutDown();
+    close();
+}
+
 void TfmMainForm::ShutDown()
 {
     closing_ = true;

@@ -113,6 +113,9 @@ public:
     void FormShow() {}
     // The close handler; false when the user chose to keep the program running.
     bool FormClose();
+    // Ends the program without the close questions (a client program's command 1): the
+    // shut-down steps run and unsaved data stays unsaved, as the user left it.
+    void EndWithoutQuestions();
     void ExitItemClick();
     void WptFileButtonClick();
     void EventFileButtonClick();

@@ -15,7 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,7 +26,12 @@ namespace {
 class MainWindowSide final : public navigation::ProgramInterfaceWindows {
 public:
     explicit MainWindowSide(TfmMainForm& form) : form_(form) {}
-    void Quit() override { QCoreApplication::quit(); }
+    // After the command's reply and result have gone out: the program ends without asking
+    // about unsaved work (nothing would answer the client while a question waits).
+    void Quit() override
+    {
+        QTimer::singleShot(0, &form_, [form = &form_] { form->EndWithoutQuestions(); });
+    }
     void Maximise() override { form_.showMaximized(); }
     void Minimise() override { form_.showMinimized(); }
     void ShowToolBar(bool shown) override

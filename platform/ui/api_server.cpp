@@ -3,20 +3,32 @@
 
 #include "platform/api_link.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace platform {
 
 class ApiServer::Connection : public QObject {
 public:
-    Connection(QLocalSocket* s, QObject* parent) : QObject(parent), socket(s) { socket->setParent(this); }
+    Connection(QLocalSocket* s, QObject* parent) : QObject(parent), socket(s), partialTimer(new QTimer(this))
+    {
+        socket->setParent(this);
+        partialTimer->setSingleShot(true);
+    }
 
     QLocalSocket* socket;
+    QTimer* partialTimer;  // runs while a frame is begun but not finished
     ApiFrameReader reader;
     std::string pending;  // replies held back until the command's result
     int collecting = 0;   // commands of this connection running
@@ -25,10 +37,8 @@ public:
     bool dropped = false; // bad input or a full queue: nothing more is read either
 };
 
-ApiServer::ApiServer(ApiServerHandlers handlers, QObject* parent)
-    : QObject(parent), handlers_(std::move(handlers)), server_(new QLocalServer(this))
+ApiServer::ApiServer(ApiServerHandlers handlers, QObject* parent) : QObject(parent), handlers_(std::move(handlers))
 {
-    connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
 ApiServer::~ApiServer()
@@ -36,12 +46,22 @@ ApiServer::~ApiServer()
     // What is queued goes out as far as the sockets take it without waiting.
     for (QObject* child : children())
         if (auto* c = dynamic_cast<Connection*>(child); c && !c->closed) c->socket->flush();
-    server_->close();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(path_.c_str());
+    }
 }
 
 bool ApiServer::Listen(const std::string& path, std::string& error)
 {
     if (!PrepareApiSocketFolder(path, error)) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        error = "cannot listen on " + path + ": the path is too long";
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const QString name = QString::fromStdString(path);
     if (QFileInfo(name).exists()) {
         QLocalSocket probe;
@@ -50,26 +70,74 @@ bool ApiServer::Listen(const std::string& path, std::string& error)
             error = "another program answers on " + path;
             return false;
         }
-        QLocalServer::removeServer(name);
+        ::unlink(path.c_str());
     }
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        error = "cannot listen on " + path + ": " + server_->errorString().toStdString();
+    // The socket is made here rather than by QLocalServer, which closes itself and removes
+    // the socket file when one accept fails.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        error = "cannot listen on " + path + ": " + std::strerror(errno);
         return false;
     }
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    // Only the user can connect (the folder is the user's alone too).
+    const mode_t mask = ::umask(077);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int bindError = errno;
+    ::umask(mask);
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
+        error = "cannot listen on " + path + ": " + std::strerror(bound ? errno : bindError);
+        ::close(fd);
+        if (bound) ::unlink(path.c_str());
+        return false;
+    }
+    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    listenFd_ = fd;
+    path_ = path;
+    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
     return true;
 }
 
-std::string ApiServer::SocketPath() const { return server_->fullServerName().toStdString(); }
+std::string ApiServer::SocketPath() const { return path_; }
 
 void ApiServer::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    while (listenFd_ >= 0) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EAGAIN || error == EWOULDBLOCK) return;
+            if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                if (!acceptTroubleReported_)
+                    qWarning("program interface: cannot accept a client (%s); still listening", std::strerror(error));
+                acceptTroubleReported_ = true;
+                PauseAccepting();
+                return;
+            }
+            StopListening(std::strerror(error));
+            return;
+        }
+        acceptTroubleReported_ = false;
+        if (openConnections_ >= kMaxConnections) {
+            ::close(fd);  // refused: the client sees its connection closed
+            continue;
+        }
+        auto* socket = new QLocalSocket;
+        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        // Bytes wait in the socket while a command of this connection runs; no more than
+        // one frame's worth is read ahead.
+        socket->setReadBufferSize(qint64(kApiHeaderBytes + kMaxApiPayloadBytes));
+        ++openConnections_;
         auto* c = new Connection(socket, this);
+        connect(c->partialTimer, &QTimer::timeout, c, [this, c] { Drop(c); });
         connect(socket, &QLocalSocket::readyRead, c, [this, c] { ReadFrames(c); });
         connect(socket, &QLocalSocket::disconnected, c, [this, c] {
-            c->closed = true;
+            MarkClosed(c);
             if (client_ == c) client_ = nullptr;
             // Whole frames sent before the close still run (their answers go nowhere); a
             // partial one is dropped.
@@ -77,6 +145,41 @@ void ApiServer::Accept()
             if (!c->busy) c->deleteLater();
         });
     }
+}
+
+void ApiServer::PauseAccepting()
+{
+    acceptNotifier_->setEnabled(false);
+    QTimer::singleShot(200, this, [this] {
+        if (listenFd_ < 0) return;
+        acceptNotifier_->setEnabled(true);
+        Accept();
+    });
+}
+
+void ApiServer::StopListening(const std::string& reason)
+{
+    qWarning("program interface: stopped listening on %s: %s; client programs cannot reach the program",
+             path_.c_str(), reason.c_str());
+    acceptNotifier_->setEnabled(false);
+    ::close(listenFd_);
+    listenFd_ = -1;
+    ::unlink(path_.c_str());
+}
+
+std::size_t ApiServer::PartialFrameBytes() const
+{
+    std::size_t total = 0;
+    for (QObject* child : children())
+        if (auto* c = dynamic_cast<Connection*>(child); c && !c->dropped) total += c->reader.BufferedBytes();
+    return total;
+}
+
+void ApiServer::MarkClosed(Connection* c)
+{
+    if (!c->closed) --openConnections_;
+    c->closed = true;
+    c->partialTimer->stop();
 }
 
 void ApiServer::ReadFrames(Connection* c)
@@ -88,7 +191,18 @@ void ApiServer::ReadFrames(Connection* c)
         c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         ApiFrame frame;
         const ApiFrameReader::Status status = c->reader.Next(frame);
-        if (status == ApiFrameReader::Status::NeedMore) break;
+        if (status == ApiFrameReader::Status::NeedMore) {
+            // A frame begun: the connection has a few seconds to finish it, and all the
+            // unfinished frames together a bounded room.
+            if (!c->reader.HasPartialFrame())
+                c->partialTimer->stop();
+            else if (PartialFrameBytes() > kMaxPartialFrameBytes)
+                Drop(c);
+            else if (!c->partialTimer->isActive() && !c->closed)
+                c->partialTimer->start(kPartialFrameMs);
+            break;
+        }
+        c->partialTimer->stop();
         if (status == ApiFrameReader::Status::Bad) {
             Drop(c);
             break;
@@ -175,8 +289,9 @@ void ApiServer::Write(Connection* c, const std::string& bytes)
 void ApiServer::Drop(Connection* c)
 {
     if (c->dropped) return;
-    qWarning("program interface: a client connection was closed (bad frame or too much unread output)");
-    c->dropped = c->closed = true;
+    qWarning("program interface: a client connection was closed (bad or unfinished frame, or too much unread output)");
+    MarkClosed(c);
+    c->dropped = true;
     c->pending.clear();
     if (client_ == c) client_ = nullptr;
     c->socket->abort();

@@ -3,18 +3,24 @@
 // and sends replies and notifications to the client (the connection of the last command).
 // Sending never blocks: each connection queues at most kMaxQueuedBytes, and a client
 // that lets its queue fill is disconnected.
+//
+// The server holds out against clients that misbehave: at most kMaxConnections at once (the
+// next is accepted and closed at once), the bytes of frames begun but not finished are
+// bounded across all connections, a frame left unfinished for kPartialFrameMs closes its
+// connection, and an accept that fails (no file descriptor left) never stops the listening.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -33,6 +39,9 @@ struct ApiServerHandlers {
 class ApiServer : public QObject {
 public:
     static constexpr qint64 kMaxQueuedBytes = 1 << 20;
+    static constexpr int kMaxConnections = 32;
+    static constexpr std::size_t kMaxPartialFrameBytes = 1 << 20;
+    static constexpr int kPartialFrameMs = 5000;
 
     explicit ApiServer(ApiServerHandlers handlers, QObject* parent = nullptr);
     ~ApiServer() override;
@@ -51,6 +60,11 @@ private:
     class Connection;
 
     void Accept();
+    // After an accept failed for want of resources: listening resumes a moment later.
+    void PauseAccepting();
+    void StopListening(const std::string& reason);
+    std::size_t PartialFrameBytes() const;
+    void MarkClosed(Connection* connection);
     void ReadFrames(Connection* connection);
     void Dispatch(Connection* connection, ApiFrame& frame);
     void RunCommand(Connection* connection, int code, const std::string& text);
@@ -58,7 +72,11 @@ private:
     void Drop(Connection* connection);
 
     ApiServerHandlers handlers_;
-    QLocalServer* server_ = nullptr;
+    std::string path_;
+    int listenFd_ = -1;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    int openConnections_ = 0;
+    bool acceptTroubleReported_ = false;  // said once per run of failures
     QPointer<Connection> client_;
 };
 

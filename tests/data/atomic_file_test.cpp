@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +34,40 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     size_t FilesInDir() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    // A save in a child process, killed in the middle of its writing: what a crash or a
+    // kill of the program leaves behind.
+    void KillSaveMidway(const std::string& target)
+    {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            data::AtomicFileWriter w(target);
+            w.Write(std::string(300000, 'n'));
+            (void)!::write(ready[1], "x", 1);
+            for (;;) ::pause();
+        }
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    // As if the file had been left by a run of the program before this one.
+    static void MakeOld(const fs::path& file)
+    {
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+    }
     fs::path dir;
 };
 
@@ -62,6 +101,50 @@ TEST_F(AtomicFileTest, AbandonedOrFailedSaveKeepsTheOldFile)
     EXPECT_THROW(data::AtomicFileWriter((dir / "none.wpt").string(), data::AtomicFileWriter::Mode::Append),
                  data::FileWriteError);
     EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(AtomicFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveRemovesItsTemporary)
+{
+    const auto target = (dir / "track.plt").string();
+    data::WriteFileAtomically(target, "old");
+    KillSaveMidway(target);
+    EXPECT_EQ(ReadAll(target), "old");
+    std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 2u);
+    names.erase("track.plt");
+    const std::string left = *names.begin();
+    EXPECT_EQ(left.substr(0, 11), ".track.plt.");
+    EXPECT_EQ(fs::file_size(dir / left), 300000u);
+
+    // Files the cleaning must not touch: another target's temporary, names of other kinds,
+    // and a temporary younger than this program (a save still running in another instance).
+    const std::set<std::string> others = {".other.plt.AbC123", ".track.plt.bak", ".track.plt.ABCDEFG",
+                                          ".track.plt.AB-DEF", "track.plt.ABCDEF"};
+    for (const std::string& name : others) {
+        std::ofstream(dir / name) << "x";
+        MakeOld(dir / name);
+    }
+    std::ofstream(dir / ".track.plt.Young1") << "x";
+    MakeOld(dir / left);
+
+    data::WriteFileAtomically(target, "new");
+    EXPECT_EQ(ReadAll(target), "new");
+    std::set<std::string> expected = others;
+    expected.insert({"track.plt", ".track.plt.Young1"});
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(AtomicFileTest, WriteAtPlacesBytesWithoutMovingTheSequentialEnd)
+{
+    const auto target = (dir / "image.bmp").string();
+    data::AtomicFileWriter w(target);
+    w.Write("HEADER");
+    w.Write("body");
+    w.WriteAt(0, "header");
+    w.WriteAt(12, "!");  // past the end: the gap reads as zeros
+    EXPECT_EQ(w.Position(), 10u);
+    w.Commit();
+    EXPECT_EQ(ReadAll(target), std::string("headerbody\0\0!", 13));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Shapefile export: the files read back by GDAL's ogrinfo and shapelib's dumps, the header
 // of an empty export byte by byte, sections of tracks, grid output against PROJ, and what a
-// cancelled export leaves.
+// cancelled, failed or killed export leaves.
 #include "data/shapefile_export.h"
+#include "data/shapefile_writer.h"
 
 #include "core/globals.h"
 #include "data/object_tables.h"
@@ -12,9 +13,16 @@
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
+#include <chrono>
+#include <csignal>
+#include <map>
 #include <cstring>
 #include <regex>
+#include <set>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +66,12 @@ protected:
         return v;
     }
     std::string Ogr(const std::string& shp) { return ToolOutput("ogrinfo -ro -al '" + shp + "' 2>&1"); }
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
 };
 
 TEST_F(ShapefileExportTest, EmptyExportHoldsOnlyHeadersWithTheOpenBox)
@@ -203,6 +217,70 @@ TEST_F(ShapefileExportTest, CancelledDialogOrOptionsWriteNothing)
     for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_TRUE(std::filesystem::exists(TempPath(std::string("x") + ext)));
     for (const auto& e : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(e.path().string().find("~part"), std::string::npos) << "temporary file left: " << e.path();
+}
+
+TEST_F(ShapefileExportTest, ARenameThatFailsLeavesASetWithoutItsShpAndNamesTheUsersFile)
+{
+    Waypoint(1, "OLD", 1, 2);
+    const std::string shp = TempPath("set.shp");
+    ASSERT_TRUE(data::WriteWaypointsShapefile(shp, {}));
+    const std::string oldDbf = ReadFile(TempPath("set.dbf"));
+    // The index cannot be replaced: a folder with a file in it holds its name.
+    std::filesystem::remove(TempPath("set.shx"));
+    std::filesystem::create_directories(TempPath("set.shx") + "/keep");
+    Waypoint(2, "NEW", 3, 4);
+
+    dialogs.asked.clear();
+    EXPECT_FALSE(data::WriteWaypointsShapefile(shp, {}));
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    const std::string message = dialogs.Texts()[0];
+    EXPECT_NE(message.find(TempPath("set.shx") + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EISDIR)), std::string::npos) << message;
+    // The new table was renamed, the index was not: the main file is gone, so no reader
+    // takes the two for one shapefile. No temporary file stays.
+    EXPECT_FALSE(std::filesystem::exists(shp));
+    EXPECT_NE(ReadFile(TempPath("set.dbf")), oldDbf);
+    EXPECT_EQ(Names(), (std::set<std::string>{"set.dbf", "set.shx"}));
+}
+
+TEST_F(ShapefileExportTest, AKilledExportKeepsTheOldSetAndTheNextExportRemovesItsTemporaries)
+{
+    Waypoint(1, "OLD", 1, 2);
+    const std::string shp = TempPath("k.shp");
+    ASSERT_TRUE(data::WriteWaypointsShapefile(shp, {}));
+    std::map<std::string, std::string> old;
+    for (const char* ext : {".shp", ".shx", ".dbf"}) old[ext] = ReadFile(TempPath(std::string("k") + ext));
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // the export stops before its commit, as a kill would stop it
+        data::ShapefileWriter w(shp, data::ShpPoint, data::PointTableFields);
+        for (int i = 0; i < 1000; ++i) {
+            w.AddRecord({"a", "b", "c", "d", "e", "f", "g"});
+            w.AddPoint(i, i);
+        }
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_EQ(ReadFile(TempPath(std::string("k") + ext)), old[ext]) << ext;
+    ASSERT_EQ(Names().size(), 6u);  // the set and the three temporary files of the killed export
+    for (const std::string& name : Names())  // as left by an earlier run of the program
+        if (name[0] == '.') {
+            const auto file = folder / name;
+            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(1));
+        }
+
+    ASSERT_TRUE(data::WriteWaypointsShapefile(shp, {}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"k.dbf", "k.shp", "k.shx"}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -296,9 +298,11 @@ TEST_F(FeatureEditTest, AFailedRenameIsReportedAndTheFeatureStaysUnsaved)
     const Bytes before = ReadBytes(dataFile);
     EXPECT_FALSE(SaveFeature(state));
     EXPECT_EQ(ReadBytes(dataFile), before);
-    EXPECT_TRUE(fs::exists(product / "data" / "R01" / "R01.tmp"));
+    for (const auto& entry : fs::directory_iterator(product / "data" / "R01"))  // no temporary file stays
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), "Cannot delete file " + (product / "data" / "R01" / "R01.bak").string());
+    EXPECT_EQ(dialogs.Texts().back(), "Cannot replace file " + (product / "data" / "R01" / "R01.bak").string() + ": " +
+                                          std::strerror(EISDIR));
 }
 
 }  // namespace

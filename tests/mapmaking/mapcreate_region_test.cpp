@@ -99,7 +99,7 @@ TEST_F(RegionFileTest, RewritingTheMiddleCellKeepsEveryOtherBlockPackedInIndexOr
     const RewriteOutcome outcome = RewriteRegionCell(file, kHeader, 3, 3, 1, 1, replacement);
     ASSERT_EQ(outcome.step, RewriteStep::Done);
     EXPECT_EQ(ReadBytes(ChangeFileExtension(file, ".bak")), original);
-    EXPECT_FALSE(fs::exists(folder / "R01.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);  // the file and ".bak"
 
     const Bytes rewritten = ReadBytes(file);
     EXPECT_TRUE(std::equal(original.begin(), original.begin() + 400, rewritten.begin()));
@@ -124,15 +124,17 @@ TEST_F(RegionFileTest, RewritingTheMiddleCellKeepsEveryOtherBlockPackedInIndexOr
     EXPECT_EQ(ReadBytes(file).size(), kHeader + expectedOffset - replacement.size());
 }
 
-TEST_F(RegionFileTest, AFailedFileStepLeavesTheTempFileAndTheDataFile)
+TEST_F(RegionFileTest, AFailedFileStepLeavesTheDataFileAndNoTemporaryFile)
 {
-    // A ".bak" that cannot be deleted (a folder with a file in it) stops the rewrite.
+    // A ".bak" that cannot be replaced (a folder with a file in it) stops the rewrite.
     fs::create_directories(folder / "R01.bak" / "keep");
     const RewriteOutcome outcome = RewriteRegionCell(file, kHeader, 3, 3, 1, 1, Bytes{1, 2});
-    EXPECT_EQ(outcome.step, RewriteStep::RemoveBackup);
+    EXPECT_EQ(outcome.step, RewriteStep::WriteBackup);
     EXPECT_EQ(outcome.file, (folder / "R01.bak").string());
-    EXPECT_TRUE(fs::exists(folder / "R01.tmp"));
+    EXPECT_NE(outcome.message.find((folder / "R01.bak").string() + ": "), std::string::npos) << outcome.message;
     EXPECT_EQ(ReadBytes(file), original);
+    fs::remove_all(folder / "R01.bak");
+    for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path(), fs::path(file));
 
     EXPECT_EQ(RewriteRegionCell((folder / "none.lin").string(), kHeader, 3, 3, 1, 1, Bytes{1}).step,
               RewriteStep::CannotOpen);

@@ -178,6 +178,7 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         {96, "create_mf\tF\t50\t10", {"1"}},
         {97, "create_mc\t50\t10", {"1"}},
         {101, "", {"0"}},
+        {102, folder.string() + "/saved.map", {"0"}},
         {110, "", {"0"}},
         {111, "", {"0"}, [](const std::string& f) { WriteFile(f + "/message1.dat", "nofile.wpt\r\n"); }},
         {113, "1001\t50\t10", {"0"}},
@@ -288,6 +289,13 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
     }
     EXPECT_EQ(ReplyOf(50), folder.string());
     EXPECT_EQ(ReplyOf(6008), app::MapFilePath);
+
+    // The cases above are every code of the command table, and no other but the unknown one.
+    std::set<int> tried;
+    for (const CodeCase& c : cases) tried.insert(c.code & 0xFFFF);
+    tried.erase(4242);
+    const std::vector<int> table = navigation::ApiCommandCodes();
+    EXPECT_EQ(tried, std::set<int>(table.begin(), table.end()));
 }
 
 TEST_F(ProgramInterfaceCommandsTest, PostedCodesNeverReplyAndAnswerOnTheClipboard)
@@ -300,6 +308,12 @@ TEST_F(ProgramInterfaceCommandsTest, PostedCodesNeverReplyAndAnswerOnTheClipboar
     for (int code = 311; code <= 314; ++code) codes.push_back(code);
     for (int code = 350; code <= 365; ++code) codes.push_back(code);
     for (int code = 501; code <= 506; ++code) codes.push_back(code);
+    // The codes above are every code of the posted table, and 356..359 between the two
+    // odometers, which are unknown.
+    std::set<int> known(codes.begin(), codes.end());
+    for (int code = 356; code <= 359; ++code) known.erase(code);
+    const std::vector<int> table = navigation::ApiPostedCodes();
+    EXPECT_EQ(known, std::set<int>(table.begin(), table.end()));
     const std::set<int> answering = {50, 60, 61, 205, 311, 312, 313, 314, 369};
     for (int code : codes) {
         clipboard = "1\t2";

@@ -1,6 +1,7 @@
 // The program interface in the program: click notifications 160, 162 and 164 reach the
 // client, or the clipboard without one; the clipboard frames; the start-up answer.
 #include "app/ui/program_link.h"
+#include "app/ui/program_interface_host.h"
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
@@ -201,6 +202,26 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
     EXPECT_EQ(frames[1].Result(), 1);
     EXPECT_EQ(ran, std::vector<int>{160});
     EXPECT_TRUE(navigation::ProgramInterface().HasClient());
+}
+
+TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
+{
+    app::InstallProgramInterfaceHost(*form);  // the command table, as the main window has it
+    app::WaypointsSaved = false;
+    ApiRawClient c(path, Pump);
+    c.Send(1, 1, "");
+    const auto frames = c.Receive(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].code, 1u);
+    EXPECT_EQ(frames[0].payload, "0");
+    EXPECT_EQ(frames[1].kind, 2u);
+    EXPECT_EQ(frames[1].Result(), 1);
+    c.Pump(100);
+    EXPECT_TRUE(form->Closing());
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_FALSE(app::WaypointsSaved);  // the waypoints stay unsaved, as the user left them
+    app::UninstallProgramInterfaceHost();
 }
 
 }  // namespace

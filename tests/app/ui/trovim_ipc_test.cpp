@@ -103,6 +103,11 @@ TEST_F(TrovimIpcTest, ExitStatusAndRefusals)
     EXPECT_EQ(refused.exit, 1);
     EXPECT_NE(refused.err.find("not in the Windows-1252 code page"), std::string::npos) << refused.err;
     EXPECT_TRUE(received.empty());
+    // A TAB inside a field would shift the fields after it: refused, nothing sent.
+    const IpcRun tab = Ipc({"101", "Tab\tName", "45.5", "-29.5"});
+    EXPECT_EQ(tab.exit, 1);
+    EXPECT_NE(tab.err.find("field 1 contains a TAB"), std::string::npos) << tab.err;
+    EXPECT_TRUE(received.empty());
 
     app::StartingUp = true;
     EXPECT_EQ(Ipc({"51"}).exit, 2);

@@ -1,6 +1,6 @@
 // The program interface's server against a raw Unix-socket client: results and their
-// order after replies, the start-up answer, clipboard frames, bad input and a client
-// that never reads.
+// order after replies, the start-up answer, clipboard frames, bad input, a client that
+// never reads, too many clients, unfinished frames and running out of file descriptors.
 #include "platform/ui/api_server.h"
 #include "tests/support/api_raw_client.h"
 
@@ -10,12 +10,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -183,6 +185,80 @@ TEST_F(ApiServerTest, AClientThatNeverReadsIsDroppedAndTheProgramGoesOn)
     auto other = Client();
     other->Send(1, 51, "");
     EXPECT_EQ(other->Receive(3).size(), 3u);
+}
+
+TEST_F(ApiServerTest, ClientsBeyondTheCapAreClosedAndTheOthersServed)
+{
+    std::vector<std::unique_ptr<ApiRawClient>> clients;
+    for (int i = 0; i < platform::ApiServer::kMaxConnections + 3; ++i) clients.push_back(Client());
+    clients.front()->Pump(100);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (int(i) < platform::ApiServer::kMaxConnections) continue;
+        EXPECT_TRUE(clients[i]->WaitClosed(2000)) << i;
+    }
+    clients.front()->Send(1, 51, "");
+    EXPECT_EQ(clients.front()->Receive(3).size(), 3u);
+    clients.back()->Close();
+    // A client that goes away makes room for the next one.
+    clients.front()->Close();
+    clients.front()->Pump(50);
+    auto next = Client();
+    next->Send(1, 51, "");
+    EXPECT_EQ(next->Receive(3).size(), 3u);
+}
+
+TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
+{
+    // Frames begun and not finished, more of them than the room for all: the connections
+    // that would pass the room are closed.
+    const std::string begun = ApiRawClient::Header(1, 51, 64 * 1024) + std::string(60 * 1024, 'x');
+    std::vector<std::unique_ptr<ApiRawClient>> clients;
+    for (int i = 0; i < 20; ++i) {
+        clients.push_back(Client());
+        clients.back()->SendRaw(begun);
+        clients.back()->Pump(5);
+    }
+    int closed = 0;
+    for (auto& c : clients) closed += c->WaitClosed(20) ? 1 : 0;
+    const int room = int(platform::ApiServer::kMaxPartialFrameBytes / begun.size());
+    EXPECT_EQ(closed, 20 - room);
+    clients.clear();
+
+    // One frame left unfinished closes its connection after a few seconds.
+    auto slow = Client();
+    slow->SendRaw(ApiRawClient::Header(1, 51, 10) + "abc");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(slow->WaitClosed(platform::ApiServer::kPartialFrameMs + 3000));
+    EXPECT_GE(timer.elapsed(), platform::ApiServer::kPartialFrameMs * 9 / 10);  // a coarse timer
+    EXPECT_TRUE(commands.empty());
+    auto good = Client();
+    good->Send(1, 51, "");
+    EXPECT_EQ(good->Receive(3).size(), 3u);
+}
+
+TEST_F(ApiServerTest, RunningOutOfFileDescriptorsKeepsTheSocket)
+{
+    // Clients waiting to be accepted, then hardly a descriptor left for the program.
+    std::vector<std::unique_ptr<ApiRawClient>> clients;
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<ApiRawClient>(path, [] {}));
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(highest + 3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int i = 0; i < 20; ++i) Pump();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << "the socket file is gone";
+    clients.clear();
+    auto later = Client();
+    later->Send(1, 51, "");
+    EXPECT_EQ(later->Receive(3).size(), 3u);
 }
 
 // A socket file left by a program that died is taken over; a live one is not.
