@@ -20,6 +20,10 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 bool IsUnset(double v) { return v == kProjUnset; }
 
+// GCTP's Robinson on the sphere of radius a: x at the equator 180° from the central meridian
+// (its pole line lies at y = pi / 2).
+constexpr double kRobinsonHalfWidth = 3.0969821;
+
 // GCTP keeps each projection's forward and inverse set-up in its own global state.
 // A set-up is kept while the next call uses the same inputs, so a run of calls on
 // one map does not repeat it; a failed set-up is never reused.
@@ -44,7 +48,8 @@ template <class Fn>
 bool GctpForward(Fn fn, double lat, double lon, double& x, double& y)
 {
     double px = 0, py = 0;
-    if (fn(lon * kDegToRad, lat * kDegToRad, &px, &py) != 0 || !std::isfinite(px) || !std::isfinite(py)) {
+    if (!PositionInProjectionRange(lat, lon) || fn(lon * kDegToRad, lat * kDegToRad, &px, &py) != 0 || !std::isfinite(px) ||
+        !std::isfinite(py)) {
         x = y = 0;
         return false;
     }
@@ -53,12 +58,21 @@ bool GctpForward(Fn fn, double lat, double lon, double& x, double& y)
     return true;
 }
 
+// The plane a GCTP inverse accepts: |x| <= halfWidth, |y| <= halfHeight, in units of the
+// ellipsoid's a. A world projection's outline (Robinson reads its table past the pole line
+// and crashes); far beyond any projected earth for the others.
+struct PlaneRange {
+    double halfWidth = 1000.0, halfHeight = 1000.0;
+};
+
 // Runs a GCTP inverse transform, giving degrees; (0, 0) on failure.
 template <class Fn>
-bool GctpInverse(Fn fn, double x, double y, double& lat, double& lon)
+bool GctpInverse(Fn fn, double a, PlaneRange range, double x, double y, double& lat, double& lon)
 {
     double plon = 0, plat = 0;
-    if (fn(x, y, &plon, &plat) != 0 || !std::isfinite(plon) || !std::isfinite(plat)) {
+    // The negated test refuses NaN too.
+    if (!(std::fabs(x) <= range.halfWidth * a && std::fabs(y) <= range.halfHeight * a) || fn(x, y, &plon, &plat) != 0 ||
+        !std::isfinite(plon) || !std::isfinite(plat) || std::fabs(plat) > std::numbers::pi / 2) {
         lat = lon = 0;
         return false;
     }
@@ -74,6 +88,12 @@ bool Fail(double& a, double& b)
 }
 
 }  // namespace
+
+// GCTP indexes tables and reduces longitudes in loops: nothing else may reach it.
+bool PositionInProjectionRange(double lat, double lon)
+{
+    return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 720.0;  // false for NaN too
+}
 
 void GetDatumEllipsoid(int datum, double& a, double& b, double& e2)
 {
@@ -120,7 +140,7 @@ bool LamccToLatLon(double& lat, double& lon, int datum, double sp1, double sp2, 
             return lamccinvint(a, b, sp1 * kDegToRad, sp2 * kDegToRad, cm * kDegToRad, originLat * kDegToRad, 0, 0);
         }))
         return Fail(lat, lon);
-    return GctpInverse(lamccinv, x, y, lat, lon);
+    return GctpInverse(lamccinv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToLaea(double& x, double& y, int datum, double centreLat, double centreLon, double lat, double lon)
@@ -144,7 +164,7 @@ bool LaeaToLatLon(double& lat, double& lon, int datum, double centreLat, double 
     if (!setup.Prepare({a, centreLat, centreLon},
                        [&] { return lamazinvint(a, centreLon * kDegToRad, centreLat * kDegToRad, 0, 0); }))
         return Fail(lat, lon);
-    return GctpInverse(lamazinv, x, y, lat, lon);
+    return GctpInverse(lamazinv, a, {}, x, y, lat, lon);
 }
 
 // GCTP's equidistant conic in mode 0 is the one-parallel form: only the first
@@ -174,7 +194,7 @@ bool EquidistantConicToLatLon(double& lat, double& lon, int datum, double sp1, d
             return eqconinvint(a, b, sp1 * kDegToRad, sp1 * kDegToRad, cm * kDegToRad, originLat * kDegToRad, 0, 0, 0);
         }))
         return Fail(lat, lon);
-    return GctpInverse(eqconinv, x, y, lat, lon);
+    return GctpInverse(eqconinv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToPolyconic(double& x, double& y, int datum, double cm, double lat, double lon)
@@ -213,7 +233,7 @@ bool AlbersToLatLon(double& lat, double& lon, int datum, double originLat, doubl
             return alberinvint(a, b, sp1 * kDegToRad, sp2 * kDegToRad, cm * kDegToRad, originLat * kDegToRad, 0, 0);
         }))
         return Fail(lat, lon);
-    return GctpInverse(alberinv, x, y, lat, lon);
+    return GctpInverse(alberinv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToVanDerGrinten(double& x, double& y, int datum, double cm, double lat, double lon)
@@ -233,7 +253,7 @@ bool VanDerGrintenToLatLon(double& lat, double& lon, int datum, double cm, doubl
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
     if (!setup.Prepare({a, cm}, [&] { return vandginvint(a, cm * kDegToRad, 0, 0); })) return Fail(lat, lon);
-    return GctpInverse(vandginv, x, y, lat, lon);
+    return GctpInverse(vandginv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToVnsp(double& x, double& y, int datum, double height, double centreLat, double centreLon, double lat,
@@ -259,7 +279,7 @@ bool VnspToLatLon(double& lat, double& lon, int datum, double height, double cen
     if (!setup.Prepare({a, height, centreLat, centreLon},
                        [&] { return gvnspinvint(a, height, centreLon * kDegToRad, centreLat * kDegToRad, 0, 0); }))
         return Fail(lat, lon);
-    return GctpInverse(gvnspinv, x, y, lat, lon);
+    return GctpInverse(gvnspinv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToWagnerIV(double& x, double& y, int datum, double cm, double lat, double lon)
@@ -279,7 +299,7 @@ bool WagnerIVToLatLon(double& lat, double& lon, int datum, double cm, double x, 
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
     if (!setup.Prepare({a, cm}, [&] { return wivinvint(a, cm * kDegToRad, 0, 0); })) return Fail(lat, lon);
-    return GctpInverse(wivinv, x, y, lat, lon);
+    return GctpInverse(wivinv, a, {}, x, y, lat, lon);
 }
 
 bool LatLonToRobinson(double& x, double& y, int datum, double cm, double lat, double lon)
@@ -299,7 +319,7 @@ bool RobinsonToLatLon(double& lat, double& lon, int datum, double cm, double x, 
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
     if (!setup.Prepare({a, cm}, [&] { return robinvint(a, cm * kDegToRad, 0, 0); })) return Fail(lat, lon);
-    return GctpInverse(robinv, x, y, lat, lon);
+    return GctpInverse(robinv, a, {kRobinsonHalfWidth, std::numbers::pi / 2}, x, y, lat, lon);
 }
 
 // Landsat form: satellite and path select the orbit; every other orbit input is 0.
@@ -324,7 +344,7 @@ bool SomToLatLon(double& lat, double& lon, int datum, std::int32_t satellite, st
     if (!setup.Prepare({a, b, double(satellite), double(path)},
                        [&] { return sominvint(a, b, satellite, path, 0, 0, 0, 0, 0, 0, 0); }))
         return Fail(lat, lon);
-    return GctpInverse(sominv, x, y, lat, lon);
+    return GctpInverse(sominv, a, {}, x, y, lat, lon);
 }
 
 }  // namespace geodesy
