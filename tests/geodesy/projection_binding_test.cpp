@@ -141,6 +141,24 @@ TEST(ProjectionBinding, AgreesWithProjAndRoundTrips)
     }
 }
 
+// Every binding, after others have set up theirs, converts positions around its own and
+// back: the set-up kept for one row never serves another.
+TEST(ProjectionBinding, EveryBindingConvertsForwardAndBackInTurn)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : Bindings())
+            for (const double dLat : {-4.0, 0.0, 3.5})
+                for (const double dLon : {-6.0, 0.0, 5.25}) {
+                    SCOPED_TRACE(c.name);
+                    const double lat = c.lat + dLat, lon = c.lon + dLon;
+                    double x = 0, y = 0, backLat = 0, backLon = 0;
+                    ASSERT_TRUE(c.fwd(x, y, lat, lon)) << lat << "," << lon;
+                    ASSERT_TRUE(c.inv(backLat, backLon, x, y)) << x << "," << y;
+                    EXPECT_NEAR(backLat, lat, 1e-6);
+                    EXPECT_NEAR(backLon, lon, 1e-6);
+                }
+}
+
 TEST(ProjectionBinding, PositionsOutsideTheRangeFailAsAnyFailure)
 {
     // Metres far outside any projection of the earth, around its edges (the pole line of
