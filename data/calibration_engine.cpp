@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "data/least_squares.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
+#include "geodesy/longitude_window.h"
 #include "geodesy/national_grids.h"
 #include "geodesy/transverse_mercator.h"
 #include "data/calibration_points.h"
@@ -155,7 +157,25 @@ struct UsablePoints {
     std::array<double, MaxCalPoints> e{}, north{};
 };
 
-// Steps 3 and 4: the UTM meridian and the usable points in the projection's plane.
+// A usable point's position on the map datum, read from its latitude/longitude or its grid.
+void PositionOf(const CalibrationSubject& map, const KeyEntry& entry, const TCalPoint& p, double& lat, double& lon)
+{
+    if (CompleteByLatLon(p)) {
+        try {
+            lon = app::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
+            lat = app::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
+        } catch (const std::exception&) {
+            throw CalibrationError();
+        }
+    } else if (!entry.inverse(p, map.params, app::TextToFloat(p.easting), app::TextToFloat(p.northing), map.datum,
+                              lat, lon)) {
+        throw CalibrationError();
+    }
+    if (!std::isfinite(lat) || !std::isfinite(lon)) throw CalibrationError();
+}
+
+// Steps 3 and 4: the UTM meridian, the band of longitudes and the usable points in the
+// projection's plane.
 UsablePoints CollectPoints(const CalibrationSubject& map, const CalibrationRules& rules, const std::string& key,
                            const KeyEntry& entry)
 {
@@ -166,39 +186,32 @@ UsablePoints CollectPoints(const CalibrationSubject& map, const CalibrationRules
     const geodesy::ProjectionEntry* projection = geodesy::FindProjectionEntry(key);
 
     UsablePoints pts;
+    std::array<double, MaxCalPoints> lat{}, lon{};
     for (int i = 1; i <= MaxCalPoints; ++i) {
         const TCalPoint& p = map.points[static_cast<std::size_t>(i)];
         if (!p.include || app::IsBlank(p.x) || app::IsBlank(p.y)) continue;
-        const bool byLatLon = CompleteByLatLon(p);
-        if (!byLatLon && !CompleteByGrid(p, entry.group)) continue;
-        const int k = pts.n++;
-        pts.px[static_cast<std::size_t>(k)] = PixelOf(p.x);
-        pts.py[static_cast<std::size_t>(k)] = PixelOf(p.y);
+        if (!CompleteByLatLon(p) && !CompleteByGrid(p, entry.group)) continue;
+        const auto k = static_cast<std::size_t>(pts.n++);
+        pts.px[k] = PixelOf(p.x);
+        pts.py[k] = PixelOf(p.y);
+        PositionOf(map, entry, p, lat[k], lon[k]);
+    }
+    if (pts.n > 0 && rules.utmMeridianFromFirstPosition && key == "(UTM)" &&
+        params.MapUtmCentralMeridian == UtmCentralMeridianUnset)
+        params.MapUtmCentralMeridian = std::floor(lon[0] / 6.0) * 6.0 + 3.0;
 
-        double lat = 0, lon = 0;
-        if (byLatLon) {
-            try {
-                lon = app::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
-                lat = app::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
-            } catch (const std::exception&) {
-                throw CalibrationError();
-            }
-        } else if (!entry.inverse(p, params, app::TextToFloat(p.easting), app::TextToFloat(p.northing), map.datum,
-                                  lat, lon)) {
-            throw CalibrationError();
-        }
-        if (!std::isfinite(lat) || !std::isfinite(lon)) throw CalibrationError();
-
-        if (rules.utmMeridianFromFirstPosition && key == "(UTM)" &&
-            params.MapUtmCentralMeridian == UtmCentralMeridianUnset)
-            params.MapUtmCentralMeridian = std::floor(lon / 6.0) * 6.0 + 3.0;
-
-        double e = lon, n = lat;
-        if (entry.group != GridGroup::None && !geodesy::ProjectionForward(projection, params, e, n, lat, lon, map.datum))
+    const std::span<const double> lons(lon.data(), static_cast<std::size_t>(pts.n));
+    map.fit.LongitudeBand =
+        geodesy::FitLongitudeWindow(lons, geodesy::ProjectionCentralMeridian(projection, params));
+    for (std::size_t k = 0; k < lons.size(); ++k) {
+        const double unwrapped = geodesy::IntoWindow(lon[k], map.fit.LongitudeBand);
+        double e = unwrapped, n = lat[k];
+        if (entry.group != GridGroup::None &&
+            !geodesy::ProjectionForward(projection, params, e, n, lat[k], unwrapped, map.datum))
             throw CalibrationError();
         if (!std::isfinite(e) || !std::isfinite(n)) throw CalibrationError();
-        pts.e[static_cast<std::size_t>(k)] = e;
-        pts.north[static_cast<std::size_t>(k)] = n;
+        pts.e[k] = e;
+        pts.north[k] = n;
     }
     return pts;
 }

@@ -82,6 +82,7 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
         p.Altitude = metres == -777.0 ? -777.0f : static_cast<float>(metres * FeetPerMetre);
         geodesy::UtmToLatLon(zone, "", p.Lat, app::TextToFloat(app::GetWordField(line, 3, "0")),
                              app::TextToFloat(app::GetWordField(line, 4, "0")), p.Lon, fileDatum);
+        if (!out.OffEarth.Accept(p.Lat, p.Lon)) continue;
         p.NewSegment = segment;
         segment = 0;
         out.Points.push_back(p);
@@ -119,8 +120,7 @@ bool ReadCompeGpsTrackFile(int slot)
     if (parsed.Points.empty()) {
         ShowFileError("No track points found in " + path);
     } else {
-        if (parsed.BadLines > 0)
-            ShowFileError(std::to_string(parsed.BadLines) + " track lines without a UTM zone were skipped in " + path);
+        ReportSkippedLines(path, {{parsed.BadLines, "without a UTM zone"}, {parsed.OffEarth.count, OffEarthReason}});
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,
                                     parsed.Name.empty() ? TrackNameFromPath(path) : parsed.Name, LoadedTrackState::Saved);
     }

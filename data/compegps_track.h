@@ -2,6 +2,7 @@
 // easting, northing, date, time, segment mark and altitude. Read only.
 #pragma once
 
+#include "data/position_check.h"
 #include "data/track_load.h"
 
 #include <string>
@@ -14,6 +15,7 @@ struct CompeGpsParse {
     std::string Name;                      // "P" line, cut to the track name length
     std::vector<ParsedTrackPoint> Points;  // file datum
     int BadLines = 0;                      // "T" lines whose second word is no UTM zone
+    OffEarthLines OffEarth;                // "T" lines whose grid position is off the earth
 };
 
 // The datum as line 1 names it (from its second character, trimmed).

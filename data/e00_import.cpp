@@ -6,6 +6,7 @@
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
 #include "data/point_sets.h"
+#include "data/position_check.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
@@ -62,11 +63,13 @@ void ReadLabels(std::istringstream& in, std::size_t w, E00Content& out)
     }
 }
 
-// Converts a file position to the working datum; false for a position of 0, 0.
-bool ToStore(const E00Batch& batch, int datum, double x, double y, double& lat, double& lon)
+// Converts a file position to the working datum; false for a position of 0, 0 and for one
+// off the earth (counted).
+bool ToStore(const E00Batch& batch, int datum, double x, double y, double& lat, double& lon, OffEarthLines& offEarth)
 {
     VectorGridToLatLon(batch.Options, datum, x, y, lat, lon);
     if (lat == 0 && lon == 0) return false;
+    if (!offEarth.Accept(lat, lon)) return false;
     geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
     return true;
 }
@@ -98,6 +101,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     E00Content content;
     ParseE00(bytes, content);
     const int datum = batch.Options.DatumIndex();
+    OffEarthLines offEarth;
     app::StoreStatus().SetBusyCursor(true);
 
     if (batch.ReadTracks) {
@@ -109,7 +113,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         for (const E00Content::Vertex& v : content.Vertices) {
             newSegment = newSegment || v.NewArc;
             double lat, lon;
-            if (!ToStore(batch, datum, v.X, v.Y, lat, lon)) {
+            if (!ToStore(batch, datum, v.X, v.Y, lat, lon, offEarth)) {
                 newSegment = false;
                 continue;
             }
@@ -137,7 +141,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         PointChain points;
         for (const E00Content::Label& l : content.Labels) {
             double lat, lon;
-            if (ToStore(batch, datum, l.X, l.Y, lat, lon)) points.Append(l.Name, "", 0, -777, "", "", lon, lat);
+            if (ToStore(batch, datum, l.X, l.Y, lat, lon, offEarth)) points.Append(l.Name, "", 0, -777, "", "", lon, lat);
         }
         points.MoveToSet(slot);
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
@@ -148,6 +152,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     app::StoreOverview().RefreshOverview();
     app::StoreMapView().RedrawMapObjects();
     app::StoreStatus().SetBusyCursor(false);
+    ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     return 0;
 }
 

@@ -56,7 +56,7 @@ double ParseGdmCoordinate(const std::string& raw)
     return negative ? -value : value;
 }
 
-bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points)
+bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points, OffEarthLines& offEarth)
 {
     points.clear();
     // Lines end at CR; the character after it (the LF) is skipped; an unended last line is not read.
@@ -81,7 +81,7 @@ bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points)
         ParsedTrackPoint p;
         p.Lat = ParseGdmCoordinate(line.substr(lat + 4, lon - lat - 4));
         p.Lon = ParseGdmCoordinate(line.substr(lon + 4, 250));
-        points.push_back(p);
+        if (offEarth.Accept(p.Lat, p.Lon)) points.push_back(p);
     }
     return true;
 }
@@ -107,12 +107,14 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::vector<ParsedTrackPoint> points;
-    if (!ParseGdmText(clipboard, points)) {
+    OffEarthLines offEarth;
+    if (!ParseGdmText(clipboard, points, offEarth)) {
         platform::MessageDlg(app::ResourceString("There was no valid track found on the Clipboard"),
                              platform::MsgDlgType::Error, platform::mbOK);
         app::StoreMapView().RedrawMapObjects();
         return false;
     }
+    ReportSkippedLines("the Clipboard", {{offEarth.count, OffEarthReason}});
     const double local = platform::GetClock().Now();
     const double utc = local + app::TimeZoneOffset / 1440.0;
     for (ParsedTrackPoint& p : points) p.Date = utc;

@@ -3,6 +3,7 @@
 // end), positions in the receiver's datum. The window side moves the bytes.
 #pragma once
 
+#include "data/position_check.h"
 #include "data/track_load.h"
 
 #include <string>
@@ -16,8 +17,9 @@ inline constexpr int GdmMaxPoints = 1384;  // what GDM takes in one paste
 // "N 51°30.500'" and the like: degrees, degrees and minutes, or degrees minutes and seconds.
 double ParseGdmCoordinate(const std::string& text);
 
-// The points of the plot trail in the text; false when no line holds "Plot Trail".
-bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points);
+// The points of the plot trail in the text; false when no line holds "Plot Trail". Lines
+// whose position is off the earth are skipped and counted in offEarth.
+bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points, OffEarthLines& offEarth);
 
 // "Plot Trail #" and one numbered line per position (receiver datum), NUL-terminated.
 std::string FormatGdmText(const std::vector<ParsedTrackPoint>& points);

@@ -131,6 +131,7 @@ IgcParse ParseIgcFile(std::string_view bytes)
         p.Date = day + dayOffset + second / 86400.0;
         p.Lat = (latDeg + latMin / 60000.0) * (line[14] == 'S' ? -1.0 : 1.0);
         p.Lon = (lonDeg + lonMin / 60000.0) * (line[23] == 'W' ? -1.0 : 1.0);
+        if (!result.OffEarth.Accept(p.Lat, p.Lon)) continue;
         int metres;
         if (AltitudeColumn(line, 25, metres)) {
             int gnss;
@@ -203,8 +204,7 @@ bool ReadIgcTrackFile(int slot)
         if (parsed.Points.empty()) {
             ShowFileError("No track fixes found in " + path);
         } else {
-            if (parsed.BadFixes > 0)
-                ShowFileError(std::to_string(parsed.BadFixes) + " unreadable fixes skipped in " + path);
+            ReportSkippedLines(path, {{parsed.BadFixes, "with an unreadable fix"}, {parsed.OffEarth.count, OffEarthReason}});
             loaded = InstallParsedTrack(slot, parsed.Points, geodesy::Wgs84DatumIndex,
                                         TrackNameFromPath(path), LoadedTrackState::Saved);
         }

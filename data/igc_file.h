@@ -3,6 +3,7 @@
 // WGS 84, fix times UTC.
 #pragma once
 
+#include "data/position_check.h"
 #include "data/track_load.h"
 
 #include <string>
@@ -16,6 +17,7 @@ struct TTrackPointRec;
 struct IgcParse {
     std::vector<ParsedTrackPoint> Points;  // WGS 84; only the first starts a segment
     int BadFixes = 0;                      // "B" lines whose time or position is unreadable
+    OffEarthLines OffEarth;                // "B" lines whose position is off the earth
 };
 
 // Reads every date header ("HxDTEddmmyy" or "HxDTEDATE:ddmmyy,nn") and fix. A fix takes

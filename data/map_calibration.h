@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "geodesy/longitude_window.h"
 #include "geodesy/map_projection.h"
 
 namespace mapmaking {
@@ -65,6 +66,9 @@ struct CalibrationFit {
     TCalPolynomial CalPolyForwardY;
     TCalPolynomial CalPolyReverseE;
     TCalPolynomial CalPolyReverseN;
+    // The longitudes the fit was made on; a position is brought into them before it is
+    // projected.
+    geodesy::LongitudeWindow LongitudeBand{};
 };
 
 // The calibration of the one loaded map, beside its projection parameters

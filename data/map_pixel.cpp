@@ -135,7 +135,9 @@ bool PixelToPosition(int x, int y, double& lat, double& lon)
 bool CalibratedPositionToPixel(const CalibratedMap& map, double lat, double lon, double zoomPercent, int& x, int& y)
 {
     double u = 0, v = 0;
-    if (!geodesy::ProjectionForward(map.projection, map.params, u, v, lat, lon, map.datum)) return false;
+    if (!geodesy::ProjectionForward(map.projection, map.params, u, v, lat,
+                                    geodesy::IntoWindow(lon, map.fit.LongitudeBand), map.datum))
+        return false;
     return ProjectedToPixel(map.fit, u, v, zoomPercent, x, y);
 }
 

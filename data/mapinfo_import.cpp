@@ -118,7 +118,7 @@ private:
             if (x == 0 && y == 0) return;
             double lat, lon;
             Position(x, y, lat, lon);
-            out_.Points.push_back({lat, lon, RecordName(), record_});
+            if (out_.OffEarth.Accept(lat, lon)) out_.Points.push_back({lat, lon, RecordName(), record_});
         } else if (Starts(upper, "LINE")) {
             NextRecord();
             double x1, y1;
@@ -198,6 +198,7 @@ private:
         }
         double lat, lon;
         Position(x, y, lat, lon);
+        if (!out_.OffEarth.Accept(lat, lon)) return;  // a segment start passes to the next vertex
         out_.Vertices.push_back({lat, lon, newSegment_});
         newSegment_ = 0;
     }
@@ -258,6 +259,7 @@ private:
 // Puts what was read into track 1 (and point set 1) and refreshes the windows.
 void StoreImport(VectorImport& in, const std::string& path, const char* name, bool points)
 {
+    ReportSkippedLines(path, {{in.OffEarth.count, OffEarthReason}});
     ClearTrack(1, true);
     if (points) ClearPointSet(1, true);
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
@@ -331,6 +333,7 @@ void ParseMapGen(std::string_view dat, int targetDatum, VectorImport& out)
         }
         double lon = app::TextToFloat(app::GetWordField(line, 1, "")), lat = app::TextToFloat(app::GetWordField(line, 2, ""));
         if (lat != 0 || lon != 0) {
+            if (!out.OffEarth.Accept(lat, lon)) continue;  // a segment start passes to the next vertex
             geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, targetDatum, lat, lon);
             out.Vertices.push_back({lat, lon, newSegment});
         }

@@ -4,6 +4,8 @@
 // (and for MapInfo point set 1) held, but only once the file has been read.
 #pragma once
 
+#include "data/position_check.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ struct VectorImport {
     };
     std::vector<Vertex> Vertices;
     std::vector<Point> Points;
+    OffEarthLines OffEarth;  // positions skipped
 };
 
 // Parses a MIF file and its attribute lines (mid null: no ".mid" file).

@@ -12,6 +12,7 @@
 #include "data/data_file_fields.h"
 #include "data/file_command_scope.h"
 #include "data/object_tables.h"
+#include "data/position_check.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -142,6 +143,7 @@ Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double
         if (track) {
             ParsedTrackPoint p;
             ReadPosition(words, 1, format == 2, gpsDatum, now, p.Lat, p.Lon, p.Date, p.Altitude, altitudeWord);
+            if (!out.OffEarth.Accept(p.Lat, p.Lon)) continue;
             p.NewSegment = pendingSegment ? 1 : 0;
             pendingSegment = false;
             out.Points.push_back(p);
@@ -157,6 +159,7 @@ Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double
         if (w.Name.empty()) w.Name = "AAA";
         const Words rest(line, std::min<std::size_t>(line.size(), 9));
         ReadPosition(rest, 0, format == 2, gpsDatum, now, w.Lat, w.Lon, w.Date, w.Altitude, altitudeWord);
+        if (!out.OffEarth.Accept(w.Lat, w.Lon)) continue;
         if (altitudeWord < rest.end.size() && rest.end[altitudeWord] + 1 < line.size())
             w.Description = app::TrimBlanks(line.substr(rest.end[altitudeWord] + 1, 40));
         out.Waypoints.push_back(std::move(w));
@@ -252,6 +255,7 @@ bool ReadPcx5WaypointFile()
         }
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
+    ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.TableFull) {
         app::StoreStatus().Beep();
         platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
@@ -276,6 +280,7 @@ bool ReadPcx5TrackFile()
     BusyFileCommand busy;
     if (!chosen) return false;
     const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::GpsDatumIndex, platform::GetClock().Now());
+    ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
         platform::ShowMessage((parsed.NoPositionFormat ? app::ResourceString(kFormatMessage)
                                                        : std::string("No track points found")) + ": " + path);

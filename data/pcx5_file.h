@@ -2,6 +2,7 @@
 // record letter, positions in the receiver's datum as latitude/longitude or UTM.
 #pragma once
 
+#include "data/position_check.h"
 #include "data/track_load.h"
 
 #include <string>
@@ -23,6 +24,7 @@ struct Pcx5Parse {
     std::vector<ParsedTrackPoint> Points;  // T lines; the first after any other line starts a segment
     bool NoPositionFormat = false;  // a W or T line came before a "U LAT" or "U UTM" line
     bool TableFull = false;         // W lines beyond the waypoint table were left unread
+    OffEarthLines OffEarth;         // W or T lines skipped for their position
 };
 
 // Degrees of a coordinate item: an optional leading N, S, E, W, "+" or "-" (S, W and "-"

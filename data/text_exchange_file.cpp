@@ -326,6 +326,7 @@ TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, doubl
             ++out.SkippedLines;
             continue;
         }
+        if (!out.OffEarth.Accept(lat, lon)) continue;
         const std::size_t after = first + std::size_t(CoordinateFieldCount(code));
         const double date = ReadDateTime(f.At(after), f.At(after + 1), now);
         if (track) {
@@ -457,10 +458,10 @@ bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
     return true;
 }
 
-void ReportSkipped(int skipped, const std::string& path)
+void ReportSkipped(const TextParse& parsed, const std::string& path)
 {
-    if (skipped > 0)
-        ShowFileError(std::to_string(skipped) + " lines without a known position code were skipped in " + path);
+    ReportSkippedLines(path, {{parsed.SkippedLines, "without a known position code"},
+                              {parsed.OffEarth.count, OffEarthReason}});
 }
 
 }  // namespace
@@ -569,7 +570,7 @@ void ImportWaypointsFromTextFile()
     app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
     app::UpdateWaypointFileButton(false);
     app::StoreMapView().RedrawMapObjects();
-    ReportSkipped(parsed.SkippedLines, path);
+    ReportSkipped(parsed, path);
 }
 
 void ImportTrackFromTextFile()
@@ -586,7 +587,7 @@ void ImportTrackFromTextFile()
         return;
     }
     InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);
-    ReportSkipped(parsed.SkippedLines, path);
+    ReportSkipped(parsed, path);
 }
 
 }  // namespace data

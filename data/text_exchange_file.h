@@ -4,6 +4,7 @@
 // Irish, New Zealand, Swedish and Swiss grids, a user transverse Mercator).
 #pragma once
 
+#include "data/position_check.h"
 #include "data/track_load.h"
 
 #include <functional>
@@ -57,6 +58,7 @@ struct TextParse {
     std::vector<TextWaypoint> Waypoints;
     std::vector<ParsedTrackPoint> Points;
     int SkippedLines = 0;  // WP/TP lines with no known code, or USER before any user grid
+    OffEarthLines OffEarth;  // WP/TP lines whose position is off the earth
 };
 
 // Reads the WP lines (or the TP lines) with the grids on `fileDatum`.

@@ -7,6 +7,7 @@
 #include "data/symbols.h"
 #include "data/atomic_file.h"
 #include "data/object_tables.h"
+#include "data/position_check.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -206,9 +207,10 @@ void ImportWaypointTextFile()
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
+    OffEarthLines offEarth;
     while (app::ReadTextLine(file, line)) {
         WpTextWaypoint r;
-        if (!ParseWpTextWaypoint(line, now, r)) continue;
+        if (!ParseWpTextWaypoint(line, now, r) || !offEarth.Accept(r.Lat, r.Lon)) continue;
         if (++n > WaypointSlots) continue;  // the table ends at slot 1000
         app::InitWaypointDisplay(n);
         WayPoints& w = WaypointTable[static_cast<std::size_t>(n)];
@@ -227,6 +229,7 @@ void ImportWaypointTextFile()
             app::StoreStatus().ProcessMessages();
         }
     }
+    ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     app::StoreOverview().RefreshOverview();
     app::ShowWaypointCount();
     app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
@@ -273,13 +276,15 @@ void ImportTrackTextFile()
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
+    OffEarthLines offEarth;
     while (app::ReadTextLine(file, line)) {
         WpTextTrackPoint p;
-        if (!ParseWpTextTrackPoint(line, now, p)) continue;
+        if (!ParseWpTextTrackPoint(line, now, p) || !offEarth.Accept(p.Lat, p.Lon)) continue;
         geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, p.Lat, p.Lon);
         if (!AddTrackPoint(1, p.NewSegment, p.Date, NoAltitude, p.Lon, p.Lat)) break;
         if (++n % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n));
     }
+    ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     TTrackSlot& track = TrackTable[1];
     track.PointCount = n;
     if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();

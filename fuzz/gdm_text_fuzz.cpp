@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<data::ParsedTrackPoint> points;
-    data::ParseGdmText(std::string_view(reinterpret_cast<const char*>(data), size), points);
+    data::OffEarthLines offEarth;
+    data::ParseGdmText(std::string_view(reinterpret_cast<const char*>(data), size), points, offEarth);
     return 0;
 }

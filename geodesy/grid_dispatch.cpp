@@ -3,6 +3,7 @@
 #include "geodesy/map_projection.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -130,6 +131,8 @@ struct ProjectionEntry {
     const char* key;
     ProjForward forward;
     ProjInverse inverse;
+    // The projection is centred on ProjCentralMeridian (else on Greenwich or its grid's own).
+    bool centredOnParam = false;
 };
 
 namespace {
@@ -173,7 +176,8 @@ const ProjectionEntry ProjectionTable[] = {
          return UserTmToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian,
                                p.ProjScaleFactor, p.ProjFalseEasting,
                                p.ProjFalseNorthing, x, y);
-     }},
+     },
+     true},
     {"(UTM)",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          if (!UtmMeridianSet(p)) return Failed(x, y);
@@ -214,7 +218,8 @@ const ProjectionEntry ProjectionTable[] = {
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return VnspToLatLon(lat, lon, datum, p.ProjHeight, p.ProjOriginLat,
                              p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Space",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToSom(x, y, datum, p.ProjSatellite, p.ProjPath, lat, lon);
@@ -228,28 +233,32 @@ const ProjectionEntry ProjectionTable[] = {
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return LaeaToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Bonne",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToBonne(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return BonneToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Van D",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToVanDerGrinten(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return VanDerGrintenToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"(WIV)",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToWagnerIV(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return WagnerIVToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Lambe",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToLamcc(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
@@ -258,7 +267,8 @@ const ProjectionEntry ProjectionTable[] = {
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return LamccToLatLon(lat, lon, datum, p.ProjStdParallel1, p.ProjStdParallel2,
                               p.ProjCentralMeridian, 0.0, x, y);
-     }},
+     },
+     true},
     {"(EQC)",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToEquidistantConic(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
@@ -267,7 +277,8 @@ const ProjectionEntry ProjectionTable[] = {
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return EquidistantConicToLatLon(lat, lon, datum, p.ProjStdParallel1,
                                          p.ProjStdParallel2, p.ProjCentralMeridian, 0.0, x, y);
-     }},
+     },
+     true},
     {"Alber",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToAlbers(x, y, datum, p.ProjOriginLat, p.ProjStdParallel1,
@@ -276,28 +287,32 @@ const ProjectionEntry ProjectionTable[] = {
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return AlbersToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjStdParallel1,
                                p.ProjStdParallel2, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Polyc",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToPolyconic(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return PolyconicToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Sinus",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToSinusoidal(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return SinusoidalToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Robin",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToRobinson(x, y, datum, p.ProjCentralMeridian, lat, lon);
      },
      [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
          return RobinsonToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     }},
+     },
+     true},
     {"Merca",
      [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToMercator(x, y, datum, lat, lon);
@@ -390,6 +405,14 @@ const ProjectionEntry* FindProjection(const std::string& key) {
 }
 
 }  // namespace
+
+double ProjectionCentralMeridian(const ProjectionEntry* projection, const MapProjectionParams& params)
+{
+    if (!projection) return 0.0;
+    if (projection->centredOnParam && params.ProjCentralMeridian != ProjParamUnset) return params.ProjCentralMeridian;
+    if (std::string_view(projection->key) == "(UTM)" && UtmMeridianSet(params)) return params.MapUtmCentralMeridian;
+    return 0.0;
+}
 
 bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, double lat,
                   double lon, double& northing, int datum) {

@@ -50,6 +50,9 @@ bool ProjectionForward(const ProjectionEntry* projection, const MapProjectionPar
                        double lat, double lon, int datum);
 bool ProjectionInverse(const ProjectionEntry* projection, const MapProjectionParams& params, double& lat, double& lon,
                        double x, double y, int datum);
+// The meridian the projection is centred on: its central meridian parameter, the "(UTM)"
+// map's zone meridian, else 0.
+double ProjectionCentralMeridian(const ProjectionEntry* projection, const MapProjectionParams& params);
 
 // "UTM", "Italy 2" ...; "???" for an unknown code.
 std::string GridCodeToName(const std::string& code);

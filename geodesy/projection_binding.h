@@ -15,6 +15,12 @@ namespace geodesy {
 
 inline constexpr double kProjUnset = 777.0;
 
+// The positions every forward wrapper takes: latitude within ±90, longitude within two
+// turns of Greenwich (unreduced longitudes of maps across the 180th meridian stay inside);
+// anything else, NaN included, fails like any failed conversion. Inverses likewise refuse
+// non-finite coordinates and those outside the projection's plane.
+bool PositionInProjectionRange(double lat, double lon);
+
 // a (metres), b (metres) and first eccentricity squared of the datum's ellipsoid.
 void GetDatumEllipsoid(int datum, double& a, double& b, double& e2);
 

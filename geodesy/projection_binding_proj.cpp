@@ -84,14 +84,23 @@ ProjCache& Cache()
     return cache;
 }
 
-// Radians in, metres out (or the reverse); false when PROJ reports an error.
+// Metres an inverse takes: far beyond any projected earth, and never NaN.
+bool PlaneInRange(double x, double y, double a)
+{
+    constexpr double kMaxRadii = 1000.0;
+    return std::fabs(x) <= kMaxRadii * a && std::fabs(y) <= kMaxRadii * a;
+}
+
+// Radians in, metres out (or the reverse); false when PROJ reports an error or an inverse
+// gives a latitude beyond the pole.
 bool Transform(PJ* pj, PJ_DIRECTION dir, double in1, double in2, double& out1, double& out2)
 {
     if (!pj) return false;
     PJ_COORD c = proj_coord(in1, in2, 0, 0);
     proj_errno_reset(pj);
     PJ_COORD r = proj_trans(pj, dir, c);
-    if (proj_errno(pj) != 0 || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL) {
+    if (proj_errno(pj) != 0 || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL ||
+        (dir == PJ_INV && std::fabs(r.v[1]) > std::numbers::pi / 2)) {
         proj_errno_reset(pj);
         return false;
     }
@@ -106,7 +115,7 @@ bool ForwardWithMeridian(ProjKind kind, double param, int datum, double cm, doub
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
     PJ* pj = Cache().Get(kind, a, e2, param);
-    if (!Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y)) {
+    if (!PositionInProjectionRange(lat, lon) || !Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y)) {
         x = y = 0;
         return false;
     }
@@ -121,7 +130,7 @@ bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, doub
     GetDatumEllipsoid(datum, a, b, e2);
     PJ* pj = Cache().Get(kind, a, e2, param);
     double lam = 0, phi = 0;
-    if (!Transform(pj, PJ_INV, x, y, lam, phi)) {
+    if (!PlaneInRange(x, y, a) || !Transform(pj, PJ_INV, x, y, lam, phi)) {
         lat = 0;
         lon = cm;
         return false;
@@ -161,7 +170,7 @@ bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon)
     static double lastE2 = 0, lastE = 0;
     if (e2 != lastE2) lastE2 = e2, lastE = std::sqrt(e2);
     const double phi = lat * kDegToRad;
-    if (!(std::fabs(std::fabs(phi) - std::numbers::pi / 2) > kPoleTolerance) || std::fabs(phi) > std::numbers::pi / 2) {
+    if (!PositionInProjectionRange(lat, lon) || !(std::fabs(std::fabs(phi) - std::numbers::pi / 2) > kPoleTolerance) || std::fabs(phi) > std::numbers::pi / 2) {
         x = y = 0;
         return false;
     }
@@ -180,7 +189,7 @@ bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y)
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
     double lam = 0, phi = 0;
-    if (!Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_INV, 0, y, lam, phi)) {
+    if (!PlaneInRange(x, y, a) || !Transform(Cache().Get(ProjKind::Mercator, a, e2, 0), PJ_INV, 0, y, lam, phi)) {
         lat = lon = 0;
         return false;
     }

@@ -59,12 +59,11 @@ bool StripsInsideFile(TIFF* tif, const std::string& fileName, std::uint64_t& sto
 
 // Whether the stored bytes can expand to the declared picture under the file's
 // compression, checked before any bitmap is made for it. The bounds are the most each
-// scheme can make of a byte; schemes without a useful bound are not checked.
-bool SizeFitsStoredBytes(TIFF* tif, std::uint64_t storedBytes, std::uint64_t rowBytes, std::uint32_t height,
-                         std::uint16_t samples)
+// scheme can make of a byte; the other schemes are given a bound that none of them
+// reaches on a real picture (zstd's longest runs make about 35,000 bytes of one).
+bool SizeFitsStoredBytes(std::uint16_t compression, std::uint64_t storedBytes, std::uint64_t rowBytes,
+                         std::uint32_t height, std::uint16_t samples)
 {
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     std::uint64_t ratio = 0;
     switch (compression) {
     case COMPRESSION_NONE: ratio = 1; break;
@@ -76,7 +75,7 @@ bool SizeFitsStoredBytes(TIFF* tif, std::uint64_t storedBytes, std::uint64_t row
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: ratio = 8 * rowBytes; break;  // a row repeated in one bit
-    default: return true;
+    default: ratio = std::uint64_t(1) << 16; break;
     }
     return rowBytes * height <= storedBytes * ratio + 256;
 }
@@ -106,12 +105,19 @@ TiffHandle OpenTiff(const std::string& fileName)
         SetImageError("The image size in the file is not valid");
         return nullptr;
     }
+    // A scheme no codec here decodes fails every strip: refused before anything is sized.
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsCODECConfigured(compression)) {
+        SetImageError("The compression of the TIFF image is not supported");
+        return nullptr;
+    }
     std::uint64_t storedBytes = 0;
     if (!StripsInsideFile(tif, fileName, storedBytes)) {
         SetImageError("The TIFF file is truncated or its strip table is damaged");
         return nullptr;
     }
-    if (!SizeFitsStoredBytes(tif, storedBytes, (std::uint64_t(w) * bps * spp + 7) / 8, h, spp)) {
+    if (!SizeFitsStoredBytes(compression, storedBytes, (std::uint64_t(w) * bps * spp + 7) / 8, h, spp)) {
         SetImageError("The TIFF image is larger than its file can hold");
         return nullptr;
     }

@@ -19,7 +19,8 @@ TEST(GdmText, WrittenLineAndItsReading)
     const std::string text = data::FormatGdmText({p});
     EXPECT_EQ(text, std::string("Plot Trail #\r\n1.  \tLat: N 51\xB0" "30.500'  \tLon: W 0\xB0" "07.250'\r\n") + '\0');
     std::vector<data::ParsedTrackPoint> back;
-    ASSERT_TRUE(data::ParseGdmText(text, back));
+    data::OffEarthLines offEarth;
+    ASSERT_TRUE(data::ParseGdmText(text, back, offEarth));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_NEAR(back[0].Lat, 51.508333, 1e-5);
     EXPECT_NEAR(back[0].Lon, -0.120833, 1e-5);
@@ -35,15 +36,18 @@ TEST(GdmText, CoordinateForms)
 TEST(GdmText, LinesBetweenTheTitleAndTheFirstEmptyLine)
 {
     const std::string text = "header\r\nPlot Trail 3\r\n1. Lat: N 10.5 Lon: E 20.25\r\nnot a point\r\n"
-                             "2. Lat: S 1 Lon: W 2\r\n\r\n3. Lat: N 5 Lon: E 5\r\n";
+                             "2. Lat: N 95 Lon: E 1\r\n3. Lat: S 1 Lon: W 2\r\n4. Lat: S 1 Lon: W 181\r\n\r\n"
+                             "5. Lat: N 5 Lon: E 5\r\n";
     std::vector<data::ParsedTrackPoint> points;
-    ASSERT_TRUE(data::ParseGdmText(text, points));
+    data::OffEarthLines offEarth;
+    ASSERT_TRUE(data::ParseGdmText(text, points, offEarth));
     ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(offEarth.count, 2);
     EXPECT_DOUBLE_EQ(points[1].Lat, -1.0);
     EXPECT_DOUBLE_EQ(points[1].Lon, -2.0);
-    ASSERT_TRUE(data::ParseGdmText("Plot Trail\r\n1. Lat: N 1 Lon: E 1", points));
+    ASSERT_TRUE(data::ParseGdmText("Plot Trail\r\n1. Lat: N 1 Lon: E 1", points, offEarth));
     EXPECT_TRUE(points.empty());  // a last line without CR is not read
-    EXPECT_FALSE(data::ParseGdmText("1. Lat: N 1 Lon: E 1\r\n", points));
+    EXPECT_FALSE(data::ParseGdmText("1. Lat: N 1 Lon: E 1\r\n", points, offEarth));
 }
 
 class GdmTrackTest : public ObjectStoreTest {

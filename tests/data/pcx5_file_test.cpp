@@ -2,6 +2,8 @@
 // table, the coordinate and date forms, the mended reading rules, and the commands.
 #include "data/pcx5_file.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
@@ -132,6 +134,23 @@ TEST_F(Pcx5FileTest, UtmPositionsAndMissingFormat)
     EXPECT_FALSE(data::ReadPcx5TrackFile());
     EXPECT_EQ(TrackTable[1].PointCount, 1);  // nothing lost
     EXPECT_NE(dialogs.Texts().back().find("Position Format in file must be Lat/Lon or UTM"), std::string::npos);
+}
+
+TEST_F(Pcx5FileTest, ALatitudeOffTheEarthIsSkippedAndReported)
+{
+    const std::string path = TempPath("far.wpt");
+    WriteFile(path, "U  LAT LON DEG\r\nW  FAR    N530.000000   E000.1000000   01-MAR-05 10:00:00 -9999\r\n"
+                    "W  NEAR   N51.5000000   E000.1000000   01-MAR-05 10:00:00 -9999\r\n");
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(data::ReadPcx5WaypointFile());
+    EXPECT_EQ(WaypointTable[1].Name, "NEAR");
+    EXPECT_FALSE(data::IsUsedSlot(WaypointTable[2]));
+    const auto& texts = dialogs.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("skipped") != t.npos; }),
+              1);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "1 line was skipped in " + path + ": 1 with a position beyond 90 degrees latitude or 180 longitude"),
+              texts.end());
 }
 
 TEST_F(Pcx5FileTest, StopsAtTheEndOfTheTable)

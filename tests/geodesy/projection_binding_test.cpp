@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "geodesy/datums.h"
 
@@ -48,9 +49,10 @@ struct Case {
     double tolerance;  // metres against the reference
 };
 
-TEST(ProjectionBinding, AgreesWithProjAndRoundTrips)
+// Every binding with parameters of a real map and a position on it.
+const std::vector<Case>& Bindings()
 {
-    const Case cases[] = {
+    static const std::vector<Case> cases = {
         {"lcc",
          [](double& x, double& y, double la, double lo) { return LatLonToLamcc(x, y, kWgs84, 33, 45, -96, 0, la, lo); },
          [](double& la, double& lo, double x, double y) { return LamccToLatLon(la, lo, kWgs84, 33, 45, -96, 0, x, y); },
@@ -117,7 +119,12 @@ TEST(ProjectionBinding, AgreesWithProjAndRoundTrips)
          [](double& la, double& lo, double x, double y) { return SomToLatLon(la, lo, kWgs84, 5, 30, x, y); }, nullptr,
          40.0, -75.0, 0},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(ProjectionBinding, AgreesWithProjAndRoundTrips)
+{
+    for (const Case& c : Bindings()) {
         SCOPED_TRACE(c.name);
         double x = 0, y = 0;
         ASSERT_TRUE(c.fwd(x, y, c.lat, c.lon));
@@ -131,6 +138,61 @@ TEST(ProjectionBinding, AgreesWithProjAndRoundTrips)
         ASSERT_TRUE(c.inv(lat, lon, x, y));
         EXPECT_NEAR(lat, c.lat, 1e-6);
         EXPECT_NEAR(lon, c.lon, 1e-6);
+    }
+}
+
+// Every binding, after others have set up theirs, converts positions around its own and
+// back: the set-up kept for one row never serves another.
+TEST(ProjectionBinding, EveryBindingConvertsForwardAndBackInTurn)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : Bindings())
+            for (const double dLat : {-4.0, 0.0, 3.5})
+                for (const double dLon : {-6.0, 0.0, 5.25}) {
+                    SCOPED_TRACE(c.name);
+                    const double lat = c.lat + dLat, lon = c.lon + dLon;
+                    double x = 0, y = 0, backLat = 0, backLon = 0;
+                    ASSERT_TRUE(c.fwd(x, y, lat, lon)) << lat << "," << lon;
+                    ASSERT_TRUE(c.inv(backLat, backLon, x, y)) << x << "," << y;
+                    EXPECT_NEAR(backLat, lat, 1e-6);
+                    EXPECT_NEAR(backLon, lon, 1e-6);
+                }
+}
+
+TEST(ProjectionBinding, PositionsOutsideTheRangeFailAsAnyFailure)
+{
+    // Metres far outside any projection of the earth, around its edges (the pole line of
+    // Robinson lies at pi / 2 a), and values that are no number.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    std::vector<double> metres = {nan, inf, -inf, 1e300, -1e300, 1e19, -1e19};
+    for (const double f : {0.0, 0.5, 1.0, 1.35, 1.5, 1.5707, 1.5709, 1.6, 2.0, 2.8, 3.1, 3.2, 5.0, 50.0, 1e4})
+        metres.insert(metres.end(), {f * kA, -f * kA});
+    const std::vector<std::pair<double, double>> badPositions = {
+        {nan, 0}, {0, nan}, {inf, 0}, {0, -inf}, {90.5, 0}, {-1000, 10}, {1e300, 0}, {0, 1e300}, {0, -1e19}};
+
+    for (const Case& c : Bindings()) {
+        SCOPED_TRACE(c.name);
+        for (const double x : metres)
+            for (const double y : metres) {
+                double lat = 5, lon = 5;
+                const bool ok = c.inv(lat, lon, x, y);
+                const bool finite = std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e18 && std::fabs(y) < 1e18;
+                if (!finite) {
+                    EXPECT_FALSE(ok) << x << "," << y;
+                }
+                if (ok) {
+                    EXPECT_TRUE(std::isfinite(lon)) << x << "," << y;
+                    EXPECT_LE(std::fabs(lat), 90.0) << x << "," << y;
+                } else {
+                    EXPECT_EQ(lat, 0) << x << "," << y;  // as every failed conversion
+                }
+            }
+        for (const auto& [lat, lon] : badPositions) {
+            double x = 5, y = 5;
+            EXPECT_FALSE(c.fwd(x, y, lat, lon)) << lat << "," << lon;
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+        }
     }
 }
 

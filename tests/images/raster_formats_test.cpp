@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -480,4 +482,66 @@ TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
     ASSERT_EQ(h, 20000);
     EXPECT_FALSE(PngLoadIntoBitmap(dir / "huge.png", b));
     EXPECT_EQ(LastImageError(), "The PNG image is larger than its file can hold");
+}
+
+namespace {
+
+// A 283-byte TIFF declaring 2068 x 65099 pixels of 8-bit samples under compression scheme
+// 69, which no codec decodes: RGB or one grey sample, in one strip or one tile.
+std::vector<std::uint8_t> UndecodableTiff(std::uint16_t samples, bool tiled)
+{
+    // tag -> type, count, value (an offset is filled in below); listed in tag order.
+    std::map<std::uint16_t, std::array<std::uint32_t, 3>> entries = {
+        {256, {4, 1, 2068}},                             // width
+        {257, {4, 1, 65099}},                            // length
+        {258, {3, samples, 8}},                          // 8 bits a sample
+        {259, {3, 1, 69}},                               // compression
+        {262, {3, 1, samples == 1u ? 1u : 2u}},          // black is zero / RGB
+        {277, {3, 1, samples}},                          // samples per pixel
+    };
+    if (tiled) entries.insert({{322, {4, 1, 2080}}, {323, {4, 1, 65104}}, {324, {4, 1, 0}}, {325, {4, 1, 0}}});
+    else entries.insert({{273, {4, 1, 0}}, {278, {4, 1, 65099}}, {279, {4, 1, 0}}});
+    const std::uint32_t bitsAt = 8 + 2 + std::uint32_t(entries.size()) * 12 + 4, dataAt = bitsAt + 6;
+    if (samples > 1) entries[258][2] = bitsAt;
+    entries[tiled ? 324 : 273][2] = dataAt;
+    entries[tiled ? 325 : 279][2] = 283 - dataAt;
+
+    std::vector<std::uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, std::uint8_t(entries.size()), 0};
+    for (const auto& [tag, e] : entries)
+        for (const std::uint32_t v : {std::uint32_t(tag) | e[0] << 16, e[1], e[2]})
+            for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    b.insert(b.end(), {0, 0, 0, 0, 8, 0, 8, 0, 8, 0});
+    b.resize(283, 0x5A);
+    return b;
+}
+
+}  // namespace
+
+// Found by fuzzing: every load refuses such a file at once, by its compression, before any
+// bitmap is sized for the declared 400 MB.
+TEST_F(RasterFormats, TiffUnderAnUnknownCompressionIsRefusedBeforeSizing)
+{
+    for (const auto& [samples, tiled] : {std::pair{3, false}, std::pair{1, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(std::to_string(samples) + (tiled ? " tiled" : " strips"));
+        const auto bytes = UndecodableTiff(std::uint16_t(samples), tiled);
+        ASSERT_EQ(bytes.size(), 283u);
+        const std::string file = dir / "scheme69.tif";
+        kvftest::WriteFile(file, bytes);
+        int w = 0, h = 0;
+        ASSERT_TRUE(Shell("tiffinfo " + file + " | grep -q 'Image Width: 2068 Image Length: 65099'"));
+
+        bool rgbImage = false;
+        TiffHandle handle;
+        const auto refused = [] { return LastImageError() == "The compression of the TIFF image is not supported"; };
+        EXPECT_TRUE(TiffOpenForDisplay(file, 1, handle, w, h, rgbImage).Empty());
+        EXPECT_FALSE(handle);
+        EXPECT_TRUE(refused()) << LastImageError();
+        EXPECT_TRUE(TiffLoadWhole(file, 1, rgbImage).Empty());
+        EXPECT_TRUE(refused()) << LastImageError();
+        EXPECT_TRUE(TiffLoadWholeRgb(file).Empty());
+        EXPECT_TRUE(refused()) << LastImageError();
+        EXPECT_TRUE(TiffReadRect(file, 0, 0, 100, 100).Empty());
+        EXPECT_TRUE(refused()) << LastImageError();
+        EXPECT_FALSE(TiffGetSize(file, w, h));
+    }
 }

@@ -136,6 +136,21 @@ TEST_F(IndexMapTest, MapsWithoutAUsableFitConvertNothing)
     EXPECT_EQ(dialogs.asked.size(), 2u);
 }
 
+TEST_F(IndexMapTest, PixelsBeyondTheProjectionsOutlineConvertNothing)
+{
+    // A Robinson world map whose pixels far above it lie past the pole line, where the
+    // projection's inverse once read outside its table and crashed.
+    std::ifstream file(std::string(TROVIM_FIXTURES_DIR) + "/maps/robinson_beyond_pole.map", std::ios::binary);
+    Calibrate(std::string(std::istreambuf_iterator<char>(file), {}));
+    ASSERT_EQ(index.Map.Calibration.Fit.CalibrationFitType, '5');
+    EXPECT_NEAR(mapview::IndexPixelToLat(index, 500, 500), 0.0, 1e-6);
+    EXPECT_NEAR(mapview::IndexPixelToLon(index, 500, 500), 0.0, 1e-6);
+    for (const auto& [x, y] : {std::pair{1000000, -5}, std::pair{500, -100000}, std::pair{500, 1000000}}) {
+        EXPECT_EQ(mapview::IndexPixelToLat(index, x, y), -777) << x << "," << y;
+        EXPECT_EQ(mapview::IndexPixelToLon(index, x, y), -777) << x << "," << y;
+    }
+}
+
 TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
 {
     if (!testsupport::HaveTool("convert")) GTEST_SKIP() << "convert";
