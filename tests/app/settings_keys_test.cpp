@@ -1,11 +1,16 @@
-// The keys the configuration window reads and writes: every key through a read and a
-// write, and the text a default write gives.
-#include "app/configuration.h"
+// The keys the configuration window reads and writes: every key of the table through a
+// read and a write, and the text a default write gives.
+#include "app/settings_keys.h"
 
 #include "core/globals.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/settings_fixture.h"
+
+#include <array>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,10 +160,37 @@ TEST_F(SettingKeysTest, EveryKeyComesBackFromAReadAndAWrite)
     ASSERT_TRUE(config.WriteSettings());
     EXPECT_EQ(ReadFile(iniPath), kEveryKey);
     EXPECT_TRUE(dialogs.asked.empty());
+
+    // The settings that hold a key's value beside its box.
+    const std::array<bool, 4> noneActive{};
+    EXPECT_EQ(std::tuple(LoadLastMap, LoadLastZoom, ShowMapView, ShowZoomWindow, AskBeforeQuitting, CheckCdForMapImage,
+                         ImageFilePathActive, CheckDriveLetters, MapViewThumbnail, KeepMapObjects, KeepZoomLevel,
+                         UseMapUserGrid),
+              std::tuple(true, true, false, false, true, false, noneActive, std::string("CE"), true, false, false,
+                         false));
+    EXPECT_EQ(std::tuple(NmeaUpdateRate, DockControls, CurrentMapDirOnly, IgnoreMapWithError, TrackTailLength,
+                         ScrollMethod, PointerScale, PointerColor, PointerSolidColor, ProjectTrackLine,
+                         ProjectTrackLineWidth, ProjectTrackLineColor, CheckNmeaChecksum, UseDepthSentence),
+              std::tuple(3, false, true, true, 40, 2, 2.5, 16711935, true, false, 3, 32768, true, true));
+    EXPECT_EQ(std::tuple(AlwaysCheckForNewMap, AlwaysCheckMapInterval, ShowLegDetails, ShowLineFromPosition,
+                         LegDistanceColor, AlarmDuration, GarminWarning, GpsDebug, TrackColor, TrackControlSize,
+                         SimWaypointShowFormat, UsePvt, ApActive, ApOutputInterval, ApSendSentence),
+              std::tuple(false, 30, false, false, 8421504, 45, false, true, 1193046, 2, 1, true, true, 5, noneActive));
 }
 
-// A default write, as the program wrote it before its keys became a table; the program
-// folder stands as "<folder>".
+TEST_F(SettingKeysTest, TheFileOfEveryKeyHoldsTheTableInItsOrder)
+{
+    const auto doc = platform::ProfileDocument::FromText(kEveryKey);
+    std::vector<std::pair<std::string, std::string>> inFile, inTable;
+    for (const std::string& section : doc.ReadSections())
+        for (const std::string& key : doc.ReadSection(section)) inFile.emplace_back(section, key);
+    ConfigBoxes boxes;
+    for (const SettingKey& key : ConfigurationKeys(boxes)) inTable.emplace_back(key.section, key.key);
+    EXPECT_EQ(inFile, inTable);
+}
+
+// A default write, byte for byte as the reference captured from the key-by-key writing;
+// the program folder stands as "<folder>".
 TEST_F(SettingKeysTest, DefaultWriteKeepsItsBytes)
 {
     Configuration config;
