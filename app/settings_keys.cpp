@@ -179,42 +179,43 @@ void ReadKey(const ProfileDocument& doc, const SettingKey& key)
     const char* section = key.section;
     const char* name = key.key;
     switch (key.kind) {
-    case KeyKind::Flag:
-        Store(key, doc.ReadBool(section, name, std::get<bool>(key.def)));
-        break;
-    case KeyKind::Integer:
-    case KeyKind::ItemIndex:
-        Store(key, doc.ReadInteger(section, name, std::get<int>(key.def)));
-        break;
-    case KeyKind::Text:
-    case KeyKind::NumberText:
-        Store(key, doc.ReadString(section, name, std::get<std::string>(key.def)));
-        break;
-    case KeyKind::Tenths:
-        Store(key, doc.ReadInteger(section, name, static_cast<int>(std::lround(std::get<double>(key.def) * 10))) * 0.1);
-        break;
-    case KeyKind::Fixed9:
-    case KeyKind::Fixed2:
-        Store(key, doc.ValueExists(section, name) ? TextToFloat(doc.ReadString(section, name, ""))
-                                                  : std::get<double>(key.def));
-        break;
-    case KeyKind::DriveLetters: {
-        // A stored letter ticks the drives of the list it names; the letters that name
-        // one are the mirror's.
-        auto& drives = *std::get<std::vector<ConfigBoxes::DriveEntry>*>(key.field);
-        std::string found;
-        for (auto& entry : drives) entry.Checked = false;
-        for (char letter : doc.ReadString(section, name, std::get<std::string>(key.def))) {
-            for (auto& entry : drives) {
-                if (!entry.Text.empty() && entry.Text[0] == letter) {
-                    entry.Checked = true;
-                    found += letter;
+        case KeyKind::Flag:
+            Store(key, doc.ReadBool(section, name, std::get<bool>(key.def)));
+            break;
+        case KeyKind::Integer:
+        case KeyKind::ItemIndex:
+            Store(key, doc.ReadInteger(section, name, std::get<int>(key.def)));
+            break;
+        case KeyKind::Text:
+        case KeyKind::NumberText:
+            Store(key, doc.ReadString(section, name, std::get<std::string>(key.def)));
+            break;
+        case KeyKind::Tenths:
+            Store(key,
+                  doc.ReadInteger(section, name, static_cast<int>(std::lround(std::get<double>(key.def) * 10))) * 0.1);
+            break;
+        case KeyKind::Fixed9:
+        case KeyKind::Fixed2:
+            Store(key, doc.ValueExists(section, name) ? TextToFloat(doc.ReadString(section, name, ""))
+                                                      : std::get<double>(key.def));
+            break;
+        case KeyKind::DriveLetters: {
+            // A stored letter ticks the drives of the list it names; the letters that name
+            // one are the mirror's.
+            auto& drives = *std::get<std::vector<ConfigBoxes::DriveEntry>*>(key.field);
+            std::string found;
+            for (auto& entry : drives) entry.Checked = false;
+            for (char letter : doc.ReadString(section, name, std::get<std::string>(key.def))) {
+                for (auto& entry : drives) {
+                    if (!entry.Text.empty() && entry.Text[0] == letter) {
+                        entry.Checked = true;
+                        found += letter;
+                    }
                 }
             }
+            *std::get<std::string*>(key.mirror) = found;
+            break;
         }
-        *std::get<std::string*>(key.mirror) = found;
-        break;
-    }
     }
 }
 
@@ -223,37 +224,37 @@ void WriteKey(ProfileDocument& doc, const SettingKey& key)
     const char* section = key.section;
     const char* name = key.key;
     switch (key.kind) {
-    case KeyKind::Flag:
-        doc.WriteBool(section, name, Held<bool>(key));
-        break;
-    case KeyKind::Integer:
-        doc.WriteInteger(section, name, Held<int>(key));
-        break;
-    case KeyKind::ItemIndex:
-        doc.WriteInteger(section, name, std::max(0, Held<int>(key)));
-        break;
-    case KeyKind::Text:
-        doc.WriteString(section, name, Held<std::string>(key));
-        break;
-    case KeyKind::NumberText:
-        doc.WriteString(section, name, std::to_string(StrToIntDef(Held<std::string>(key), 0)));
-        break;
-    case KeyKind::Tenths:
-        doc.WriteInteger(section, name, static_cast<int>(std::nearbyint(Held<double>(key) * 10)));
-        break;
-    case KeyKind::Fixed9:
-        doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 9));
-        break;
-    case KeyKind::Fixed2:
-        doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 2));
-        break;
-    case KeyKind::DriveLetters: {
-        std::string letters;
-        for (const auto& entry : Held<std::vector<ConfigBoxes::DriveEntry>>(key))
-            if (entry.Checked && !entry.Text.empty()) letters += entry.Text[0];
-        doc.WriteString(section, name, letters);
-        break;
-    }
+        case KeyKind::Flag:
+            doc.WriteBool(section, name, Held<bool>(key));
+            break;
+        case KeyKind::Integer:
+            doc.WriteInteger(section, name, Held<int>(key));
+            break;
+        case KeyKind::ItemIndex:
+            doc.WriteInteger(section, name, std::max(0, Held<int>(key)));
+            break;
+        case KeyKind::Text:
+            doc.WriteString(section, name, Held<std::string>(key));
+            break;
+        case KeyKind::NumberText:
+            doc.WriteString(section, name, std::to_string(StrToIntDef(Held<std::string>(key), 0)));
+            break;
+        case KeyKind::Tenths:
+            doc.WriteInteger(section, name, static_cast<int>(std::nearbyint(Held<double>(key) * 10)));
+            break;
+        case KeyKind::Fixed9:
+            doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 9));
+            break;
+        case KeyKind::Fixed2:
+            doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 2));
+            break;
+        case KeyKind::DriveLetters: {
+            std::string letters;
+            for (const auto& entry : Held<std::vector<ConfigBoxes::DriveEntry>>(key))
+                if (entry.Checked && !entry.Text.empty()) letters += entry.Text[0];
+            doc.WriteString(section, name, letters);
+            break;
+        }
     }
 }
 

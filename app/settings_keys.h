@@ -29,8 +29,8 @@ enum class KeyKind {
     DriveLetters,  // the checked entries of the drive list, as their drive letters
 };
 
-using KeyField = std::variant<std::monostate, bool*, int*, double*, std::string*,
-                              std::vector<ConfigBoxes::DriveEntry>*>;
+using KeyField =
+    std::variant<std::monostate, bool*, int*, double*, std::string*, std::vector<ConfigBoxes::DriveEntry>*>;
 // As the field holds it; the drive letters' default is their text.
 using KeyDefault = std::variant<bool, int, double, std::string>;
 

@@ -163,11 +163,11 @@ TEST_F(SettingKeysTest, EveryKeyComesBackFromAReadAndAWrite)
 
     // The settings that hold a key's value beside its box.
     const std::array<bool, 4> noneActive{};
-    EXPECT_EQ(std::tuple(LoadLastMap, LoadLastZoom, ShowMapView, ShowZoomWindow, AskBeforeQuitting, CheckCdForMapImage,
-                         ImageFilePathActive, CheckDriveLetters, MapViewThumbnail, KeepMapObjects, KeepZoomLevel,
-                         UseMapUserGrid),
-              std::tuple(true, true, false, false, true, false, noneActive, std::string("CE"), true, false, false,
-                         false));
+    EXPECT_EQ(
+        std::tuple(LoadLastMap, LoadLastZoom, ShowMapView, ShowZoomWindow, AskBeforeQuitting, CheckCdForMapImage,
+                   ImageFilePathActive, CheckDriveLetters, MapViewThumbnail, KeepMapObjects, KeepZoomLevel,
+                   UseMapUserGrid),
+        std::tuple(true, true, false, false, true, false, noneActive, std::string("CE"), true, false, false, false));
     EXPECT_EQ(std::tuple(NmeaUpdateRate, DockControls, CurrentMapDirOnly, IgnoreMapWithError, TrackTailLength,
                          ScrollMethod, PointerScale, PointerColor, PointerSolidColor, ProjectTrackLine,
                          ProjectTrackLineWidth, ProjectTrackLineColor, CheckNmeaChecksum, UseDepthSentence),
