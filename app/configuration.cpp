@@ -1,6 +1,7 @@
 // The bulk read and write of the settings file and the configuration boxes' checks.
 #include "app/configuration.h"
 
+#include "app/settings_keys.h"
 #include "core/file_dialog_module.h"
 #include "data/map_calibration.h"
 #include "core/receiver_tables.h"
@@ -10,7 +11,6 @@
 #include "gps/receiver_drivers.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
-#include "platform/program_folder.h"
 
 #include <cmath>
 
@@ -25,27 +25,14 @@ void Warn(const std::string& text)
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Warning, platform::mbOK);
 }
 
-// Reads of the key kinds.
+// Reads of the keys that other windows write.
 struct Reader {
     const ProfileDocument& doc;
     bool Bool(const char* s, const char* k, bool def) const { return doc.ReadBool(s, k, def); }
     int Int(const char* s, const char* k, int def) const { return doc.ReadInteger(s, k, def); }
     std::string Text(const char* s, const char* k, const std::string& def) const { return doc.ReadString(s, k, def); }
-    // An integer kept as text; a text that is no integer gives the default and the
-    // reading goes on.
-    int IntText(const char* s, const char* k, int def) const
-    {
-        return StrToIntDef(doc.ReadString(s, k, std::to_string(def)), def);
-    }
     double Real(const char* s, const char* k, const char* def) const { return TextToFloat(doc.ReadString(s, k, def)); }
 };
-
-// Program folder + "/" + sub when that folder exists, else the program folder.
-std::string DefaultSubFolder(const std::string& sub)
-{
-    const std::string found = platform::FindFileNoCase(ProgramFolder, sub);
-    return DirectoryExists(found) ? found : ProgramFolder;
-}
 
 int ParityIndex(const std::string& text)
 {
@@ -83,18 +70,6 @@ constexpr const char* kRoutePointsWarning =
     "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been "
     "reduced.";
 
-constexpr const char* kSystem = "System";
-constexpr const char* kMapImages = "Map Images";
-constexpr const char* kMaps = "Maps";
-constexpr const char* kNavigation = "Navigation";
-constexpr const char* kGps = "GPS";
-constexpr const char* kGpsCom = "GPS Communication";
-constexpr const char* kApCom = "AutoPilot Communication";
-
-const char* const kImagePathKeys[4] = {"Image File Path 1", "Image File Path 2", "Image File Path 3",
-                                       "Image File Path 4"};
-const char* const kImageActiveKeys[4] = {"Image File Path 1 Active", "Image File Path 2 Active",
-                                         "Image File Path 3 Active", "Image File Path 4 Active"};
 const char* const kElevationNames[6] = {"Gtopo30", "DTED", "Globe", "UsaDem250", "UsaDem24K", "GridAscii"};
 
 void SetDialogsFolder(std::initializer_list<platform::FileDialog TDm1::*> dialogs, const std::string& folder)
@@ -103,272 +78,27 @@ void SetDialogsFolder(std::initializer_list<platform::FileDialog TDm1::*> dialog
     for (auto member : dialogs) (Dm1->*member).SetInitialDir(folder);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- reading
-
-void Configuration::ReadSettings()
+// The keys that other windows write: their defaults for new objects, printing, range
+// rings, elevation data and function keys.
+void ReadKeysWrittenElsewhere(const Reader& r)
 {
-    struct LoadingGuard {
-        bool& flag;
-        explicit LoadingGuard(bool& f) : flag(f) { flag = true; }
-        ~LoadingGuard() { flag = false; }
-    } guard(Loading);
-    PortSettingsChanged = false;
-    DriverAtLoad = SerialDriver;
-
-    const ProfileDocument doc = ProfileDocument::Load(SettingsFilePath());
-    const Reader r{doc};
-    ConfigBoxes& b = boxes;
-
-    // [System]
-    LoadLastMap = b.LoadLastMapChk = r.Bool(kSystem, "Load Last Map", false);
-    LoadLastZoom = b.cbLastZoom = r.Bool(kSystem, "Load Last Zoom", false);
-    MapViewSize = Truncated(r.Text(kSystem, "MapView Size", "normal"), 10);
-    ShowMapView = b.ShowMapViewChk = r.Bool(kSystem, "Show Map View", true);
-    if (!ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
-    ShowZoomWindow = b.cbZoomWindow = r.Bool(kSystem, "Show Zoom Window", true);
-    AskBeforeQuitting = b.cAskQuit = r.Bool(kSystem, "Ask Before Quitting", false);
-    MapScrollIncrement = b.cScrollIncrement = r.Int(kSystem, "Map Scroll Increment", 100);
-    if (hooks.SetScrollLineStep) hooks.SetScrollLineStep(static_cast<std::int16_t>(MapScrollIncrement));
-
-    // [Map Images]
-    CheckCdForMapImage = b.cCheckCD4Image = r.Bool(kMapImages, "Check CD for Map Image", true);
-    const std::string drives = r.Text(kMapImages, "Check Drives", "");
-    CheckDriveLetters.clear();
-    for (auto& entry : b.cDriveList) entry.Checked = false;
-    for (char letter : drives) {
-        for (auto& entry : b.cDriveList) {
-            if (!entry.Text.empty() && entry.Text[0] == letter) {
-                entry.Checked = true;
-                CheckDriveLetters += letter;
-            }
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        b.cImagePath[i] = r.Text(kMapImages, kImagePathKeys[i], "");
-        ImageFilePaths[i] = RemoveTrailingBackslash(b.cImagePath[i]);
-    }
-    for (int i = 0; i < 4; ++i) ImageFilePathActive[i] = b.cImagePathActive[i] = r.Bool(kMapImages, kImageActiveKeys[i], true);
-
-    // [System] data files
-    b.DataFileDatumCombo = r.Text(kSystem, "Data File Datum", "WGS 84");
-    DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
-    ToolbarVisible = r.Bool(kSystem, "Toolbar Visible", true);
-    UserToolbarVisible = r.Bool(kSystem, "User Toolbar Visible", true);
-    b.DataFilePathEdit = r.Text(kSystem, "Data File Path", DefaultSubFolder("DATA"));
-    DataFilePath = RemoveTrailingBackslash(b.DataFilePathEdit);
-    DataFileFolder = r.Text(kSystem, "Last Data File Path", "");
-    const std::string dataFolder = IsBlank(DataFileFolder) ? b.DataFilePathEdit : DataFileFolder;
-    if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
-    SetDataDialogsFolder(dataFolder);
-
-    b.MapFilePathEdit = r.Text(kSystem, "Map File Path", DefaultSubFolder("MAPS"));
-    MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
-    MapFileFolder = r.Text(kSystem, "Last Map File Path", "");
-    const std::string mapFolder = IsBlank(MapFileFolder) ? b.MapFilePathEdit : MapFileFolder;
-    SetDialogsFolder({&TDm1::LoadMapFile, &TDm1::LoadRegMapFile, &TDm1::SaveMapFile}, mapFolder);
-
-    ImageFileFolder = r.Text(kSystem, "Last Image File Path", "");
-    const std::string imageFolder = IsBlank(ImageFileFolder) ? mapFolder : ImageFileFolder;
-    SetDialogsFolder({&TDm1::SaveBitmap, &TDm1::OpenBitmap}, imageFolder);
-
-    b.rgAltGrid = r.Int(kSystem, "Alternate Grid", 0);
-    if (const char* code = AlternateGridCode(b.rgAltGrid)) PositionFormat = code;
-    b.bUserSetupEnabled = b.rgAltGrid == 5;
-
-    b.cbWindowPosition = r.Int(kSystem, "Window Position", 0);
-    MainWindowTop = r.Int(kSystem, "Window Top", 40);
-    MainWindowLeft = r.Int(kSystem, "Window Left", 40);
-    MainWindowWidth = r.Int(kSystem, "Window Width", 500);
-    MainWindowHeight = r.Int(kSystem, "Window Height", 430);
-    MainWindowMaximized = false;
-    if (FirstSettingsRead) {
-        MainWindowMaximized = b.cbWindowPosition == 0;
-        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(MainWindowMaximized);
-    }
-
-    // [Maps]
-    MapViewThumbnail = b.cbThumbnail = r.Bool(kMaps, "MapView Thumbnail", false);
-    DistanceUnit = b.cbMapDistance = Truncated(r.Text(kMaps, "Map Distance", ResourceString("Kilometers")), 15);
-    MapDistanceChange();
-    SpeedUnit = b.cbMapSpeed = Truncated(r.Text(kMaps, "Map Speed", ResourceString("KPH")), 15);
-    AltitudeUnit = b.cAltitudeUnit = Truncated(r.Text(kMaps, "Altitude Unit", ResourceString("Feet")), 12);
-    BearingUnit = b.cBearingUnit = Truncated(r.Text(kMaps, "Bearing Unit", ResourceString("True")), 10);
-    b.sphereORellipse = r.Text(kMaps, "Distance Calc", ResourceString("Ellipsoid"));
-    SphericalDistances = b.sphereORellipse == ResourceString("Spherical");
-    b.cbMapRegion = r.Text(kMaps, "Map Region", ResourceString("North & West (NW)"));
-    RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
-    RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
-    UserGridLat0 = r.Real(kMaps, "User Grid Lat0", "777");
-    UserGridLon0 = r.Real(kMaps, "User Grid Lon0", "777");
-    UserGridK0 = r.Real(kMaps, "User Grid K0", "777");
-    UserGridX0 = r.Real(kMaps, "User Grid X0", "777");
-    UserGridY0 = r.Real(kMaps, "User Grid Y0", "777");
-    {
-        // Setting the box reports a change of state as a click.
-        const bool useMapGrid = r.Bool(kMaps, "Use Map User Grid", true);
-        const bool changed = useMapGrid != b.cbUseMapUserGrid;
-        UseMapUserGrid = b.cbUseMapUserGrid = useMapGrid;
-        if (changed) UseMapUserGridClick();
-    }
-    KeepMapObjects = b.cbKeepMapGpsObjects = r.Bool(kMaps, "Keep Map Objects", true);
-    KeepZoomLevel = b.cbKeepMapZoom = r.Bool(kMaps, "Keep Zoom Level", true);
-    b.cbDefaultBlankMapDatum = r.Text(kMaps, "Blank Map Datum", "WGS 84");
-    BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
-    b.cbLLdisplayFormat = r.Text(kMaps, "Lat/Long Display Format", ResourceString("Deg, Min"));
-    if (b.cbLLdisplayFormat == ResourceString("Degrees")) LatLonFormat = "d";
-    else if (b.cbLLdisplayFormat == ResourceString("Deg, Min, Sec")) LatLonFormat = "dms";
-    else LatLonFormat = "dm";
-
-    // [Navigation]
-    b.NavNMEAupdateRate = r.Int(kNavigation, "NMEA Update Rate", 1);
-    b.cTrackUpdateDistance = r.Text(kNavigation, "Track Log Distance", "50");
-    b.cTrackPunit = r.Text(kNavigation, "Track Log Units", ResourceString("Meters"));
-    b.TrackTailLength = r.Int(kNavigation, "Track Tail Length", 0);
-    b.cbScrollMethod = r.Int(kNavigation, "Scroll Method", 0);
-    NmeaUpdateRate = b.NavNMEAupdateRate;
-    TrackLogDistance = TextToFloat(b.cTrackUpdateDistance);
-    TrackLogUnit = Truncated(b.cTrackPunit, 15);
-    TrackTailLength = b.TrackTailLength;
-    ScrollMethod = b.cbScrollMethod;
-    ShowLegDetails = b.cbLegDetails = r.Bool(kNavigation, "Show Leg Details", true);
-    ShowLineFromPosition = b.cbLinePosition = r.Bool(kNavigation, "Show Line From Position", true);
-    b.txtRouteWpProximity = r.Text(kNavigation, "Route Waypoint Proximity Distance", "300");
-    RouteWaypointProximity = static_cast<int>(std::trunc(TextToFloat(b.txtRouteWpProximity)));
-    AlarmDuration = b.txtAlarmDuration = r.Int(kNavigation, "Alarm Duration", 20);
-    b.mmPointer = r.Int(kNavigation, "Default Pointer", 0);
-    PointerStyle = b.mmPointer + 1;
-    PointerScale = b.mmScale = r.Int(kNavigation, "Default Pointer Scale", 15) * 0.1;
-    PointerColor = b.mmPColor = r.Int(kNavigation, "Pointer Color", 255);
-    PointerSolidColor = b.cbmmPointerSolid = r.Bool(kNavigation, "Pointer Solid Color", false);
-    DockControls = b.cfgmmControlsLocked = r.Bool(kNavigation, "Dock Controls", true);
-    CurrentMapDirOnly = b.cmmCurrentMapDir = r.Bool(kNavigation, "Current Map Dir", false);
-    IgnoreMapWithError = b.cIgnoreMapError = r.Bool(kNavigation, "Ignore Map With Error", false);
-    ProjectTrackLine = b.cbmmProjectLine = r.Bool(kNavigation, "Project Track Line", true);
-    ProjectTrackLineWidth = b.spinmmProjectLineWidth = r.Int(kNavigation, "Project Track Line Width", 1);
-    ProjectTrackLineColor = b.ccmmProjectLineColor = r.Int(kNavigation, "Project Track Line Color", 255);
-    AutoLogTrackToMap = r.Bool(kNavigation, "Auto Log Track to Map", true);
-    AutoLogTrackToFile = r.Bool(kNavigation, "Auto Log Track to File", false);
-    if (hooks.ShowAutoLogChecks) hooks.ShowAutoLogChecks(AutoLogTrackToMap, AutoLogTrackToFile);
-    AutoTrackLogFileName = r.Text(kNavigation, "Auto Track Log File Name", ProgramFolder + "/mmTrack.plt");
-    CompassRose.Shown = r.Bool(kNavigation, "Show Compass Rose", false);
-    CompassRose.Size = r.Int(kNavigation, "Compass Rose Size", 120);
-    CompassRose.CircleColor = r.Int(kNavigation, "Compass Rose Circle Color", 255);
-    CompassRose.LineColor = r.Int(kNavigation, "Compass Rose Line Color", 16711680);
-    CompassRose.CircleWidth = r.Int(kNavigation, "Compass Rose Circle Width", 0);
-    CompassRose.LineWidth = r.Int(kNavigation, "Compass Rose Line Width", 1);
-    CompassRose.Direction = Truncated(r.Text(kNavigation, "Compass Rose Direction", ResourceString("True North")), 20);
-    CompassRose.CrossLength = r.Int(kNavigation, "Compass Rose Cross Length", 50);
-    CheckNmeaChecksum = b.mmCSnmea = r.Bool(kNavigation, "Check NMEA Check Sum", false);
-    UseDepthSentence = b.cUseDepthSentence = r.Bool(kNavigation, "Use Depth Sentence", false);
-    LegDistanceColor = b.DistColorCombo = r.Int(kNavigation, "Distance Color", 65535);
-    AlwaysCheckForNewMap = b.cbAlwaysCheck4NewMap = r.Bool(kNavigation, "Always Check for New Map", true);
-    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(AlwaysCheckForNewMap);
-    AlwaysCheckMapInterval = b.spinAlwaysCheckMapInterval = r.Int(kNavigation, "Always Check Map Interval", 120);
-
-    // [GPS]
-    DetectedReceiverModel.clear();
-    b.cGpsMake = r.Text(kGps, "GPS Make", "Magellan");
-    GpsMakeChange();
-    b.cGPSModel = r.Text(kGps, "GPS Model", "315");
-    GpsModelChange(false);
-    b.cGpsSymbolSet = r.Text(kGps, "GPS Symbol Set", "magellan");
-    GpsSymbolSetChange();
-    b.cmGpsUDdatum = r.Text(kGps, "GPS Datum", "WGS 84");
-    GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
-    b.cmGpsNMEAdatum = r.Text(kGps, "GPS NMEA Output Datum", "WGS 84");
-    NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
-    GarminWarning = b.cbGarminWarning = r.Bool(kGps, "Garmin Warning", true);
-    {
-        const bool previous = GpsDebug;
-        GpsDebug = b.cGpsDebug = r.Bool(kGps, "GPS Debug", false);
-        if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(previous, GpsDebug);
-    }
-    // The stored capacities replace what the model change put in the boxes.
-    b.NumWp = r.Text(kGps, "Number of Waypoints", "250");
-    b.NumEv = r.Text(kGps, "Number of Events", "500");
-    b.NumPlotPoints = r.Text(kGps, "Number of Plot Points", "2000");
-    b.NumRoutesEdit = r.Text(kGps, "Number of Routes", "20");
-    b.NumWpRoutesEdit = r.Text(kGps, "Number of Waypoints per Route", "50");
-    b.NumPlotTrails = r.Text(kGps, "Number of Plot Trails", "1");
-    b.WpNameLengthEdit = r.Text(kGps, "Waypoint Name Length", "8");
-    NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
-    NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
-    WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
-    EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
-    EventsEnabled = EventCapacity >= 1;
-    TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
-    GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
-    WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
-
     // [Events]
     DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
     DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
     if (DefaultEventSymbolSize < 4) DefaultEventSymbolSize = 17;
-    EventForeColor = r.IntText("Events", "Event Fore Color", 16711680);
-    EventBackColor = r.IntText("Events", "Event Back Color", 16777215);
+    EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
+    EventBackColor = r.Int("Events", "Event Back Color", 16777215);
 
     // [Waypoints]
     DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
     DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
     DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
     DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
-    WaypointForeColor = r.IntText("Waypoints", "Waypoint Fore Color", 0);
-    WaypointBackColor = r.IntText("Waypoints", "Waypoint Back Color", 65535);
-    WaypointDisplayFormat = r.IntText("Waypoints", "Waypoint Display Format", 3);
-    GarminDisplayFormat = r.IntText("Waypoints", "Garmin GPS Display Format", 0);
+    WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
+    WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
+    WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
+    GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
     WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
-    b.LowReservedWpSpin = r.IntText("Waypoints", "Reserved Waypoint Lower", 0);
-    b.HighReservedWpSpin = r.IntText("Waypoints", "Reserved Waypoint Upper", 0);
-    ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
-    // The reserved range is in force for the Lowrance protocol only.
-    if (const gps::ReceiverDriver* driver = gps::ConfiguredReceiver(); driver && !driver->reservedWaypoints)
-        ReservedWaypointRange = {0, 0};
-
-    // [Routes], [Plot Trail], [Track Control], [GPS Simulator]
-    b.cRouteWidth = r.Int("Routes", "Route Line Width", 2);
-    RouteLineWidth = std::max(1, b.cRouteWidth);
-    TrackColor = b.TrailColorCombo = r.IntText("Plot Trail", "Trail Plot Color", 255);
-    b.TrailPlotWidth = r.Int("Plot Trail", "Trail Plot Width", 2);
-    TrackWidth = std::max(1, b.TrailPlotWidth);
-    TrackControlSize = b.cbTrackControlSize = r.Int("Track Control", "Track Control Size", 1);
-    b.Units = r.Text("GPS Simulator", "Units", ResourceString("Kilometers"));
-    SimUnits = Truncated(b.Units, 20);
-    b.ZoomRange = r.Text("GPS Simulator", "Initial Zoom Range", "100");
-    SimInitialZoomRange = Truncated(b.ZoomRange, 10);
-    SimWaypointShowFormat = b.GPSwptShowCombo = r.Int("GPS Simulator", "Waypoint Show Format", 0);
-
-    // [AutoPilot Communication]
-    ApActive = b.cfgapActive = r.Bool(kApCom, "Active", false);
-    b.cfgapComPort = r.Text(kApCom, "Com Port", "1");
-    ApComPort = StrToIntDef(b.cfgapComPort, 1);
-    b.cfgapBaudRate = r.Text(kApCom, "Baud Rate", "4800");
-    ApBaudRate = StrToIntDef(b.cfgapBaudRate, 4800);
-    b.cfgapParity = r.Text(kApCom, "Parity", ResourceString("None"));
-    ApParity = ParityIndex(b.cfgapParity);
-    ApOutputInterval = b.cApOutputInterval = r.Int(kApCom, "Output Interval", 1);
-    ApSendSentence[0] = b.cAPBout = r.Bool(kApCom, "APB Out", true);
-    ApSendSentence[1] = b.cRMBout = r.Bool(kApCom, "RMB Out", true);
-    ApSendSentence[2] = b.cRMCout = r.Bool(kApCom, "RMC Out", true);
-    ApSendSentence[3] = b.cBWCout = r.Bool(kApCom, "BWC Out", true);
-
-    // [GPS Communication]
-    b.cDriver = r.Int(kGpsCom, "Serial Driver", 1);
-    SerialDriver = b.cDriver + 1;
-    b.configComPort = r.Text(kGpsCom, "Com Port", "1");
-    GpsComPort = StrToIntDef(b.configComPort, 1);
-    b.configBaudRate = r.Text(kGpsCom, "Baud Rate", "9600");
-    GpsBaudRate = StrToIntDef(b.configBaudRate, 9600);
-    b.configNMEAbaudrate = r.Text(kGpsCom, "NMEA Baud Rate", "4800");
-    NmeaBaudRate = IsBlank(b.configNMEAbaudrate) ? GpsBaudRate : StrToIntDef(b.configNMEAbaudrate, 4800);
-    b.configParity = r.Text(kGpsCom, "Parity", ResourceString("None"));
-    GpsParity = ParityIndex(b.configParity);
-    b.cStopBits = r.Text(kGpsCom, "Stopbits", "1");
-    GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
-    UsePvt = b.cUsePvt = r.Bool(kGpsCom, "Use PVT", false);
-    b.cfgapLineBoxesEnabled = b.cfgapComPort != b.configComPort;
-    ShareAutopilotLine();
 
     // [Map Printing]
     PrintSettings.MapScale = Truncated(r.Text("Map Printing", "Map Scale", ResourceString("1,000,000")), 12);
@@ -392,9 +122,6 @@ void Configuration::ReadSettings()
     CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
     CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
     DefaultFeatureSymbol = Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
-
-    MapFindLockDir = r.Bool(kSystem, "Map Find Lock Dir", false);
-    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(MapFindLockDir);
 
     // [Range Rings]
     RangeRings.On = r.Bool("Range Rings", "Rings On", false);
@@ -433,11 +160,155 @@ void Configuration::ReadSettings()
     // [Function Keys]
     for (int key = 2; key <= 12; ++key)
         FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
+}
 
-    if (hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+void Configuration::ReadSettings()
+{
+    struct LoadingGuard {
+        bool& flag;
+        explicit LoadingGuard(bool& f) : flag(f) { flag = true; }
+        ~LoadingGuard() { flag = false; }
+    } guard(Loading);
+    PortSettingsChanged = false;
+    DriverAtLoad = SerialDriver;
+
+    const ProfileDocument doc = ProfileDocument::Load(SettingsFilePath());
+    const Reader r{doc};
+    ConfigBoxes& b = boxes;
+    const std::vector<SettingKey> keys = ConfigurationKeys(b);
+
+    // The make's and the model's handlers fill boxes with the model's values, which the
+    // stored values read after them replace.
+    DetectedReceiverModel.clear();
+    ReadKey(doc, KeyOfField(keys, b.cGpsMake));
+    GpsMakeChange();
+    ReadKey(doc, KeyOfField(keys, b.cGPSModel));
+    GpsModelChange(false);
+    ReadKey(doc, KeyOfField(keys, b.cGpsSymbolSet));
+    GpsSymbolSetChange();
+
+    // A change of the map-grid box counts as its click, and the debug log follows a change
+    // of its box: both compare with the values before the reading.
+    const bool useMapGridBefore = b.cbUseMapUserGrid;
+    const bool gpsDebugBefore = GpsDebug;
+    for (const SettingKey& key : keys) ReadKey(doc, key);
+
+    // What the keys' values set beyond their boxes, with the keys that other windows write.
+    // [System]
+    MapViewSize = Truncated(r.Text("System", "MapView Size", "normal"), 10);
+    if (!ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
+    if (hooks.SetScrollLineStep) hooks.SetScrollLineStep(static_cast<std::int16_t>(MapScrollIncrement));
+
+    // [Map Images]
+    for (int i = 0; i < 4; ++i) ImageFilePaths[i] = RemoveTrailingBackslash(b.cImagePath[i]);
+
+    // [System] data files
+    DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
+    ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
+    UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
+    DataFilePath = RemoveTrailingBackslash(b.DataFilePathEdit);
+    DataFileFolder = r.Text("System", "Last Data File Path", "");
+    const std::string dataFolder = IsBlank(DataFileFolder) ? b.DataFilePathEdit : DataFileFolder;
+    if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
+    SetDataDialogsFolder(dataFolder);
+
+    MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
+    MapFileFolder = r.Text("System", "Last Map File Path", "");
+    const std::string mapFolder = IsBlank(MapFileFolder) ? b.MapFilePathEdit : MapFileFolder;
+    SetDialogsFolder({&TDm1::LoadMapFile, &TDm1::LoadRegMapFile, &TDm1::SaveMapFile}, mapFolder);
+
+    ImageFileFolder = r.Text("System", "Last Image File Path", "");
+    const std::string imageFolder = IsBlank(ImageFileFolder) ? mapFolder : ImageFileFolder;
+    SetDialogsFolder({&TDm1::SaveBitmap, &TDm1::OpenBitmap}, imageFolder);
+
+    if (const char* code = AlternateGridCode(b.rgAltGrid)) PositionFormat = code;
+    AltGridClick();
+
+    MainWindowMaximized = false;
+    if (FirstSettingsRead) {
+        MainWindowMaximized = b.cbWindowPosition == 0;
+        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(MainWindowMaximized);
+    }
+
+    // [Maps]
+    DistanceUnit = Truncated(b.cbMapDistance, 15);
+    MapDistanceChange();
+    SpeedUnit = Truncated(b.cbMapSpeed, 15);
+    AltitudeUnit = Truncated(b.cAltitudeUnit, 12);
+    BearingUnit = Truncated(b.cBearingUnit, 10);
+    SphericalDistances = b.sphereORellipse == ResourceString("Spherical");
+    RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
+    RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
+    if (b.cbUseMapUserGrid != useMapGridBefore) UseMapUserGridClick();
+    BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
+    if (b.cbLLdisplayFormat == ResourceString("Degrees")) LatLonFormat = "d";
+    else if (b.cbLLdisplayFormat == ResourceString("Deg, Min, Sec")) LatLonFormat = "dms";
+    else LatLonFormat = "dm";
+
+    // [Navigation]
+    TrackLogDistance = TextToFloat(b.cTrackUpdateDistance);
+    TrackLogUnit = Truncated(b.cTrackPunit, 15);
+    RouteWaypointProximity = static_cast<int>(std::trunc(TextToFloat(b.txtRouteWpProximity)));
+    PointerStyle = b.mmPointer + 1;
+    AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
+    AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
+    if (hooks.ShowAutoLogChecks) hooks.ShowAutoLogChecks(AutoLogTrackToMap, AutoLogTrackToFile);
+    AutoTrackLogFileName = r.Text("Navigation", "Auto Track Log File Name", ProgramFolder + "/mmTrack.plt");
+    CompassRose.Direction = Truncated(CompassRose.Direction, 20);
+    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(AlwaysCheckForNewMap);
+
+    // [GPS]
+    GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
+    NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
+    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, GpsDebug);
+    NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
+    NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
+    WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
+    EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
+    EventsEnabled = EventCapacity >= 1;
+    TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
+    GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
+    WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
+
+    // [Waypoints]
+    ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
+    // The reserved range is in force for the Lowrance protocol only.
+    if (const gps::ReceiverDriver* driver = gps::ConfiguredReceiver(); driver && !driver->reservedWaypoints)
+        ReservedWaypointRange = {0, 0};
+
+    // [Routes], [Plot Trail], [GPS Simulator]
+    RouteLineWidth = std::max(1, b.cRouteWidth);
+    TrackWidth = std::max(1, b.TrailPlotWidth);
+    SimUnits = Truncated(b.Units, 20);
+    SimInitialZoomRange = Truncated(b.ZoomRange, 10);
+
+    // [AutoPilot Communication]
+    ApComPort = StrToIntDef(b.cfgapComPort, 1);
+    ApBaudRate = StrToIntDef(b.cfgapBaudRate, 4800);
+    ApParity = ParityIndex(b.cfgapParity);
+
+    // [GPS Communication]
+    SerialDriver = b.cDriver + 1;
+    GpsComPort = StrToIntDef(b.configComPort, 1);
+    GpsBaudRate = StrToIntDef(b.configBaudRate, 9600);
+    NmeaBaudRate = IsBlank(b.configNMEAbaudrate) ? GpsBaudRate : StrToIntDef(b.configNMEAbaudrate, 4800);
+    GpsParity = ParityIndex(b.configParity);
+    GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
+    b.cfgapLineBoxesEnabled = b.cfgapComPort != b.configComPort;
+    ShareAutopilotLine();
+
+    ReadKeysWrittenElsewhere(r);
+    MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
+    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(MapFindLockDir);
+
+    if (FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
 
     {
-        const std::string display = r.Text(kMaps, "Display Datum", ResourceString("Datum of Loaded Map"));
+        const std::string display = r.Text("Maps", "Display Datum", ResourceString("Datum of Loaded Map"));
         DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
     }
 
@@ -503,137 +374,18 @@ bool Configuration::WriteSettings()
         return false;
     }
 
-    // [System], [Map Images], [System]
-    doc.WriteBool(kSystem, "Load Last Map", b.LoadLastMapChk);
-    doc.WriteBool(kSystem, "Load Last Zoom", b.cbLastZoom);
-    doc.WriteBool(kSystem, "Show Map View", b.ShowMapViewChk);
-    doc.WriteBool(kSystem, "Show Zoom Window", b.cbZoomWindow);
-    doc.WriteBool(kSystem, "Ask Before Quitting", b.cAskQuit);
-    doc.WriteBool(kMapImages, "Check CD for Map Image", b.cCheckCD4Image);
-    for (int i = 0; i < 4; ++i) doc.WriteString(kMapImages, kImagePathKeys[i], b.cImagePath[i]);
-    {
-        std::string letters;
-        for (const auto& entry : b.cDriveList)
-            if (entry.Checked && !entry.Text.empty()) letters += entry.Text[0];
-        doc.WriteString(kMapImages, "Check Drives", letters);
-    }
-    for (int i = 0; i < 4; ++i) doc.WriteBool(kMapImages, kImageActiveKeys[i], b.cImagePathActive[i]);
-    doc.WriteString(kSystem, "Data File Datum", b.DataFileDatumCombo);
-    doc.WriteString(kSystem, "Data File Path", b.DataFilePathEdit);
-    doc.WriteString(kSystem, "Map File Path", b.MapFilePathEdit);
-    doc.WriteInteger(kSystem, "Alternate Grid", std::max(0, b.rgAltGrid));
-    doc.WriteInteger(kSystem, "Window Position", std::max(0, b.cbWindowPosition));
-    doc.WriteInteger(kSystem, "Window Top", MainWindowTop);
-    doc.WriteInteger(kSystem, "Window Left", MainWindowLeft);
-    doc.WriteInteger(kSystem, "Window Width", MainWindowWidth);
-    doc.WriteInteger(kSystem, "Window Height", MainWindowHeight);
-    doc.WriteInteger(kSystem, "Map Scroll Increment", b.cScrollIncrement);
-
-    // [Maps]
-    doc.WriteBool(kMaps, "MapView Thumbnail", b.cbThumbnail);
-    doc.WriteString(kMaps, "Map Distance", b.cbMapDistance);
-    doc.WriteString(kMaps, "Map Speed", b.cbMapSpeed);
-    doc.WriteString(kMaps, "Altitude Unit", b.cAltitudeUnit);
-    doc.WriteString(kMaps, "Bearing Unit", b.cBearingUnit);
-    doc.WriteString(kMaps, "Distance Calc", b.sphereORellipse);
-    doc.WriteString(kMaps, "Lat/Long Display Format", b.cbLLdisplayFormat);
-    doc.WriteString(kMaps, "Map Region", b.cbMapRegion);
-    doc.WriteBool(kMaps, "Keep Map Objects", b.cbKeepMapGpsObjects);
-    doc.WriteBool(kMaps, "Keep Zoom Level", b.cbKeepMapZoom);
-    doc.WriteString(kMaps, "User Grid Lat0", FormatFixed(UserGridLat0, 16, 9));
-    doc.WriteString(kMaps, "User Grid Lon0", FormatFixed(UserGridLon0, 16, 9));
-    doc.WriteString(kMaps, "User Grid K0", FormatFixed(UserGridK0, 16, 9));
-    doc.WriteString(kMaps, "User Grid X0", FormatFixed(UserGridX0, 16, 2));
-    doc.WriteString(kMaps, "User Grid Y0", FormatFixed(UserGridY0, 16, 2));
-    doc.WriteBool(kMaps, "Use Map User Grid", b.cbUseMapUserGrid);
-    doc.WriteString(kMaps, "Blank Map Datum", b.cbDefaultBlankMapDatum);
-
-    // [Navigation]
-    doc.WriteInteger(kNavigation, "NMEA Update Rate", b.NavNMEAupdateRate);
-    doc.WriteString(kNavigation, "Track Log Distance", b.cTrackUpdateDistance);
-    doc.WriteString(kNavigation, "Track Log Units", b.cTrackPunit);
-    doc.WriteBool(kNavigation, "Dock Controls", b.cfgmmControlsLocked);
-    doc.WriteBool(kNavigation, "Current Map Dir", b.cmmCurrentMapDir);
-    doc.WriteBool(kNavigation, "Ignore Map With Error", b.cIgnoreMapError);
-    doc.WriteInteger(kNavigation, "Track Tail Length", b.TrackTailLength);
-    doc.WriteInteger(kNavigation, "Scroll Method", std::max(0, b.cbScrollMethod));
-    doc.WriteInteger(kNavigation, "Default Pointer", std::max(0, b.mmPointer));
-    doc.WriteInteger(kNavigation, "Default Pointer Scale", static_cast<int>(std::nearbyint(b.mmScale * 10)));
-    doc.WriteInteger(kNavigation, "Pointer Color", b.mmPColor);
-    doc.WriteBool(kNavigation, "Pointer Solid Color", b.cbmmPointerSolid);
-    doc.WriteBool(kNavigation, "Project Track Line", b.cbmmProjectLine);
-    doc.WriteInteger(kNavigation, "Project Track Line Width", b.spinmmProjectLineWidth);
-    doc.WriteInteger(kNavigation, "Project Track Line Color", b.ccmmProjectLineColor);
-    doc.WriteBool(kNavigation, "Show Compass Rose", CompassRose.Shown);
-    doc.WriteInteger(kNavigation, "Compass Rose Size", CompassRose.Size);
-    doc.WriteInteger(kNavigation, "Compass Rose Circle Color", CompassRose.CircleColor);
-    doc.WriteInteger(kNavigation, "Compass Rose Line Color", CompassRose.LineColor);
-    doc.WriteInteger(kNavigation, "Compass Rose Circle Width", CompassRose.CircleWidth);
-    doc.WriteInteger(kNavigation, "Compass Rose Line Width", CompassRose.LineWidth);
-    doc.WriteInteger(kNavigation, "Compass Rose Cross Length", CompassRose.CrossLength);
-    doc.WriteString(kNavigation, "Compass Rose Direction", CompassRose.Direction);
-    doc.WriteBool(kNavigation, "Check NMEA Check Sum", b.mmCSnmea);
-    doc.WriteBool(kNavigation, "Use Depth Sentence", b.cUseDepthSentence);
-    doc.WriteBool(kNavigation, "Always Check for New Map", b.cbAlwaysCheck4NewMap);
-    doc.WriteInteger(kNavigation, "Always Check Map Interval", b.spinAlwaysCheckMapInterval);
-    doc.WriteBool(kNavigation, "Show Leg Details", b.cbLegDetails);
-    doc.WriteBool(kNavigation, "Show Line From Position", b.cbLinePosition);
-    doc.WriteInteger(kNavigation, "Distance Color", b.DistColorCombo);
-    doc.WriteString(kNavigation, "Route Waypoint Proximity Distance", b.txtRouteWpProximity);
-    doc.WriteInteger(kNavigation, "Alarm Duration", b.txtAlarmDuration);
-
     // Capacities beyond what the program holds.
     CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
     CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
     CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
-
-    // [GPS] and the object and port sections
-    auto number = [](const std::string& box) { return std::to_string(StrToIntDef(box, 0)); };
-    doc.WriteString(kGps, "GPS Make", b.cGpsMake);
-    doc.WriteString(kGps, "GPS Model", b.cGPSModel);
-    doc.WriteString(kGps, "GPS Symbol Set", b.cGpsSymbolSet);
-    doc.WriteString(kGps, "Number of Waypoints", number(b.NumWp));
-    doc.WriteString(kGps, "Waypoint Name Length", number(b.WpNameLengthEdit));
-    doc.WriteString(kGps, "Number of Events", number(b.NumEv));
-    doc.WriteString(kGps, "Number of Plot Trails", number(b.NumPlotTrails));
-    doc.WriteString(kGps, "Number of Plot Points", number(b.NumPlotPoints));
-    doc.WriteString(kGps, "Number of Routes", number(b.NumRoutesEdit));
-    doc.WriteString(kGps, "Number of Waypoints per Route", number(b.NumWpRoutesEdit));
-    doc.WriteString(kGps, "GPS Datum", b.cmGpsUDdatum);
-    doc.WriteString(kGps, "GPS NMEA Output Datum", b.cmGpsNMEAdatum);
-    doc.WriteBool(kGps, "Garmin Warning", b.cbGarminWarning);
-    doc.WriteBool(kGps, "GPS Debug", b.cGpsDebug);
-    doc.WriteInteger("Waypoints", "Reserved Waypoint Lower", b.LowReservedWpSpin);
-    doc.WriteInteger("Waypoints", "Reserved Waypoint Upper", b.HighReservedWpSpin);
-    doc.WriteInteger("Routes", "Route Line Width", b.cRouteWidth);
-    doc.WriteInteger("Plot Trail", "Trail Plot Color", b.TrailColorCombo);
-    doc.WriteInteger("Plot Trail", "Trail Plot Width", b.TrailPlotWidth);
-    doc.WriteInteger("Track Control", "Track Control Size", std::max(0, b.cbTrackControlSize));
-    doc.WriteString("GPS Simulator", "Units", b.Units);
-    doc.WriteString("GPS Simulator", "Initial Zoom Range", b.ZoomRange);
-    doc.WriteInteger("GPS Simulator", "Waypoint Show Format", std::max(0, b.GPSwptShowCombo));
-    doc.WriteString(kGpsCom, "Com Port", b.configComPort);
-    doc.WriteString(kGpsCom, "Baud Rate", b.configBaudRate);
-    doc.WriteString(kGpsCom, "NMEA Baud Rate", b.configNMEAbaudrate);
-    doc.WriteString(kGpsCom, "Parity", b.configParity);
-    doc.WriteString(kGpsCom, "Stopbits", b.cStopBits);
-    doc.WriteBool(kGpsCom, "Use PVT", b.cUsePvt);
-    doc.WriteBool(kApCom, "Active", b.cfgapActive);
-    doc.WriteString(kApCom, "Com Port", b.cfgapComPort);
-    doc.WriteString(kApCom, "Baud Rate", b.cfgapBaudRate);
-    doc.WriteString(kApCom, "Parity", b.cfgapParity);
-    doc.WriteInteger(kApCom, "Output Interval", b.cApOutputInterval);
-    doc.WriteBool(kApCom, "APB Out", b.cAPBout);
-    doc.WriteBool(kApCom, "RMB Out", b.cRMBout);
-    doc.WriteBool(kApCom, "RMC Out", b.cRMCout);
-    doc.WriteBool(kApCom, "BWC Out", b.cBWCout);
 
     // The serial driver cannot change while a port is open.
     if (b.cDriver + 1 != DriverAtLoad && hooks.PortInUse && hooks.PortInUse()) {
         b.cDriver = DriverAtLoad - 1;
         platform::ShowMessage(ResourceString("The Serial Port Driver cannot be changed while it is Active"));
     }
-    doc.WriteInteger(kGpsCom, "Serial Driver", b.cDriver);
+
+    for (const SettingKey& key : ConfigurationKeys(b)) WriteKey(doc, key);
 
     try {
         doc.Save(path);

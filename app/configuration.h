@@ -1,6 +1,7 @@
 // Reading the whole settings file into the settings (and the configuration window's
-// boxes), and writing it back whole from them: every key with its section, default,
-// kind and order, the receiver make/model/symbol-set steps and the checks of the boxes.
+// boxes), and writing it back whole from them through the key table (settings_keys.h):
+// what each key's value sets beyond its box, the receiver make/model/symbol-set steps
+// and the checks of the boxes.
 // The configuration window fills ConfigBoxes from its controls and shows them back.
 #pragma once
 
