@@ -433,7 +433,9 @@ void Configuration::ReadSettings()
     for (int key = 2; key <= 12; ++key)
         FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
 
-    if (hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
+    // Only at start: the configuration window does not show the recent maps, and the list
+    // holds maps opened since, which the settings file does not have yet.
+    if (FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
 
     {
         const std::string display = r.Text(kMaps, "Display Datum", ResourceString("Datum of Loaded Map"));
