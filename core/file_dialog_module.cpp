@@ -1,6 +1,12 @@
 // The file dialog module: the shared open and save dialogs with their settings.
 #include "core/file_dialog_module.h"
 
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "platform/program_folder.h"
+
+#include <cstdlib>
+
 namespace app {
 
 namespace {
@@ -32,6 +38,20 @@ const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 const std::uint32_t kOpenOptions = ofFileMustExist | ofEnableSizing;
 
 }  // namespace
+
+std::string UserFilesFolder(std::initializer_list<std::string> preferred)
+{
+    const std::string settings = platform::UserConfigFolder();
+    auto usable = [&settings](const std::string& folder) {
+        return !IsBlank(folder) && DirectoryExists(folder) && platform::IsFolderWritable(folder) &&
+               (settings.empty() || folder != settings);
+    };
+    for (const std::string& folder : preferred)
+        if (usable(folder)) return folder;
+    if (usable(DataFilePath)) return DataFilePath;
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
 
 TDm1* Dm1 = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace app {
@@ -69,6 +70,12 @@ extern TDm1* Dm1;
 // Creates the module when it does not exist yet and returns it.
 TDm1& CreateDm1();
 void FreeDm1();
+
+// The folder a file dialog for the user's own files starts in: the first of `preferred`
+// that exists and can be written, else the data folder, else the home folder. Never the
+// user's configuration folder (it holds the settings, not the user's files) nor a folder
+// that cannot be written, such as a read-only program folder.
+std::string UserFilesFolder(std::initializer_list<std::string> preferred);
 
 // The start-folder setters that the settings code calls: the data-file dialogs of the
 // module get the folder (no-op while the module does not exist).

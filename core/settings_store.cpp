@@ -17,6 +17,12 @@ namespace {
 int gScreenWidth = 1024;
 int gScreenHeight = 768;
 
+FormPlacementRule& PlacementRule()
+{
+    static FormPlacementRule rule;
+    return rule;
+}
+
 std::function<void(const std::string&)>& DataFolderHook()
 {
     static std::function<void(const std::string&)> hook;
@@ -108,6 +114,8 @@ FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int d
     return b;
 }
 
+void SetFormPlacementRule(FormPlacementRule rule) { PlacementRule() = std::move(rule); }
+
 void SaveFormPosition(const FormBounds& bounds, const std::string& section)
 {
     platform::ProfileDocument doc;
@@ -123,6 +131,9 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
 {
     const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
     FormBounds b = current;
+    if (!doc.ValueExists(section, "Left") && !doc.ValueExists(section, "Top") && PlacementRule() &&
+        PlacementRule()(current.Width, current.Height, defaultLeft, defaultTop))
+        return FormBounds{defaultLeft, defaultTop, current.Width, current.Height};
     b.Left = doc.ReadInteger(section, "Left", defaultLeft);
     b.Top = doc.ReadInteger(section, "Top", defaultTop);
     if (b.Left < 0) b.Left = 0;

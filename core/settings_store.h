@@ -40,6 +40,12 @@ void SaveFormPosition(const FormBounds& bounds, const std::string& section);
 FormBounds RestoreFormPosition(const FormBounds& current, const std::string& section, int defaultLeft,
                                int defaultTop);
 
+// Where a window opens that has no saved place: the main window installs a rule that
+// puts it beside the map, clear of the read-outs and of the other windows; without a
+// rule (or when it finds no room) the caller's default place is used.
+using FormPlacementRule = std::function<bool(int width, int height, int& left, int& top)>;
+void SetFormPlacementRule(FormPlacementRule rule);
+
 // size x ScreenScaleFactor, rounded (halves to even).
 int ScaleToScreen(int size);
 

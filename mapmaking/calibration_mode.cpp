@@ -366,8 +366,8 @@ void SaveCalibratedMap()
 
     platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
     if (dialog.FileName.empty() || mode.NewMapCalibration)
-        dialog.FileName =
-            app::MapFileFolder + "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
+        dialog.FileName = app::UserFilesFolder({app::MapFileFolder, app::ExtractFileDir(app::MapImageFileName)}) +
+                          "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
     if (!dialog.Execute()) return;
     const std::string mapFile = dialog.FileName;
 
@@ -385,16 +385,25 @@ void SaveCalibratedMap()
     data::ComputeMapOutline();
     app::UpdateMapFileButton(false);
 
-    const bool newCalibration = mode.NewMapCalibration;
-    LeaveMode();
+    // A map file that cannot be written keeps the calibration open, so that the placed
+    // points are not lost and the user can save elsewhere.
+    const std::string previousMapFile = app::CurrentMapFile, previousMapFileName = app::MapFileName;
     app::CurrentMapFile = app::MapFileName = mapFile;
-    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    bool written = false;
     try {
-        data::WriteMapFile(mapFile);
-        data::MapShellHooks().AddRecentMapFile(mapFile);
+        written = data::WriteMapFile(mapFile);
     } catch (const data::FileWriteError& e) {
         ShowError(e.what());
     }
+    if (!written) {
+        app::CurrentMapFile = previousMapFile;
+        app::MapFileName = previousMapFileName;
+        return;
+    }
+    const bool newCalibration = mode.NewMapCalibration;
+    LeaveMode();
+    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    data::MapShellHooks().AddRecentMapFile(mapFile);
     ReloadAttachedFiles(mapFile);
 
     data::MapShellHooks().SetMainCaption(" Trovimapper - " + app::MapName);

@@ -138,7 +138,7 @@ bool CloseMapForFolderImport()
 bool RunMapSaveDialog(std::string& mapFile)
 {
     platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
-    dialog.FileName = mapFile;
+    dialog.FileName = app::UserFilesFolder({app::ExtractFileDir(mapFile)}) + "/" + app::ExtractFileName(mapFile);
     if (!dialog.Execute()) {
         data::MakeProgramFolderCurrent();
         return false;

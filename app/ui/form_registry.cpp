@@ -1,6 +1,8 @@
 // The list of created windows and the classes registered by form name.
 #include "app/ui/form_registry.h"
 
+#include "app/ui/window_placement.h"
+
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "core/command_registry.h"
@@ -105,6 +107,7 @@ QWidget* CreateForm(const std::string& name)
     QWidget* form = it->second();
     form->setObjectName(platform::ToQString(name));
     AddForm(form);
+    AdoptFormWindow(form);
     return form;
 }
 

@@ -180,6 +180,7 @@ public:
         navigation::InvalidateAvlObjectPositions();
         navigation::VehicleTrackingViewOf().PositionSymbols();
         if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(app::FindForm("fmIndexMap"))) index->ResetHighlight();
+        if (installed) installed->ShowReadoutAtCursor();
     }
 
 private:

@@ -1,6 +1,8 @@
 // The main window frame.
 #include "app/ui/main_form.h"
 
+#include "app/ui/window_placement.h"
+
 #include "core/globals.h"
 #include "core/startup_services.h"
 #include "core/string_helpers.h"
@@ -69,6 +71,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     RightPanel->setObjectName("RightPanel");
     layout->addWidget(RightPanel);
     setCentralWidget(central);
+    if (fmMainForm == this) InstallFormPlacement(*this);
 
     // The paint boxes stacked over the map area; the map window draws into them.
     for (auto [box, name] : {std::pair{&map1, "map1"}, std::pair{&map2a, "map2a"}, std::pair{&Map3, "Map3"}}) {

@@ -518,7 +518,11 @@ void RegisterDisplayCommands(MapPane& pane)
     if (form.ZoomCombo) {
         auto* swallow = new SwallowKeys(form.ZoomCombo);
         form.ZoomCombo->installEventFilter(swallow);
-        if (form.ZoomCombo->lineEdit()) form.ZoomCombo->lineEdit()->installEventFilter(swallow);
+        // The box takes no typing, so it does not look as if it did: only the list sets it.
+        if (QLineEdit* edit = form.ZoomCombo->lineEdit()) {
+            edit->installEventFilter(swallow);
+            edit->setReadOnly(true);
+        }
     }
 }
 

@@ -53,7 +53,10 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
 
     WinRoller1 = new app::TWinRoller(this);
     WinRoller1->SetEnabled(true);
-    WinRoller1->SetRemainHeight(cElevation->height() + 5);
+    // Rolled up, the window keeps the elevation box whole: it lies below the layout's
+    // margin, so its bottom (not its height) sets what remains.
+    grid->activate();
+    WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
     const app::FormBounds place =
         app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);

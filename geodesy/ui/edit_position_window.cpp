@@ -126,7 +126,7 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     setObjectName("fmEditPosition");
     setWindowTitle(Tr("Edit Position"));
     resize(330, 330);
-    auto* group1 = new QGroupBox(Tr(" Degrees & Minutes "), this);
+    auto* group1 = new QGroupBox(platform::LiteralCaption(Tr(" Degrees & Minutes ")), this);
     group1->setObjectName("GroupBox1");
     group1->setGeometry(8, 8, 314, 110);
     LatDeg = Edit(group1, "LatDeg", "Deg", "posint", 3, {10, 36, 40, 20});
@@ -145,7 +145,7 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     auto* rgFormat = new QGroupBox(Tr(" Position  Format "), this);
     rgFormat->setObjectName("rgFormat");
     rgFormat->setGeometry(8, 200, 150, 70);
-    DegreesItem = new QRadioButton(Tr("Degrees & Minutes"), rgFormat);
+    DegreesItem = new QRadioButton(platform::LiteralCaption(Tr("Degrees & Minutes")), rgFormat);
     DegreesItem->setGeometry(8, 20, 140, 20);
     GridItem = new QRadioButton(Tr("UTM"), rgFormat);
     GridItem->setGeometry(8, 42, 140, 20);

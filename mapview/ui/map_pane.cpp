@@ -553,6 +553,23 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     }
 }
 
+void MapPane::ShowReadoutAtCursor()
+{
+    const QPoint at = mapFrame_.Map3->mapFromGlobal(QCursor::pos());
+    if (mapFrame_.Map3->isVisible() && mapFrame_.Map3->rect().contains(at)) {
+        MouseMove(Qt::NoButton, Qt::NoModifier, at);
+        return;
+    }
+    for (const char* panel : {"LatDegPanel", "LongDegPanel", "UTMpanel"})
+        SetPanelText(mapFrame_.FrameWindow(), panel, "");
+    if (CursorZoomWindow)
+        if (TfmZoom* zoom = CursorZoomWindow()) {
+            QImage blank(MapRenderer::kZoomSquare, MapRenderer::kZoomSquare, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            zoom->ShowSquare(blank);
+        }
+}
+
 void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)
 {
     if (objectPress_) {

@@ -70,6 +70,9 @@ public:
     // True when the key was the pane's.
     bool FormKeyDown(int key, Qt::KeyboardModifiers keys);
     void ShowCursorPosition(int x, int y);
+    // After a map change: the read-out and the cursor zoom window show the new map under
+    // the mouse at once (emptied when the mouse is elsewhere), not only after it moves.
+    void ShowReadoutAtCursor();
     // The datum name in its panel, widened to it or cut before the file panel.
     void UpdateDatumPanel();
     // A new track point snapped onto track 1: ringed until the next press on the map.

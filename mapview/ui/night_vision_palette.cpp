@@ -31,12 +31,9 @@ std::optional<QPalette>& Original()
     return original;
 }
 
-}  // namespace
-
-SystemColours CurrentApplicationColours()
+SystemColours ColoursOf(const QPalette& palette)
 {
     SystemColours colours{};
-    const QPalette palette = QApplication::palette();
     for (const SlotRole& r : kRoles) {
         const QColor c = palette.color(QPalette::Active, r.role);
         colours[std::size_t(r.slot)] = {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
@@ -44,10 +41,20 @@ SystemColours CurrentApplicationColours()
     return colours;
 }
 
+}  // namespace
+
+SystemColours CurrentApplicationColours() { return ColoursOf(QApplication::palette()); }
+
 void ApplyApplicationColours(const SystemColours& colours)
 {
     if (!Original())
         Original() = QApplication::palette();
+    // Back at the normal colours (intensity 100 % without night vision): the palette as it
+    // was, with its own disabled colours, not the active ones everywhere.
+    if (colours == ColoursOf(*Original())) {
+        QApplication::setPalette(*Original());
+        return;
+    }
     QPalette palette = *Original();
     for (const SlotRole& r : kRoles) {
         const images::Rgb c = colours[std::size_t(r.slot)];

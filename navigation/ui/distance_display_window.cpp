@@ -30,6 +30,9 @@ app::TBoxLabelLabel* ValueBox(QWidget* parent, const char* name, const QString& 
     auto* box = new app::TBoxLabelLabel(parent);
     box->setObjectName(name);
     box->SetLabelCaption(label);
+    // Above its box, in the gap the layout leaves: left of it the caption would lie
+    // outside the window.
+    box->SetLabelAlignment(app::TLabelAlignment::laTop);
     box->setMinimumSize(110, 20);
     return box;
 }
@@ -63,8 +66,9 @@ TfmDistanceDisplay::TfmDistanceDisplay(QWidget* parent) : QWidget(parent, Qt::To
     setObjectName("fmDistanceDisplay");
     setWindowTitle(tr("Distance & Bearing Display"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 16, 4, 4);
-    layout->setSpacing(16);
+    // Room above each box for its caption.
+    layout->setContentsMargins(4, 22, 4, 4);
+    layout->setSpacing(22);
     dDistance = ValueBox(this, "dDistance", tr("Distance"));
     dTrueBearing = ValueBox(this, "dTrueBearing", tr("True Bearing"));
     dMagBearing = ValueBox(this, "dMagBearing", tr("Mag Bearing"));

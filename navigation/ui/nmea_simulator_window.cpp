@@ -91,10 +91,13 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 
+    // Speed and course are kept from an earlier opening in this run: closing the window
+    // only pauses the simulation.
     TSimulatorState& sim = SimulatorStateOf();
-    sim = TSimulatorState{};
     sim.WindowOpen = true;
+    sim.SimStartPick = false;
     ShowSpeed();
+    if (sim.SimCourse != 0) Direction->setText(QString::number(static_cast<long long>(std::trunc(sim.SimCourse))));
     // The start is the centre of the map window, in the NMEA output datum.
     if (app::MapLoaded) {
         const MapViewGeometry g = MapPaneHostOf().Geometry();
@@ -184,8 +187,10 @@ void TfmMMsimulator::showEvent(QShowEvent* event)
 {
     if (!firstShow_) {
         firstShow_ = true;
-        // The moving map starts again with the simulator as its source.
-        StopMovingMap();
+        // A moving map fed by a receiver is stopped so that it starts again with the
+        // simulator as its source; one already fed by the simulator keeps running.
+        const TMovingMapState& run = MovingMapStateOf();
+        if (!(run.MovingMapOn && run.Input == MovingMapInput::Simulator)) StopMovingMap();
     }
     QWidget::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -59,8 +60,18 @@ bool ShowHelpWindowTopic(const std::string& folder, const std::string& topic)
         layout->addWidget(helpPane);
     }
     const bool shown = helpPane->ShowPage(folder, topic);
+    // Help asked for from a modal dialog must take input while the dialog is open: it is
+    // then modal itself, above the dialog, until it is closed.
+    const Qt::WindowModality modality = QApplication::activeModalWidget() && QApplication::activeModalWidget() != helpWindow
+                                            ? Qt::ApplicationModal
+                                            : Qt::NonModal;
+    if (helpWindow->windowModality() != modality) {
+        helpWindow->hide();
+        helpWindow->setWindowModality(modality);
+    }
     helpWindow->show();
     helpWindow->raise();
+    helpWindow->activateWindow();
     return shown;
 }
 

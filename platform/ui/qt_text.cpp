@@ -9,4 +9,6 @@ QString ToQString(const std::string& cp1252) { return QString::fromStdString(Cp1
 
 std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
+QString LiteralCaption(QString caption) { return caption.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 }  // namespace platform

@@ -8,5 +8,8 @@ namespace platform {
 
 QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
+// A caption shown as it is on a button, check box or group box: each ampersand doubled,
+// so that the toolkit does not take it for a key mark.
+QString LiteralCaption(QString caption);
 
 }  // namespace platform

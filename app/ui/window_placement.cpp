@@ -1,0 +1,196 @@
+// Ownership, first size and default place of the program's windows.
+#include "app/ui/window_placement.h"
+
+#include "app/ui/main_form.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "core/settings_store.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr int kMargin = 8;
+
+// Places given to windows that had no saved place, so that two windows opened together
+// do not land on one another.
+std::vector<QRect>& GivenPlaces()
+{
+    static std::vector<QRect> given;
+    return given;
+}
+
+// True (and forgotten) when a place was given with this top-left corner.
+bool ForgetGivenPlace(QPoint topLeft)
+{
+    auto& given = GivenPlaces();
+    const auto it = std::find_if(given.begin(), given.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
+    if (it == given.end()) return false;
+    given.erase(it);
+    return true;
+}
+
+bool Free(const QRect& place, const QWidget* main, const QWidget* self)
+{
+    for (const QRect& given : GivenPlaces())
+        if (given.intersects(place)) return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w != self && w->isVisible() && w->frameGeometry().intersects(place)) return false;
+    return true;
+}
+
+QPointer<TfmMainForm>& PlacementMain()
+{
+    static QPointer<TfmMainForm> main;
+    return main;
+}
+
+bool PlaceBesideMap(int width, int height, int& left, int& top, const QWidget* self = nullptr)
+{
+    const QPointer<TfmMainForm>& main = PlacementMain();
+    if (!main || !main->isVisible() || width <= 0 || height <= 0) return false;
+    const QWidget* map = main->ScrollBox1;
+    if (!map) return false;
+    const QRect area(map->mapToGlobal(QPoint(0, 0)), map->size());
+    if (area.width() < width + 2 * kMargin || area.height() < height + 2 * kMargin) return false;
+    for (int right = area.right() - kMargin; right - width >= area.left() + kMargin; right -= width + kMargin)
+        for (int y = area.top() + kMargin; y + height <= area.bottom() - kMargin; y += kMargin * 2) {
+            const QRect place(right - width + 1, y, width, height);
+            if (!Free(place, main, self)) continue;
+            GivenPlaces().push_back(place);
+            left = place.left();
+            top = place.top();
+            return true;
+        }
+    // The map is full: start again from its top right-hand corner.
+    GivenPlaces().clear();
+    left = area.right() - kMargin - width + 1;
+    top = area.top() + kMargin;
+    GivenPlaces().push_back(QRect(left, top, width, height));
+    return true;
+}
+
+// At the first show: controls left or above the window moved in, the window grown to
+// hold them all, placed beside the map unless it has a place of its own, and pulled
+// inside the screen.
+class FirstShowFit final : public QObject {
+public:
+    explicit FirstShowFit(QWidget* form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == form_ && event->type() == QEvent::Show) {
+            Fit();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        QRect controls = form_->childrenRect();
+        if (!form_->layout() && !controls.isNull() && (controls.left() < 0 || controls.top() < 0)) {
+            const QPoint shift(controls.left() < 0 ? kMargin - controls.left() : 0,
+                               controls.top() < 0 ? kMargin - controls.top() : 0);
+            for (QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->isWindow()) child->move(child->pos() + shift);
+            controls.translate(shift);
+        }
+        QSize need = form_->size();
+        if (!controls.isNull()) need = need.expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
+        if (form_->layout()) need = need.expandedTo(form_->minimumSizeHint());
+        need = need.boundedTo(form_->maximumSize());
+        if (need != form_->size()) form_->resize(need);
+        // A window that was given a place before its size was known, or none at all.
+        const bool givenPlace = ForgetGivenPlace(form_->pos());
+        if (givenPlace || !form_->testAttribute(Qt::WA_Moved)) {
+            int left = 0, top = 0;
+            if (PlaceBesideMap(form_->frameGeometry().width(), form_->frameGeometry().height(), left, top, form_))
+                form_->move(left, top);
+        }
+        if (const QScreen* screen = form_->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = form_->frameGeometry();
+            QPoint at = form_->pos();
+            if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
+            if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
+            at.rx() = std::max(at.x(), area.left());
+            at.ry() = std::max(at.y(), area.top());
+            if (at != form_->pos()) form_->move(at);
+        }
+    }
+
+    QWidget* form_;
+};
+
+// The right-hand panel holds docked windows one under another without a layout: it is
+// kept as high as the lowest of them, so the main window grows to show them all.
+class DockedWindowsHeight final : public QObject {
+public:
+    explicit DockedWindowsHeight(QWidget* panel) : QObject(panel), panel_(panel) { panel->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (watched == panel_)
+                if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+                    child->installEventFilter(this);
+            Update();
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched != panel_ || event->type() == QEvent::ChildRemoved) Update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Update()
+    {
+        int bottom = 0;
+        for (const QWidget* docked : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!docked->isHidden() && !docked->isWindow()) bottom = std::max(bottom, docked->geometry().bottom() + 1);
+        panel_->setMinimumHeight(bottom);
+    }
+
+    QWidget* panel_;
+};
+
+}  // namespace
+
+void AdoptFormWindow(QWidget* form)
+{
+    if (!form || !form->isWindow() || form == fmMainForm) return;
+    if (fmMainForm && !form->parentWidget()) form->setParent(fmMainForm, form->windowFlags() | Qt::Window);
+    form->installEventFilter(new FirstShowFit(form));
+}
+
+void InstallFormPlacement(TfmMainForm& main)
+{
+    GivenPlaces().clear();
+    PlacementMain() = &main;
+    SetFormPlacementRule([](int width, int height, int& left, int& top) {
+        return PlaceBesideMap(width, height, left, top);
+    });
+    QObject::connect(&main, &QObject::destroyed, [] { SetFormPlacementRule(nullptr); });
+    if (main.RightPanel) new DockedWindowsHeight(main.RightPanel);
+}
+
+}  // namespace app

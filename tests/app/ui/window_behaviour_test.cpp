@@ -1,0 +1,252 @@
+// What a user meets around the main window: windows owned by it and placed beside the map,
+// large enough for their controls; the simulator keeping its settings when reopened; the
+// configuration window leaving the recent maps alone; help usable over a modal dialog;
+// the zoom box taking a typed zoom; the read-out following a map change; normal colours
+// after night vision.
+#include "app/ui/form_registry.h"
+#include "app/ui/install_map_window.h"
+#include "core/file_dialog_module.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "data/map_opening.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "navigation/moving_map.h"
+#include "navigation/nmea_simulator.h"
+#include "navigation/ui/nmea_simulator_window.h"
+#include "platform/program_folder.h"
+#include "platform/ui/help_browser.h"
+#include "tests/support/demo_map_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowBehaviour : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        app::RegisterProgramForms();
+        app::FirstSettingsRead = false;  // as after start-up
+    }
+    QRect MapArea() const
+    {
+        return QRect(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
+    }
+    std::string PanelText(const char* name) const
+    {
+        const auto* panel = form->findChild<QLabel*>(name);
+        return panel ? panel->text().toStdString() : std::string("<no panel>");
+    }
+};
+
+// Windows opened from the menus: owned by the main window (so a click on the map cannot
+// hide them behind it) and at a size that holds every control.
+TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
+{
+    const char* const kWindows[] = {"fmMapView",      "fmDistanceDisplay", "fmLegDistance", "fmMMsimulator",
+                                    "fmTrackReplay",  "fmElevationDisplay", "fmMfList",     "fmMcList",
+                                    "fmTrackList",    "fmAddEditWp",       "fmTrackGraph",  "fmRoutes",
+                                    "fmTrackControl", "fmNMEAout",         "fmGPSfix",      "fmRangeRings"};
+    for (const char* name : kWindows) {
+        SCOPED_TRACE(name);
+        QWidget* window = app::GetForm(name);
+        ASSERT_TRUE(window);
+        if (!window->isWindow()) continue;  // docked
+        EXPECT_EQ(window->parentWidget(), form.get());
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect inside = window->rect();
+        for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() || child->isWindow()) continue;
+            EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString() << " at "
+                                                            << child->geometry().x() << "," << child->geometry().y();
+        }
+        window->hide();
+    }
+}
+
+// The overview and the two distance windows, opened with no saved place, lie on the map
+// (clear of the read-outs above and below it) and not on one another.
+TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
+{
+    const QRect map = MapArea();
+    std::vector<QRect> placed;
+    for (const char* name : {"fmMapView", "fmDistanceDisplay", "fmLegDistance"}) {
+        SCOPED_TRACE(name);
+        QWidget* window = app::GetForm(name);
+        ASSERT_TRUE(window && window->isWindow());
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect at = window->frameGeometry();
+        EXPECT_TRUE(map.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        for (const QRect& other : placed) EXPECT_FALSE(other.intersects(at));
+        placed.push_back(at);
+    }
+}
+
+TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
+{
+    QAction* item = form->Item("SoftwareSimulator1");
+    ASSERT_TRUE(item);
+    item->trigger();
+    auto* sim = dynamic_cast<navigation::ui::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    ASSERT_TRUE(sim);
+    sim->SpeedClick(20);
+    sim->CourseClick(10);
+    // The moving map now runs from the simulator.
+    navigation::MovingMapStateOf().MovingMapOn = true;
+    navigation::MovingMapStateOf().Input = navigation::MovingMapInput::Simulator;
+
+    item->trigger();  // closes
+    QCoreApplication::processEvents();
+    item->trigger();  // opens again
+    QCoreApplication::processEvents();
+    sim = dynamic_cast<navigation::ui::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    ASSERT_TRUE(sim);
+    EXPECT_EQ(navigation::SimulatorStateOf().SimSpeed, 20.0);
+    EXPECT_EQ(navigation::SimulatorStateOf().SimCourse, 10.0);
+    EXPECT_EQ(sim->Direction->text(), "10");
+    EXPECT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
+    navigation::MovingMapStateOf().MovingMapOn = false;
+}
+
+TEST_F(WindowBehaviour, ConfigurationWindowKeepsTheRecentMaps)
+{
+    form->MRUManager1.Add("/maps/one.map");
+    form->MRUManager1.Add("/maps/two.map");
+    const std::vector<std::string> recent = form->MRUManager1.Strings();
+    QTimer::singleShot(0, [] {
+        if (auto* config = app::FindForm("fmConfig"))
+            if (auto* cancel = config->findChild<QPushButton*>("bCancel")) cancel->click();
+    });
+    form->Item("Configuration1")->trigger();
+    EXPECT_EQ(form->MRUManager1.Strings(), recent);
+}
+
+// The folder a map file dialog starts in: where the user's files are, never one that
+// cannot be written nor the settings folder.
+TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
+{
+    const std::string root = dir.path().toStdString();
+    const std::string readOnly = root + "/readonly", maps = root + "/maps", data = root + "/data",
+                      settings = root + "/settings";
+    for (const std::string& f : {readOnly, maps, data, settings}) QDir().mkpath(QString::fromStdString(f));
+    ::chmod(readOnly.c_str(), 0555);
+    platform::SetUserConfigFolder(settings);
+    app::DataFilePath = data;
+    struct Case {
+        std::vector<std::string> preferred;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{maps}, maps},
+        {{"", maps}, maps},
+        {{root + "/missing", maps}, maps},
+        {{settings}, data},
+        {{""}, data},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        if (c.preferred.size() == 1)
+            got = app::UserFilesFolder({c.preferred[0]});
+        else
+            got = app::UserFilesFolder({c.preferred[0], c.preferred[1]});
+        EXPECT_EQ(got, c.expected) << c.preferred[0];
+    }
+    if (::geteuid() != 0) EXPECT_EQ(app::UserFilesFolder({readOnly}), data);
+    ::chmod(readOnly.c_str(), 0755);
+    platform::SetUserConfigFolder("");
+}
+
+TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
+{
+    QDialog modal(form.get());
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    platform::ShowHelpWindowTopic(TROVIM_SOURCE_DIR "/resources/help", "index.html");
+    QWidget* help = platform::HelpWindowPane() ? platform::HelpWindowPane()->window() : nullptr;
+    ASSERT_TRUE(help);
+    EXPECT_EQ(QApplication::activeModalWidget(), help);
+    platform::CloseHelpWindows();
+    modal.hide();
+    // Without a modal dialog help is an ordinary window.
+    platform::ShowHelpWindowTopic(TROVIM_SOURCE_DIR "/resources/help", "index.html");
+    help = platform::HelpWindowPane()->window();
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    platform::CloseHelpWindows();
+}
+
+// The zoom box takes its zoom from the list only, and does not look as if it took typing.
+TEST_F(WindowBehaviour, ZoomBoxIsNotEditable)
+{
+    QLineEdit* edit = form->ZoomCombo->lineEdit();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isReadOnly());
+    auto type = [edit](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text), release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    };
+    type(Qt::Key_7, "7");
+    type(Qt::Key_Return, "\r");
+    EXPECT_EQ(edit->text(), "100");
+    EXPECT_EQ(app::ZoomPercent, 100.0);
+    form->ZoomCombo->setCurrentIndex(form->ZoomCombo->findText("50"));
+    emit form->ZoomCombo->textActivated("50");
+    EXPECT_EQ(app::ZoomPercent, 50.0);
+}
+
+TEST_F(WindowBehaviour, ReadOutFollowsAMapChangeWithoutAMouseMove)
+{
+    // The mouse rests over the middle of the map.
+    const QPoint middle = form->Map3->mapToGlobal(form->Map3->rect().center());
+    QCursor::setPos(middle);
+    pane->ShowReadoutAtCursor();
+    const std::string before = PanelText("LatDegPanel");
+    ASSERT_FALSE(before.empty());
+    // The blank map: the panel shows pixels, not the demo map's latitude.
+    data::NewBlankMap(true);
+    EXPECT_NE(PanelText("LatDegPanel"), before);
+    ASSERT_EQ(data::OpenMap(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"), data::MapOpened);
+    EXPECT_EQ(PanelText("LatDegPanel"), before);
+}
+
+TEST_F(WindowBehaviour, NormalColoursAfterNightVisionKeepDisabledItemsGrey)
+{
+    const QColor disabled = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor enabled = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    ASSERT_NE(disabled, enabled);
+    // Dimmed and back to "Normal"; red night vision switched on and off again.
+    for (const std::vector<const char*>& steps : {std::vector<const char*>{"N751", "Normal1"},
+                                                   std::vector<const char*>{"NightVisionRed1", "NightVisionRed1"}}) {
+        SCOPED_TRACE(steps[0]);
+        for (const char* step : steps) form->Item(step)->trigger();
+        EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText), disabled);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::WindowText), enabled);
+    }
+}
+
+}  // namespace
