@@ -140,7 +140,7 @@ void AtomicFileWriter::Commit()
 {
     if (committed_) return;
     FlushBuffer();
-    if (::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
+    if (sync_ && ::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
     if (::close(fd_) != 0) {
         fd_ = -1;
         Fail("Cannot write file", target_, errno);
@@ -149,6 +149,7 @@ void AtomicFileWriter::Commit()
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", target_, errno);
     tempPath_.clear();
     committed_ = true;
+    if (!sync_) return;
     // Make the rename itself durable.
     const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -40,6 +40,10 @@ public:
 
     const std::string& TargetPath() const { return target_; }
 
+    // For a cache that can always be rebuilt: Commit renames without syncing, so a crash
+    // may leave a short new file, which its reader must take as out of date.
+    void SkipSync() { sync_ = false; }
+
 private:
     void FlushBuffer();
     void Discard() noexcept;
@@ -49,6 +53,7 @@ private:
     std::string buffer_;
     int fd_ = -1;
     bool committed_ = false;
+    bool sync_ = true;
 };
 
 // Replaces the file by the given bytes through AtomicFileWriter.
