@@ -212,7 +212,7 @@ void AtomicFileWriter::Prepare()
 {
     if (prepared_) return;
     FlushBuffer();
-    if (::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
+    if (sync_ && ::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) Fail("Cannot write file", target_, errno);
@@ -227,7 +227,7 @@ void AtomicFileWriter::Commit()
     tempPath_.clear();
     committed_ = true;
     // Make the rename itself durable; a failure is reported, as the save may not survive a crash.
-    SyncFolderOf(target_);
+    if (sync_) SyncFolderOf(target_);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)

@@ -56,6 +56,10 @@ public:
     // file, which Prepare still syncs and Commit renames.
     const std::string& TemporaryPath() const { return tempPath_; }
 
+    // For a cache that can always be rebuilt: Commit renames without syncing, so a crash
+    // may leave a short new file, which its reader must take as out of date.
+    void SkipSync() { sync_ = false; }
+
 private:
     void FlushBuffer();
     void Discard() noexcept;
@@ -67,6 +71,7 @@ private:
     int fd_ = -1;
     bool prepared_ = false;
     bool committed_ = false;
+    bool sync_ = true;
 };
 
 // Syncs the folder, which makes renames and removals in it durable; throws FileWriteError

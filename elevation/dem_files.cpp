@@ -1,7 +1,10 @@
 // The DEM list and the lookup's memory: creation, closing and freeing.
 #include "elevation/dem_files.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "geodesy/datums.h"
 
@@ -16,6 +19,31 @@ void CloseEntry(HdrRecord& entry)
     entry.Opened = false;
 }
 }  // namespace
+
+TileBytes::TileBytes(std::size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (size == 0 || p == MAP_FAILED) return;
+    madvise(p, size, MADV_HUGEPAGE);  // a hint only: small pages work as well
+    data_ = static_cast<unsigned char*>(p);
+    size_ = size;
+}
+
+TileBytes::TileBytes(TileBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{}
+
+TileBytes& TileBytes::operator=(TileBytes&& other) noexcept
+{
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+TileBytes::~TileBytes()
+{
+    if (data_) munmap(data_, size_);
+}
 
 HdrRecord DemState::MakeDtedRecord()
 {
@@ -44,6 +72,8 @@ void CloseDemFiles(DemState& dem)
 void FreeDemList(DemState& dem)
 {
     CloseDemFiles(dem);
+    dem.Tiles.Tiles.clear();
+    dem.Tiles.Bytes = 0;
     dem.DemFileList.clear();
     dem.DtedCellRecord = DemState::MakeDtedRecord();
     dem.LastDtedFile = "???";

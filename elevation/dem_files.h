@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <random>
 #include <string>
@@ -64,8 +66,40 @@ struct HdrRecord {
     HdrRecord() { RowTags.fill(-1); }
 };
 
+// Anonymous memory for one whole sample file, on huge pages where the system grants them:
+// lookups jump across the tile, and small pages would cost a TLB miss on nearly every post.
+class TileBytes {
+public:
+    TileBytes() = default;
+    explicit TileBytes(std::size_t size);  // empty when the memory cannot be had
+    TileBytes(TileBytes&& other) noexcept;
+    TileBytes& operator=(TileBytes&& other) noexcept;
+    ~TileBytes();
+    unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Whole sample files of the binary grid kinds, read once and kept while their bytes stay
+// within MaxBytes, the least recently used dropped first. A file larger than that, or one
+// that cannot be read whole (an empty tile here), is read line by line through its row cache.
+struct TileCache {
+    struct Tile {
+        const HdrRecord* Entry;
+        TileBytes Bytes;
+    };
+    std::size_t MaxBytes = std::size_t(64) << 20;
+    std::size_t Bytes = 0;
+    std::list<Tile> Tiles;  // most recently used first
+};
+
 struct DemState {
     std::vector<std::unique_ptr<HdrRecord>> DemFileList;  // scan order, never reordered
+    TileCache Tiles;
     bool DemScanDone = false;
     HdrRecord DtedCellRecord = MakeDtedRecord();
     std::string LastDtedFile = "???";

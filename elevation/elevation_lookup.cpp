@@ -52,16 +52,17 @@ float CheckedSample(double value, double noData)
     return float(value);
 }
 
-// ---- row cache (kinds 1, 4, 5, 6): decoded lines, 100 per file
+// ---- line caches (kinds 1, 4, 5, 6): whole binary files in the tile cache, else decoded
+// lines, 100 per file
 
 // One sample of a cached line: 16-bit words or 32-bit floats in the file's byte order (ASCII
 // grid rows are cached little-endian); above 32767 wraps to negative.
-double LineSample(const HdrRecord& e, const std::vector<unsigned char>& row, int sample)
+double LineSample(const HdrRecord& e, const unsigned char* row, int sample)
 {
     const bool big = e.ByteOrder == 'M' && e.Kind != kGridAscii;
     double v;
     if (e.SampleFormat == 1) {
-        const unsigned char* b = &row[4 * std::size_t(sample)];
+        const unsigned char* b = row + 4 * std::size_t(sample);
         const std::uint32_t bits =
             big ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3]
                 : std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[1]) << 8 | b[0];
@@ -69,7 +70,7 @@ double LineSample(const HdrRecord& e, const std::vector<unsigned char>& row, int
         std::memcpy(&f, &bits, 4);
         v = f;
     } else {
-        const unsigned char* b = &row[2 * std::size_t(sample)];
+        const unsigned char* b = row + 2 * std::size_t(sample);
         v = big ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
     }
     return v > 32767 ? v - 65536 : v;
@@ -125,14 +126,42 @@ const std::vector<unsigned char>* CachedLine(DemState& dem, HdrRecord& e, int li
     return &row;
 }
 
+// The entry's whole sample file from the tile cache, read on first use; null when the file
+// is read by lines instead.
+const TileBytes* CachedTile(DemState& dem, HdrRecord& e)
+{
+    TileCache& cache = dem.Tiles;
+    if (!cache.Tiles.empty() && cache.Tiles.front().Entry == &e) return &cache.Tiles.front().Bytes;
+    if (e.Kind == kGridAscii) return nullptr;
+    const std::size_t size = std::size_t(e.LineCount) * std::size_t(e.RecordSize);
+    if (size == 0 || size > cache.MaxBytes) return nullptr;
+    auto it = std::find_if(cache.Tiles.begin(), cache.Tiles.end(), [&](const auto& t) { return t.Entry == &e; });
+    if (it == cache.Tiles.end()) {
+        TileBytes bytes(size);
+        if (!bytes.empty() && !ReadAt(e.DataFile, bytes.data(), size, 0)) bytes = TileBytes();
+        while (cache.Bytes + bytes.size() > cache.MaxBytes) {
+            cache.Bytes -= cache.Tiles.back().Bytes.size();
+            cache.Tiles.pop_back();
+        }
+        cache.Bytes += bytes.size();
+        it = cache.Tiles.insert(cache.Tiles.begin(), {&e, std::move(bytes)});
+    }
+    cache.Tiles.splice(cache.Tiles.begin(), cache.Tiles, it);
+    return &it->Bytes;
+}
+
 // ---- nearest-post readers; (y, x) in the file's coordinates
 
 float GridValue(DemState& dem, HdrRecord& e, int line, int sample)
 {
     if (line < 0 || line >= e.LineCount || sample < 0 || sample >= e.SamplesPerLine) return kNone;
-    const auto* row = CachedLine(dem, e, line);
+    const unsigned char* row = nullptr;
+    if (const auto* tile = CachedTile(dem, e); tile && !tile->empty())
+        row = tile->data() + std::size_t(line) * std::size_t(e.RecordSize);
+    else if (const auto* cached = CachedLine(dem, e, line))
+        row = cached->data();
     if (!row) return kNone;
-    return CheckedSample(LineSample(e, *row, sample), e.NoData);
+    return CheckedSample(LineSample(e, row, sample), e.NoData);
 }
 
 int ProfileBlock(int sample, int& position)

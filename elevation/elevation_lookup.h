@@ -1,7 +1,8 @@
 // GetElevation: the ground elevation at a position from the DEM list. It picks the file
 // that covers the position (UsaDem24K, UsaDem250, GridAscii, DTED, Gtopo30, Globe,
 // MSI Planet in that order, the finest file within a kind), keeps that one file open,
-// caches 100 lines of it and interpolates with a bicubic spline or reads the nearest post.
+// holds recent binary grids whole in memory (other files: 100 cached lines) and
+// interpolates with a bicubic spline or reads the nearest post.
 // Voids, samples below -30000, positions outside the file and unreadable files give -777.
 #pragma once
 

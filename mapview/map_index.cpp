@@ -56,11 +56,27 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines)
     return data::ReadBoundedLines(path, lines, MaxLineLength);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines)
+std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
-    data::WriteFileAtomically(path, out);
+    return out;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    data::WriteFileAtomically(path, JoinLines(lines));
+}
+
+// A folder's index file is a cache, renamed into place without a sync: a file that a crash
+// left short lacks its end line, which makes it out of date for the scan and empty for a
+// search. The folder index keeps its synced write.
+void WriteIndexFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    data::AtomicFileWriter writer(path);
+    writer.SkipSync();
+    writer.Write(JoinLines(lines));
+    writer.Commit();
 }
 
 bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return Upper(a) < Upper(b); }
@@ -193,7 +209,8 @@ std::string NewIndexFileName(const std::string& programFolder, const std::string
 
 bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std::int32_t checksum)
 {
-    // Only the header lines are needed: a rescan reads no more of an unchanged index.
+    // Only the header lines and the end line are needed: a rescan reads no more of an
+    // unchanged index.
     std::ifstream in(indexFile, std::ios::binary);
     std::string lines[3];
     for (std::string& line : lines) {
@@ -202,7 +219,11 @@ bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std
     }
     if (!SameText(WithoutTrailingSlash(lines[1]), folder)) return false;
     int stored = 0;
-    return app::TryStrToInt(lines[2], stored) && stored == checksum;
+    if (!app::TryStrToInt(lines[2], stored) || stored != checksum) return false;
+    const std::string end = std::string(IndexEnd) + "\r\n";
+    std::string tail(end.size(), '\0');
+    in.seekg(-std::streamoff(end.size()), std::ios::end);
+    return in.read(tail.data(), std::streamsize(tail.size())) && tail == end;
 }
 
 // The index file of each folder of the folder index, by upper-case folder (first line wins).
@@ -216,8 +237,7 @@ IndexFiles IndexFilesByFolder(const FolderIndex& index)
     return files;
 }
 
-void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndex& index,
-                    IndexFiles& files)
+void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndex& index, IndexFiles& files)
 {
     std::string& indexFile = files[Upper(block.folder)];
     if (indexFile.empty()) {
@@ -225,13 +245,13 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
         index.push_back(block.folder + "," + indexFile);
     }
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Indexing Maps") + " - " +
-                               fs::path(block.folder).filename().string());
+    app::StoreStatus().SetStatusText(
+        0, app::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
     app::StoreStatus().ProcessMessages();
     std::vector<std::string> out{IndexHeader, block.folder, std::to_string(*block.checksum)};
     for (const std::string& name : block.names) IndexMapFile(block.folder + "/" + name, out);
     out.push_back(IndexEnd);
-    WriteLines(indexFile, out);
+    WriteIndexFile(indexFile, out);
 }
 
 void FreeFolderLines(const std::string& folder, FolderIndex& index, IndexFiles& files)
@@ -270,12 +290,13 @@ public:
     IndexFileReader(const MapSearchQuery& q, double wgsLat, double wgsLon, std::string prefix,
                     std::vector<std::string>& listed)
         : q_(q), wgsLat_(wgsLat), wgsLon_(wgsLon), prefix_(std::move(prefix)), listed_(listed)
-    {
-    }
+    {}
 
+    // A file without its end line was cut short: it answers nothing until the next scan
+    // rebuilds it.
     void Read(const std::string& indexFile)
     {
-        if (!ReadLines(indexFile, lines_)) return;
+        if (!ReadLines(indexFile, lines_) || lines_.empty() || lines_.back() != IndexEnd) return;
         pos_ = 2;
         std::string line;
         while (Next(line)) Keyword(line);

@@ -2,10 +2,12 @@
 // (voids and negative cells included), read back by gdallocationinfo at the same places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -338,6 +340,80 @@ TEST_F(ElevationLookupTest, AFileThatCannotBeReadGivesNothingFromThenOn)
     Dem().DemFileList[0]->DataFileName = (root / "gtopo/missing.hdr").string();
     EXPECT_EQ(Lookup(sets, false, 49.2, 6.2), -777.0f);
     EXPECT_TRUE(Dem().DemFileList[0]->Failed);
+}
+
+// Whole tiles held in memory answer what reading line by line answers: two tiles side by
+// side, looked up at random across both (each step across the seam drops the other tile
+// when only one fits), at every void and along every edge, filtered and not; and tiles cut
+// short after the scan, which cannot be held whole.
+TEST_F(ElevationLookupTest, TileCacheAnswersWhatLineReadsAnswer)
+{
+    const double north = kSouth + kRows * kCell - kCell / 2, west = kWest + kCell / 2;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> lat(kSouth - kCell, north + kCell),
+        lon(kWest - kCell, kWest + 2 * kCols * kCell + kCell);
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 400; ++i) at.emplace_back(lat(random), lon(random));
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 2 * kCols; ++c)
+            if (Surface(r, c % kCols) == kVoid || r == 0 || r == kRows - 1 || c % kCols == 0 || c % kCols == kCols - 1)
+                at.emplace_back(north - r * kCell, west + c * kCell);
+
+    struct Case {
+        int kind;
+        const char* folder;
+        const char* data;
+        bool cut;
+    };
+    for (const Case& c : {Case{kGtopo30, "gtopo", ".dem", false}, Case{kGtopo30, "motorola", ".dem", false},
+                          Case{kGlobe, "globe", ".flt", false}, Case{kGtopo30, "gtopo", ".dem", true}}) {
+        SCOPED_TRACE(std::string(c.folder) + (c.cut ? " cut" : ""));
+        const std::string pair = std::string(c.folder) + (c.cut ? "-cut" : "-pair");
+        fs::create_directories(root / pair);
+        const char* names[] = {"west", "east"};
+        for (int i = 0; i < 2; ++i) {
+            std::ifstream in(root / c.folder / "tile.hdr");
+            std::ofstream out(root / pair / (std::string(names[i]) + ".hdr"));
+            out.precision(15);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("ULXMAP", 0) == 0)
+                    out << "ULXMAP " << west + i * kCols * kCell << "\n";
+                else
+                    out << line << "\n";
+        }
+        auto layData = [&](bool cut) {
+            for (const char* name : names) {
+                const fs::path data = root / pair / (std::string(name) + c.data);
+                fs::copy_file(root / c.folder / (std::string("tile") + c.data), data,
+                              fs::copy_options::overwrite_existing);
+                if (cut) fs::resize_file(data, fs::file_size(data) / 2 + 1);
+            }
+        };
+        const auto sets = Only(c.kind, pair);
+        const std::size_t tileBytes = std::size_t(kRows) * kCols * (c.kind == kGlobe ? 4 : 2);
+        // The cut tiles fail at their first missing line: the lines they hold are read first.
+        auto order = at;
+        if (c.cut) std::sort(order.begin(), order.end(), std::greater<>());
+        std::vector<float> lineReads;
+        for (std::size_t room : {std::size_t(0), tileBytes, TileCache{}.MaxBytes}) {
+            SCOPED_TRACE(room);
+            ResetDemState();
+            Dem().Tiles.MaxBytes = room;
+            // The scan refuses a short file: this one is cut after it.
+            layData(false);
+            ScanDemFolders(Dem(), sets);
+            layData(c.cut);
+            std::vector<float> values;
+            for (bool filter : {false, true})
+                for (auto [la, lo] : order) values.push_back(Lookup(sets, filter, la, lo));
+            if (room == 0)
+                lineReads = values;
+            else
+                ASSERT_EQ(values, lineReads);
+        }
+        EXPECT_GT(std::count(lineReads.begin(), lineReads.end(), -777.0f), 0);
+        EXPECT_GT(std::count_if(lineReads.begin(), lineReads.end(), [](float v) { return v > 0; }), 200);
+    }
 }
 
 TEST_F(ElevationLookupTest, ScanReadsTheGeometryOfEveryKind)

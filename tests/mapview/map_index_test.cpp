@@ -297,6 +297,33 @@ TEST_F(MapSearchTest, DamagedRecordsNeverMatch)
     EXPECT_EQ(SearchMapIndex(program, q), std::vector<std::string>{"c.map"});
 }
 
+// Index files are written without a sync: one that a crash left short of its end line
+// answers nothing, and the next scan rebuilds it as it was (also when only the line end
+// after its end line is missing).
+TEST_F(MapSearchTest, AnIndexFileCutShortIsRebuilt)
+{
+    const std::string whole = Slurp(IndexFile("Maps_1.ndx1"));
+    const std::vector<std::string> all{"a.map", "b.map", "c.map"};
+    MapSearchQuery q;
+    q.mode = MapSearchMode::ListMaps;
+    q.folder = maps.string();
+    q.subFolders = false;
+    q.datum = 118;
+    q.lat = 51.2;
+    q.lon = 0.2;
+    const std::pair<std::size_t, bool> cuts[] = {
+        {whole.size() - 2, true}, {whole.size() - 4, false}, {whole.size() / 2, false}, {0, false}};
+    for (auto [size, answers] : cuts) {
+        SCOPED_TRACE(size);
+        fs::resize_file(IndexFile("Maps_1.ndx1"), size);
+        EXPECT_EQ(SearchMapIndex(program, q), answers ? all : std::vector<std::string>{});
+        MarkMapIndexOutOfDate();
+        Update();
+        EXPECT_EQ(Slurp(IndexFile("Maps_1.ndx1")), whole);
+        EXPECT_EQ(SearchMapIndex(program, q), all);
+    }
+}
+
 TEST_F(MapSearchTest, WithoutAFolderIndexTheUserIsTold)
 {
     fs::remove(IndexFile("MapFolderIndex.fdx1"));
