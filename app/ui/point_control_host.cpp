@@ -111,6 +111,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     data::PointHooks().RefreshSetList = [] {
         if (windows::ui::TfmPointControl* w = PointControlWindow()) w->FillSetList();
     };
+    data::PointHooks().ShowPointsOnMap = [shown = host] { shown->SetPointsShown(true); };
 
     // New points: made active, or shown in their properties window, as the options say.
     mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), &form](data::PointRecord* point) {

@@ -122,6 +122,10 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     data::TrackHooks().RefreshTrackList = [] {
         if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
     };
+    data::TrackHooks().ShowTracksOnMap = [shown = host] { shown->SetTracksShown(true); };
+    data::TrackHooks().RepositionTrackPointControls = [&objects = pane.Objects()] {
+        objects.RepositionTrackAndPointControls();
+    };
 
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
     hooks.SelectedTrack = [] { return windows::TrackControl().SelectedTrack; };

@@ -516,6 +516,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         objects_->ObjectMouseMove(at, int(buttons), int(keys));
         return;
     }
+    lastMouse_ = at;
     const QPoint p = PanePixel(at);
     if (!app::MapLoaded) {
         SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
@@ -551,6 +552,18 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         MeasuredDistance.lastLat = CursorLatitude;
         MeasuredDistance.lastLon = CursorLongitude;
     }
+}
+
+void MapPane::RefreshUnderCursor()
+{
+    if (!lastMouse_ || !app::MapLoaded) return;
+    const QPoint image = ImagePixel(PanePixel(*lastMouse_));
+    if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
+    app::CursorImageX = image.x();
+    app::CursorImageY = image.y();
+    ShowCursorPosition(image.x(), image.y());
+    if (CursorZoomWindow)
+        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), *lastMouse_));
 }
 
 void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)

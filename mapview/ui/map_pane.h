@@ -70,6 +70,9 @@ public:
     // True when the key was the pane's.
     bool FormKeyDown(int key, Qt::KeyboardModifiers keys);
     void ShowCursorPosition(int x, int y);
+    // The position read-out and the cursor zoom window show what is now under the mouse
+    // (after the map image changed beneath a still pointer).
+    void RefreshUnderCursor();
     // The datum name in its panel, widened to it or cut before the file panel.
     void UpdateDatumPanel();
     // A new track point snapped onto track 1: ringed until the next press on the map.
@@ -111,6 +114,7 @@ private:
     MapRenderer renderer_;
     bool zoomStepBusy_ = false;
     bool objectPress_ = false;
+    std::optional<QPoint> lastMouse_;  // the last mouse position over the map
     // The ring around a snapped new track point, shown until the next press on the map.
     std::optional<std::pair<double, double>> snapMark_;
 };

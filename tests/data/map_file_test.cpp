@@ -72,7 +72,6 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_EQ(MapCommentTable[2].Text, "Hello, world\r\nsecond line");
     EXPECT_TRUE(window.Called("MF 1"));
     EXPECT_TRUE(window.Called("MC 2"));
-    EXPECT_TRUE(window.Called("LoadMapImage image.png"));
     EXPECT_EQ(app::MapMovingMapFlag, "Yes");
     EXPECT_EQ(MapOpenX, 1200);
     EXPECT_FALSE(ClipToNeatLine);

@@ -18,6 +18,7 @@
 #include "geodesy/datum_conversion.h"
 #include "data/map_calibration.h"
 #include "platform/scripted_dialogs.h"
+#include "images/map_image_loader.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace data {
@@ -28,6 +29,8 @@ using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 
 const std::string Golden = std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map";
+// An image of the golden map's size, opened by the image loader without any bytes.
+const std::string kImage = "4000x3000.xxx";
 
 // The golden map with another image line and no attached file.
 std::string MapWithImage(const std::string& image)
@@ -54,12 +57,13 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("C:\\Old Maps\\scan.png"));
-    folder.Write("scan.png", "x");
+    folder.Write("m.map", MapWithImage("C:\\Old Maps\\" + kImage));
+    folder.Write(kImage, "");
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::MapImageFileName, folder.File("scan.png"));
-    EXPECT_TRUE(window.Called("LoadMapImage " + folder.File("scan.png")));
+    EXPECT_EQ(app::MapImageFileName, folder.File(kImage));
+    EXPECT_TRUE(images::MapImageLoaded);
+    EXPECT_EQ(app::MapImageWidth, 4000);
     EXPECT_TRUE(app::MapFileSaved);
     EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));
     EXPECT_FALSE(MapOpening);
@@ -185,8 +189,8 @@ TEST(MapOpening, MissingMapFileGivesTheBlankMap)
 TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
 {
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     for (const char* blank : {"", "newblank"}) {
         FreshState();
         MapOpenRecorder window;
@@ -216,10 +220,10 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
 TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
 {
     TempFolder folder;
-    std::string ed50 = MapWithImage("img.png");
+    std::string ed50 = MapWithImage(kImage);
     ed50.replace(ed50.find("WGS 84,,"), 6, "European 1950");
     folder.Write("ed50.map", ed50);
-    folder.Write("img.png", "x");
+    folder.Write(kImage, "");
     for (bool keep : {true, false}) {
         FreshState();
         MapOpenRecorder window;
@@ -247,13 +251,13 @@ TEST(MapOpening, KeptZoomIsLimitedByTheImageSize)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage("10000x3000.xxx"));
+    folder.Write("10000x3000.xxx", "");
     window.zoomText = "400";
-    window.imageWidth = 10000;
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_FALSE(window.Called("Zoom 400"));
-    window.imageWidth = 4000;
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     window.calls.clear();
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(window.Called("Zoom 400"));
@@ -265,10 +269,11 @@ TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
-    window.onLoadImage = [](const std::string& name) {
-        if (name == "img.png" || name.find("img.png") != std::string::npos) throw std::runtime_error("decoder broke");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
+    window.zoomText = "50";  // the kept zoom is applied after the image opened
+    window.onCall = [](const std::string& call) {
+        if (call == "Zoom 50") throw std::runtime_error("decoder broke");
     };
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable);
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -287,7 +292,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         {"unreadable", [](TempFolder& f) { ASSERT_EQ(mkfifo(f.File("m.map").c_str(), 0600), 0); }, "Cannot open file"},
         {"bad point number",
          [](TempFolder& f) {
-             std::string text = MapWithImage("img.png");
+             std::string text = MapWithImage(kImage);
              text.replace(text.find("Point04"), 7, "PointXY");
              f.Write("m.map", text);
          },
@@ -298,7 +303,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         TempFolder folder;
-        folder.Write("img.png", "x");
+        folder.Write(kImage, "");
         c.make(folder);
         EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable) << c.what;
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.what;
@@ -315,8 +320,8 @@ TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     app::ClearMapFeatures();
     app::ClearMapComments();

@@ -9,6 +9,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "mapview/position_markers.h"
@@ -298,7 +299,9 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bDefault, &QPushButton::clicked, this, &TfmEvProperties::bDefaultClick);
     connect(bEditPosition, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
+        geodesy::ui::TfmEditPosition editor(this);
+        bool cancelled = false;
+        editor.EditPosition(Lat, Lon, cancelled);
     });
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_properties.html", "", false); });
 }

@@ -10,9 +10,11 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "platform/dialogs.h"
 #include "windows/list_hooks.h"
 #include "windows/ui/list_controls.h"
+#include "windows/ui/track_dialogs.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -122,10 +124,13 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
     connect(ui->bEditPosition, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditPosition(Lat, Lon)) app::ShowNotAvailable("Edit Position");
+        geodesy::ui::TfmEditPosition editor(this);
+        bool cancelled = false;
+        editor.EditPosition(Lat, Lon, cancelled);
     });
     connect(ui->bEditDate, &QPushButton::clicked, this, [this] {
-        if (!TheListHooks().EditDateTime(Date)) app::ShowNotAvailable("Edit Date");
+        windows::ui::TfmEditDate editor(this);
+        editor.EditDateTime(Date);
     });
     connect(ui->bAttachedFiles, &QPushButton::clicked, this, [this] {
         Attachments->EditWaypointAttachments(AttachmentFile, ProximityFile, ProximityMode, ProximitySymbolPosition,
