@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -91,7 +92,7 @@ std::vector<Position> ProjInverse(const std::vector<std::pair<int, int>>& pixels
 }
 
 // A chart of Width x Height shown pixels; the header lines are added after the palette.
-std::string ChartBytes(const std::string& extraHeader)
+std::vector<std::uint8_t> ChartBytes(const std::string& extraHeader)
 {
     // A chart shows one row fewer than its header gives: the last raster row is not shown.
     std::vector<std::vector<int>> rows(Height + 1, std::vector<int>(Width));

@@ -41,6 +41,28 @@ std::string MapWithImage(const std::string& image)
     return text;
 }
 
+// A white 24-bit Windows bitmap of the size, written byte by byte.
+std::string WhiteBmp(int width, int height)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::string b(std::size_t(size), '\0');
+    const auto put = [&](int at, int value, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[std::size_t(at + i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x) b[std::size_t(54 + y * row + x)] = char(0xFF);
+    return b;
+}
+
 void FreshState()
 {
     app::ResetAllState();
@@ -57,13 +79,13 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("C:\\Old Maps\\" + kImage));
-    folder.Write(kImage, "");
+    folder.Write("m.map", MapWithImage("C:\\Old Maps\\scan.bmp"));
+    folder.Write("scan.bmp", WhiteBmp(40, 30));
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::MapImageFileName, folder.File(kImage));
+    EXPECT_EQ(app::MapImageFileName, folder.File("scan.bmp"));
     EXPECT_TRUE(images::MapImageLoaded);
-    EXPECT_EQ(app::MapImageWidth, 4000);
+    EXPECT_EQ(app::MapImageWidth, 40);
     EXPECT_TRUE(app::MapFileSaved);
     EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));
     EXPECT_FALSE(MapOpening);
