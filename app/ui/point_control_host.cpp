@@ -100,7 +100,10 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     delete host;
     host = new MainPointControlHost(form);
     windows::ui::InstallPointControlHost(host);
-    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallPointControlHost(nullptr); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        windows::ui::InstallPointControlHost(nullptr);
+        data::PointHooks().ShowPointsOnMap = nullptr;
+    });
     RegisterCommand("bShowPointControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowPointControl");
         if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());

@@ -110,7 +110,11 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     delete host;
     host = new MainTrackControlHost(form);
     windows::ui::InstallTrackControlHost(host);
-    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallTrackControlHost(nullptr); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        windows::ui::InstallTrackControlHost(nullptr);
+        data::TrackHooks().ShowTracksOnMap = nullptr;
+        data::TrackHooks().RepositionTrackPointControls = nullptr;
+    });
     RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
         if (QWidget* window = GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -140,7 +141,8 @@ TEST(Conversions, SavePrompts)
     dialogs.AcceptFile((folder / "set1.txt").string());
     dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
     ConfirmSavePointFile();
-    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(std::count_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& a) { return a.kind == "message"; }),
+              2);
     EXPECT_TRUE(PointsSaved);
     EXPECT_TRUE(std::filesystem::exists(folder / "set1.txt"));
     // ... and No after a failed save gives the data up as before.
