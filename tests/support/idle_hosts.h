@@ -5,6 +5,8 @@
 #include "data/map_open_hooks.h"
 #include "data/object_stores.h"
 #include "images/map_image_loader.h"
+#include "mapview/night_vision.h"
+#include "windows/list_hooks.h"
 
 #include <string>
 
@@ -57,6 +59,35 @@ public:
     void ProcessMessages() override {}
     void Beep() override {}
     void SetBusyCursor(bool) override {}
+};
+
+class IdleNightVisionHost : public mapview::NightVisionHost {
+public:
+    mapview::SystemColours GetSystemColours() override { return {}; }
+    void SetSystemColours(const mapview::SystemColours&) override {}
+    void RestoreSystemColours() override {}
+    images::Bitmap* OverviewImage() override { return nullptr; }
+    void ReloadOverviewImage() override {}
+    void RefreshMapFromReader() override {}
+    void CheckIntensityItem(int) override {}
+};
+
+class IdleListHooks : public objectlists::ListHooks {
+public:
+    void PositionWaypointControl(int) override {}
+    void SetWaypointCaptionVisible(int) override {}
+    void RedrawWaypointSymbol(int) override {}
+    void RedrawEventSymbol(int) override {}
+    void PlaceEventControl(int) override {}
+    void RenumberWaypointControl(int) override {}
+    bool ShowObjectProperties(data::MapObjectKind, int) override { return false; }
+    bool FindMapFor(const char*, double, double) override { return false; }
+    bool CentreMapOn(double, double) override { return false; }
+    bool SendWaypointsToGps() override { return false; }
+    bool MenuItemChecked(const char*) override { return false; }
+    void SetMenuItemChecked(const char*, bool) override {}
+    void FunctionKey(int) override {}
+    bool ElevationFeet(double, double, double&) override { return false; }
 };
 
 }  // namespace testing_support
