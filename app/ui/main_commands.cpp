@@ -55,6 +55,7 @@
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/waypoint_list_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -161,6 +162,11 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
         return true;
     }
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
+    void RefreshWaypointList() override
+    {
+        if (auto* list = dynamic_cast<objectlists::ui::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
+            list->RefreshList(false);
+    }
     void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
     void ShowRoutesOnMap() override { app::ShowRoutesOnMap(form); }
 };

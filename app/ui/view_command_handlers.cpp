@@ -230,6 +230,9 @@ public:
     SystemColours GetSystemColours() override { return CurrentApplicationColours(); }
     void SetSystemColours(const SystemColours& colours) override { ApplyApplicationColours(colours); }
     void RestoreSystemColours() override { RestoreApplicationColours(); }
+    // The overview recolours its thumbnail at paint time: no table of its own to change.
+    images::Bitmap* OverviewImage() override { return nullptr; }
+    void ReloadOverviewImage() override {}
     void RefreshMapFromReader() override
     {
         pane_.ForgetPaintKey();
