@@ -296,7 +296,8 @@ TEST_F(ProgramInterfaceCommandsTest, PostedCodesNeverReplyAndAnswerOnTheClipboar
     for (int code = 501; code <= 506; ++code) codes.push_back(code);
     const std::set<int> answering = {50, 60, 61, 205, 311, 312, 313, 314, 369};
     for (int code : codes) {
-        clipboard = "1\t2";
+        // 102 saves the map under field 1's name: a name inside the scratch folder.
+        clipboard = code == 102 ? (folder / "1").string() + "\t2" : "1\t2";
         navigation::RunApiPostedMessage(code);
         EXPECT_TRUE(replies.empty()) << code;
         if (answering.count(code)) {
