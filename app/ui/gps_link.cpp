@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "app/gps_commands.h"
+#include "app/ui/find_map_window.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "geodesy/datum_conversion.h"
@@ -231,10 +232,7 @@ double TGpsLink::MapNorthAngle(int x, int y) { return app::MapNorthAngle(x, y); 
 
 bool TGpsLink::InsideMapBorder(double lat, double lon)
 {
-    const int count = data::MapBorderPointCount;
-    if (count <= 0) return true;
-    return data::PointInPolygon(count, std::span<const double>(data::MapBorderLat.data() + 1, count),
-                                std::span<const double>(data::MapBorderLon.data() + 1, count), lon, lat);
+    return app::InsideMapBorder(lat, lon);
 }
 
 std::string TGpsLink::CurrentMapFile() { return app::CurrentMapFile; }

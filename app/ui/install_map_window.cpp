@@ -413,7 +413,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallPointControlHost(form, *pane);
     app::InstallMapCreateHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
-    app::RegisterObjectPropertiesCommand(form);
+    app::RegisterObjectPropertiesCommand(form, *pane);
     app::InstallRegionalMapLink(*pane);
     pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
