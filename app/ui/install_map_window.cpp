@@ -463,7 +463,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallPointControlHost(form, *pane);
     app::InstallMapCreateHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
-    app::RegisterObjectPropertiesCommand(form);
+    app::RegisterObjectPropertiesCommand(form, *pane);
     app::InstallRegionalMapLink();
     // The windows that follow the view: the overview's guide box and the regional map.
     box.OnScrolled = [] {
