@@ -91,6 +91,12 @@ void CaptionLabel::SetGap(int value)
     UpdateLabelPosition();
 }
 
+int CaptionLabel::LeftRoom() const
+{
+    if (alignment_ != TLabelAlignment::laLeft || !label_) return 0;
+    return label_->fontMetrics().horizontalAdvance(label_->text()) + gap_ + 2;
+}
+
 void CaptionLabel::UpdateLabelPosition()
 {
     if (!label_ || !AutoPlaceLabel) return;

@@ -47,6 +47,9 @@ public:
     // While false UpdateLabelPosition does nothing (several settings changed in a row).
     bool AutoPlaceLabel = true;
     QLabel* Label() const { return label_; }
+    // The width a caption left of its control takes beside it, gap included: the room a
+    // row layout must leave before the control so the caption covers nothing.
+    int LeftRoom() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

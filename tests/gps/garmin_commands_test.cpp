@@ -200,6 +200,9 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waypointStatus);
         app::ClearWaypoints(true);
+        // What the case before received counts as saved: no question about keeping it.
+        data::TrackTable[1].TrackSaved = true;
+        app::RoutesSaved = true;
         dialogs.asked.clear();
         hooks.status[0].clear();
         receiver->waypoints = {Wpt("ONE", 1, 2), Wpt("TWO", 3, 4)};

@@ -58,6 +58,9 @@ TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     connect(ui->bSave, &QPushButton::clicked, this, &TfmAddEditWp::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &TfmAddEditWp::bCancelClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
+    // Laid out for the position format from the start, so that the fields of the other
+    // format never show over these.
+    LayOut(app::PositionFormat);
 }
 
 TfmAddEditWp::~TfmAddEditWp() = default;

@@ -186,8 +186,10 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     cDatum->setMaxVisibleItems(16);
     cDatum->setMinimumWidth(160);
     auto* top = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bDeg, bAlternateGrid, bFindMap, bPlot, cDatum, bMapDatum})
+    for (QWidget* w : std::initializer_list<QWidget*>{bDeg, bAlternateGrid, bFindMap, bPlot, cDatum, bMapDatum}) {
+        if (w == cDatum) top->addSpacing(cDatum->Caption().LeftRoom());
         top->addWidget(w);
+    }
     top->addStretch();
     top->addWidget(bHelp);
     List = new QTreeView(this);

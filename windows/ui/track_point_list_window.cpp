@@ -143,6 +143,8 @@ TfmTrackList* TfmTrackList::Live() { return liveList; }
 TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
 {
     ui->setupUi(this);
+    // The datum box's caption sits left of it, in room of its own.
+    ui->panelLayout->insertSpacing(ui->panelLayout->indexOf(ui->cDatum), ui->cDatum->Caption().LeftRoom());
     liveList = this;
     List1 = ui->List1;
     Model = new TrackListModel(this);

@@ -82,6 +82,20 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
             EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString() << " at "
                                                             << child->geometry().x() << "," << child->geometry().y();
         }
+        // No label lies over a button or an edit box beside it.
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+            const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
+            for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == label || !other->isVisibleTo(window) ||
+                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
+                      qobject_cast<const QComboBox*>(other)))
+                    continue;
+                const QRect box(other->mapTo(window, QPoint(0, 0)), other->size());
+                EXPECT_FALSE(at.intersects(box)) << label->text().toStdString() << " over "
+                                                 << other->objectName().toStdString();
+            }
+        }
         window->hide();
     }
 }
