@@ -69,9 +69,9 @@ set(TROVIM_UNITY_SKIP
   mapmaking/calibration_mode.cpp
   mapmaking/chart_header.cpp
   mapmaking/chart_import.cpp
-  mapmaking/mapcreate_blocks.cpp
   mapmaking/feature_edit.cpp
   mapmaking/map_set_import.cpp
+  mapmaking/mapcreate_blocks.cpp
   # mapmaking/ui/
   mapmaking/ui/calibration_panel.cpp
   mapmaking/ui/chart_import_windows.cpp
@@ -138,7 +138,7 @@ set(TROVIM_UNITY_SKIP
   # tests/navigation/
   tests/navigation/map_change_test.cpp
   tests/navigation/vehicle_tracking_test.cpp
-  # tests/support/
+  # tests/support/ and tests/sim/
   tests/sim/magellan_receiver.cpp
   # windows/
   windows/point_control.cpp
