@@ -91,8 +91,7 @@ constexpr DataFileCommand kCommands[] = {
 struct Filled {
     bool readWaypoints = false, readEvents = false, readRoutes = false, readTrack = false, readPoints = false;
     bool writeWaypoints = false, writeEvents = false, writeRoutes = false, writeTrack = false;
-    bool trackSaved = false, trackFileName = false, confirmTrack = false, confirmPoints = false;
-    bool writePointFile = false;
+    bool trackSaved = false, trackFileName = false;
     bool stores[12] = {};  // the store initialisers of start-up, in their order
 } filled;
 
@@ -147,12 +146,6 @@ void InstallDataFileHooks()
     Fill(s.TrackFileName, filled.trackFileName, [](int track) {
         return track < 1 || track > data::TrackCount ? std::string() : data::TrackTable[std::size_t(track)].TrackFile;
     });
-    Fill(data::TrackHooks().ConfirmReplaceTrack, filled.confirmTrack, ConfirmReplaceTrack);
-    Fill(data::PointHooks().ConfirmSavePointFile, filled.confirmPoints, ConfirmSavePointFile);
-    if (!filled.writePointFile) {
-        SetWritePointFileHook([](int set, const std::string& file) { data::WritePointFile(set, file); });
-        filled.writePointFile = true;
-    }
     bool* m = filled.stores;
     Fill(s.ClearWaypoints, m[0], [](bool forgetFile) { ClearWaypoints(forgetFile); });
     Fill(s.ClearEvents, m[1], [] { ClearEvents(); });
@@ -182,9 +175,6 @@ void UninstallDataFileHooks()
     Empty(s.WriteTrackFile, filled.writeTrack);
     Empty(s.TrackSaved, filled.trackSaved);
     Empty(s.TrackFileName, filled.trackFileName);
-    Empty(data::TrackHooks().ConfirmReplaceTrack, filled.confirmTrack);
-    Empty(data::PointHooks().ConfirmSavePointFile, filled.confirmPoints);
-    if (std::exchange(filled.writePointFile, false)) SetWritePointFileHook(nullptr);
     bool* m = filled.stores;
     Empty(s.ClearWaypoints, m[0]);
     Empty(s.ClearEvents, m[1]);

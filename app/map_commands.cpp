@@ -67,13 +67,7 @@ void InstallMapFileHooks()
 {
     StartupServices& s = Services();
     if (!s.WriteMapFile) {
-        s.WriteMapFile = [](const std::string& file) {
-            try {
-                data::WriteMapFile(file);
-            } catch (const data::FileWriteError& error) {
-                data::ShowFileError(error.what());
-            }
-        };
+        s.WriteMapFile = data::WriteMapFileReportingErrors;
         filledWrite = true;
     }
     if (!s.OpenMap) {

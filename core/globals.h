@@ -178,8 +178,6 @@ struct MapSession {
     bool UpdatesSuspended = false;
     bool CursorLineMode = false;
     bool UseChartPolynomial = false;
-    bool NightVisionRed = false;
-    bool NightVisionBlue = false;
     int DisplayIntensity = 100;  // percent
     bool ShowMapView = true;
     bool MapViewThumbnail = true;
@@ -424,8 +422,6 @@ inline auto& MapToolMode = detail::mapSession.MapToolMode;
 inline auto& UpdatesSuspended = detail::mapSession.UpdatesSuspended;
 inline auto& CursorLineMode = detail::mapSession.CursorLineMode;
 inline auto& UseChartPolynomial = detail::mapSession.UseChartPolynomial;
-inline auto& NightVisionRed = detail::mapSession.NightVisionRed;
-inline auto& NightVisionBlue = detail::mapSession.NightVisionBlue;
 inline auto& DisplayIntensity = detail::mapSession.DisplayIntensity;
 inline auto& ShowMapView = detail::mapSession.ShowMapView;
 inline auto& MapViewThumbnail = detail::mapSession.MapViewThumbnail;

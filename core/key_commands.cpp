@@ -191,13 +191,16 @@ void ExecuteKeyCommand(int code)
 {
     const int entry = FindKeyCommand(code);
     if (entry <= 0 || code == 0) return;
+    RunCommand(KeyCommandHandler(entry), KeyCommandHint(KeyCommandTable[entry].Name));
+}
+
+std::string KeyCommandHandler(int entry)
+{
+    if (entry < 1 || entry > KeyCommandCount) return {};
     const TKeyCommandRec& rec = KeyCommandTable[entry];
-    if (rec.Handler == "KeyReceiver") {
-        // The receiver commands run through the main window, which knows its menus.
-        RunCommand("KeyReceiver" + std::to_string(code), KeyCommandHint(rec.Name));
-        return;
-    }
-    RunCommand(rec.Handler, KeyCommandHint(rec.Name));
+    // The receiver commands run through the main window, which knows its menus.
+    if (rec.Handler == "KeyReceiver") return "KeyReceiver" + std::to_string(rec.Code);
+    return rec.Handler;
 }
 
 void RunFunctionKeyCommand(int key)

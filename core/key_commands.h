@@ -38,6 +38,8 @@ std::string KeyCommandNameByCode(int code);  // "Unassigned" when none
 // The hint of a tool bar button: the name after its first " - ", else the whole name.
 std::string KeyCommandHint(const std::string& name);
 
+// The command an entry runs ("" for none).
+std::string KeyCommandHandler(int entry);
 // Runs the action of the code; a code not in the table does nothing.
 void ExecuteKeyCommand(int code);
 // F2..F12 (2..12).

@@ -381,7 +381,7 @@ constexpr MenuItemDef kMapMenu[] = {
     {1, "Events3", "Events", "", 0, "Evemts1Click"},
     {1, "MapFeatures3", "Map Features", "", 0, "MapFeatures1Click"},
     {1, "MapComments3", "Map Comments", "", 0, "MapComments1Click"},
-    {1, "AllMapObjects4", "All Map Objects", "", 0, nullptr, "N84"},
+    {1, "AllMapObjects4", "All Map Objects", "", 0, "AllMapObjects3Click", "N84"},
     {0, "UnHide1", "UnHide", "", 0},
     {1, "Waypoints5", "Waypoints", "", 0, "Waypoints3Click"},
     {1, "Events4", "Events", "", 0, "Events2Click"},

@@ -146,6 +146,8 @@ struct StartupServices {
 StartupServices& Services();
 // Empties every hook (tests).
 void ResetServices();
+// The names of the hooks nothing has installed.
+std::vector<std::string> EmptyServices();
 
 // Call log: while recording, every service call, window creation and settings pass is
 // appended as one line ("ClearWaypoints(1)", "CreateForm(fmMapView)").

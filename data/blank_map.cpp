@@ -7,6 +7,7 @@
 
 #include "data/route_table.h"
 #include "core/globals.h"
+#include "images/map_image_loader.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
@@ -104,7 +105,7 @@ void InitBlankMapState()
     MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
-    data::MapViewHooks().LoadMapImage("newblank", true);
+    images::LoadMapImage("newblank", true, 0);
     data::MapShellHooks().HideZoomWindowUnlessShown();
 
     app::MapLoaded = true;
@@ -171,7 +172,7 @@ void SetBlankMapGridStep(double step)
 void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double rightLon)
 {
     SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
-    data::MapViewHooks().CreateBlankMapImage();
+    images::LoadMapImage("", false, 0);
     data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     data::ComputeMapOutline();

@@ -8,6 +8,7 @@
 
 #include "core/units.h"
 #include "core/globals.h"
+#include "images/map_image_loader.h"
 #include "core/keyword_translation.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -507,7 +508,7 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 void OpenImageAndResetMapObjects()
 {
     mapmaking::CalculateMapCalibration();
-    if (!MapViewHooks().LoadMapImage(app::MapImageFileName, true)) MapViewHooks().LoadMapImage("", true);
+    if (!images::LoadMapImage(app::MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
     ClearAllMapTracks();
     ClearAllMapPointSets();
     AttachedFileList.clear();
@@ -647,6 +648,15 @@ bool WriteMapFile(const std::string& path)
     WriteFileAtomically(path, FormatMapFile());
     app::UpdateMapFileButton(true);
     return true;
+}
+
+void WriteMapFileReportingErrors(const std::string& path)
+{
+    try {
+        WriteMapFile(path);
+    } catch (const FileWriteError& error) {
+        ShowFileError(error.what());
+    }
 }
 
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,

@@ -89,6 +89,8 @@ std::string FormatMapFile();
 // the file through a temporary file and a rename and marks the map saved. Throws
 // FileWriteError when the file cannot be written.
 bool WriteMapFile(const std::string& path);
+// WriteMapFile with a failure shown to the user (the file error box).
+void WriteMapFileReportingErrors(const std::string& path);
 
 // Why a map file could not be read at all.
 inline constexpr char UnreadableFileText[] = "Cannot open file";

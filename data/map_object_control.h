@@ -17,8 +17,8 @@ public:
     // Slot number of the object (waypoint, event, feature and comment controls).
     virtual int Tag() const = 0;
     // The point record behind a track-point or point control; null for other kinds.
-    virtual TTrackPointRec* TrackPoint() const { return nullptr; }
-    virtual PointRecord* Point() const { return nullptr; }
+    virtual TTrackPointRec* TrackPoint() const = 0;
+    virtual PointRecord* Point() const = 0;
 
     virtual void SetHint(const std::string& hint) = 0;
     virtual void SetVisible(bool visible) = 0;
@@ -27,8 +27,8 @@ public:
     // Top-left corner in map window pixels.
     virtual void SetPosition(int left, int top) = 0;
     // Waypoint controls: shows or hides the name label and re-places it after a move.
-    virtual void SetCaptionVisible(bool) {}
-    virtual void RefreshCaption() {}
+    virtual void SetCaptionVisible(bool visible) = 0;
+    virtual void RefreshCaption() = 0;
 
     // Frees the control; the caller forgets its pointer afterwards.
     virtual void Release() = 0;

@@ -1,5 +1,4 @@
-// Default map-window hooks: the image reader dispatch, the optical media from the mount
-// table, drive letters from the settings file's drive table.
+// The slots of the map-opening hooks and their stand-ins when no window is installed.
 #include "data/map_open_hooks.h"
 
 #include <fstream>
@@ -7,43 +6,73 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
-#include "images/map_image_loader.h"
 #include "platform/drive_letters.h"
 #include "platform/profile_file.h"
 
 namespace data {
 namespace {
-// One installed implementation per interface, else its default one.
-template <typename Hooks>
+
+// The engine on its own (no map window): the zoom box is ZoomPercent, nothing scrolls.
+class IdleMapView final : public MapOpenView {
+public:
+    void BeginMapOpen() override {}
+    void EndMapOpen() override {}
+    void UnlockMapUpdates() override {}
+    std::string ZoomText() override { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
+    void SetZoomText(const std::string&) override {}
+    bool SelectAndApplyZoom(const std::string&) override { return true; }
+    void ResetScrollPositions() override {}
+    void ScrollMapTo(int, int) override {}
+    bool MapNoScroll() override { return false; }
+    void SetMapCursorForMode() override {}
+    void RepositionKeptObjectControls() override {}
+    void CreateMapFeatureControl(int) override {}
+    void CreateMapCommentControl(int) override {}
+    void BuildGridClipPolygon(bool, bool) override {}
+};
+
+class IdleMapShell final : public MapOpenShell {
+public:
+    void SetMainCaption(const std::string&) override {}
+    void AddRecentMapFile(const std::string&) override {}
+    void ForgetPlottedPosition() override {}
+    void ClearMapSelections() override {}
+    void AfterMapOpened() override {}
+    void HideZoomWindowUnlessShown() override {}
+    void MarkMapIndexOutOfDate() override {}
+};
+
+// Optical media from the mount table, drive letters from the settings file's drive table.
+class SystemImagePlaces final : public MapImagePlaces {
+public:
+    std::vector<std::string> OpticalMediaRoots() override;
+    std::string DriveRoot(char letter) override
+    {
+        return platform::DriveLetterRoot(platform::ProfileDocument::Load(app::SettingsFilePath()), letter);
+    }
+};
+
+// One installed implementation per interface, else its stand-in.
+template <typename Hooks, typename Standin>
 struct HookSlot {
-    static inline Hooks none;
+    static inline Standin none;
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }
 };
+using ViewSlot = HookSlot<MapOpenView, IdleMapView>;
+using ShellSlot = HookSlot<MapOpenShell, IdleMapShell>;
+using PlacesSlot = HookSlot<MapImagePlaces, SystemImagePlaces>;
+
 }  // namespace
 
-MapOpenView& MapViewHooks() { return HookSlot<MapOpenView>::Get(); }
-void InstallMapViewHooks(MapOpenView* hooks) { HookSlot<MapOpenView>::installed = hooks; }
-MapOpenShell& MapShellHooks() { return HookSlot<MapOpenShell>::Get(); }
-void InstallMapShellHooks(MapOpenShell* hooks) { HookSlot<MapOpenShell>::installed = hooks; }
-MapImagePlaces& ImagePlaces() { return HookSlot<MapImagePlaces>::Get(); }
-void InstallMapImagePlaces(MapImagePlaces* places) { HookSlot<MapImagePlaces>::installed = places; }
+MapOpenView& MapViewHooks() { return ViewSlot::Get(); }
+void InstallMapViewHooks(MapOpenView* hooks) { ViewSlot::installed = hooks; }
+MapOpenShell& MapShellHooks() { return ShellSlot::Get(); }
+void InstallMapShellHooks(MapOpenShell* hooks) { ShellSlot::installed = hooks; }
+MapImagePlaces& ImagePlaces() { return PlacesSlot::Get(); }
+void InstallMapImagePlaces(MapImagePlaces* places) { PlacesSlot::installed = places; }
 
-std::string MapImagePlaces::DriveRoot(char letter)
-{
-    return platform::DriveLetterRoot(platform::ProfileDocument::Load(app::SettingsFilePath()), letter);
-}
-
-bool MapOpenView::LoadMapImage(const std::string& name, bool loadOverview)
-{
-    return images::LoadMapImage(name, loadOverview, 0);
-}
-
-void MapOpenView::CreateBlankMapImage() { images::LoadMapImage("", false, 0); }
-
-std::string MapOpenView::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
-
-std::vector<std::string> MapImagePlaces::OpticalMediaRoots()
+std::vector<std::string> SystemImagePlaces::OpticalMediaRoots()
 {
     std::vector<std::string> roots;
     std::ifstream mounts("/proc/mounts");

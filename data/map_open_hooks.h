@@ -1,8 +1,8 @@
 // What map reading and opening need of the windows, one interface per client: the map
 // window (image, zoom, scroll, repaint suspension, object controls), the main window and
 // the windows that follow the loaded map, and the places a moved image is looked for.
-// Each is installed by its client; without one the defaults keep the engine usable on
-// its own.
+// Each is installed by its client; without one an idle stand-in keeps the engine usable
+// on its own.
 #pragma once
 
 #include <string>
@@ -16,74 +16,68 @@ class MapOpenView {
 public:
     virtual ~MapOpenView() = default;
 
-    // Opens the map image by its extension ("newblank" = the start-up blank map, "" = a
-    // white image) and sets MapImageWidth, MapImageHeight and MapImageKind; false when it
-    // cannot be opened. The default is the image reader dispatch.
-    virtual bool LoadMapImage(const std::string& name, bool loadOverview);
-    // The white 2500 x 1395 image of the fitted blank map (image size set as above).
-    virtual void CreateBlankMapImage();
-
     // Busy cursor and repaint suspension while a map opens.
-    virtual void BeginMapOpen() {}
-    virtual void EndMapOpen() {}
+    virtual void BeginMapOpen() = 0;
+    virtual void EndMapOpen() = 0;
     // Unlocks repainting before a question is asked during the open.
-    virtual void UnlockMapUpdates() {}
-    // The zoom box's text; the default writes ZoomPercent.
-    virtual std::string ZoomText();
+    virtual void UnlockMapUpdates() = 0;
+    // The zoom box's text.
+    virtual std::string ZoomText() = 0;
     // The zoom box shows the text (no zoom change is applied).
-    virtual void SetZoomText(const std::string& /*text*/) {}
+    virtual void SetZoomText(const std::string& text) = 0;
     // Selects the zoom text in the zoom box and applies it (the zoom change handler);
     // false when the box has no such entry.
-    virtual bool SelectAndApplyZoom(const std::string& /*text*/) { return true; }
+    virtual bool SelectAndApplyZoom(const std::string& text) = 0;
     // Scroll positions 0 with scrolling enabled; a scroll to an image pixel.
-    virtual void ResetScrollPositions() {}
-    virtual void ScrollMapTo(int /*x*/, int /*y*/) {}
+    virtual void ResetScrollPositions() = 0;
+    virtual void ScrollMapTo(int x, int y) = 0;
     // The map scroll box's no-scroll mode (set for blank maps and some image kinds).
-    virtual bool MapNoScroll() { return false; }
+    virtual bool MapNoScroll() = 0;
     // The map cursor for the pressed placing tool.
-    virtual void SetMapCursorForMode() {}
+    virtual void SetMapCursorForMode() = 0;
     // Moves every kept object's control (track points, points, waypoints, events) to its
     // pixel on the new map and shows them.
-    virtual void RepositionKeptObjectControls() {}
-    virtual void CreateMapFeatureControl(int /*feature*/) {}
-    virtual void CreateMapCommentControl(int /*comment*/) {}
+    virtual void RepositionKeptObjectControls() = 0;
+    virtual void CreateMapFeatureControl(int feature) = 0;
+    virtual void CreateMapCommentControl(int comment) = 0;
     // The grid clip polygon from the neat line.
-    virtual void BuildGridClipPolygon(bool /*clipToNeatLine*/, bool /*rebuild*/) {}
+    virtual void BuildGridClipPolygon(bool clipToNeatLine, bool rebuild) = 0;
 };
 MapOpenView& MapViewHooks();
-void InstallMapViewHooks(MapOpenView* hooks);  // not owned; nullptr: the defaults
+void InstallMapViewHooks(MapOpenView* hooks);  // not owned; nullptr: idle (no window)
 
 // The main window and the other windows that follow the loaded map.
 class MapOpenShell {
 public:
     virtual ~MapOpenShell() = default;
-    virtual void SetMainCaption(const std::string& /*caption*/) {}
-    virtual void AddRecentMapFile(const std::string& /*path*/) {}
+    virtual void SetMainCaption(const std::string& caption) = 0;
+    virtual void AddRecentMapFile(const std::string& path) = 0;
     // The position marked on the map by the list windows is forgotten.
-    virtual void ForgetPlottedPosition() {}
+    virtual void ForgetPlottedPosition() = 0;
     // Print area, 3D map box and the elevation window's area selection are forgotten.
-    virtual void ClearMapSelections() {}
+    virtual void ClearMapSelections() = 0;
     // Vehicles placed anew, program-interface objects re-placed, index map highlight reset.
-    virtual void AfterMapOpened() {}
+    virtual void AfterMapOpened() = 0;
     // The cursor zoom window is hidden unless it is to be shown.
-    virtual void HideZoomWindowUnlessShown() {}
+    virtual void HideZoomWindowUnlessShown() = 0;
     // The map search index must be rebuilt (a map file was written).
-    virtual void MarkMapIndexOutOfDate() {}
+    virtual void MarkMapIndexOutOfDate() = 0;
 };
 MapOpenShell& MapShellHooks();
-void InstallMapShellHooks(MapOpenShell* hooks);  // not owned; nullptr: no-ops
+void InstallMapShellHooks(MapOpenShell* hooks);  // not owned; nullptr: idle (no window)
 
 // Where a moved map image is looked for besides its folder.
 class MapImagePlaces {
 public:
     virtual ~MapImagePlaces() = default;
     // Mount points of removable optical media (they stand in for CD drives), first first.
-    virtual std::vector<std::string> OpticalMediaRoots();
+    virtual std::vector<std::string> OpticalMediaRoots() = 0;
     // Folder standing in for a drive letter of [Map Images] "Check Drives"; empty: none.
-    // The default answers from the drive table of the settings file.
-    virtual std::string DriveRoot(char letter);
+    virtual std::string DriveRoot(char letter) = 0;
 };
 MapImagePlaces& ImagePlaces();
-void InstallMapImagePlaces(MapImagePlaces* places);  // not owned; nullptr: the defaults
+// Not owned; nullptr: the system's places (the mount table and the settings file's drive
+// table), which the program uses.
+void InstallMapImagePlaces(MapImagePlaces* places);
 
 }  // namespace data

@@ -9,6 +9,7 @@
 #include "data/route_table.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "images/map_image_loader.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
@@ -344,7 +345,7 @@ void ResetToBlankMap()
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
-    MapViewHooks().LoadMapImage("", true);
+    images::LoadMapImage("", true, 0);
     SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
     ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
     ComputeMapOutline();

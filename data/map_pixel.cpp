@@ -10,6 +10,7 @@
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/national_grids.h"
 #include "data/map_calibration.h"
+#include "images/bsb.h"
 #include "geodesy/map_projection.h"
 
 namespace app {
@@ -17,7 +18,6 @@ namespace {
 
 namespace cal = mapmaking;
 
-ChartPolynomials chartRoutines;
 
 bool IsChart() { return MapImageKind == "bsb"; }
 
@@ -94,10 +94,10 @@ bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y)
 
 void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 {
-    if (IsChart() && chartRoutines.latLonToX && chartRoutines.latLonToY) {
-        const int cx = chartRoutines.latLonToX(UseChartPolynomial, zoomPercent, lat, lon);
-        const int cy = chartRoutines.latLonToY(UseChartPolynomial, zoomPercent, lat, lon);
-        if (cy != kNoChartPolynomial) {
+    if (IsChart()) {
+        const int cx = images::BsbPolyLatLonToX(UseChartPolynomial, lat, lon, zoomPercent);
+        const int cy = images::BsbPolyLatLonToY(UseChartPolynomial, lat, lon, zoomPercent);
+        if (cy != images::kBsbNoValue) {
             x = cx;
             y = cy;
             return;
@@ -115,10 +115,10 @@ void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 
 int AxisPixel(bool wantX, double lat, double lon)
 {
-    auto chart = wantX ? chartRoutines.latLonToX : chartRoutines.latLonToY;
-    if (IsChart() && chart) {
-        const int c = chart(UseChartPolynomial, ZoomPercent, lat, lon);
-        if (c != kNoChartPolynomial) return c;
+    if (IsChart()) {
+        const int c = wantX ? images::BsbPolyLatLonToX(UseChartPolynomial, lat, lon, ZoomPercent)
+                            : images::BsbPolyLatLonToY(UseChartPolynomial, lat, lon, ZoomPercent);
+        if (c != images::kBsbNoValue) return c;
     }
     int x, y;
     if (!HasFit() || !CalibratedPixel(lat, lon, ZoomPercent, x, y)) return kAxisFailed;
@@ -175,8 +175,6 @@ bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& l
            std::isfinite(lat) && std::isfinite(lon);
 }
 
-void SetChartPolynomials(const ChartPolynomials& routines) { chartRoutines = routines; }
-
 void LatLonToMapPixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, ZoomPercent); }
 
 void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }
@@ -186,9 +184,9 @@ int LatLonToMapY(double lat, double lon) { return AxisPixel(false, lat, lon); }
 
 double MapPixelToLat(int x, int y)
 {
-    if (IsChart() && chartRoutines.pixelToLat) {
-        const double c = chartRoutines.pixelToLat(x, y, UseChartPolynomial);
-        if (c != kNoChartPolynomial) return c;
+    if (IsChart()) {
+        const double c = images::BsbPolyPixelToLat(x, y, UseChartPolynomial);
+        if (c != images::kBsbNoValue) return c;
     }
     double lat, lon;
     return PixelToPosition(x, y, lat, lon) ? lat : kPositionFailed;
@@ -196,9 +194,8 @@ double MapPixelToLat(int x, int y)
 
 double MapPixelToLon(int x, int y)
 {
-    double lon = kNoChartPolynomial;
-    if (IsChart() && chartRoutines.pixelToLon) lon = chartRoutines.pixelToLon(x, y, UseChartPolynomial);
-    if (lon == kNoChartPolynomial) {
+    double lon = IsChart() ? images::BsbPolyPixelToLon(x, y, UseChartPolynomial) : images::kBsbNoValue;
+    if (lon == images::kBsbNoValue) {
         double lat;
         if (!PixelToPosition(x, y, lat, lon)) return kPositionFailed;
     }

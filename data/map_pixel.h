@@ -17,7 +17,6 @@ namespace app {
 inline constexpr int kPixelFailed = -999999;       // LatLonToMapPixel / LatLonToImagePixel
 inline constexpr int kAxisFailed = -1;             // LatLonToMapX / LatLonToMapY
 inline constexpr double kPositionFailed = -777;    // MapPixelToLat / MapPixelToLon
-inline constexpr int kNoChartPolynomial = -99999;  // chart routines: use the calibration
 
 // Map pixel at the current zoom. Both outputs kPixelFailed on failure; left unchanged
 // when no calibration fit is loaded.
@@ -34,16 +33,6 @@ double MapPixelToLon(int x, int y);
 // An image pixel in the Swedish grid (northing, easting in metres) on the datum, as the RIK
 // map engine takes its areas; false when the pixel has no position.
 bool MapPixelToSwedishGrid(int x, int y, int datum, double& northing, double& easting);
-
-// The chart polynomials of an open chart image, installed by the chart reader.
-// Each answers kNoChartPolynomial when it cannot place the point.
-struct ChartPolynomials {
-    int (*latLonToX)(bool use, double zoomPercent, double lat, double lon) = nullptr;
-    int (*latLonToY)(bool use, double zoomPercent, double lat, double lon) = nullptr;
-    double (*pixelToLat)(int x, int y, bool use) = nullptr;
-    double (*pixelToLon)(int x, int y, bool use) = nullptr;
-};
-void SetChartPolynomials(const ChartPolynomials& routines);
 
 // A calibrated map as the conversions need it: its projection (geodesy::FindProjectionEntry),
 // the projection's parameters, the datum of positions and the calibration fit. The loaded

@@ -5,6 +5,7 @@
 #include "data/save_prompts.h"
 
 #include "geodesy/distance_bearing.h"
+#include "geodesy/position_text.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/map_file.h"
@@ -50,35 +51,76 @@ void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, b
 
 }  // namespace
 
-// One installed implementation per interface, else its no-op one.
-template <typename Hooks>
+namespace {
+
+// The stores on their own (no windows): nothing to show, no position can be placed.
+class IdleStatus final : public StoreStatusHooks {
+public:
+    void SetStatusText(int, const std::string&) override {}
+    void ShowFileButton(DataFileKind, FileButtonColour, const std::string&) override {}
+    void ProcessMessages() override {}
+    void Beep() override {}
+    void SetBusyCursor(bool) override {}
+};
+class IdleMap final : public StoreMapHooks {
+public:
+    void RepaintMap() override {}
+    void RedrawMapObjects() override {}
+    void CreateWaypointControl(int) override {}
+    void CreateEventControl(int) override {}
+    bool LatLonToMapPixel(double, double, int&, int&) override { return false; }
+};
+class IdleOverview final : public StoreOverviewHooks {
+public:
+    void RefreshOverview() override {}
+    void UpdateGuideBox() override {}
+    void PlotEventOnOverview(int) override {}
+};
+class IdleSimulator final : public StoreSimulatorHooks {
+public:
+    void SimGpsRefresh() override {}
+    void SimGpsPlotEvent(int) override {}
+};
+class IdleLists final : public StoreListHooks {
+public:
+    void RefreshWaypointList() override {}
+    void RefreshRouteList(bool, int) override {}
+    void ShowRoutesOnMap() override {}
+};
+class IdleShell final : public StoreShellHooks {
+public:
+    bool MapCreationEditing() override { return false; }
+    void MarkMapCreationPointsChanged() override {}
+};
+
+// One installed implementation per interface, else its idle one.
+template <typename Hooks, typename Idle>
 struct HookSlot {
-    static inline Hooks none;
+    static inline Idle none;
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }
 };
+using StatusSlot = HookSlot<StoreStatusHooks, IdleStatus>;
+using MapSlot = HookSlot<StoreMapHooks, IdleMap>;
+using OverviewSlot = HookSlot<StoreOverviewHooks, IdleOverview>;
+using SimulatorSlot = HookSlot<StoreSimulatorHooks, IdleSimulator>;
+using ListSlot = HookSlot<StoreListHooks, IdleLists>;
+using ShellSlot = HookSlot<StoreShellHooks, IdleShell>;
 
-StoreStatusHooks& StoreStatus() { return HookSlot<StoreStatusHooks>::Get(); }
-void InstallStoreStatusHooks(StoreStatusHooks* hooks) { HookSlot<StoreStatusHooks>::installed = hooks; }
-StoreMapHooks& StoreMapView() { return HookSlot<StoreMapHooks>::Get(); }
-void InstallStoreMapHooks(StoreMapHooks* hooks) { HookSlot<StoreMapHooks>::installed = hooks; }
-StoreOverviewHooks& StoreOverview() { return HookSlot<StoreOverviewHooks>::Get(); }
-void InstallStoreOverviewHooks(StoreOverviewHooks* hooks) { HookSlot<StoreOverviewHooks>::installed = hooks; }
-StoreSimulatorHooks& StoreSimulator() { return HookSlot<StoreSimulatorHooks>::Get(); }
-void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks) { HookSlot<StoreSimulatorHooks>::installed = hooks; }
-StoreListHooks& StoreLists() { return HookSlot<StoreListHooks>::Get(); }
-void InstallStoreListHooks(StoreListHooks* hooks) { HookSlot<StoreListHooks>::installed = hooks; }
-StoreShellHooks& StoreShell() { return HookSlot<StoreShellHooks>::Get(); }
-void InstallStoreShellHooks(StoreShellHooks* hooks) { HookSlot<StoreShellHooks>::installed = hooks; }
+}  // namespace
 
-void StoreShellHooks::ConfirmSaveWaypointFile() { app::ConfirmSaveWaypointFile(); }
-void StoreShellHooks::ConfirmSaveEventFile() { app::ConfirmSaveEventFile(); }
-void StoreShellHooks::ConfirmSaveRouteFile() { app::ConfirmSaveRouteFile(); }
-
-std::string StoreShellHooks::PositionText(double lat, double lon)
-{
-    return FormatFixed(lat, 15, 6) + " " + FormatFixed(lon, 15, 6);
-}
+StoreStatusHooks& StoreStatus() { return StatusSlot::Get(); }
+void InstallStoreStatusHooks(StoreStatusHooks* hooks) { StatusSlot::installed = hooks; }
+StoreMapHooks& StoreMapView() { return MapSlot::Get(); }
+void InstallStoreMapHooks(StoreMapHooks* hooks) { MapSlot::installed = hooks; }
+StoreOverviewHooks& StoreOverview() { return OverviewSlot::Get(); }
+void InstallStoreOverviewHooks(StoreOverviewHooks* hooks) { OverviewSlot::installed = hooks; }
+StoreSimulatorHooks& StoreSimulator() { return SimulatorSlot::Get(); }
+void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks) { SimulatorSlot::installed = hooks; }
+StoreListHooks& StoreLists() { return ListSlot::Get(); }
+void InstallStoreListHooks(StoreListHooks* hooks) { ListSlot::installed = hooks; }
+StoreShellHooks& StoreShell() { return ShellSlot::Get(); }
+void InstallStoreShellHooks(StoreShellHooks* hooks) { ShellSlot::installed = hooks; }
 
 // ---- names, slots and counts
 
@@ -190,7 +232,7 @@ void ShowEventCount()
 void ClearWaypoints(bool forgetFile)
 {
     if (forgetFile) {
-        StoreShell().ConfirmSaveWaypointFile();
+        ConfirmSaveWaypointFile();
         WaypointFileName.clear();
         UpdateWaypointFileButton(true);
     }
@@ -214,7 +256,7 @@ void ClearWaypoints(bool forgetFile)
 
 void ClearEvents()
 {
-    StoreShell().ConfirmSaveEventFile();
+    ConfirmSaveEventFile();
     EventFileName.clear();
     UpdateEventFileButton(true);
     for (int n = 1; n <= data::EventSlots; ++n) {
@@ -440,7 +482,7 @@ std::string DateTimeText(double dayNumber)
 
 std::string TrackPointHint(const data::TTrackPointRec& p)
 {
-    const std::string position = TrimLeadingBlanks(StoreShell().PositionText(p.Lat, p.Lon));
+    const std::string position = TrimLeadingBlanks(FormatPosition(false, true, p.Lat, p.Lon));
     std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
     std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
                                      : DateTimeText(p.Date - TimeZoneOffset / 1440.0);
@@ -475,7 +517,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
         if (n < 1 || n > data::WaypointSlots) return;
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
         std::string hint = "Wpt:" + std::to_string(n) + "  " + TrimTrailingBlanks(w.Name) + "  " +
-                           TrimTrailingBlanks(w.Description) + "  " + StoreShell().PositionText(w.Lat, w.Lon);
+                           TrimTrailingBlanks(w.Description) + "  " + FormatPosition(false, true, w.Lat, w.Lon);
         const std::string altitude = AltitudeText(w.Altitude);
         if (!altitude.empty()) hint += "  " + altitude;
         control.SetHint(hint);
@@ -484,7 +526,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Event: {
         if (n < 1 || n > data::EventSlots) return;
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
-        control.SetHint("Event:" + std::to_string(n) + "  " + StoreShell().PositionText(e.Lat, e.Lon));
+        control.SetHint("Event:" + std::to_string(n) + "  " + FormatPosition(false, true, e.Lat, e.Lon));
         return;
     }
     case data::MapObjectKind::MapFeature: {
@@ -496,7 +538,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
             control.SetHint(f.Comment + "\r\n" + ResourceString("Double Click for more information"));
         } else if (f.Locked == 0) {
             const std::string number = f.WaypointNumber == -1 ? "***" : Truncated(std::to_string(f.WaypointNumber), 5);
-            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + StoreShell().PositionText(f.Lat, f.Lon) +
+            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + FormatPosition(false, true, f.Lat, f.Lon) +
                             "  Waypoint = " + number);
         }
         return;
@@ -507,7 +549,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Point:
         if (const data::PointRecord* p = control.Point())
             control.SetHint(ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
-                            StoreShell().PositionText(p->Lat, p->Lon));
+                            FormatPosition(false, true, p->Lat, p->Lon));
         return;
     default:
         return;

@@ -18,18 +18,18 @@ enum class DataFileKind { Waypoints, Events, Map, Track, Routes };
 enum class FileButtonColour { Black, Red, Gray };
 
 // What the stores and the data-file readers tell the windows that show them: one small
-// interface per window, each installed by its window (not owned; nullptr: the no-op
-// one, so the engine runs on its own).
+// interface per window, each installed by its window (not owned; nullptr: an idle one,
+// so the engine runs on its own).
 
 // The main window: status panels 0..2, the data-file buttons, and the feedback of long work.
 class StoreStatusHooks {
 public:
     virtual ~StoreStatusHooks() = default;
-    virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
-    virtual void ShowFileButton(DataFileKind, FileButtonColour, const std::string& /*hint*/) {}
-    virtual void ProcessMessages() {}
-    virtual void Beep() {}
-    virtual void SetBusyCursor(bool /*busy*/) {}
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+    virtual void ShowFileButton(DataFileKind kind, FileButtonColour colour, const std::string& hint) = 0;
+    virtual void ProcessMessages() = 0;
+    virtual void Beep() = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
 };
 StoreStatusHooks& StoreStatus();
 void InstallStoreStatusHooks(StoreStatusHooks* hooks);
@@ -38,12 +38,12 @@ void InstallStoreStatusHooks(StoreStatusHooks* hooks);
 class StoreMapHooks {
 public:
     virtual ~StoreMapHooks() = default;
-    virtual void RepaintMap() {}
-    virtual void RedrawMapObjects() {}
-    virtual void CreateWaypointControl(int /*waypoint*/) {}
-    virtual void CreateEventControl(int /*event*/) {}
+    virtual void RepaintMap() = 0;
+    virtual void RedrawMapObjects() = 0;
+    virtual void CreateWaypointControl(int waypoint) = 0;
+    virtual void CreateEventControl(int event) = 0;
     // Pixel of a position on the map at the current zoom; false when it cannot be placed.
-    virtual bool LatLonToMapPixel(double /*lat*/, double /*lon*/, int& /*x*/, int& /*y*/) { return false; }
+    virtual bool LatLonToMapPixel(double lat, double lon, int& x, int& y) = 0;
 };
 StoreMapHooks& StoreMapView();
 void InstallStoreMapHooks(StoreMapHooks* hooks);
@@ -52,9 +52,9 @@ void InstallStoreMapHooks(StoreMapHooks* hooks);
 class StoreOverviewHooks {
 public:
     virtual ~StoreOverviewHooks() = default;
-    virtual void RefreshOverview() {}
-    virtual void UpdateGuideBox() {}
-    virtual void PlotEventOnOverview(int /*event*/) {}
+    virtual void RefreshOverview() = 0;
+    virtual void UpdateGuideBox() = 0;
+    virtual void PlotEventOnOverview(int event) = 0;
 };
 StoreOverviewHooks& StoreOverview();
 void InstallStoreOverviewHooks(StoreOverviewHooks* hooks);
@@ -63,8 +63,8 @@ void InstallStoreOverviewHooks(StoreOverviewHooks* hooks);
 class StoreSimulatorHooks {
 public:
     virtual ~StoreSimulatorHooks() = default;
-    virtual void SimGpsRefresh() {}
-    virtual void SimGpsPlotEvent(int /*event*/) {}
+    virtual void SimGpsRefresh() = 0;
+    virtual void SimGpsPlotEvent(int event) = 0;
 };
 StoreSimulatorHooks& StoreSimulator();
 void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks);
@@ -73,29 +73,21 @@ void InstallStoreSimulatorHooks(StoreSimulatorHooks* hooks);
 class StoreListHooks {
 public:
     virtual ~StoreListHooks() = default;
-    virtual void RefreshWaypointList() {}
-    virtual void RefreshRouteList(bool /*show*/, int /*select*/) {}
+    virtual void RefreshWaypointList() = 0;
+    virtual void RefreshRouteList(bool show, int select) = 0;
     // Checks "Show Routes on Map" and presses the route buttons of the main and routes windows.
-    virtual void ShowRoutesOnMap() {}
+    virtual void ShowRoutesOnMap() = 0;
 };
 StoreListHooks& StoreLists();
 void InstallStoreListHooks(StoreListHooks* hooks);
 
-// The shell's questions and texts, and map creation's hold on its data.
+// Map creation's hold on track 1 and point set 1 while it edits a feature.
 class StoreShellHooks {
 public:
     virtual ~StoreShellHooks() = default;
-    // Save prompts of the shell (each asks only when its kind has unsaved changes). By
-    // default the shell's own prompts run, so nothing unsaved is dropped silently.
-    virtual void ConfirmSaveWaypointFile();
-    virtual void ConfirmSaveEventFile();
-    virtual void ConfirmSaveRouteFile();
-    // Position text of the hints in the user's position format and display datum; without
-    // a window side, decimal degrees.
-    virtual std::string PositionText(double lat, double lon);
     // Map creation holds its data for editing (its point set then counts as changed).
-    virtual bool MapCreationEditing() { return false; }
-    virtual void MarkMapCreationPointsChanged() {}
+    virtual bool MapCreationEditing() = 0;
+    virtual void MarkMapCreationPointsChanged() = 0;
 };
 StoreShellHooks& StoreShell();
 void InstallStoreShellHooks(StoreShellHooks* hooks);

@@ -2,6 +2,7 @@
 #include "data/point_sets.h"
 
 #include "core/globals.h"
+#include "data/save_prompts.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/map_object_control.h"
@@ -128,7 +129,7 @@ void DeletePointSetPoint(int set, PointRecord* node)
 void ClearPointSet(int set, bool refresh)
 {
     if (!IsUserSet(set)) return;
-    if (set == 1 && PointHooks().ConfirmSavePointFile) PointHooks().ConfirmSavePointFile();
+    if (set == 1) app::ConfirmSavePointFile();
     TPointSet& s = PointSetTable[set];
     FreePoints(s.Head, s.Tail);
     s = TPointSet{};

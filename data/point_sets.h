@@ -60,12 +60,12 @@ struct TMapPointSet {
 extern std::array<TPointSet, PointSetCount + 1> PointSetTable;
 extern std::array<TMapPointSet, MapPointSetCount + 1> MapPointSetTable;
 
-// What the sets ask of the point windows; empty hooks do nothing. Status texts, repaints
+// What the sets ask of the point windows; the program installs every hook, and an empty
+// one does nothing (the engine on its own). Status texts, repaints
 // and the saved state of set 1 go through the shared object-store routines.
 struct PointSetHooks {
     std::function<void(int set)> UpdateSetRow;   // Point Control row of one set
     std::function<void()> RefreshSetList;        // the whole Point Control list
-    std::function<void()> ConfirmSavePointFile;  // offers to save set 1's unsaved points
     std::function<void()> ShowPointsOnMap;       // menu item checked, show-point buttons down
 };
 PointSetHooks& PointHooks();

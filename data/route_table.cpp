@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/save_prompts.h"
 #include "platform/clock.h"
 
 namespace app {
@@ -23,7 +24,7 @@ int FindByName(const std::string& name, int lastSlot, int notFound)
 
 void ClearRoutes()
 {
-    StoreShell().ConfirmSaveRouteFile();
+    ConfirmSaveRouteFile();
     RouteFileName.clear();
     UpdateRouteFileButton(true);
     ActiveRouteNumber = -1;

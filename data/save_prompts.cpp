@@ -2,9 +2,10 @@
 #include "data/save_prompts.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "data/event_file.h"
+#include "data/map_file.h"
+#include "data/point_file.h"
 #include "data/route_file.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -13,8 +14,6 @@
 
 namespace app {
 namespace {
-
-std::function<void(int, const std::string&)> writePointFile;
 
 // Warning box with Yes and No: "<first line>\r\n\r\n<question>".
 bool AskToSave(const std::string& firstLine, const std::string& question)
@@ -39,14 +38,12 @@ void SaveOrDecline(const std::string& firstLine, const char* question, bool& sav
 
 }  // namespace
 
-void SetWritePointFileHook(std::function<void(int, const std::string&)> hook) { writePointFile = std::move(hook); }
-
 void ConfirmSaveMapFile()
 {
     if (IsBlank(MapFileName) || MapFileSaved) return;
     if (AskToSave(ResourceString("The Map File has changes which have not been Saved"), "Save the Map File?")) {
         CurrentMapFile = MapFileName;
-        CALL_SERVICE(WriteMapFile, CurrentMapFile);
+        data::WriteMapFileReportingErrors(CurrentMapFile);
     }
 }
 
@@ -61,14 +58,8 @@ void ConfirmReplaceTrack(int track)
 
 void ConfirmSavePointFile()
 {
-    if (!writePointFile) {
-        if (!PointsSaved && !AskToSave(ResourceString("The Points Loaded have changes which have not been Saved"),
-                                       "Save the Point File?"))
-            PointsSaved = true;
-        return;
-    }
     SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"), "Save the Point File?",
-                  PointsSaved, [] { writePointFile(1, ""); });
+                  PointsSaved, [] { data::WritePointFile(1, ""); });
 }
 
 void ConfirmSaveWaypointFile()

@@ -1,8 +1,6 @@
 // The questions offering to save unsaved data before it is dropped.
 #pragma once
 
-#include <functional>
-#include <string>
 
 namespace app {
 
@@ -13,7 +11,5 @@ void ConfirmSavePointFile();
 void ConfirmSaveWaypointFile();
 void ConfirmSaveEventFile();
 void ConfirmSaveRouteFile();
-// Writer of point set files (set number, file name; empty = ask), installed by the point store.
-void SetWritePointFileHook(std::function<void(int set, const std::string& fileName)> hook);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "data/symbols.h"
 #include "data/map_object_control.h"
 #include "data/object_tables.h"
+#include "data/save_prompts.h"
 #include "data/track_revision.h"
 #include "data/track_dates.h"
 #include "geodesy/datum_conversion.h"
@@ -321,7 +322,7 @@ int DeleteMarkedTrackPoints()
 void ClearTrack(int track, bool refresh)
 {
     if (!IsUserTrack(track)) return;
-    if (TrackHooks().ConfirmReplaceTrack) TrackHooks().ConfirmReplaceTrack(track);
+    app::ConfirmReplaceTrack(track);
     ResetSlot(track);
     if (track == 1) UpdateTrackFileButton(true);
     if (refresh) UpdateRow(track);

@@ -68,13 +68,13 @@ struct TMapTrackSlot {
 extern std::array<TTrackSlot, TrackCount + 1> TrackTable;
 extern std::array<TMapTrackSlot, MapTrackCount + 1> MapTrackTable;
 
-// What the store asks of the track windows; each hook is empty until a window installs it.
+// What the store asks of the track windows; the program installs every hook, and an empty
+// one does nothing (the engine on its own).
 // Status texts, repaints, the busy cursor and the map-creation state go through the shared
 // object-store hooks (app::StoreHooks).
 struct TrackStoreHooks {
     std::function<void(int track)> UpdateTrackRow;    // Track Control row of one track
     std::function<void()> RefreshTrackList;           // the whole Track Control list
-    std::function<void(int track)> ConfirmReplaceTrack;   // offers to save unsaved points
     std::function<void()> ShowTracksOnMap;  // menu item checked, show-track buttons down
     std::function<void()> TurnOffActiveTrackPoints;
     std::function<void()> MapCreateTrackChanged;  // track 1 of map creation changed

@@ -39,7 +39,30 @@ std::array<TImportPlugin, 10>& ImportPluginTable = LoadedImageState().importPlug
 
 namespace {
 
-MapImageHost noHost;
+// The loader on its own (no window): nothing to show, plain colours, no map code.
+class IdleImageHost final : public MapImageHost {
+public:
+    void SetStatusText(const std::string&) override {}
+    void ProcessMessages() override {}
+    void EnableImageMenus(bool) override {}
+    void MakeLastFixStale() override {}
+    void ResetViewCache() override {}
+    void RefreshZoomWindow() override {}
+    void RefreshElevationDisplay() override {}
+    void FillZoomCombo(bool, bool) override {}
+    void LoadOverviewImage(const std::string&, const std::string&) override {}
+    void SetScrollRanges(int, int) override {}
+    void SetNoScroll(bool) override {}
+    void RepaintImage() override {}
+    void InstallLoadSubmenu() override {}
+    void ReapplyColourMode() override {}
+    ColourMode CurrentColourMode() override { return {}; }
+    std::string MapCode() override { return {}; }
+    bool PixelToSwedishGrid(int, int, double&, double&) override { return false; }
+    void EnsureMapViewImage(const MapViewImageJob&) override {}
+};
+
+IdleImageHost noHost;
 MapImageHost* host = &noHost;
 
 constexpr const char* kErrorLoadingImage = "Error Loading Image";
@@ -214,7 +237,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         host->MakeLastFixStale();
         host->EnableImageMenus(false);
         MapImageFileStamp = {};
-        MapImageLoaded = false;
+        MapImageLoaded = app::ImageLoaded = false;
         app::MapImageKind = "normal";
         ClearImageError();
 
@@ -276,7 +299,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         host->SetScrollRanges(int(std::trunc(width * app::ZoomPercent / 100.0)),
                               int(std::trunc(height * app::ZoomPercent / 100.0)));
         host->EnableImageMenus(true);
-        MapImageLoaded = true;
+        MapImageLoaded = app::ImageLoaded = true;
         host->ReapplyColourMode();
         MapImageNoScroll = noScroll;
         host->SetNoScroll(noScroll);

@@ -60,38 +60,41 @@ extern std::array<TImportPlugin, 10>& ImportPluginTable;
 // Closes the open reader.
 void CloseAllReaders();
 
-// ---- what the loader asks of the windows (the program installs its own; all no-ops here)
+// ---- what the loader asks of the windows (the program installs its own)
 class MapImageHost {
 public:
     virtual ~MapImageHost() = default;
-    virtual void SetStatusText(const std::string&) {}
-    virtual void ProcessMessages() {}
-    virtual void EnableImageMenus(bool) {}  // Check Calibration, Print Map Image (2), Save Map to Image File
-    virtual void MakeLastFixStale() {}
-    virtual void ResetViewCache() {}
-    virtual void RefreshZoomWindow() {}
-    virtual void RefreshElevationDisplay() {}
-    virtual void FillZoomCombo(bool /*tiledKvf*/, bool /*tiledKvf2*/) {}
-    virtual void LoadOverviewImage(const std::string& /*mapFile*/, const std::string& /*imageFile*/) {}
-    virtual void SetScrollRanges(int /*width*/, int /*height*/) {}
-    virtual void SetNoScroll(bool) {}
-    virtual void RepaintImage() {}
-    virtual void InstallLoadSubmenu() {}
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void ProcessMessages() = 0;
+    // Check Calibration of Map, both Print Map Image items, Save Map to Image File.
+    virtual void EnableImageMenus(bool enabled) = 0;
+    // The moving map draws its next fix even at the pixel and course of the last one.
+    virtual void MakeLastFixStale() = 0;
+    virtual void ResetViewCache() = 0;
+    // The cursor zoom window, when shown, pictures the new image under the cursor.
+    virtual void RefreshZoomWindow() = 0;
+    virtual void RefreshElevationDisplay() = 0;
+    virtual void FillZoomCombo(bool tiledKvf, bool tiledKvf2) = 0;
+    virtual void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) = 0;
+    virtual void SetScrollRanges(int width, int height) = 0;
+    virtual void SetNoScroll(bool noScroll) = 0;
+    virtual void RepaintImage() = 0;
+    virtual void InstallLoadSubmenu() = 0;
     // Forget the map palette and re-apply night vision and dimming to the new image.
-    virtual void ReapplyColourMode() {}
+    virtual void ReapplyColourMode() = 0;
     // The display colour mode in force (night vision and dimming).
-    virtual ColourMode CurrentColourMode() { return {}; }
+    virtual ColourMode CurrentColourMode() = 0;
     // The map's code ("Map Code" of its map file): the series text of a tile sheet, the
     // piece of a RIK map.
-    virtual std::string MapCode() { return {}; }
+    virtual std::string MapCode() = 0;
     // A pixel of the loaded map in the Swedish grid on the map's datum (RIK maps); false
     // when the map has no calibration.
-    virtual bool PixelToSwedishGrid(int /*x*/, int /*y*/, double& /*northing*/, double& /*easting*/) { return false; }
+    virtual bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) = 0;
     // Makes sure the map has its overview image (".mvh"), offering to draw it (RIK maps
     // and tile sheets, whose readers cannot read the whole image at once).
-    virtual void EnsureMapViewImage(const MapViewImageJob&) {}
+    virtual void EnsureMapViewImage(const MapViewImageJob& job) = 0;
 };
-void InstallMapImageHost(MapImageHost* host);  // nullptr: the no-op host
+void InstallMapImageHost(MapImageHost* host);  // nullptr: idle (no window)
 MapImageHost& Host();
 
 // ---- import plug-ins

@@ -5,6 +5,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "images/map_image_loader.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
@@ -37,7 +38,16 @@ void ResetCalibrationModeState() { detail::calibrationModeState = CalibrationMod
 
 namespace {
 
-CalibrationWindows defaultWindows;
+class IdleCalibrationWindows final : public CalibrationWindows {
+public:
+    void EnterCalibrationLayout() override {}
+    void LeaveCalibrationLayout() override {}
+    void ShowCalPanel() override {}
+    void ShowProjectionSetup(const std::string&) override {}
+    void RefreshMap() override {}
+};
+
+IdleCalibrationWindows defaultWindows;
 CalibrationWindows* installedWindows = &defaultWindows;
 
 using platform::MsgDlgType;
@@ -314,11 +324,12 @@ void StartMapCalibration()
 
     const std::string imageName = CapitalisedImageName(dialog.FileName);
     data::MapShellHooks().SetMainCaption(" Trovimapper [" + imageName + "] " + R("Calibration"));
-    if (!data::MapViewHooks().LoadMapImage(dialog.FileName, false)) {
+    // Opened as a new map: a RIK map refuses to be calibrated.
+    if (!images::LoadMapImage(dialog.FileName, false, 1)) {
         data::MapViewHooks().EndMapOpen();
         ShowError(R("Cannot Load Image File, a Blank image will be loaded instead") + "\r\n\r\n" +
                   R("Press OK and then select Cancel on the Calibration") + "\r\n\r\n" + R("Window to abort"));
-        data::MapViewHooks().LoadMapImage("", false);
+        images::LoadMapImage("", false, 0);
         data::MapViewHooks().BeginMapOpen();
     }
     // The image is the map being calibrated: it zooms and scrolls as a map does.

@@ -50,25 +50,25 @@ extern CalibrationModeState calibrationModeState;
 inline CalibrationModeState& CalibrationMode() { return detail::calibrationModeState; }
 void ResetCalibrationModeState();
 
-// What calibration mode needs of the main window; installed by the window side. The
-// defaults do nothing, so the commands run without windows.
+// What calibration mode needs of the main window; installed by the window side. Without
+// one an idle stand-in lets the commands run without windows.
 class CalibrationWindows {
 public:
     virtual ~CalibrationWindows() = default;
     // Tools released, file buttons off, tool bars hidden, the panel shown in the main
     // window's calibration strip on its "Setup" page, the first 16 menu items off.
-    virtual void EnterCalibrationLayout() {}
+    virtual void EnterCalibrationLayout() = 0;
     // The reverse, the corner markers hidden and the panel and its helper windows released.
-    virtual void LeaveCalibrationLayout() {}
+    virtual void LeaveCalibrationLayout() = 0;
     // The panel's controls show CalibrationMode().CalPanel and .Grid again.
-    virtual void ShowCalPanel() {}
+    virtual void ShowCalPanel() = 0;
     // The projection's set-up window, modal ("Trans", "Lambe" ... ).
-    virtual void ShowProjectionSetup(const std::string& /*key*/) {}
+    virtual void ShowProjectionSetup(const std::string& key) = 0;
     // The overlay, the overview guide box and the scroll ranges follow the image.
-    virtual void RefreshMap() {}
+    virtual void RefreshMap() = 0;
 };
 CalibrationWindows& CalibrationWindowHost();
-void InstallCalibrationWindows(CalibrationWindows* windows);  // not owned; nullptr: defaults
+void InstallCalibrationWindows(CalibrationWindows* windows);  // not owned; nullptr: idle
 
 // True when the number text, cut at the first decimal separator and trimmed, does not
 // have exactly count characters.

@@ -8,7 +8,17 @@ namespace mapmaking {
 
 namespace {
 FeatureEditState state;
-FeatureEditNotifications defaultNotifications;
+// A run without the window: no view, nothing shown.
+class IdleNotifications final : public FeatureEditNotifications {
+public:
+    bool ViewCentre(double&, double&) override { return false; }
+    bool ViewScroll(int&, int&, int&, int&) override { return false; }
+    void SetRowStatus(int, const std::string&) override {}
+    void ShowFeatureLabels(const std::string&, const std::string&) override {}
+    void PressShowTracks() override {}
+    void PressOpenPointProperties() override {}
+};
+IdleNotifications defaultNotifications;
 FeatureEditNotifications* installed = &defaultNotifications;
 }  // namespace
 

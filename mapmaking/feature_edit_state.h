@@ -50,20 +50,20 @@ struct FeatureListRow {
     bool IsNameFeature() const;
 };
 
-// What the editor asks of its window; the default answers suit a run without one.
+// What the editor asks of its window; without one an idle stand-in answers.
 class FeatureEditNotifications {
 public:
     virtual ~FeatureEditNotifications() = default;
     // The position (working datum) at the centre of the main map view; false when none.
-    virtual bool ViewCentre(double& /*lat*/, double& /*lon*/) { return false; }
+    virtual bool ViewCentre(double& lat, double& lon) = 0;
     // The main map view's scroll position and client size (pane pixels); false when none.
-    virtual bool ViewScroll(int& /*h*/, int& /*v*/, int& /*clientWidth*/, int& /*clientHeight*/) { return false; }
-    virtual void SetRowStatus(int /*row*/, const std::string& /*status*/) {}
-    virtual void ShowFeatureLabels(const std::string& /*feature*/, const std::string& /*cell*/) {}
+    virtual bool ViewScroll(int& h, int& v, int& clientWidth, int& clientHeight) = 0;
+    virtual void SetRowStatus(int row, const std::string& status) = 0;
+    virtual void ShowFeatureLabels(const std::string& feature, const std::string& cell) = 0;
     // The main window's "Show/Hide Tracks on Map (All Tracks)" pressed and its handler run.
-    virtual void PressShowTracks() {}
+    virtual void PressShowTracks() = 0;
     // "Open Properties Dialog when Creating New Points" of the point control pressed down.
-    virtual void PressOpenPointProperties() {}
+    virtual void PressOpenPointProperties() = 0;
 };
 FeatureEditNotifications& FeatureEditWindow();
 void InstallFeatureEditNotifications(FeatureEditNotifications* notifications);  // not owned

@@ -98,10 +98,13 @@ void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
 
 void ProcessPendingMessages() { app::StoreStatus().ProcessMessages(); }
 
-int ImportWindows::ShowImportDefaults(const std::string& /*imageFileName*/) { return ImportDefaultsOk; }
-
 namespace {
-ImportWindows defaultWindows;
+class NoImportWindows final : public ImportWindows {
+public:
+    int ShowImportDefaults(const std::string&) override { return ImportDefaultsOk; }
+    void ShowChartOptions() override {}
+};
+NoImportWindows defaultWindows;
 ImportWindows* installedWindows = nullptr;
 }  // namespace
 

@@ -46,18 +46,18 @@ void SetCalPointLatLon(TCalPoint& point, double lat, double lon);
 void ProcessPendingMessages();
 
 // The windows an import opens, installed by the window side. Without one the imports
-// go on with the program-wide values as they stand.
+// go on with the program-wide values as they stand (as if OK was pressed).
 class ImportWindows {
 public:
     virtual ~ImportWindows() = default;
     // The import defaults window for an image; 999 when the user pressed OK.
-    virtual int ShowImportDefaults(const std::string& imageFileName);
+    virtual int ShowImportDefaults(const std::string& imageFileName) = 0;
     // The chart datum shift options; the choice lands in ChartImportState().
-    virtual void ShowChartOptions() {}
+    virtual void ShowChartOptions() = 0;
 };
 inline constexpr int ImportDefaultsOk = 999;
 ImportWindows& ImportWindowHost();
-void InstallImportWindows(ImportWindows* windows);  // nullptr: the default
+void InstallImportWindows(ImportWindows* windows);  // nullptr: no windows
 
 }  // namespace mapmaking
 

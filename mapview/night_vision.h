@@ -33,14 +33,14 @@ bool RecolouredLineByLine();
 class NightVisionHost {
 public:
     virtual ~NightVisionHost() = default;
-    virtual SystemColours GetSystemColours() { return {}; }
-    virtual void SetSystemColours(const SystemColours&) {}
-    virtual void RestoreSystemColours() {}
-    virtual images::Bitmap* OverviewImage() { return nullptr; }
-    virtual void ReloadOverviewImage() {}
-    virtual void RefreshMapFromReader() {}
+    virtual SystemColours GetSystemColours() = 0;
+    virtual void SetSystemColours(const SystemColours&) = 0;
+    virtual void RestoreSystemColours() = 0;
+    virtual images::Bitmap* OverviewImage() = 0;
+    virtual void ReloadOverviewImage() = 0;
+    virtual void RefreshMapFromReader() = 0;
     // Check marks of the intensity menu: 100, 75, 50 or 25 gets the mark.
-    virtual void CheckIntensityItem(int percent) { (void)percent; }
+    virtual void CheckIntensityItem(int percent) = 0;
 };
 void InstallNightVisionHost(NightVisionHost* host);  // nullptr: no windows
 

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -60,5 +62,20 @@ void InstallLibraryOpener(LibraryOpener opener)
 }
 
 int LibraryOpenerGeneration() { return generation; }
+
+namespace {
+std::vector<std::function<void()>>& KeptLibraryReleases()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+}  // namespace
+
+void detail::AddKeptLibraryRelease(std::function<void()> release) { KeptLibraryReleases().push_back(std::move(release)); }
+
+void ReleaseKeptLibraries()
+{
+    for (const auto& release : KeptLibraryReleases()) release();
+}
 
 }  // namespace platform

@@ -27,6 +27,13 @@ void InstallLibraryOpener(LibraryOpener opener);
 // when the count changed since it was loaded.
 int LibraryOpenerGeneration();
 
+// Closes every library that KeptLibraryBackend keeps (shut-down); a backend asked for
+// afterwards is made anew.
+void ReleaseKeptLibraries();
+namespace detail {
+void AddKeptLibraryRelease(std::function<void()> release);
+}
+
 // The backend a run keeps over the named library (one per backend class): made from the
 // library when first asked and again after another opener was installed; null when the
 // library is missing or lacks an entry point the backend's Complete() wants.
@@ -35,6 +42,11 @@ Backend* KeptLibraryBackend(const std::string& name)
 {
     static std::unique_ptr<Backend> backend;
     static int loadedFor = -1;
+    static const bool releasable = (detail::AddKeptLibraryRelease([] {
+        backend.reset();
+        loadedFor = -1;
+    }), true);
+    (void)releasable;
     if (loadedFor != LibraryOpenerGeneration()) {
         loadedFor = LibraryOpenerGeneration();
         auto library = LoadSharedLibrary(name);

@@ -16,7 +16,12 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "app/map_commands.h"
+#include "data/map_file.h"
 #include "data/map_opening.h"
+#include "data/polygons.h"
+#include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
 #include "data/place_names.h"
 #include "data/save_prompts.h"
 #include "mapview/map_index.h"
@@ -57,6 +62,18 @@ void HideIndexMapWhenAutoHide()
 }
 
 }  // namespace
+
+void TfmGetMap1::PlotPosition(double lat, double lon)
+{
+    double markLat = lat, markLon = lon;
+    geodesy::ConvertDatum(SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    FindMapMarker = {markLat, markLon};
+    if (MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
+        CentreMapOnPosition(lat, lon);
+        return;
+    }
+    ShowMapsForPosition("ep", lat, lon);
+}
 
 TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {

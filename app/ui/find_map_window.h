@@ -24,6 +24,10 @@ public:
     void ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
                              bool subFolders = true);
     void RunMapSearch(const std::string& loadedMapFile);
+    // "Plot" of an entered position (working datum): it becomes the find-map marker; the
+    // map is centred on it when it lies inside the loaded map's border, otherwise the maps
+    // at the position are listed.
+    void PlotPosition(double lat, double lon);
     void bSelectClick();
     void bStopClick();
 

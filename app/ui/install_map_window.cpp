@@ -1,6 +1,7 @@
 // Installation of the map pane and its hooks.
 #include "app/ui/install_map_window.h"
 #include "navigation/placed_symbols.h"
+#include "navigation/moving_map.h"
 #include "navigation/vehicle_tracking.h"
 #include "app/ui/object_properties_command.h"
 #include "app/ui/point_control_host.h"
@@ -14,6 +15,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/menu_tables.h"
 #include "core/startup_services.h"
 #include "data/map_pixel.h"
 #include "elevation/map_3d_export.h"
@@ -28,12 +30,14 @@
 #include "data/object_tables.h"
 #include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
+#include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/map_index.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/index_map_window.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/map_print_state.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
 #include "mapview/map_grids.h"
@@ -52,6 +56,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -74,6 +79,13 @@ public:
     explicit PaneImageHost(MapPane& pane) : pane_(pane) {}
     void SetStatusText(const std::string& text) override { app::MainFormOf(pane_).SetStatusText(0, text); }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
+    void EnableImageMenus(bool enabled) override { app::MainFormOf(pane_).ApplyStates(app::MapImageStates(enabled)); }
+    void MakeLastFixStale() override { navigation::MovingMapStateOf().LastPointerCourse = -777.0; }
+    // After the load, when the new image is in the band.
+    void RefreshZoomWindow() override
+    {
+        QTimer::singleShot(0, &pane_, [pane = &pane_] { pane->ShowReadoutAtCursor(); });
+    }
     void ResetViewCache() override { pane_.ForgetPaintKey(); }
     void FillZoomCombo(bool kvf, bool kvf2) override { pane_.FillZoomCombo(kvf, kvf2); }
     void SetScrollRanges(int width, int height) override
@@ -105,6 +117,8 @@ public:
             app::ShowMapView = false;
         }
     }
+    // The renderer recolours at paint time, so the readers read the plain colours.
+    images::ColourMode CurrentColourMode() override { return {}; }
     std::string MapCode() override { return data::MapCode; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
@@ -123,21 +137,22 @@ private:
 class PaneMapHooks final : public data::MapOpenView {
 public:
     explicit PaneMapHooks(MapPane& pane) : pane_(pane) {}
-    bool LoadMapImage(const std::string& name, bool loadOverview) override
-    {
-        const bool ok = images::LoadMapImage(name, loadOverview, 0);
-        app::ImageLoaded = ok;
-        // The band is read for the zoom and scroll position the map opens at.
-        if (ok) pane_.ImageOpened();
-        return ok;
-    }
-    void CreateBlankMapImage() override { images::LoadMapImage("", false, 0); }
     void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum) override
     {
         mapview::BuildGridClipPolygon(clipToNeatLine, convertDatum);
     }
-    void BeginMapOpen() override { app::SetBusyCursor(); }
-    void EndMapOpen() override { app::RestoreMapCursor(); }
+    // The map is not repainted half opened.
+    void BeginMapOpen() override
+    {
+        app::SetBusyCursor();
+        app::MainFormOf(pane_).ScrollBox1->setUpdatesEnabled(false);
+    }
+    void EndMapOpen() override
+    {
+        UnlockMapUpdates();
+        app::RestoreMapCursor();
+    }
+    void UnlockMapUpdates() override { app::MainFormOf(pane_).ScrollBox1->setUpdatesEnabled(true); }
     std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
     void SetZoomText(const std::string& text) override
     {
@@ -174,6 +189,24 @@ public:
     void SetMainCaption(const std::string& caption) override { form_.setWindowTitle(platform::ToQString(caption)); }
     void AddRecentMapFile(const std::string& path) override { form_.MRUManager1.Add(path); }
     void ForgetPlottedPosition() override { mapview::ForgetPlottedPosition(); }
+    void ClearMapSelections() override
+    {
+        mapview::PrintState().selection = {};
+        elevation::Section3DState& section = elevation::Section3D();
+        section.Left = section.Top = section.Right = section.Bottom = 0;
+        if (auto* control = dynamic_cast<elevation::ui::TfmElevControl*>(app::FindForm("fmElevControl")))
+            control->EndElevationSectionSelect();
+        else
+            section.SectionSelectMode = false;
+    }
+    // Shown only while its button is down over a loaded image.
+    void HideZoomWindowUnlessShown() override
+    {
+        QAbstractButton* button = form_.Button("bZoomWindow");
+        if (app::ImageLoaded && button && button->isChecked()) return;
+        if (button) button->setChecked(false);
+        if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
+    }
     void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
     void AfterMapOpened() override
     {
@@ -231,6 +264,8 @@ public:
         if (QWidget* overview = app::FindForm("fmMapView")) overview->update();
     }
     void UpdateGuideBox() override { CALL_SERVICE(UpdateGuideBox); }
+    // The overview draws the events at each paint.
+    void PlotEventOnOverview(int) override { RefreshOverview(); }
 };
 
 bool Checked(app::TfmMainForm& form, const char* item)
@@ -353,6 +388,17 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         return button && button->isChecked() && zoom && zoom->isVisible() ? zoom : nullptr;
     };
 
+    DistanceToolHooks& distance = DistanceHooks();
+    distance.MarkPositionButtonDown = [&form] {
+        const QAbstractButton* b = form.Button("bGPScenter2");
+        return b && b->isChecked();
+    };
+    distance.CursorLineAttached = [&form] {
+        const QAction* a = form.Item("AttachCursorLinetoPosition1");
+        return a && a->isChecked();
+    };
+    distance.RepaintMap = [&form] { form.Map3->update(); };
+
     ClickHooks().TracksShown = options.ShowTracks;
     ClickHooks().PointsShown = options.ShowPoints;
     ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
@@ -380,6 +426,9 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         app::InstallStoreMapHooks(nullptr);
         app::InstallStoreOverviewHooks(nullptr);
         ClickHooks() = {};
+        DistanceHooks().MarkPositionButtonDown = nullptr;
+        DistanceHooks().CursorLineAttached = nullptr;
+        DistanceHooks().RepaintMap = nullptr;
     });
 
     app::StartupServices& s = app::Services();
@@ -414,8 +463,13 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallPointControlHost(form, *pane);
     app::InstallMapCreateHost(form, *pane);
     windows::ui::InstallAreaWindow(*pane);
-    app::RegisterObjectPropertiesCommand(form);
-    app::InstallRegionalMapLink(*pane);
+    app::RegisterObjectPropertiesCommand(form, *pane);
+    app::InstallRegionalMapLink();
+    // The windows that follow the view: the overview's guide box and the regional map.
+    box.OnScrolled = [] {
+        CALL_SERVICE(UpdateGuideBox);
+        CALL_SERVICE(UpdateRegMapForm);
+    };
     pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
 }

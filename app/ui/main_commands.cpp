@@ -55,6 +55,7 @@
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/waypoint_list_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -161,6 +162,11 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
         return true;
     }
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
+    void RefreshWaypointList() override
+    {
+        if (auto* list = dynamic_cast<objectlists::ui::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
+            list->RefreshList(false);
+    }
     void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
     void ShowRoutesOnMap() override { app::ShowRoutesOnMap(form); }
 };
@@ -806,23 +812,13 @@ void TfmMainForm::RegisterCommands()
         findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
-    reg("FindMap1Click", [this, findMaps] {
-        const std::size_t n = static_cast<std::size_t>(std::max(popupNumber_, 0));
-        const auto find = [&](const char* mode, const auto& table) {
-            if (n >= 1 && n < table.size()) findMaps(mode, table[n].Lat, table[n].Lon);
-        };
-        switch (popupKind_) {
-        case PopupObjectKind::Waypoint: find("wp", data::WaypointTable); break;
-        case PopupObjectKind::Event: find("ev", data::EventTable); break;
-        case PopupObjectKind::MapFeature: find("mf", data::MapFeatureTable); break;
-        case PopupObjectKind::MapComment: find("mc", data::MapCommentTable); break;
-        default: ShowNotAvailable("Find Map"); break;
-        }
-    });
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
         window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
+        window->PlotPosition = [](double lat, double lon) {
+            if (auto* maps = GetForm<TfmGetMap1>("fmGetMap1")) maps->PlotPosition(lat, lon);
+        };
         double lat = 0.0, lon = 0.0;
         FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
                             ScrollBox1->ClientHeight(), lat, lon);

@@ -417,7 +417,7 @@ void TfmMainForm::ShutDown()
     WriteShutdownSettings();
     CALL_SERVICE(GarminClosePort);
     QCoreApplication::processEvents();
-    if (NightVisionRed || NightVisionBlue) CALL_SERVICE(RestoreNormalColours);
+    CALL_SERVICE(RestoreNormalColours);
     CALL_SERVICE(FreeMapObjectLists);
     CALL_SERVICE(StopMultiTrack);
     CALL_SERVICE(FreeImageLibraries);

@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "elevation/ui/map_3d_window.h"
 #include "mapview/ui/map_image_save.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/world_file.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace app {
 
@@ -65,6 +67,14 @@ void RegisterMapImageCommands()
     RegisterCommand("ColorImage1Click", [] { SaveMapToImageFile(false); });
     RegisterCommand("BlackWhiteImage1Click", [] { SaveMapToImageFile(true); });
     RegisterCommand("WriteTFWFile1Click", [] { WriteTfwFile(); });
+    // The 3D export appends the section of the map as the image writer draws it.
+    elevation::ui::TfmElevMapCreate::WriteSectionImage = [](int left, int top, int width, int height,
+                                                            const std::string& file) {
+        if (!fmMainForm) return false;
+        mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), file, 250, left, height, width,
+                                   top);
+        return std::filesystem::exists(file);
+    };
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/ui/main_form.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_store.h"
 #include "gps/garmin_commands.h"
 #include "gps/lowrance_commands.h"
@@ -49,6 +50,32 @@ app::PopupObjectKind PopupKindOf(MapObjectKind kind)
     case MapObjectKind::TrackPoint: return app::PopupObjectKind::TrackPoint;
     case MapObjectKind::Point: return app::PopupObjectKind::Point;
     default: return app::PopupObjectKind::Waypoint;
+    }
+}
+
+// The position of the object hit (working datum); false when it has none.
+bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
+{
+    const auto from = [&](const auto& table, int slot) {
+        if (slot < 1 || std::size_t(slot) >= table.size()) return false;
+        lat = table[std::size_t(slot)].Lat;
+        lon = table[std::size_t(slot)].Lon;
+        return true;
+    };
+    switch (hit.Kind) {
+    case MapObjectKind::Waypoint: return from(data::WaypointTable, hit.Slot);
+    case MapObjectKind::Event: return from(data::EventTable, hit.Slot);
+    case MapObjectKind::MapFeature: return from(data::MapFeatureTable, hit.Slot);
+    case MapObjectKind::MapComment: return from(data::MapCommentTable, hit.Slot);
+    case MapObjectKind::TrackPoint:
+        if (!hit.TrackPoint) return false;
+        lat = hit.TrackPoint->Lat, lon = hit.TrackPoint->Lon;
+        return true;
+    case MapObjectKind::Point:
+        if (!hit.Point) return false;
+        lat = hit.Point->Lat, lon = hit.Point->Lon;
+        return true;
+    default: return false;
     }
 }
 
@@ -215,9 +242,13 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
     auto listHooks = std::make_shared<ListWindowHooks>(pane, host);
     objectlists::InstallListHooks(listHooks.get());
 
-    app::RegisterCommand("Properties1Click", [popup] {
+    // "Find Map": the maps at the object's position, titled by its kind.
+    app::RegisterCommand("FindMap1Click", [popup] {
         const HitResult& hit = popup();
-        if (hit.Control && !mapview::ShowObjectProperties(hit.Kind, hit.Slot)) app::ShowNotAvailable("Properties");
+        double lat = 0.0, lon = 0.0;
+        if (!ObjectPosition(hit, lat, lon)) return;
+        if (auto* window = app::GetForm<app::TfmGetMap1>("fmGetMap1"))
+            window->ShowMapsForPosition(app::FindMapMode(PopupKindOf(hit.Kind)), lat, lon);
     });
     // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
     auto project = [](int waypoint) {

@@ -7,17 +7,22 @@
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_properties.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/point_property_dialogs.h"
 
 namespace app {
 
-void RegisterObjectPropertiesCommand(TfmMainForm& form)
+void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
 {
-    RegisterCommand("Properties1Click", [&form] {
-        const int n = form.PopupNumber();
-        switch (form.PopupKind()) {
-            case PopupObjectKind::MapFeature: {
+    // The object is the one the pane last hit: the right-clicked one for the popup, the
+    // double-clicked one for a double click.
+    RegisterCommand("Properties1Click", [&form, &pane] {
+        const mapview::HitResult& hit = pane.Objects().PopupObject();
+        if (!hit.Control) return;
+        const int n = hit.Slot;
+        switch (hit.Kind) {
+            case data::MapObjectKind::MapFeature: {
                 if (n < 1 || n > data::MapFeatureSlots) return;
                 // A fixed feature is not edited: it stands for its attachment, opened by the
                 // attachment rules (never split into a program and parameters).
@@ -31,35 +36,31 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form)
                 dialog.exec();
                 return;
             }
-            case PopupObjectKind::MapComment: {
+            case data::MapObjectKind::MapComment: {
                 if (n < 1 || n > data::MapCommentSlots) return;
                 windows::ui::TfmMcProperties dialog(&form);
                 dialog.Load(n);
                 dialog.exec();
                 return;
             }
-            case PopupObjectKind::Waypoint:
-                RunCommand("WaypointProperties", "Properties");
-                return;
-            case PopupObjectKind::Event:
-                RunCommand("EventProperties", "Properties");
-                return;
-            case PopupObjectKind::TrackPoint:
-            case PopupObjectKind::Point: {
-                mapview::MapPane* pane = mapview::ActiveMapPane();
-                if (!pane) return;
-                const mapview::HitResult& hit = pane->Objects().PopupObject();
+            case data::MapObjectKind::TrackPoint:
                 if (hit.TrackPoint) {
                     windows::ui::TfmTpProperties dialog(&form);
                     dialog.Load(hit.TrackPoint);
                     dialog.exec();
-                } else if (hit.Point) {
+                }
+                return;
+            case data::MapObjectKind::Point:
+                if (hit.Point) {
                     windows::ui::TfmPtProperties dialog(&form);
                     dialog.Load(hit.Point);
                     dialog.exec();
                 }
                 return;
-            }
+            default:
+                // Waypoints and events open the windows their list windows open too.
+                if (!mapview::ShowObjectProperties(hit.Kind, n)) ShowNotAvailable("Properties");
+                return;
         }
     });
 }

@@ -2,10 +2,15 @@
 // "Fixed" map feature opens its attachment instead.
 #pragma once
 
+namespace mapview {
+class MapPane;
+}
+
 namespace app {
 
 class TfmMainForm;
 
-void RegisterObjectPropertiesCommand(TfmMainForm& form);
+// The object is the pane's popup object: the one last right-clicked or double-clicked.
+void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane);
 
 }  // namespace app

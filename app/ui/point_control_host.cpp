@@ -100,7 +100,10 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     delete host;
     host = new MainPointControlHost(form);
     windows::ui::InstallPointControlHost(host);
-    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallPointControlHost(nullptr); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        windows::ui::InstallPointControlHost(nullptr);
+        data::PointHooks().ShowPointsOnMap = nullptr;
+    });
     RegisterCommand("bShowPointControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowPointControl");
         if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
@@ -111,6 +114,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     data::PointHooks().RefreshSetList = [] {
         if (windows::ui::TfmPointControl* w = PointControlWindow()) w->FillSetList();
     };
+    data::PointHooks().ShowPointsOnMap = [shown = host] { shown->SetPointsShown(true); };
 
     // New points: made active, or shown in their properties window, as the options say.
     mapview::ClickHooks().PointCreated = [&objects = pane.Objects(), &form](data::PointRecord* point) {

@@ -30,10 +30,9 @@ void UpdateRegMapForm(double lat, double lon)
     regional->CentreOnPosition(SourceDatumIndex, lat, lon);
 }
 
-void InstallRegionalMapLink(mapview::MapPane& pane)
+void InstallRegionalMapLink()
 {
     Services().UpdateRegMapForm = [] { UpdateRegMapForm(0, 0); };
-    pane.Frame().ScrollBox1->OnScrolled = [] { CALL_SERVICE(UpdateRegMapForm); };
     RegisterCommand("RegionalMap1Click", [] {
         QWidget* regional = GetForm("fmRegMap");
         if (!regional) return;

@@ -17,12 +17,14 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
+#include "geodesy/datums.h"
 #include "gps/garmin_commands.h"
 #include "gps/magellan_commands.h"
 #include "gps/mlr_link.h"
 #include "gps/silva_link.h"
 #include "gps/garmin_link.h"
 #include "gps/lowrance_link.h"
+#include "platform/library_loader.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/event_wait.h"
@@ -158,6 +160,10 @@ void InstallFrameHooks()
     // shut-down writes it again unchanged.
     if (!Services().ShowHelpTopic) Services().ShowHelpTopic = ShowHelpTopic;
     if (!Services().CloseAllHtmlHelp) Services().CloseAllHtmlHelp = [] { CloseAllHtmlHelp(); };
+    // Services of the lower layers, reached directly.
+    Services().FindDatumIndex = [](const std::string& name) { return geodesy::FindDatumIndex(name); };
+    Services().FreeMapObjectLists = [] { ClearMapObjectLists(); };
+    Services().FreeImageLibraries = [] { platform::ReleaseKeptLibraries(); };
     if (!Services().SelectZoomText)
         Services().SelectZoomText = [](const std::string& zoom) {
             if (fmMainForm) fmMainForm->ZoomCombo->setEditText(platform::ToQString(zoom));
@@ -401,29 +407,38 @@ void RunSwitchActions()
     if (GpsFixSwitch) ShowFormByName("fmGPSfix");
 }
 
-int RunProgram(int argc, char** argv)
+namespace {
+// What StartMainWindow set up and ShutDownMainWindow takes down again.
+std::unique_ptr<platform::QtDialogs> qtDialogs;
+std::string callLogPath;
+}  // namespace
+
+TfmMainForm* StartMainWindow(const ProgramStart& start)
 {
-    QApplication app(argc, argv);
     // TROVIM_CALL_LOG names a file that receives, when the program ends, the start-up and
     // shut-down calls in the order they ran (to diagnose a start that goes wrong).
     const char* callLog = std::getenv("TROVIM_CALL_LOG");
-    if (callLog && *callLog) StartRecordingCalls();
-    platform::QtDialogs dialogs;
-    platform::InstallDialogs(&dialogs);
+    callLogPath = callLog ? callLog : "";
+    if (!callLogPath.empty()) StartRecordingCalls();
+    if (start.dialogs)
+        platform::InstallDialogs(start.dialogs);
+    else {
+        qtDialogs = std::make_unique<platform::QtDialogs>();
+        platform::InstallDialogs(qtDialogs.get());
+    }
     InstallFrameHooks();
 
-    std::vector<std::string> params;
-    for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
+    const std::vector<std::string>& params = start.params;
     StartingUp = true;
 
     // The program folder, and the user's configuration folder that stands in for it
     // when it cannot be written.
     SetStartFolder(platform::FromQString(QDir::currentPath()));
-    platform::SetExecutablePath(argc > 0 ? argv[0] : "");
+    platform::SetExecutablePath(start.programPath);
     platform::SetUserConfigFolder(
         platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     InitProgramFolders();
-    if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return 1;
+    if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return nullptr;
 
     platform::LanguageLibrary language;
     const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
@@ -506,12 +521,31 @@ int RunProgram(int argc, char** argv)
 
     WatchForEndOfSession(main);
     StartingUp = false;
-    const int result = QApplication::exec();
+    return main;
+}
+
+void ShutDownMainWindow()
+{
     StopProgramLink();
     FreeAllForms();
     FreeDm1();
     platform::InstallDialogs(nullptr);
-    if (callLog && *callLog) WriteCallLog(callLog);
+    qtDialogs.reset();
+    if (!callLogPath.empty()) {
+        WriteCallLog(callLogPath.c_str());
+        StopRecordingCalls();
+    }
+}
+
+int RunProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ProgramStart start;
+    start.programPath = argc > 0 ? argv[0] : "";
+    for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
+    if (!StartMainWindow(start)) return 1;
+    const int result = QApplication::exec();
+    ShutDownMainWindow();
     return result;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class DialogService;
+}
+
 namespace app {
 
 class TfmMainForm;
@@ -46,6 +50,19 @@ void RunSwitchActions();
 // Command-line parameters that name a file relative to the folder the program was
 // started from are looked up there first (start-up changes to the program folder).
 void SetStartFolder(const std::string& folder);
+
+// How the program is started: its own path (argv[0]) and the command-line parameters.
+struct ProgramStart {
+    std::string programPath;
+    std::vector<std::string> params;
+    platform::DialogService* dialogs = nullptr;  // nullptr: the program's own dialog boxes
+};
+// Everything between creating the application and running its message loop: the
+// settings, the permanent windows, the hooks, the start-up map. Returns the main window;
+// nullptr when the program folder cannot be entered.
+TfmMainForm* StartMainWindow(const ProgramStart& start);
+// What follows the message loop: the windows freed, the dialogs and the call log.
+void ShutDownMainWindow();
 
 // The whole entry routine; returns the exit code.
 int RunProgram(int argc, char** argv);

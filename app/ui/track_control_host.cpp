@@ -110,7 +110,11 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     delete host;
     host = new MainTrackControlHost(form);
     windows::ui::InstallTrackControlHost(host);
-    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallTrackControlHost(nullptr); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        windows::ui::InstallTrackControlHost(nullptr);
+        data::TrackHooks().ShowTracksOnMap = nullptr;
+        data::TrackHooks().RepositionTrackPointControls = nullptr;
+    });
     RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
         if (QWidget* window = GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());
@@ -121,6 +125,10 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
     data::TrackHooks().RefreshTrackList = [] {
         if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
+    };
+    data::TrackHooks().ShowTracksOnMap = [shown = host] { shown->SetTracksShown(true); };
+    data::TrackHooks().RepositionTrackPointControls = [&objects = pane.Objects()] {
+        objects.RepositionTrackAndPointControls();
     };
 
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();

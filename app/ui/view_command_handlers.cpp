@@ -230,6 +230,9 @@ public:
     SystemColours GetSystemColours() override { return CurrentApplicationColours(); }
     void SetSystemColours(const SystemColours& colours) override { ApplyApplicationColours(colours); }
     void RestoreSystemColours() override { RestoreApplicationColours(); }
+    // The overview recolours its thumbnail at paint time: no table of its own to change.
+    images::Bitmap* OverviewImage() override { return nullptr; }
+    void ReloadOverviewImage() override {}
     void RefreshMapFromReader() override
     {
         pane_.ForgetPaintKey();
@@ -373,11 +376,19 @@ void RegisterDisplayCommands(MapPane& pane)
     delete nightHost;
     nightHost = new PaneNightVisionHost(pane);
     InstallNightVisionHost(nightHost);
-    QObject::connect(&pane, &QObject::destroyed, [] { InstallNightVisionHost(nullptr); });
+    // Shut-down gives the system its colours back when night vision or dimming changed them.
+    app::Services().RestoreNormalColours = [] {
+        if (NightVisionOn || DimmingOn) RestoreNormalColours();
+    };
+    QObject::connect(&pane, &QObject::destroyed, [] {
+        InstallNightVisionHost(nullptr);
+        app::Services().RestoreNormalColours = nullptr;
+    });
     for (int mode = 0; mode < 3; ++mode)
         app::RegisterCommand(std::string(kNightItems[mode]) + "Click", [&form, mode] { NightVisionCommand(form, mode); });
     for (auto [item, percent] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
         app::RegisterCommand(std::string(item) + "Click", [percent] { SetDisplayIntensity(percent); });
+    app::RegisterCommand("StepDisplayIntensity", [] { StepDisplayIntensity(); });
 
     // Show/hide toggles: the menu items mirror the buttons, so the buttons' handlers do
     // the work; the items' own handlers (function keys) toggle the button first.

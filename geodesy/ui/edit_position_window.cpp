@@ -189,7 +189,11 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
         if (!FindMapsAtPosition) app::ShowNotAvailable(S(bFindMap->text()));
         else if (ReadPositionFields(lat, lon)) FindMapsAtPosition(lat, lon);
     });
-    connect(bPlotPosition, &QPushButton::clicked, this, [this] { app::ShowNotAvailable(S(bPlotPosition->text())); });
+    connect(bPlotPosition, &QPushButton::clicked, this, [this] {
+        double lat = 0.0, lon = 0.0;
+        if (!PlotPosition) app::ShowNotAvailable(S(bPlotPosition->text()));
+        else if (ReadPositionFields(lat, lon)) PlotPosition(lat, lon);
+    });
 }
 
 TfmEditPosition::~TfmEditPosition() { app::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }

@@ -36,6 +36,8 @@ public:
     // The Find Map window for the typed position (SourceDatumIndex); installed by the
     // main window, which owns that window.
     std::function<void(double lat, double lon)> FindMapsAtPosition;
+    // "Plot" of the typed position (SourceDatumIndex); installed likewise.
+    std::function<void(double lat, double lon)> PlotPosition;
 
     int WindowDatum = 118;
     bool Cancelled = true;

@@ -36,6 +36,11 @@ public:
     // Pane pixels (map pixels less the scroll position); (-32000, -32000) parks the item.
     void SetPosition(int left, int top) override;
     void Release() override;
+    // Only waypoints have a caption; only track-point and point items carry a record.
+    void SetCaptionVisible(bool) override {}
+    void RefreshCaption() override {}
+    data::TTrackPointRec* TrackPoint() const override { return nullptr; }
+    data::PointRecord* Point() const override { return nullptr; }
 
     const std::string& Hint() const { return hint_; }
     bool Visible() const { return visible_; }

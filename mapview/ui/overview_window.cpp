@@ -5,11 +5,14 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "images/image_reader.h"
+#include "data/map_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_renderer.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -129,6 +132,7 @@ void TfmMapView::paintEvent(QPaintEvent*)
         if (PaintMoreSymbols)
             PaintMoreSymbols(painter, double(app::MapImageWidth) / size_.width,
                              double(app::MapImageHeight) / size_.height);
+        if (showCornerMarkers_) PaintCornerMarkers(painter);
         painter.restore();
     }
     if (windowWidth_ <= 0) return;
@@ -179,6 +183,51 @@ void TfmMapView::showEvent(QShowEvent*)
 void TfmMapView::hideEvent(QHideEvent*)
 {
     if (OnShown) OnShown(false);
+}
+
+// The neat line: a closed blue polygon with each point a numbered green dot (thumbnail
+// pixels).
+void TfmMapView::PaintCornerMarkers(QPainter& painter) const
+{
+    const double sx = double(app::MapImageWidth) / size_.width, sy = double(app::MapImageHeight) / size_.height;
+    QPolygonF line;
+    for (int n = 1; n <= std::min(data::MapBorderPointCount, data::MaxNeatLinePoints); ++n)
+        line << QPointF(data::MapBorderX[std::size_t(n)] / sx, data::MapBorderY[std::size_t(n)] / sy);
+    painter.save();
+    painter.setPen(QPen(Qt::blue, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(line);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::green);
+    for (int i = 0; i < line.size(); ++i) {
+        painter.drawEllipse(line[i], 3, 3);
+        painter.drawText(line[i] + QPointF(5, -3), QString::number(i + 1));
+    }
+    painter.restore();
+}
+
+void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    static const std::pair<const char*, const char*> kSizes[] = {
+        {"Very Small", "vsmall"}, {"Small", "small"}, {"Medium", "medium"}, {"Normal", "normal"}, {"Large", "large"}};
+    for (const auto& [caption, name] : kSizes) {
+        QAction* size = menu.addAction(tr(caption));
+        size->setObjectName(QString(name));
+        size->setCheckable(true);
+        size->setChecked(app::MapViewSize == name);
+        connect(size, &QAction::triggered, this, [this, n = std::string(name)] { SetOverviewSize(n); });
+    }
+    menu.addSeparator();
+    QAction* corners = menu.addAction(tr("Show Corner Markers"));
+    corners->setCheckable(true);
+    corners->setChecked(showCornerMarkers_);
+    connect(corners, &QAction::triggered, this, [this](bool on) {
+        showCornerMarkers_ = on;
+        update();
+    });
+    menu.addAction(tr("Close"), this, &QWidget::close);
+    menu.exec(event->globalPos());
 }
 
 void TfmMapView::closeEvent(QCloseEvent*) { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }

@@ -40,6 +40,7 @@ public:
     // Draws further symbols (vehicles) over the object symbols: painter in thumbnail
     // pixels, scaleX and scaleY image pixels per thumbnail pixel.
     std::function<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols;
+    bool CornerMarkersShown() const { return showCornerMarkers_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -49,8 +50,11 @@ protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    // Very Small .. Large, Show Corner Markers, Close.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PaintCornerMarkers(QPainter& painter) const;
     QPoint ToThumbnail(QPoint client) const;
     double Divisor() const;
 
@@ -61,6 +65,7 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;  // the main map window's client size
     double zoomPercent_ = 100;
     bool dragging_ = false;
+    bool showCornerMarkers_ = false;
 };
 
 }  // namespace mapview

@@ -25,14 +25,9 @@ using platform::ModalResult;
 
 class DataFileCommandTest : public testsupport::ObjectStoreTest {
 protected:
-    struct Window : data::MapOpenView {
-        bool MapNoScroll() override { return false; }
-    } window;
-
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        data::InstallMapViewHooks(&window);
         app::ResetServices();
         app::BlankMapShown = true;
         app::MapImageFileName.clear();
@@ -49,7 +44,6 @@ protected:
         app::ResetServices();
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
-        data::InstallMapViewHooks(nullptr);
         ObjectStoreTest::TearDown();
     }
     static void Run(std::string_view handler)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/globals.h"
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
@@ -127,36 +130,28 @@ TEST(Conversions, SavePrompts)
     EXPECT_EQ(dialogs.asked.back().text,
               "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
 
-    // Yes to the point prompt runs the installed writer with set 1 and no name.
-    int writtenSet = 0;
-    SetWritePointFileHook([&](int set, const std::string& name) {
-        writtenSet = set;
-        EXPECT_TRUE(name.empty());
-    });
-    PointsSaved = false;
-    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
-    ConfirmSavePointFile();
-    EXPECT_EQ(writtenSet, 1);
-
-    // A Yes whose save did not happen (dialog cancelled, write failed) asks again, so the
-    // caller never goes on to drop the points; Yes that saves ends the questions.
-    int writes = 0;
-    SetWritePointFileHook([&](int, const std::string&) { PointsSaved = ++writes == 2; });
+    // Yes to the point prompt asks where to write set 1; a Yes whose save did not happen
+    // (the file dialog cancelled) asks again, so the caller never goes on to drop the
+    // points; Yes with a file chosen writes it and ends the questions.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "save-prompts";
+    std::filesystem::create_directories(folder);
     PointsSaved = false;
     dialogs.asked.clear();
+    dialogs.CancelFile();
+    dialogs.AcceptFile((folder / "set1.txt").string());
     dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
     ConfirmSavePointFile();
-    EXPECT_EQ(writes, 2);
-    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(std::count_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& a) { return a.kind == "message"; }),
+              2);
     EXPECT_TRUE(PointsSaved);
+    EXPECT_TRUE(std::filesystem::exists(folder / "set1.txt"));
     // ... and No after a failed save gives the data up as before.
-    SetWritePointFileHook([&](int, const std::string&) { ++writes; });
     PointsSaved = false;
+    dialogs.CancelFile();
     dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::No};
     ConfirmSavePointFile();
-    EXPECT_EQ(writes, 3);
     EXPECT_TRUE(PointsSaved);
-    SetWritePointFileHook(nullptr);
+    std::filesystem::remove_all(folder);
     PointsSaved = true;
     MapFileSaved = true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "images/map_image_loader.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -46,7 +47,7 @@ TEST(BlankMap, NewBlankMapWithoutObjectsIsTheWorld)
     EXPECT_NEAR(app::MapPixelToLat(2500, 1250), -90, 1e-9);
     EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, "10 Deg");
     EXPECT_EQ(app::LatLonGridSettings.LabelIntervalText, "30 Deg");
-    EXPECT_TRUE(window.Called("LoadMapImage newblank"));
+    EXPECT_TRUE(images::MapImageLoaded);
     EXPECT_TRUE(dialogs.asked.empty());
 }
 

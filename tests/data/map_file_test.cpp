@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -30,6 +31,16 @@ using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 
 const std::string Fixtures = std::string(TROVIM_FIXTURES_DIR) + "/maps/";
+
+// What the reader asked, less the image loader's error: the golden map's image is not
+// there, and the tests here are about the map file.
+std::vector<std::string> Asked(const platform::ScriptedDialogs& dialogs)
+{
+    std::vector<std::string> texts;
+    for (const auto& a : dialogs.asked)
+        if (a.text.rfind("Error Loading Image", 0) != 0) texts.push_back(a.text);
+    return texts;
+}
 
 void FreshState()
 {
@@ -59,7 +70,17 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     const std::string path = Fixtures + "new_form.map";
-    ASSERT_TRUE(ReadMapFile(path, ""));
+    // The map names "image.png" beside the folder it is read from: a white one of the
+    // 4000 x 3000 pixels the file records, in a scratch folder made current for the read.
+    TempFolder images;
+    ASSERT_EQ(std::system(("convert -size 4000x3000 xc:white -type Palette '" + images.File("image.png") + "'").c_str()),
+              0);
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(images.Path());
+    const bool read = ReadMapFile(path, "");
+    std::filesystem::current_path(current);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(app::MapImageWidth, 4000);
 
     EXPECT_EQ(app::MapName, "Test Map");
     EXPECT_EQ(MapCode, "ABC");
@@ -72,7 +93,6 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_EQ(MapCommentTable[2].Text, "Hello, world\r\nsecond line");
     EXPECT_TRUE(window.Called("MF 1"));
     EXPECT_TRUE(window.Called("MC 2"));
-    EXPECT_TRUE(window.Called("LoadMapImage image.png"));
     EXPECT_EQ(app::MapMovingMapFlag, "Yes");
     EXPECT_EQ(MapOpenX, 1200);
     EXPECT_FALSE(ClipToNeatLine);
@@ -80,8 +100,8 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_TRUE(app::OtherGridSettings.LabelLast3Digits);
     // The attached track does not exist: reported, kept in the list.
     ASSERT_EQ(AttachedFileList.size(), 1u);
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, "Could not load attached file missing.plt");
+    ASSERT_EQ(Asked(dialogs).size(), 1u);
+    EXPECT_EQ(Asked(dialogs)[0], "Could not load attached file missing.plt");
 
     // Neat-line positions follow from the two-point fit: lon = 10 + x / 2000, lat = 50 - y / 3000.
     EXPECT_NEAR(MapBorderLon[2], 11.95, 1e-12);
@@ -115,8 +135,8 @@ TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
         app::MapFileSaved = false;
         const bool agreed = answer == platform::ModalResult::Yes;
         EXPECT_EQ(WriteMapFile(path), agreed);
-        ASSERT_EQ(dialogs.asked.size(), 1u);
-        EXPECT_NE(dialogs.asked[0].text.find("Read Only"), std::string::npos);
+        ASSERT_EQ(Asked(dialogs).size(), 1u);
+        EXPECT_NE(Asked(dialogs)[0].find("Read Only"), std::string::npos);
         EXPECT_EQ(ReadFileBytes(path) == "old contents", !agreed);
         EXPECT_EQ(app::MapFileSaved, agreed);
         EXPECT_EQ(window.Called("MarkMapIndexOutOfDate"), agreed);
@@ -163,7 +183,7 @@ TEST(MapFile, OlderFormsAndTableLimits)
     // text line keeps its comma.
     EXPECT_FALSE(IsUsedSlot(MapFeatureTable[1]));
     EXPECT_EQ(MapCommentTable[1].Text, "comment text, with comma");
-    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(Asked(dialogs).empty());
 }
 
 TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
@@ -178,8 +198,8 @@ TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
     MapBorderX[2] = 99999;
     MapBorderY[3] = -5;
     ASSERT_TRUE(ReadMapFile(folder.File("no_neat.map"), ""));
-    ASSERT_EQ(dialogs.asked.size(), 2u);  // the missing attached track, then the neat line
-    EXPECT_NE(dialogs.asked[1].text.find("This map file is missing information"), std::string::npos);
+    ASSERT_EQ(Asked(dialogs).size(), 2u);  // the missing attached track, then the neat line
+    EXPECT_NE(Asked(dialogs)[1].find("This map file is missing information"), std::string::npos);
     // The border is the image's rectangle, not what the previous map left behind.
     EXPECT_EQ(MapBorderPointCount, 4);
     const int w = app::MapImageWidth, h = app::MapImageHeight;
@@ -227,7 +247,7 @@ TEST(MapFile, AttachedTracksFillAtMost49MapTracksAndAllNamesAreKept)
     text.replace(text.find("TF,missing.plt\r\n"), 16, tf);
     folder.Write("tracks.map", text);
     ASSERT_TRUE(ReadMapFile(folder.File("tracks.map"), ""));
-    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(Asked(dialogs).empty());
     EXPECT_EQ(AttachedFileList.size(), 60u);
     EXPECT_EQ(MapTrackTable[49].PointCount, 2);
     EXPECT_EQ(MapTrackTable[50].PointCount, 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -34,8 +36,9 @@ constexpr int Width = 96, Height = 64;
 double EastingOf(double x) { return 600000.0 + 100.0 * x; }
 double NorthingOf(double y) { return 5500000.0 - 100.0 * y; }
 
-// The golden map with the image, a UTM projection and three calibration points by grid.
-std::string UtmMap(const std::string& image)
+// The golden map with the image, a UTM projection and three calibration points by grid;
+// a chart's own polynomials are used only when asked.
+std::string UtmMap(const std::string& image, bool chartPolynomials = false)
 {
     std::string text = ReadFileBytes(std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map");
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -52,7 +55,7 @@ std::string UtmMap(const std::string& image)
     };
     replace("\r\nimage.png\r\n", "\r\n" + image + "\r\n");
     replace("Latitude/Longitude,PolyCal", "(UTM) Universal Transverse Mercator,PolyCal");
-    replace("BSBUseWPX,Yes", "BSBUseWPX,No");
+    if (!chartPolynomials) replace("BSBUseWPX,Yes", "BSBUseWPX,No");
     for (int n = 1; n <= 3; ++n) {
         const std::size_t at = text.find("Point0" + std::to_string(n) + ",");
         text.replace(at, text.find("\r\n", at) - at,
@@ -86,6 +89,19 @@ std::vector<Position> ProjInverse(const std::vector<std::pair<int, int>>& pixels
     }
     pclose(pipe);
     return out;
+}
+
+// A chart of Width x Height shown pixels; the header lines are added after the palette.
+std::vector<std::uint8_t> ChartBytes(const std::string& extraHeader)
+{
+    // A chart shows one row fewer than its header gives: the last raster row is not shown.
+    std::vector<std::vector<int>> rows(Height + 1, std::vector<int>(Width));
+    for (int y = 0; y <= Height; ++y)
+        for (int x = 0; x < Width; ++x) rows[std::size_t(y)][std::size_t(x)] = 1 + (x / 8 + y / 8) % 14;
+    std::string header = "! test chart\r\nVER/3.0\r\nBSB/NA=TEST,NU=1\r\n    RA=" + std::to_string(Width) + "," +
+                         std::to_string(Height + 1) + ",DU=254\r\nIFM/4\r\n";
+    for (int i = 1; i < 16; ++i) header += "RGB/" + std::to_string(i) + "," + std::to_string(i * 16) + ",0,0\r\n";
+    return bsbtest::Chart(header + extraHeader, rows, 4);
 }
 
 std::uint8_t Shade(int x, int y) { return std::uint8_t((x * 7 + y * 3) & 0x3F); }
@@ -128,15 +144,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
          "normal"},
         {"BSB chart", "chart.kap",
          [](const std::string& path) {
-             // A chart shows one row fewer than its header gives: the last raster row is not shown.
-             std::vector<std::vector<int>> rows(Height + 1, std::vector<int>(Width));
-             for (int y = 0; y <= Height; ++y)
-                 for (int x = 0; x < Width; ++x) rows[std::size_t(y)][std::size_t(x)] = 1 + (x / 8 + y / 8) % 14;
-             std::string header = "! test chart\r\nVER/3.0\r\nBSB/NA=TEST,NU=1\r\n    RA=" + std::to_string(Width) +
-                                  "," + std::to_string(Height + 1) + ",DU=254\r\nIFM/4\r\n";
-             for (int i = 1; i < 16; ++i)
-                 header += "RGB/" + std::to_string(i) + "," + std::to_string(i * 16) + ",0,0\r\n";
-             kvftest::WriteFile(path, bsbtest::Chart(header, rows, 4));
+             kvftest::WriteFile(path, ChartBytes(""));
              return true;
          },
          "bsb"},
@@ -180,6 +188,57 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
             EXPECT_EQ(px, x);
             EXPECT_EQ(py, y);
         }
+    }
+    images::CloseAllReaders();
+}
+
+// A chart map that asks for its chart's own polynomials converts through them, not through
+// its calibration: each conversion equals the polynomial of the chart header evaluated by
+// its definition (c1 + c2 x + c3 y + c4 x^2 + c5 xy + c6 y^2, x the longitude or pixel
+// column, y the latitude or pixel row; pixels rounded).
+TEST(MapOpenImages, ChartConvertsThroughItsOwnPolynomials)
+{
+    const double pwx[] = {8.5, 0.001, 0.0002, 1e-7, 2e-8, -3e-8};  // pixel -> longitude
+    const double pwy[] = {49.7, 1e-4, -8e-4};                      // pixel -> latitude
+    const double wpx[] = {-7000, 1000, 10};                         // position -> column
+    const double wpy[] = {50000, 5, -1000};                         // position -> row
+    const auto record = [](const char* name, int order, const double* c, int count) {
+        std::string line = std::string(name) + "/" + std::to_string(order);
+        char number[40];
+        for (int i = 0; i < 12; ++i) {
+            std::snprintf(number, sizeof number, ",%.10g", i < count ? c[i] : 0.0);
+            line += number;
+        }
+        return line + "\r\n";
+    };
+    const auto second = [](const double* c, double x, double y) {
+        return c[0] + c[1] * x + c[2] * y + c[3] * x * x + c[4] * x * y + c[5] * y * y;
+    };
+    const auto first = [](const double* c, double x, double y) { return c[0] + c[1] * x + c[2] * y; };
+
+    app::ResetAllState();
+    app::CreateDm1();
+    app::ClearWaypoints(true);
+    app::ClearMapFeatures();
+    app::ClearMapComments();
+    platform::ScriptedDialogs dialogs;
+    TempFolder folder;
+    const std::string image = folder.File("chart.kap");
+    kvftest::WriteFile(image, ChartBytes(record("PWX", 2, pwx, 6) + record("PWY", 1, pwy, 3) +
+                                         record("WPX", 1, wpx, 3) + record("WPY", 1, wpy, 3)));
+    folder.Write("m.map", UtmMap(image, true));
+    ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
+    ASSERT_EQ(app::MapImageKind, "bsb");
+
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {17, 41}, {80, 5}, {Width, Height}}) {
+        EXPECT_NEAR(app::MapPixelToLon(x, y), second(pwx, x, y), 1e-9) << x << "," << y;
+        EXPECT_NEAR(app::MapPixelToLat(x, y), first(pwy, x, y), 1e-9) << x << "," << y;
+    }
+    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{49.66, 8.52}, {49.7013, 8.4871}}) {
+        int px = -1, py = -1;
+        app::LatLonToImagePixel(px, py, lat, lon);
+        EXPECT_EQ(px, int(std::nearbyint(first(wpx, lon, lat)))) << lat << "," << lon;
+        EXPECT_EQ(py, int(std::nearbyint(first(wpy, lon, lat)))) << lat << "," << lon;
     }
     images::CloseAllReaders();
 }

@@ -18,6 +18,7 @@
 #include "geodesy/datum_conversion.h"
 #include "data/map_calibration.h"
 #include "platform/scripted_dialogs.h"
+#include "images/map_image_loader.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace data {
@@ -28,6 +29,8 @@ using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 
 const std::string Golden = std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map";
+// An image of the golden map's size, opened by the image loader without any bytes.
+const std::string kImage = "4000x3000.xxx";
 
 // The golden map with another image line and no attached file.
 std::string MapWithImage(const std::string& image)
@@ -36,6 +39,28 @@ std::string MapWithImage(const std::string& image)
     text.replace(text.find("image.png"), 9, image);
     text.erase(text.find("TF,missing.plt\r\n"), 16);
     return text;
+}
+
+// A white 24-bit Windows bitmap of the size, written byte by byte.
+std::string WhiteBmp(int width, int height)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::string b(std::size_t(size), '\0');
+    const auto put = [&](int at, int value, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[std::size_t(at + i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x) b[std::size_t(54 + y * row + x)] = char(0xFF);
+    return b;
 }
 
 void FreshState()
@@ -54,12 +79,13 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("C:\\Old Maps\\scan.png"));
-    folder.Write("scan.png", "x");
+    folder.Write("m.map", MapWithImage("C:\\Old Maps\\scan.bmp"));
+    folder.Write("scan.bmp", WhiteBmp(40, 30));
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::MapImageFileName, folder.File("scan.png"));
-    EXPECT_TRUE(window.Called("LoadMapImage " + folder.File("scan.png")));
+    EXPECT_EQ(app::MapImageFileName, folder.File("scan.bmp"));
+    EXPECT_TRUE(images::MapImageLoaded);
+    EXPECT_EQ(app::MapImageWidth, 40);
     EXPECT_TRUE(app::MapFileSaved);
     EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));
     EXPECT_FALSE(MapOpening);
@@ -185,8 +211,8 @@ TEST(MapOpening, MissingMapFileGivesTheBlankMap)
 TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
 {
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     for (const char* blank : {"", "newblank"}) {
         FreshState();
         MapOpenRecorder window;
@@ -216,10 +242,10 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
 TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
 {
     TempFolder folder;
-    std::string ed50 = MapWithImage("img.png");
+    std::string ed50 = MapWithImage(kImage);
     ed50.replace(ed50.find("WGS 84,,"), 6, "European 1950");
     folder.Write("ed50.map", ed50);
-    folder.Write("img.png", "x");
+    folder.Write(kImage, "");
     for (bool keep : {true, false}) {
         FreshState();
         MapOpenRecorder window;
@@ -247,13 +273,13 @@ TEST(MapOpening, KeptZoomIsLimitedByTheImageSize)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage("10000x3000.xxx"));
+    folder.Write("10000x3000.xxx", "");
     window.zoomText = "400";
-    window.imageWidth = 10000;
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_FALSE(window.Called("Zoom 400"));
-    window.imageWidth = 4000;
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     window.calls.clear();
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(window.Called("Zoom 400"));
@@ -265,10 +291,11 @@ TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
-    window.onLoadImage = [](const std::string& name) {
-        if (name == "img.png" || name.find("img.png") != std::string::npos) throw std::runtime_error("decoder broke");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
+    window.zoomText = "50";  // the kept zoom is applied after the image opened
+    window.onCall = [](const std::string& call) {
+        if (call == "Zoom 50") throw std::runtime_error("decoder broke");
     };
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable);
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -287,7 +314,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         {"unreadable", [](TempFolder& f) { ASSERT_EQ(mkfifo(f.File("m.map").c_str(), 0600), 0); }, "Cannot open file"},
         {"bad point number",
          [](TempFolder& f) {
-             std::string text = MapWithImage("img.png");
+             std::string text = MapWithImage(kImage);
              text.replace(text.find("Point04"), 7, "PointXY");
              f.Write("m.map", text);
          },
@@ -298,7 +325,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         TempFolder folder;
-        folder.Write("img.png", "x");
+        folder.Write(kImage, "");
         c.make(folder);
         EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable) << c.what;
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.what;
@@ -315,8 +342,8 @@ TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
-    folder.Write("m.map", MapWithImage("img.png"));
-    folder.Write("img.png", "x");
+    folder.Write("m.map", MapWithImage(kImage));
+    folder.Write(kImage, "");
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     app::ClearMapFeatures();
     app::ClearMapComments();

@@ -13,6 +13,7 @@
 #include "data/least_squares.h"
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
+#include "images/bsb.h"
 
 namespace app {
 namespace {
@@ -28,11 +29,11 @@ protected:
         UseChartPolynomial = true;
         SourceDatumIndex = geodesy::Wgs84DatumIndex;
         cal::MapProjectionName = "Latitude/Longitude";
-        SetChartPolynomials({});
+        images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
     }
     void TearDown() override
     {
-        SetChartPolynomials({});
+        images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
         cal::CalibrationFitType = '0';
     }
     // A lat/lon map with a per-axis fit.
@@ -151,29 +152,19 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
     EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
 }
 
-TEST_F(MapPixel, ChartPolynomialsFirst)
+// A chart without polynomials, one that does not use them and any other map kind convert
+// through the calibration; a chart's polynomials win otherwise.
+TEST_F(MapPixel, ChartPolynomialsOnlyForChartsThatUseThem)
 {
     PerAxis(10, 50, 0.001, -0.001);
     MapImageKind = "bsb";
     int x, y;
-    LatLonToMapPixel(x, y, 49.8, 10.5);  // nothing installed: the calibration
-    EXPECT_EQ(x, 500);
-
-    static bool placed;
-    ChartPolynomials routines;
-    routines.latLonToX = [](bool, double, double, double) { return placed ? 11 : kNoChartPolynomial; };
-    routines.latLonToY = [](bool, double, double, double) { return placed ? 22 : kNoChartPolynomial; };
-    routines.pixelToLat = [](int, int, bool) { return placed ? 1.5 : double(kNoChartPolynomial); };
-    routines.pixelToLon = [](int, int, bool) { return placed ? 181.0 : double(kNoChartPolynomial); };
-    SetChartPolynomials(routines);
-
-    placed = false;  // the chart cannot place the point: exactly like an ordinary map
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    LatLonToMapPixel(x, y, 49.8, 10.5);  // the chart has none: the calibration
     EXPECT_EQ(x, 500);
     EXPECT_EQ(y, 200);
-    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
 
-    placed = true;
+    // column = 11 + 0 lon, row = 22; longitude 181 (shown as -179), latitude 1.5
+    images::BsbSetPolynomials({1, 11}, {1, 22}, {1, 181}, {1, 1.5}, 0.0);
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 22);
@@ -181,7 +172,13 @@ TEST_F(MapPixel, ChartPolynomialsFirst)
     EXPECT_EQ(MapPixelToLat(1, 1), 1.5);
     EXPECT_EQ(MapPixelToLon(1, 1), -179.0);
 
-    MapImageKind = "normal";  // only charts use them
+    UseChartPolynomial = false;
+    LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, 500);
+    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
+
+    UseChartPolynomial = true;
+    MapImageKind = "normal";
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
 }

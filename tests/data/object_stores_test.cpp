@@ -257,10 +257,12 @@ TEST_F(StoreHelpersTest, Hints)
     WaypointTable[5].Description = "Tent ";
     FakeControl w(MapObjectKind::Waypoint, 5);
     app::BuildMapObjectHint(w);
-    EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  45.500000 7.250000");  // no altitude part at -777
+    // The position in the user's format (degrees and minutes by default), as the lists show it.
+    const std::string position = "    45\xB0 30.000\xB4 N      7\xB0 15.000\xB4 E";
+    EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  " + position);  // no altitude part at -777
     WaypointTable[5].Altitude = 1000.4f;
     app::BuildMapObjectHint(w);
-    EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  45.500000 7.250000  1000ft");
+    EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  " + position + "  1000ft");
     app::AltitudeUnit = "Meters";
     app::BuildMapObjectHint(w);
     EXPECT_EQ(w.hint.substr(w.hint.size() - 6), "  305m");
@@ -273,7 +275,7 @@ TEST_F(StoreHelpersTest, Hints)
     data::MapFeatureTable[2].Locked = 0;
     data::MapFeatureTable[2].Name = "Gate";
     app::BuildMapObjectHint(f);
-    EXPECT_EQ(f.hint, "Gate  0.000000 0.000000  Waypoint = ***");
+    EXPECT_EQ(f.hint, "Gate       0\xB0 00.000\xB4       0\xB0 00.000\xB4   Waypoint = ***");
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ TEST_F(PointSetTest, DeleteSelectedRemovesPointsWithControls)
         int Width() const override { return 5; }
         int Height() const override { return 5; }
         void SetPosition(int, int) override {}
+        void SetCaptionVisible(bool) override {}
+        void RefreshCaption() override {}
+        data::TTrackPointRec* TrackPoint() const override { return nullptr; }
+        data::PointRecord* Point() const override { return nullptr; }
         void Release() override { ++*released; }
     };
     int released = 0;

@@ -85,7 +85,7 @@ TEST_F(RouteFileTest, WritesAndReadsTheGoldenFile)
     EXPECT_EQ(RouteTable[5].Wprr[1].Name, "Far away long na");
     EXPECT_EQ(data::RouteColor[5], 12345);
     EXPECT_EQ(RouteTable[7].Name, "R7");
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"ConfirmSaveRouteFile", "RefreshRouteList",
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"RefreshRouteList",
                                                       "RefreshRouteList(show)", "ShowRoutesOnMap"}));
 }
 

@@ -9,6 +9,7 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "data/map_calibration.h"
+#include "tests/support/idle_hosts.h"
 #include "tests/support/object_store_fixture.h"
 
 namespace {
@@ -28,6 +29,7 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     data::RouteShown[8] = 0;
     app::RouteFileName = "r.rte";
     app::NavigationMode = 2;
+    app::RoutesSaved = false;
     app::ClearRoutes();
     EXPECT_EQ(RouteTable[7].Name, "R7");
     EXPECT_EQ(RouteTable[100].Name, "R100");
@@ -40,7 +42,9 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     EXPECT_DOUBLE_EQ(RouteTable[55].Wprr[255].Date, 41000.25);
     EXPECT_EQ(app::RouteFileName, "");
     EXPECT_EQ(app::NavigationMode, -1);
-    EXPECT_EQ(hooks.calls.front(), "ConfirmSaveRouteFile");
+    ASSERT_FALSE(dialogs.asked.empty());  // offered to save the unsaved routes first
+    EXPECT_EQ(dialogs.asked.front().text,
+              "The Routes Loaded have changes which have not been Saved\r\n\r\nSave the Route File?");
 }
 
 TEST_F(RouteLinkingTest, FindByNameRules)
@@ -117,7 +121,7 @@ protected:
         int ScrollVertical() override { return 20; }
     } blankHooks;
     // The map window's scroll box: the start-up world map does not scroll.
-    struct Window : data::MapOpenView {
+    struct Window : testing_support::IdleMapView {
         bool noScroll = false;
         bool MapNoScroll() override { return noScroll; }
     } window;

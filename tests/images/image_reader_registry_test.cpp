@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include "tests/support/idle_hosts.h"
 
 using namespace images;
 
 namespace {
 
 struct Registry : ::testing::Test {
-    MapImageHost host;
+    testing_support::IdleImageHost host;
     void SetUp() override { InstallMapImageHost(&host); }
     void TearDown() override
     {

@@ -20,12 +20,13 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include "tests/support/idle_hosts.h"
 
 using namespace images;
 
 namespace {
 
-struct RecordingHost : MapImageHost {
+struct RecordingHost : testing_support::IdleImageHost {
     int scrollWidth = -1, scrollHeight = -1;
     bool noScroll = false;
     void SetScrollRanges(int w, int h) override { scrollWidth = w, scrollHeight = h; }

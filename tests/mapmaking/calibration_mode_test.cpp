@@ -237,6 +237,7 @@ TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
     app::MapMovingMapFlag = "No";
     MapPolyCal = true;
     MapAutoCalOnly = false;
+    app::MapImageWidth = 777;  // the checked map's image
     StartCalibrationCheck();
     EXPECT_TRUE(CalibrationMode().CalPanelActive);
     data::MapBorderX[1] = 50, data::MapBorderY[3] = 9;
@@ -250,16 +251,17 @@ TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
     EXPECT_EQ(app::MapMovingMapFlag, "No");
     EXPECT_TRUE(MapPolyCal);
     EXPECT_FALSE(MapAutoCalOnly);
-    EXPECT_FALSE(window.Called("LoadMapImage "));  // the checked map stays
+    EXPECT_EQ(app::MapImageWidth, 777);  // the checked map stays
 }
 
 TEST_F(CalibrationModeTest, CancelAfterAnImageOfALoadedMapShowsTheBlankMap)
 {
     app::CurrentMapFile = dir.File("old.map");
     StartOnImage();
-    window.calls.clear();
+    app::MapImageWidth = 777;
     EndMapCalibration();
-    EXPECT_TRUE(window.Called("LoadMapImage "));
+    EXPECT_EQ(app::MapImageWidth, 2500);  // the white blank image
+    EXPECT_EQ(app::MapImageHeight, 1395);
     EXPECT_TRUE(CalibrationMode().PreCalibrationMapFile.empty());
 }
 

@@ -28,6 +28,7 @@ namespace {
 struct ScriptedOptions final : ImportWindows {
     int choice = 0;
     int shown = 0;
+    int ShowImportDefaults(const std::string&) override { return ImportDefaultsOk; }
     void ShowChartOptions() override
     {
         ++shown;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include "tests/support/idle_hosts.h"
 
 namespace mapmaking {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using namespace mapcreatetest;
 namespace fs = std::filesystem;
 
-class Window final : public FeatureEditNotifications, public app::StoreStatusHooks {
+class Window final : public FeatureEditNotifications, public testing_support::IdleStoreStatus {
 public:
     double north = 500, east = 500;
     std::map<int, std::string> rowStatus;
@@ -48,6 +49,8 @@ public:
         label2 = b;
     }
     void PressShowTracks() override { ++showTracks; }
+    bool ViewScroll(int&, int&, int&, int&) override { return false; }
+    void PressOpenPointProperties() override {}
     void SetStatusText(int panel, const std::string& text) override
     {
         if (!text.empty()) statusTexts.push_back(std::to_string(panel) + ":" + text);

@@ -46,6 +46,7 @@ struct ScriptedDefaults final : ImportWindows {
         ImportDefaults().DrgDefaultDatum = datum;
         return result;
     }
+    void ShowChartOptions() override {}
 };
 
 class ImageImport : public ::testing::Test {

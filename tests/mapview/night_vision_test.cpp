@@ -3,6 +3,7 @@
 #include "images/map_image_loader.h"
 #include "mapview/night_vision.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/idle_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using images::Rgb;
 
 namespace {
 
-struct FakeWindows : NightVisionHost {
+struct FakeWindows : testing_support::IdleNightVisionHost {
     SystemColours current{};
     std::vector<int> checks;
     images::Bitmap overview = images::CreateGreyDib(2, 2);

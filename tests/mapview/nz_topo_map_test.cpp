@@ -12,6 +12,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/images/images_test_util.h"
 #include "tests/support/tool_output.h"
+#include "tests/support/idle_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using namespace images;
 
 namespace {
 
-struct SeriesHost : MapImageHost {
+struct SeriesHost : testing_support::IdleImageHost {
     std::string code;
     int overviewJobs = 0;
     std::string MapCode() override { return code; }

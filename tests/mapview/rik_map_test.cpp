@@ -15,6 +15,7 @@
 #include "tests/images/images_test_util.h"
 #include "tests/support/fake_rik_engine.h"
 #include "tests/support/tool_output.h"
+#include "tests/support/idle_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ using namespace images;
 namespace {
 
 // The map's pixels in the grid through its calibration, as the program's host does it.
-struct GridHost : MapImageHost {
+struct GridHost : testing_support::IdleImageHost {
     std::string code;
     std::vector<MapViewImageJob> jobs;
     std::string MapCode() override { return code; }

@@ -316,7 +316,8 @@ TEST_F(ProgramInterfaceCommandsTest, PostedCodesNeverReplyAndAnswerOnTheClipboar
     EXPECT_EQ(known, std::set<int>(table.begin(), table.end()));
     const std::set<int> answering = {50, 60, 61, 205, 311, 312, 313, 314, 369};
     for (int code : codes) {
-        clipboard = "1\t2";
+        // 102 saves the map under field 1's name: a name inside the scratch folder.
+        clipboard = code == 102 ? (folder / "1").string() + "\t2" : "1\t2";
         navigation::RunApiPostedMessage(code);
         EXPECT_TRUE(replies.empty()) << code;
         if (answering.count(code)) {

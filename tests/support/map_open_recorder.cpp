@@ -24,30 +24,25 @@ MapOpenRecorder::~MapOpenRecorder()
     data::InstallMapImagePlaces(nullptr);
 }
 
-bool MapOpenRecorder::LoadMapImage(const std::string& name, bool loadOverview)
+void MapOpenRecorder::Record(const std::string& call)
 {
-    calls.push_back("LoadMapImage " + name);
-    if (onLoadImage) onLoadImage(name);
-    if (name.empty() || name == "newblank") return data::MapOpenView::LoadMapImage(name, loadOverview);
-    app::MapImageKind = "normal";
-    app::MapImageWidth = imageWidth;
-    app::MapImageHeight = imageHeight;
-    return true;
+    calls.push_back(call);
+    if (onCall) onCall(call);
 }
 
 bool MapOpenRecorder::SelectAndApplyZoom(const std::string& text)
 {
-    calls.push_back("Zoom " + text);
+    Record("Zoom " + text);
     return true;
 }
 
 void MapOpenRecorder::ScrollMapTo(int x, int y)
 {
-    calls.push_back("ScrollMapTo " + std::to_string(x) + "," + std::to_string(y));
+    Record("ScrollMapTo " + std::to_string(x) + "," + std::to_string(y));
 }
 
-void MapOpenRecorder::CreateMapFeatureControl(int feature) { calls.push_back("MF " + std::to_string(feature)); }
-void MapOpenRecorder::CreateMapCommentControl(int comment) { calls.push_back("MC " + std::to_string(comment)); }
+void MapOpenRecorder::CreateMapFeatureControl(int feature) { Record("MF " + std::to_string(feature)); }
+void MapOpenRecorder::CreateMapCommentControl(int comment) { Record("MC " + std::to_string(comment)); }
 
 bool MapOpenRecorder::Called(const std::string& call) const
 {

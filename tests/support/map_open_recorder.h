@@ -1,5 +1,5 @@
-// Test stand-in for every window map opening asks: records every call, "opens"
-// images of a fixed size, and offers folders standing in for optical media.
+// Test stand-in for every window map opening asks: records the calls that matter to the
+// tests, and offers folders standing in for optical media.
 #pragma once
 
 #include <functional>
@@ -17,19 +17,39 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> opticalRoots;
-    int imageWidth = 4000, imageHeight = 3000;
-    std::function<void(const std::string&)> onLoadImage;  // may throw to test failures
     std::string zoomText = "100";
+    std::function<void(const std::string&)> onCall;  // runs at each recorded call; may throw
 
-    bool LoadMapImage(const std::string& name, bool loadOverview) override;
+    // ---- MapOpenView
+    void BeginMapOpen() override {}
+    void EndMapOpen() override {}
+    void UnlockMapUpdates() override {}
     std::string ZoomText() override { return zoomText; }
+    void SetZoomText(const std::string&) override {}
     bool SelectAndApplyZoom(const std::string& text) override;
+    void ResetScrollPositions() override {}
     void ScrollMapTo(int x, int y) override;
+    bool MapNoScroll() override { return false; }
+    void SetMapCursorForMode() override {}
+    void RepositionKeptObjectControls() override {}
     void CreateMapFeatureControl(int feature) override;
     void CreateMapCommentControl(int comment) override;
-    void MarkMapIndexOutOfDate() override { calls.push_back("MarkMapIndexOutOfDate"); }
+    void BuildGridClipPolygon(bool, bool) override {}
+    // ---- MapOpenShell
+    void SetMainCaption(const std::string&) override {}
+    void AddRecentMapFile(const std::string&) override {}
+    void ForgetPlottedPosition() override {}
+    void ClearMapSelections() override {}
+    void AfterMapOpened() override {}
+    void HideZoomWindowUnlessShown() override {}
+    void MarkMapIndexOutOfDate() override { Record("MarkMapIndexOutOfDate"); }
+    // ---- MapImagePlaces
     std::vector<std::string> OpticalMediaRoots() override { return opticalRoots; }
+    std::string DriveRoot(char) override { return {}; }
     bool Called(const std::string& call) const;
+
+private:
+    void Record(const std::string& call);
 };
 
 // A fresh temporary folder, removed with the object.

@@ -30,6 +30,8 @@ public:
     void SetPosition(int l, int t) override { left = l, top = t; }
     void SetCaptionVisible(bool v) override { captionVisible = v; }
     void RefreshCaption() override { ++captionRefreshes; }
+    data::TTrackPointRec* TrackPoint() const override { return nullptr; }
+    data::PointRecord* Point() const override { return nullptr; }
     void Release() override
     {
         if (releases_) ++*releases_;
@@ -66,7 +68,13 @@ public:
         buttonColour[kind] = colour;
         buttonHint[kind] = hint;
     }
-    void ConfirmSaveRouteFile() override { calls.push_back("ConfirmSaveRouteFile"); }
+    void ProcessMessages() override {}
+    void SetBusyCursor(bool) override {}
+    void RepaintMap() override {}
+    void RedrawMapObjects() override {}
+    void RefreshWaypointList() override {}
+    bool MapCreationEditing() override { return false; }
+    void MarkMapCreationPointsChanged() override {}
     void RefreshRouteList(bool show, int) override { calls.push_back(show ? "RefreshRouteList(show)" : "RefreshRouteList"); }
     void ShowRoutesOnMap() override { calls.push_back("ShowRoutesOnMap"); }
     void Beep() override { calls.push_back("Beep"); }

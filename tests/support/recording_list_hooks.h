@@ -3,13 +3,14 @@
 #pragma once
 
 #include "windows/list_hooks.h"
+#include "tests/support/idle_hosts.h"
 
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-class RecordingListHooks final : public objectlists::ListHooks {
+class RecordingListHooks final : public testing_support::IdleListHooks {
 public:
     struct Request {
         std::string key;  // Find Map's kind key; empty for centring

@@ -9,6 +9,7 @@
 #include "data/object_tables.h"
 #include "geodesy/grid_dispatch.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/idle_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 namespace objectlists {
 namespace {
 
-class RecordingListHooks final : public ListHooks {
+class RecordingListHooks final : public testing_support::IdleListHooks {
 public:
     std::vector<std::string> calls;
     void PositionWaypointControl(int n) override { calls.push_back("position " + std::to_string(n)); }

@@ -33,7 +33,20 @@ constexpr const char* kSection = "Point Control";
 constexpr int kPointCursor = 91;  // "POINTCURSOR"
 constexpr int kWhite = 0xFFFFFF;
 
-PointControlHost noHost;
+// The window on its own (no main window): points shown, nothing opens.
+class NoPointControlHost final : public PointControlHost {
+public:
+    int OpenSetWindow(const std::string&, int, bool) override { return 0; }
+    void ResetToolModes() override {}
+    void EndOtherSelections() override {}
+    void SetPointsShown(bool) override {}
+    bool PointsShown() override { return true; }
+    void SetCreatePointTool(bool) override {}
+    void SetMapCursor(int) override {}
+    void ApplyZoomPreset(int) override {}
+    void WindowClosed() override {}
+};
+NoPointControlHost noHost;
 PointControlHost* installedHost = nullptr;
 PointControlHost& Host() { return installedHost ? *installedHost : noHost; }
 

@@ -25,17 +25,17 @@ public:
     virtual ~PointControlHost() = default;
     // Opens the window of that form name for the set; answers the set the window leaves
     // (the "to" set of an append), 0 when the program has no such window.
-    virtual int OpenSetWindow(const std::string& /*form*/, int /*set*/, bool /*modal*/) { return 0; }
-    virtual void ResetToolModes() {}
-    virtual void EndOtherSelections() {}  // track box tools, object selection, distance line
-    virtual void SetPointsShown(bool /*shown*/) {}
-    virtual bool PointsShown() { return true; }
-    virtual void SetCreatePointTool(bool /*down*/) {}  // the main window's bCreatePoint follows
-    virtual void SetMapCursor(int /*cursor*/) {}       // by number; -1 the tool mode's cursor
-    virtual void ApplyZoomPreset(int /*preset*/) {}
-    virtual void WindowClosed() {}  // releases bShowPointControl
+    virtual int OpenSetWindow(const std::string& form, int set, bool modal) = 0;
+    virtual void ResetToolModes() = 0;
+    virtual void EndOtherSelections() = 0;  // track box tools, object selection, distance line
+    virtual void SetPointsShown(bool shown) = 0;
+    virtual bool PointsShown() = 0;
+    virtual void SetCreatePointTool(bool down) = 0;  // the main window's bCreatePoint follows
+    virtual void SetMapCursor(int cursor) = 0;       // by number; -1 the tool mode's cursor
+    virtual void ApplyZoomPreset(int preset) = 0;
+    virtual void WindowClosed() = 0;  // releases bShowPointControl
 };
-void InstallPointControlHost(PointControlHost* host);  // not owned; nullptr: no-op host
+void InstallPointControlHost(PointControlHost* host);  // not owned; nullptr: idle (no main window)
 
 class TfmPointControl : public QWidget {
     Q_OBJECT

@@ -39,7 +39,17 @@ namespace {
 constexpr const char* kPlaceSection = "Route Window";
 constexpr int kAddWpCursor = 78;  // "CURROUTE"
 
-RoutesWindowHost noHost;
+// The editor on its own (no main window): routes shown, nothing else follows.
+class NoRoutesHost final : public RoutesWindowHost {
+public:
+    void SetRoutesShown(bool) override {}
+    bool RoutesShown() override { return true; }
+    void SetWaypointToolEnabled(bool) override {}
+    void SetMapCursor(int) override {}
+    void EditorClosed() override {}
+    void HandleZoomFunctionKey(int) override {}
+};
+NoRoutesHost noHost;
 RoutesWindowHost* installedHost = nullptr;
 RoutesWindowHost& Host() { return installedHost ? *installedHost : noHost; }
 TfmRoutes* liveWindow = nullptr;  // the one route editor, for the map's click hook

@@ -30,15 +30,15 @@ class RoutesWindowHost {
 public:
     virtual ~RoutesWindowHost() = default;
     // "Show Routes on Map" checked and bShowRoute pressed exactly when shown; repaints.
-    virtual void SetRoutesShown(bool /*shown*/) {}
-    virtual bool RoutesShown() { return true; }
-    virtual void SetWaypointToolEnabled(bool /*enabled*/) {}
+    virtual void SetRoutesShown(bool shown) = 0;
+    virtual bool RoutesShown() = 0;
+    virtual void SetWaypointToolEnabled(bool enabled) = 0;
     // Map cursor by number; -1 lets the tool mode choose it.
-    virtual void SetMapCursor(int /*cursor*/) {}
-    virtual void EditorClosed() {}  // releases bShowRouteEditor
-    virtual void HandleZoomFunctionKey(int /*qtKey*/) {}
+    virtual void SetMapCursor(int cursor) = 0;
+    virtual void EditorClosed() = 0;  // releases bShowRouteEditor
+    virtual void HandleZoomFunctionKey(int qtKey) = 0;
 };
-void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: no-op host
+void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: idle (no main window)
 
 // Draws the routes in the map pane's Routes overlay and lets waypoint clicks extend the
 // selected route while Add Wp is down.

@@ -35,7 +35,23 @@ namespace {
 constexpr const char* kSection = "Track Control";
 constexpr int kTrackPointCursor = 80;  // "TRACKCURSOR"
 
-TrackControlHost noHost;
+// The window on its own (no main window): tracks shown, the tool free, nothing opens.
+class NoTrackControlHost final : public TrackControlHost {
+public:
+    bool OpenTrackWindow(const std::string&, int, bool) override { return false; }
+    void ResetToolModes() override {}
+    void EndOtherSelections() override {}
+    void SetTracksShown(bool) override {}
+    bool TracksShown() override { return true; }
+    void SetTrackPointTool(bool) override {}
+    bool TrackPointToolDown() override { return false; }
+    bool TrackPointToolEnabled() override { return true; }
+    void SetMapCursor(int) override {}
+    void SetTrackPointHints(bool) override {}
+    void ApplyZoomPreset(int) override {}
+    void WindowHidden() override {}
+};
+NoTrackControlHost noHost;
 TrackControlHost* installedHost = nullptr;
 TrackControlHost& Host() { return installedHost ? *installedHost : noHost; }
 

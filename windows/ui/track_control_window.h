@@ -25,22 +25,22 @@ public:
     virtual ~TrackControlHost() = default;
     // Opens the window of that form name for the track (modal or not); false when the
     // program has no such window.
-    virtual bool OpenTrackWindow(const std::string& /*form*/, int /*track*/, bool /*modal*/) { return false; }
-    virtual void ResetToolModes() {}
+    virtual bool OpenTrackWindow(const std::string& form, int track, bool modal) = 0;
+    virtual void ResetToolModes() = 0;
     // The other tool windows' box tools, the object selection and the distance line ended.
-    virtual void EndOtherSelections() {}
-    virtual void SetTracksShown(bool /*shown*/) {}
-    virtual bool TracksShown() { return true; }
+    virtual void EndOtherSelections() = 0;
+    virtual void SetTracksShown(bool shown) = 0;
+    virtual bool TracksShown() = 0;
     // The main window's "create track points" tool follows this window's button.
-    virtual void SetTrackPointTool(bool /*down*/) {}
-    virtual bool TrackPointToolDown() { return false; }
-    virtual bool TrackPointToolEnabled() { return true; }
-    virtual void SetMapCursor(int /*cursor*/) {}  // by number; -1 the tool mode's cursor
-    virtual void SetTrackPointHints(bool /*shown*/) {}
-    virtual void ApplyZoomPreset(int /*preset*/) {}
-    virtual void WindowHidden() {}  // releases bShowTrackControl
+    virtual void SetTrackPointTool(bool down) = 0;
+    virtual bool TrackPointToolDown() = 0;
+    virtual bool TrackPointToolEnabled() = 0;
+    virtual void SetMapCursor(int cursor) = 0;  // by number; -1 the tool mode's cursor
+    virtual void SetTrackPointHints(bool shown) = 0;
+    virtual void ApplyZoomPreset(int preset) = 0;
+    virtual void WindowHidden() = 0;  // releases bShowTrackControl
 };
-void InstallTrackControlHost(TrackControlHost* host);  // not owned; nullptr: no-op host
+void InstallTrackControlHost(TrackControlHost* host);  // not owned; nullptr: idle (no main window)
 
 class TfmTrackControl : public QWidget {
     Q_OBJECT

@@ -231,6 +231,14 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     EXPECT_GT(view.h, 0);
     EXPECT_LT(900 - view.h, view.clientWidth);
 
+    // A map file that cannot be written keeps the calibration open with its points, to be
+    // saved elsewhere.
+    dialogs.AcceptFile(dataDir.filePath("no such folder/scan.map").toStdString());
+    Panel().bCalibrateOK->click();
+    EXPECT_TRUE(mapmaking::CalibrationMode().CalPanelActive);
+    ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_EQ(Panel().Control("x1")->property("text").toInt(), placed[0].x());
+
     const std::string mapFile = dataDir.filePath("scan.map").toStdString();
     dialogs.AcceptFile(mapFile);
     Panel().bCalibrateOK->click();

@@ -94,7 +94,7 @@ TEST_F(FindMapWindowTest, SeveralMapsOrModeNsAreListed)
     window.ShowMapsForPosition("cu", 49.5, 11.0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"b.map"});
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(recorder.Called("LoadMapImage " + maps.File("image.png")));
+    EXPECT_TRUE(recorder.calls.empty());  // not opened again
 
     window.close();
     window.ShowMapsForPosition("ns", 49.5, 11.0, maps.Path(), true);
@@ -116,6 +116,10 @@ struct StopPresser final : StoreStatusHooks {
     {
         if (stop->isEnabled()) stop->click();
     }
+    void SetStatusText(int, const std::string&) override {}
+    void ShowFileButton(DataFileKind, FileButtonColour, const std::string&) override {}
+    void Beep() override {}
+    void SetBusyCursor(bool) override {}
 };
 
 TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)

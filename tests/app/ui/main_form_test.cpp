@@ -121,7 +121,6 @@ TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
     form->ScrollBox1->setVPosition(450);
     form->MRUManager1.Add("/maps/old.map");
     form->MRUManager1.Add("/maps/harbour.map");
-    app::NightVisionRed = true;
 
     app::StartRecordingCalls();
     EXPECT_TRUE(form->close());

@@ -4,6 +4,8 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/main_form_fixture.h"
 
@@ -17,8 +19,9 @@ struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
     {
         MainFormTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        mapview::InstallMapWindow(*form);
+        pane = &mapview::InstallMapWindow(*form);
     }
+    mapview::MapPane* pane = nullptr;
     void TearDown() override
     {
         data::MapFeatureTable[3] = data::ClearedMapFeature();
@@ -33,7 +36,13 @@ TEST_F(ObjectPropertiesCommandTest, AFixedFeatureOpensItsAttachment)
     f.Lat = 50, f.Lon = 10, f.Name = "GATE";
     f.Locked = 1;
     f.AttachedFile = "gate/notes.txt";  // a name with "/" is a path, not a program and parameters
-    form->PopupObjectMenu(app::PopupObjectKind::MapFeature, 3, QPoint());
+    pane->Objects().CreateMapFeatureControl(3);
+    ASSERT_NE(f.Control, nullptr);
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::MapFeature;
+    hit.Control = f.Control;
+    hit.Slot = 3;
+    pane->Objects().SetPopupObject(hit);
     ASSERT_TRUE(app::RunCommand("Properties1Click"));
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "File Attachment not found.");

@@ -71,6 +71,10 @@ struct FixedPixel : app::StoreMapHooks {
         x = 500, y = 400;
         return true;
     }
+    void RepaintMap() override {}
+    void RedrawMapObjects() override {}
+    void CreateWaypointControl(int) override {}
+    void CreateEventControl(int) override {}
 };
 }  // namespace
 

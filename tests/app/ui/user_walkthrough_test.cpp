@@ -21,6 +21,8 @@
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/overview_window.h"
+#include "navigation/moving_map.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
@@ -41,12 +43,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -645,6 +650,81 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     ASSERT_EQ(data::PointSetTable[1].PointCount, 1) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(data::PointSetTable[1].Head->Name, "BUOY");
     poi->close();
+}
+
+// The map-image commands follow the map: off before any map, on for every map shown (a
+// calibrated map, the fitted blank map, the blank map after closing); and each image load
+// makes the moving map draw its next fix again.
+TEST_F(UserWalkthrough, MapImageMenusFollowTheMap)
+{
+    const char* const items[] = {"CheckCalibration1", "PrintMapImage1", "PrintMapImage2", "SaveMaptoBitmapFile1"};
+    const auto enabled = [&](const char* item) {
+        const QAction* a = form->Item(item);
+        return a && a->isEnabled();
+    };
+    for (const char* item : items) EXPECT_FALSE(enabled(item)) << "no map yet: " << item;
+
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {
+        {"open the demo map", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(app::RunCommand("LoadMapClick")); }},
+        {"blank map (auto scale)", [] { ASSERT_TRUE(app::RunCommand("ClearMap1Click")); }},
+        {"open it again", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(app::RunCommand("LoadMapClick")); }},
+        {"close the map", [] { ASSERT_TRUE(app::RunCommand("CloseMap1Click")); }},
+    };
+    for (const auto& step : steps) {
+        navigation::MovingMapStateOf().LastPointerCourse = 45;
+        step.run();
+        for (const char* item : items) EXPECT_TRUE(enabled(item)) << step.step << ": " << item;
+        EXPECT_EQ(navigation::MovingMapStateOf().LastPointerCourse, -777.0) << step.step;
+    }
+}
+
+// The overview window: its guide box follows the main map moved with the scroll bars, and
+// its popup menu sizes it (thumbnail size / the size's divisor), shows the neat line's
+// corner markers and closes it.
+TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    overview->show();
+    CALL_SERVICE(UpdateGuideBox);
+    const QRect before = overview->GuideRect();
+    QScrollBar* across = form->ScrollBox1->horizontalScrollBar();
+    QScrollBar* down = form->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    EXPECT_GT(overview->GuideRect().left(), before.left());
+    EXPECT_GT(overview->GuideRect().top(), before.top());
+
+    const auto choose = [&](const QString& caption) {
+        QTimer::singleShot(0, [caption] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text() == caption) a->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), overview->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(overview, &event);
+    };
+    // The demo image is 1200 x 900: a 300 x 225 thumbnail.
+    for (const auto& [caption, size] : {std::pair{"Large", QSize(300, 225)}, std::pair{"Very Small", QSize(66, 50)},
+                                        std::pair{"Normal", QSize(200, 150)}}) {
+        choose(caption);
+        EXPECT_EQ(overview->size(), size) << caption;
+    }
+    choose("Large");
+    choose("Show Corner Markers");
+    EXPECT_TRUE(overview->CornerMarkersShown());
+    // The neat line runs along the image's top edge: blue across the thumbnail's first row.
+    EXPECT_EQ(overview->grab().toImage().pixelColor(150, 0), QColor(Qt::blue));
+    choose("Close");
+    EXPECT_FALSE(overview->isVisible());
 }
 
 }  // namespace

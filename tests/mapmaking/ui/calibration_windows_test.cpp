@@ -132,7 +132,7 @@ protected:
     void SetUp() override
     {
         CalibrationWindowsTest::SetUp();
-        window.imageWidth = 1000, window.imageHeight = 1000;
+        app::MapImageWidth = app::MapImageHeight = 1000;
         for (int n : {1, 2}) {
             TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
             p.x = p.y = n == 1 ? "0" : "1000";

@@ -37,6 +37,10 @@ public:
     int Width() const override { return 10; }
     int Height() const override { return 10; }
     void SetPosition(int, int) override {}
+    void SetCaptionVisible(bool) override {}
+    void RefreshCaption() override {}
+    data::TTrackPointRec* TrackPoint() const override { return nullptr; }
+    data::PointRecord* Point() const override { return nullptr; }
     void Release() override {}
     std::string hint;
 

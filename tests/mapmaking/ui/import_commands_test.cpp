@@ -2,6 +2,8 @@
 // handler, the file and save dialogs answered, the new map opened calibrated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -42,13 +44,16 @@ TEST_F(ImportCommands, SingleChartOpensCalibrated)
     dialogs.AcceptFile(dir.File("12221_1.kap"));
     dialogs.AcceptFile(dir.File("chart.map"));
     ASSERT_TRUE(app::RunCommand("SingleBSBChart1Click"));
-    EXPECT_TRUE(window.Called("LoadMapImage " + dir.File("12221_1.kap")));
+    EXPECT_EQ(app::MapImageFileName, dir.File("12221_1.kap"));
     EXPECT_EQ(app::MapFileName, dir.File("chart.map"));
     EXPECT_NEAR(app::MapPixelToLat(0, 0), 38.0, 1e-6);
     EXPECT_NEAR(app::MapPixelToLon(1000, 800), -76.4, 1e-6);
     const auto texts = dialogs.Texts();
     EXPECT_EQ(texts.front(), "Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import");
-    EXPECT_EQ(texts.back().substr(0, 32), "The BSB Chart has been Imported ");
+    // The chart here is a header without raster rows, so opening its image reports an error
+    // after the import's own message.
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.rfind("The BSB Chart has been Imported ", 0) == 0; }));
 }
 
 TEST_F(ImportCommands, NotAChartOrNoGeoreference)
@@ -73,7 +78,8 @@ TEST_F(ImportCommands, SingleGeoTiffOpensCalibrated)
     dialogs.AcceptFile(tif);
     dialogs.AcceptFile(dir.File("sheet.map"));
     ASSERT_TRUE(app::RunCommand("USGSDRGMaps1Click"));
-    EXPECT_TRUE(window.Called("LoadMapImage " + tif));
+    EXPECT_EQ(app::MapImageFileName, tif);
+    EXPECT_EQ(app::MapImageWidth, 200);
     const std::string out = mapmakingtest::Capture("echo 20 20 | gdaltransform -t_srs EPSG:4267 " + mapmakingtest::Quoted(tif));
     double lon = 0, lat = 0;
     ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf", &lon, &lat), 2);

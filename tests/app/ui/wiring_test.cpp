@@ -1,0 +1,465 @@
+// The real start-up, read against the program's own tables: every menu item, popup item,
+// tool button and key command has a handler, every window opened by name is built,
+// every start-up service and host is installed, and the commands that answer "not
+// available" are only those the program does without.
+#include "app/program_state.h"
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "app/ui/startup.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/menu_tables.h"
+#include "core/startup_services.h"
+#include "app/attachments.h"
+#include "app/map_commands.h"
+#include "app/ui/find_map_window.h"
+#include "data/map_pixel.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/ui/edit_position_window.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "data/map_open_hooks.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "gps/nmea_host.h"
+#include "images/map_image_loader.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapmaking/import_support.h"
+#include "mapview/night_vision.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_items.h"
+#include "navigation/moving_map_host.h"
+#include "navigation/navigation.h"
+#include "navigation/program_interface_commands.h"
+#include "navigation/vehicle_tracking.h"
+#include "platform/scripted_dialogs.h"
+#include "windows/list_hooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+// ---- handlers
+
+// Commands the program does without: the map-book track drawing that nothing specifies
+// (its item says so).
+const char* const kCommandsDoneWithout[] = {"QMBDrawTrack1Click"};
+
+bool Mirrored(const char* item)
+{
+    for (const app::MirrorDef& m : app::MirrorTable())
+        if (std::string(m.item) == item) return true;
+    return false;
+}
+
+void CheckItems(const std::string& where, std::span<const app::MenuItemDef> items, std::vector<std::string>& missing)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const app::MenuItemDef& item = items[i];
+        const bool submenu = i + 1 < items.size() && items[i + 1].level > item.level;
+        // A mirrored item runs its tool button's handler, checked with the buttons.
+        if (submenu || Mirrored(item.name)) continue;
+        const std::string handler = app::ItemHandler(item);
+        if (!handler.empty() && !app::CommandRegistered(handler))
+            missing.push_back(where + " " + item.name + " -> " + handler);
+    }
+}
+
+// Every command the menus, popups, tool bars and key commands can run, without a handler.
+std::vector<std::string> MissingHandlers()
+{
+    std::vector<std::string> missing;
+    for (const app::MenuDef& menu : app::MainMenuTable()) CheckItems("menu", menu.items, missing);
+    CheckItems("map popup", app::MapMenuTable(), missing);
+    CheckItems("load menu", app::LoadMenuTable(), missing);
+    CheckItems("save menu", app::SaveMenuTable(), missing);
+    // The object popup shows a set of its items for each kind of object.
+    using K = app::PopupObjectKind;
+    for (auto [kind, name] : {std::pair{K::Waypoint, "waypoint"}, {K::Event, "event"}, {K::MapFeature, "feature"},
+                              {K::MapComment, "comment"}, {K::TrackPoint, "track point"}, {K::Point, "point"}}) {
+        app::ObjectPopupContext context;
+        context.kind = kind;
+        std::set<std::string> hidden;
+        for (const app::StateChange& c : app::ObjectPopupStates(context).changes)
+            if (c.prop == app::StateProp::Visible && !c.value) hidden.insert(c.name);
+        std::vector<app::MenuItemDef> shown;
+        for (const app::MenuItemDef& item : app::GpsObjectMenuTable())
+            if (!hidden.count(item.name)) shown.push_back(item);
+        CheckItems(std::string("object popup (") + name + ")", shown, missing);
+    }
+    for (const app::ToolButtonDef& button : app::MainToolbarTable())
+        if (*button.handler && !app::CommandRegistered(button.handler))
+            missing.push_back(std::string("tool button ") + button.name + " -> " + button.handler);
+    for (const app::FilePanelButtonDef& button : app::FilePanelTable())
+        if (*button.handler && !app::CommandRegistered(button.handler))
+            missing.push_back(std::string("file button ") + button.name + " -> " + button.handler);
+    // The user tool bar and the function keys run key commands.
+    for (int entry = 1; entry <= app::KeyCommandCount; ++entry) {
+        const std::string handler = app::KeyCommandHandler(entry);
+        if (!handler.empty() && !app::CommandRegistered(handler))
+            missing.push_back("key command " + std::to_string(app::KeyCommandTable[entry].Code) + " -> " + handler);
+    }
+    std::erase_if(missing, [](const std::string& line) {
+        return std::any_of(std::begin(kCommandsDoneWithout), std::end(kCommandsDoneWithout),
+                           [&](const char* handler) { return line.ends_with(std::string(" -> ") + handler); });
+    });
+    return missing;
+}
+
+// ---- windows opened by name
+
+// Every form name the program's sources open by name: the name given to the form
+// registry's calls, and the forms of the command tables ({"...Click", "fmName", ...}).
+std::set<std::string> FormNamesInSources()
+{
+    std::set<std::string> names;
+    const QRegularExpression call(QStringLiteral(
+        "(?:GetForm|CreateForm|[Ss]howForm\\w*|ShowWindow|OpenFormCommand|ToggleFormCommand|FormBuilt|"
+        "FormClassRegistered)\\s*(?:<[^>]*>)?\\(\\s*\"(\\w+)\""));
+    const QRegularExpression tableRow(QStringLiteral("\"\\w+Click\",\\s*\"(fm\\w+|AboutBox)\""));
+    for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
+                               "mapmaking", "windows", "elevation", "app"}) {
+        QDirIterator it(QString(TROVIM_SOURCE_DIR) + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpression* pattern : {&call, &tableRow})
+                for (auto m = pattern->globalMatch(text); m.hasNext();)
+                    names.insert(m.next().captured(1).toStdString());
+        }
+    }
+    return names;
+}
+
+// Windows the program does without: the DUZ and QMB map-book windows that nothing
+// specifies (their menu items say so).
+const std::set<std::string> kWindowsDoneWithout{"fmCFSfind", "fmCFStrack", "fmQMBtrack"};
+
+std::vector<std::string> MissingForms(const std::set<std::string>& names)
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (!kWindowsDoneWithout.count(name) && !app::FormBuilt(name)) missing.push_back("window " + name);
+    return missing;
+}
+
+// ---- hosts
+
+// A host is installed when its accessor answers something other than what it answers
+// with none installed; the probe puts the installed one back.
+template <class Host>
+bool HostInstalled(Host& (*get)(), void (*install)(Host*))
+{
+    Host* current = &get();
+    install(nullptr);
+    Host* idle = &get();
+    install(current == idle ? nullptr : current);
+    return current != idle;
+}
+
+std::vector<std::string> MissingHosts()
+{
+    struct Probe {
+        const char* name;
+        std::function<bool()> installed;
+    };
+    const Probe probes[] = {
+        {"MapImageHost", [] { return HostInstalled(images::Host, images::InstallMapImageHost); }},
+        {"MapOpenView", [] { return HostInstalled(data::MapViewHooks, data::InstallMapViewHooks); }},
+        {"MapOpenShell", [] { return HostInstalled(data::MapShellHooks, data::InstallMapShellHooks); }},
+        {"StoreStatusHooks", [] { return HostInstalled(app::StoreStatus, app::InstallStoreStatusHooks); }},
+        {"StoreMapHooks", [] { return HostInstalled(app::StoreMapView, app::InstallStoreMapHooks); }},
+        {"StoreOverviewHooks", [] { return HostInstalled(app::StoreOverview, app::InstallStoreOverviewHooks); }},
+        {"StoreSimulatorHooks", [] { return HostInstalled(app::StoreSimulator, app::InstallStoreSimulatorHooks); }},
+        {"StoreListHooks", [] { return HostInstalled(app::StoreLists, app::InstallStoreListHooks); }},
+        {"StoreShellHooks", [] { return HostInstalled(app::StoreShell, app::InstallStoreShellHooks); }},
+        {"DesktopHooks", [] { return HostInstalled(app::Desktop, app::InstallDesktopHooks); }},
+        {"NavigationView",
+         [] { return HostInstalled(navigation::NavigationViewOf, navigation::InstallNavigationView); }},
+        {"MovingMapHost", [] { return HostInstalled(navigation::MovingMapHostOf, navigation::InstallMovingMapHost); }},
+        {"VehicleTrackingView",
+         [] { return HostInstalled(navigation::VehicleTrackingViewOf, navigation::InstallVehicleTrackingView); }},
+        {"ProgramInterfaceWindows",
+         [] {
+             return HostInstalled(navigation::ProgramInterfaceWindowsOf, navigation::InstallProgramInterfaceCommands);
+         }},
+        {"NmeaInputHost", [] { return HostInstalled(gps::NmeaHost, gps::InstallNmeaInputHost); }},
+        {"ListHooks", [] { return HostInstalled(objectlists::TheListHooks, objectlists::InstallListHooks); }},
+        {"CalibrationWindows",
+         [] { return HostInstalled(mapmaking::CalibrationWindowHost, mapmaking::InstallCalibrationWindows); }},
+        {"ImportWindows", [] { return HostInstalled(mapmaking::ImportWindowHost, mapmaking::InstallImportWindows); }},
+    };
+    std::vector<std::string> missing;
+    for (const Probe& p : probes)
+        if (!p.installed()) missing.push_back(std::string("host ") + p.name);
+    for (const std::string& name : app::EmptyServices()) missing.push_back("start-up service " + name);
+    return missing;
+}
+
+// ---- the program as it starts
+
+class WiringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedCwd = QDir::currentPath();
+        // The user's data, configuration and program-interface socket in the scratch folder.
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+            qputenv(variable, dir.path().toUtf8());
+        const QString program = dir.filePath("program");
+        QDir().mkpath(program + "/demo");
+        // The demo map is found beside the program, as an installed program has it.
+        for (const QFileInfo& f : QDir(QString(TROVIM_SOURCE_DIR) + "/resources/demo").entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), program + "/demo/" + f.fileName());
+        app::ResetAllState();
+        app::ResetServices();
+        app::FreeAllForms();
+        app::ForgetFormClasses();
+        // A first start shows questions (the missing help pages): the user closes them.
+        QObject::connect(&closer, &QTimer::timeout, [this] { CloseModalWindow(); });
+        closer.start(20);
+        app::ProgramStart start;
+        start.programPath = (program + "/trovim").toStdString();
+        start.dialogs = &dialogs;
+        main = app::StartMainWindow(start);
+        ASSERT_NE(main, nullptr);
+        pane = mapview::ActiveMapPane();
+        ASSERT_NE(pane, nullptr);
+    }
+    void TearDown() override
+    {
+        app::ShutDownMainWindow();
+        app::ForgetFormClasses();
+        app::ResetServices();
+        app::ResetAllState();
+        QDir::setCurrent(savedCwd);
+    }
+    // The texts of the "not available" messages shown since the last call.
+    std::vector<std::string> NotAvailableShown()
+    {
+        std::vector<std::string> shown;
+        const std::string tail = app::NotAvailableText("");
+        for (const auto& a : dialogs.asked)
+            if (a.text.find(tail.substr(3)) != std::string::npos) shown.push_back(a.text);
+        dialogs.asked.clear();
+        return shown;
+    }
+    // Runs what may open a modal window; the window is closed once it shows (as every
+    // modal window of the test is), and the texts of its edit fields are kept in `fields`.
+    void RunClosingWindows(const std::function<void()>& run)
+    {
+        fields.clear();
+        closedWindows.clear();
+        run();
+    }
+    void CloseModalWindow()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        for (const QLineEdit* edit : modal->findChildren<QLineEdit*>()) fields.insert(edit->text().toStdString());
+        closedWindows.push_back(modal->objectName().toStdString());
+        modal->close();
+    }
+    // The map pane pixel of a position, the map scrolled so that it is well inside.
+    QPoint PanePixelOf(double lat, double lon)
+    {
+        int x = 0, y = 0;
+        app::LatLonToMapPixel(x, y, lat, lon);
+        pane->ScrollMapTo(std::max(0, x - 100), std::max(0, y - 100));
+        return {x - main->ScrollBox1->hPosition(), y - main->ScrollBox1->vPosition()};
+    }
+    // The object popup opened on an object: what a right click on it does.
+    void PopupOn(data::MapObjectControl* control)
+    {
+        mapview::HitResult hit;
+        hit.Control = control;
+        hit.Kind = control->Kind();
+        hit.Slot = control->Tag();
+        hit.TrackPoint = control->TrackPoint();
+        hit.Point = control->Point();
+        pane->Objects().SetPopupObject(hit);
+        emit main->GpsObjectMenu->aboutToShow();
+    }
+
+    std::set<std::string> fields;
+    std::vector<std::string> closedWindows;
+    QTimer closer;
+    QString savedCwd;
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    app::TfmMainForm* main = nullptr;
+    mapview::MapPane* pane = nullptr;
+};
+
+TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
+{
+    EXPECT_TRUE(app::MapLoaded) << "the demo map opens on a first start";
+    const std::vector<std::string> handlers = MissingHandlers();
+    EXPECT_TRUE(handlers.empty()) << "commands without a handler:\n" << Join(handlers);
+    const std::vector<std::string> forms = MissingForms(FormNamesInSources());
+    EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
+    const std::vector<std::string> hosts = MissingHosts();
+    EXPECT_TRUE(hosts.empty()) << "not installed:\n" << Join(hosts);
+}
+
+TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
+{
+    app::UnregisterCommand("FindMap1Click");
+    app::UnregisterCommand("StepDisplayIntensity");
+    const std::vector<std::string> handlers = MissingHandlers();
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), "object popup (waypoint) FindMap1 -> FindMap1Click"),
+              handlers.end())
+        << Join(handlers);
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), "key command 76 -> StepDisplayIntensity"), handlers.end())
+        << Join(handlers);
+
+    EXPECT_EQ(MissingForms({"fmWpView", "fmNoSuchWindow"}), std::vector<std::string>{"window fmNoSuchWindow"});
+
+    app::Services().FindDatumIndex = nullptr;
+    data::InstallMapShellHooks(nullptr);
+    const std::vector<std::string> hosts = MissingHosts();
+    EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "start-up service FindDatumIndex"}));
+}
+
+TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
+{
+    // Two waypoints and an event of their own, apart on the demo map.
+    const int first = 1, second = 2;
+    for (int n : {first, second}) {
+        data::WaypointTable[n] = {};
+        data::WaypointTable[n].Name = "WIRE" + std::to_string(n);
+        data::WaypointTable[n].Lat = 45.3 - 0.01 * n;
+        data::WaypointTable[n].Lon = -29.5 + 0.05 * n;
+    }
+    data::EventTable[1] = {};
+    data::EventTable[1].Lat = 45.2;
+    data::EventTable[1].Lon = -29.4;
+    app::StoreMapView().RedrawMapObjects();
+    ASSERT_NE(data::WaypointTable[first].Control, nullptr);
+    ASSERT_NE(data::EventTable[1].Control, nullptr);
+
+    PopupOn(data::WaypointTable[second].Control);
+    RunClosingWindows([] { app::RunCommand("Properties1Click"); });
+    EXPECT_TRUE(NotAvailableShown().empty());
+    EXPECT_TRUE(fields.count("WIRE2")) << "the popup's own waypoint";
+
+    PopupOn(data::EventTable[1].Control);
+    RunClosingWindows([] { app::RunCommand("Properties1Click"); });
+    EXPECT_TRUE(NotAvailableShown().empty());
+    EXPECT_EQ(closedWindows, std::vector<std::string>{"fmEvProperties"});
+
+    // Right-clicked the second waypoint, then double-clicked the first.
+    PopupOn(data::WaypointTable[second].Control);
+    const QPoint at = PanePixelOf(data::WaypointTable[first].Lat, data::WaypointTable[first].Lon);
+    RunClosingWindows([&] {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), main->Map3->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->Map3, &click);
+    });
+    EXPECT_TRUE(fields.count("WIRE1")) << "the double-clicked waypoint";
+    EXPECT_FALSE(fields.count("WIRE2"));
+}
+
+TEST_F(WiringTest, FindMapOnEveryKindOfObjectListsTheMapsForItsPosition)
+{
+    data::TTrackPointRec* trackPoint = data::AddTrackPoint(1, 1, 0, -777, -29.5, 45.3);
+    data::PointRecord* point = data::AddPoint(1, "P", "", 0, 0, "", "", -29.4, 45.2);
+    ASSERT_TRUE(trackPoint && point);
+    struct Case {
+        data::MapObjectKind kind;
+        const char* title;
+    };
+    for (auto [kind, title] : {Case{data::MapObjectKind::TrackPoint, "Maps Available for this Track Point"},
+                               Case{data::MapObjectKind::Point, "Maps Available for this Point"}}) {
+        mapview::HitResult hit;
+        hit.Kind = kind;
+        hit.TrackPoint = kind == data::MapObjectKind::TrackPoint ? trackPoint : nullptr;
+        hit.Point = kind == data::MapObjectKind::Point ? point : nullptr;
+        pane->Objects().SetPopupObject(hit);
+        app::RunCommand("FindMap1Click");
+        EXPECT_TRUE(NotAvailableShown().empty()) << title;
+        QWidget* window = app::FindForm("fmGetMap1");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdString(), title);
+        window->close();
+    }
+}
+
+TEST_F(WiringTest, MapPopupHidesAllMapObjects)
+{
+    data::WaypointTable[1] = {};
+    data::WaypointTable[1].Name = "WIRE1";
+    data::WaypointTable[1].Lat = 45.3;
+    data::WaypointTable[1].Lon = -29.5;
+    app::StoreMapView().RedrawMapObjects();
+    const auto* item = dynamic_cast<const mapview::ObjectItem*>(data::WaypointTable[1].Control);
+    ASSERT_TRUE(item && item->Visible());
+    main->Item("AllMapObjects4")->trigger();
+    EXPECT_TRUE(NotAvailableShown().empty());
+    EXPECT_FALSE(item->Visible());
+    main->Item("AllMapObjects2")->trigger();
+    EXPECT_TRUE(item->Visible());
+}
+
+TEST_F(WiringTest, KeyCommandCyclesTheIntensity)
+{
+    app::ExecuteKeyCommand(76);
+    EXPECT_TRUE(NotAvailableShown().empty());
+}
+
+TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
+{
+    app::RunCommand("FromEnteredPosition1Click");
+    auto* window = dynamic_cast<geodesy::ui::TfmEditPosition*>(app::FindForm("fmEditPosition"));
+    ASSERT_NE(window, nullptr);
+    // The middle of the demo map: image pixel (600, 450).
+    pane->ScrollMapTo(0, 0);
+    window->ShowPositionFields(45.3, -29.5);
+    window->bPlotPosition->click();
+    EXPECT_TRUE(NotAvailableShown().empty());
+    EXPECT_NEAR(app::FindMapMarker.Lat, 45.3, 1e-6);
+    EXPECT_NEAR(app::FindMapMarker.Lon, -29.5, 1e-6);
+    const int middleX = main->ScrollBox1->hPosition() + main->ScrollBox1->ClientWidth() / 2;
+    const int middleY = main->ScrollBox1->vPosition() + main->ScrollBox1->ClientHeight() / 2;
+    EXPECT_NEAR(middleX, 600, 2);
+    EXPECT_NEAR(middleY, 450, 2);
+}
+
+TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
+{
+    mapview::NightVisionOn = true;
+    mapview::NightVisionMode = 0;
+    CALL_SERVICE(RestoreNormalColours);
+    EXPECT_FALSE(mapview::NightVisionOn);
+}
+
+}  // namespace
