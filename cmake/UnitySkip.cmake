@@ -22,6 +22,7 @@ set(TROVIM_UNITY_SKIP
   data/map_file.cpp
   data/map_opening.cpp
   data/map_pixel.cpp
+  data/object_stores.cpp
   data/pcx5_file.cpp
   data/point_sets.cpp
   data/route_file.cpp
