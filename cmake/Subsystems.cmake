@@ -51,6 +51,7 @@ function(trovim_add_layer folder)
   file(GLOB ui_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/ui/*.h
        ${PROJECT_SOURCE_DIR}/${folder}/ui/*.qrc)
+  trovim_unity_skip(${engine_sources} ${ui_sources})
   if(engine_sources)
     add_library(${name} STATIC ${engine_sources})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
