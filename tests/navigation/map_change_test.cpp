@@ -17,6 +17,8 @@
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "images/bitmap.h"
+#include "images/png.h"
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/navigation_host_stubs.h"
 
@@ -77,7 +79,9 @@ protected:
         app::AlwaysCheckForNewMap = false;
         app::GpsMake = "nmea";
         app::ImageLoaded = true;  // the map window's part of opening a map
-        maps.Write("image.png", "x");
+        // The sheets' image at the size their map files give, so that their neat lines
+        // stand where the files put them.
+        ASSERT_TRUE(images::PngSaveBitmap(maps.File("image.png"), images::CreateGreyDib(4000, 3000)));
         for (int k = 0; k < 3; ++k) maps.Write(Sheet(k), SheetText(4 + 2 * k, "10.0"));
         InstallMovingMapHost(&host);
         InstallMapChange();
