@@ -11,7 +11,15 @@
 namespace app {
 
 namespace {
-DesktopHooks idleDesktop;
+// Without a main window nothing can be opened.
+class IdleDesktop final : public DesktopHooks {
+public:
+    bool OpenDocument(const std::string&) override { return false; }
+    bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+    bool ShowPicture(const std::string&) override { return false; }
+    bool PlaySound(const std::string&) override { return false; }
+};
+IdleDesktop idleDesktop;
 DesktopHooks* desktop = &idleDesktop;
 
 std::string Extension(const std::string& path)

@@ -15,13 +15,10 @@ namespace app {
 class DesktopHooks {
 public:
     virtual ~DesktopHooks() = default;
-    virtual bool OpenDocument(const std::string& /*path*/) { return false; }
-    virtual bool StartProgram(const std::string& /*program*/, const std::vector<std::string>& /*args*/)
-    {
-        return false;
-    }
-    virtual bool ShowPicture(const std::string& /*path*/) { return false; }
-    virtual bool PlaySound(const std::string& /*path*/) { return false; }
+    virtual bool OpenDocument(const std::string& path) = 0;
+    virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+    virtual bool ShowPicture(const std::string& path) = 0;
+    virtual bool PlaySound(const std::string& path) = 0;
 };
 DesktopHooks& Desktop();
 void InstallDesktopHooks(DesktopHooks* hooks);  // not owned; nullptr: the idle hooks

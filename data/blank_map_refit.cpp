@@ -15,7 +15,13 @@
 namespace app {
 namespace {
 
-BlankMapHooks noBlankMapHooks;
+// Without a map window the map is not scrolled.
+class UnscrolledMap final : public BlankMapHooks {
+public:
+    int ScrollHorizontal() override { return 0; }
+    int ScrollVertical() override { return 0; }
+};
+UnscrolledMap noBlankMapHooks;
 BlankMapHooks* blankMapHooks = nullptr;
 BlankMapHooks& Hooks() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
 

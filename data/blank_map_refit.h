@@ -21,8 +21,8 @@ struct BlankMapFit {
 class BlankMapHooks {
 public:
     virtual ~BlankMapHooks() = default;
-    virtual int ScrollHorizontal() { return 0; }
-    virtual int ScrollVertical() { return 0; }
+    virtual int ScrollHorizontal() = 0;
+    virtual int ScrollVertical() = 0;
 };
 void InstallBlankMapHooks(BlankMapHooks* hooks);  // not owned; nullptr: no-op hooks
 

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/startup_services.h"
+#include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "elevation/map_3d_export.h"
 #include "elevation/ui/elevation_control_window.h"
@@ -177,6 +178,17 @@ public:
     void CreateMapFeatureControl(int feature) override { pane_.Objects().CreateMapFeatureControl(feature); }
     void CreateMapCommentControl(int comment) override { pane_.Objects().CreateMapCommentControl(comment); }
     void SetMapCursorForMode() override { app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::MapToolMode)); }
+
+private:
+    MapPane& pane_;
+};
+
+// The blank map's refit places object items in pane pixels: the scroll the items add back.
+class PaneBlankMapHooks final : public app::BlankMapHooks {
+public:
+    explicit PaneBlankMapHooks(MapPane& pane) : pane_(pane) {}
+    int ScrollHorizontal() override { return pane_.Objects().Viewport().ScrollX; }
+    int ScrollVertical() override { return pane_.Objects().Viewport().ScrollY; }
 
 private:
     MapPane& pane_;
@@ -409,22 +421,26 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     static std::unique_ptr<FormMapShellHooks> shellHooks;
     static std::unique_ptr<PaneStoreHooks> storeHooks;
     static std::unique_ptr<OverviewStoreHooks> overviewHooks;
+    static std::unique_ptr<PaneBlankMapHooks> blankMapHooks;
     imageHost = std::make_unique<PaneImageHost>(*pane);
     mapHooks = std::make_unique<PaneMapHooks>(*pane);
     shellHooks = std::make_unique<FormMapShellHooks>(form);
     storeHooks = std::make_unique<PaneStoreHooks>(*pane);
     overviewHooks = std::make_unique<OverviewStoreHooks>();
+    blankMapHooks = std::make_unique<PaneBlankMapHooks>(*pane);
     images::InstallMapImageHost(imageHost.get());
     data::InstallMapViewHooks(mapHooks.get());
     data::InstallMapShellHooks(shellHooks.get());
     app::InstallStoreMapHooks(storeHooks.get());
     app::InstallStoreOverviewHooks(overviewHooks.get());
+    app::InstallBlankMapHooks(blankMapHooks.get());
     QObject::connect(pane, &QObject::destroyed, [] {
         images::InstallMapImageHost(nullptr);
         data::InstallMapViewHooks(nullptr);
         data::InstallMapShellHooks(nullptr);
         app::InstallStoreMapHooks(nullptr);
         app::InstallStoreOverviewHooks(nullptr);
+        app::InstallBlankMapHooks(nullptr);
         ClickHooks() = {};
         DistanceHooks().MarkPositionButtonDown = nullptr;
         DistanceHooks().CursorLineAttached = nullptr;

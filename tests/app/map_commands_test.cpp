@@ -42,6 +42,8 @@ struct RecordingDesktop : app::DesktopHooks {
         opened.push_back("run " + program);
         return true;
     }
+    bool ShowPicture(const std::string&) override { return false; }
+    bool PlaySound(const std::string&) override { return false; }
 };
 
 struct MapCommandFixture : ::testing::Test {
