@@ -21,6 +21,7 @@
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "images/ecw.h"
+#include "images/map_image_loader.h"
 #include "images/rml.h"
 #include "mapmaking/map_set_import.h"
 #include "platform/library_loader.h"
@@ -140,10 +141,16 @@ protected:
         fs::create_directories(dir.File("src"));
         InstallLibraries(true);
     }
-    void TearDown() override { platform::InstallLibraryOpener({}); }
+    void TearDown() override
+    {
+        images::CloseAllReaders();
+        platform::InstallLibraryOpener({});
+    }
 
     void InstallLibraries(bool present)
     {
+        // An image the import opened is read through the library being replaced: closed first.
+        images::CloseAllReaders();
         platform::InstallLibraryOpener([present](const std::string& name) -> std::unique_ptr<platform::SharedLibrary> {
             if (!present || (name != images::EcwLibraryName && name != images::RmlLibraryName)) return nullptr;
             return std::make_unique<FakeLibrary>();
