@@ -10,26 +10,10 @@
 #include "platform/profile_file.h"
 
 namespace data {
-namespace {
 
-// The engine on its own (no map window): the zoom box is ZoomPercent, nothing scrolls.
-class IdleMapView final : public MapOpenView {
-public:
-    void BeginMapOpen() override {}
-    void EndMapOpen() override {}
-    void UnlockMapUpdates() override {}
-    std::string ZoomText() override { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
-    void SetZoomText(const std::string&) override {}
-    bool SelectAndApplyZoom(const std::string&) override { return true; }
-    void ResetScrollPositions() override {}
-    void ScrollMapTo(int, int) override {}
-    bool MapNoScroll() override { return false; }
-    void SetMapCursorForMode() override {}
-    void RepositionKeptObjectControls() override {}
-    void CreateMapFeatureControl(int) override {}
-    void CreateMapCommentControl(int) override {}
-    void BuildGridClipPolygon(bool, bool) override {}
-};
+std::string IdleMapOpenView::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
+
+namespace {
 
 class IdleMapShell final : public MapOpenShell {
 public:
@@ -59,7 +43,7 @@ struct HookSlot {
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }
 };
-using ViewSlot = HookSlot<MapOpenView, IdleMapView>;
+using ViewSlot = HookSlot<MapOpenView, IdleMapOpenView>;
 using ShellSlot = HookSlot<MapOpenShell, IdleMapShell>;
 using PlacesSlot = HookSlot<MapImagePlaces, SystemImagePlaces>;
 

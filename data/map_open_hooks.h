@@ -43,6 +43,25 @@ public:
     // The grid clip polygon from the neat line.
     virtual void BuildGridClipPolygon(bool clipToNeatLine, bool rebuild) = 0;
 };
+
+// The engine on its own (no map window): the zoom box is ZoomPercent, nothing scrolls.
+class IdleMapOpenView : public MapOpenView {
+public:
+    void BeginMapOpen() override {}
+    void EndMapOpen() override {}
+    void UnlockMapUpdates() override {}
+    std::string ZoomText() override;
+    void SetZoomText(const std::string&) override {}
+    bool SelectAndApplyZoom(const std::string&) override { return true; }
+    void ResetScrollPositions() override {}
+    void ScrollMapTo(int, int) override {}
+    bool MapNoScroll() override { return false; }
+    void SetMapCursorForMode() override {}
+    void RepositionKeptObjectControls() override {}
+    void CreateMapFeatureControl(int) override {}
+    void CreateMapCommentControl(int) override {}
+    void BuildGridClipPolygon(bool, bool) override {}
+};
 MapOpenView& MapViewHooks();
 void InstallMapViewHooks(MapOpenView* hooks);  // not owned; nullptr: idle (no window)
 

@@ -53,15 +53,6 @@ void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, b
 
 namespace {
 
-// The stores on their own (no windows): nothing to show, no position can be placed.
-class IdleStatus final : public StoreStatusHooks {
-public:
-    void SetStatusText(int, const std::string&) override {}
-    void ShowFileButton(DataFileKind, FileButtonColour, const std::string&) override {}
-    void ProcessMessages() override {}
-    void Beep() override {}
-    void SetBusyCursor(bool) override {}
-};
 class IdleMap final : public StoreMapHooks {
 public:
     void RepaintMap() override {}
@@ -100,7 +91,7 @@ struct HookSlot {
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }
 };
-using StatusSlot = HookSlot<StoreStatusHooks, IdleStatus>;
+using StatusSlot = HookSlot<StoreStatusHooks, IdleStoreStatusHooks>;
 using MapSlot = HookSlot<StoreMapHooks, IdleMap>;
 using OverviewSlot = HookSlot<StoreOverviewHooks, IdleOverview>;
 using SimulatorSlot = HookSlot<StoreSimulatorHooks, IdleSimulator>;

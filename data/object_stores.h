@@ -31,6 +31,16 @@ public:
     virtual void Beep() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
 };
+
+// The stores on their own (no windows): nothing to show, no position can be placed.
+class IdleStoreStatusHooks : public StoreStatusHooks {
+public:
+    void SetStatusText(int, const std::string&) override {}
+    void ShowFileButton(DataFileKind, FileButtonColour, const std::string&) override {}
+    void ProcessMessages() override {}
+    void Beep() override {}
+    void SetBusyCursor(bool) override {}
+};
 StoreStatusHooks& StoreStatus();
 void InstallStoreStatusHooks(StoreStatusHooks* hooks);
 

@@ -39,30 +39,7 @@ std::array<TImportPlugin, 10>& ImportPluginTable = LoadedImageState().importPlug
 
 namespace {
 
-// The loader on its own (no window): nothing to show, plain colours, no map code.
-class IdleImageHost final : public MapImageHost {
-public:
-    void SetStatusText(const std::string&) override {}
-    void ProcessMessages() override {}
-    void EnableImageMenus(bool) override {}
-    void MakeLastFixStale() override {}
-    void ResetViewCache() override {}
-    void RefreshZoomWindow() override {}
-    void RefreshElevationDisplay() override {}
-    void FillZoomCombo(bool, bool) override {}
-    void LoadOverviewImage(const std::string&, const std::string&) override {}
-    void SetScrollRanges(int, int) override {}
-    void SetNoScroll(bool) override {}
-    void RepaintImage() override {}
-    void InstallLoadSubmenu() override {}
-    void ReapplyColourMode() override {}
-    ColourMode CurrentColourMode() override { return {}; }
-    std::string MapCode() override { return {}; }
-    bool PixelToSwedishGrid(int, int, double&, double&) override { return false; }
-    void EnsureMapViewImage(const MapViewImageJob&) override {}
-};
-
-IdleImageHost noHost;
+IdleMapImageHost noHost;
 MapImageHost* host = &noHost;
 
 constexpr const char* kErrorLoadingImage = "Error Loading Image";

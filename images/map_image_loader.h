@@ -94,6 +94,29 @@ public:
     // and tile sheets, whose readers cannot read the whole image at once).
     virtual void EnsureMapViewImage(const MapViewImageJob& job) = 0;
 };
+
+// The loader on its own (no window): nothing to show, plain colours, no map code.
+class IdleMapImageHost : public MapImageHost {
+public:
+    void SetStatusText(const std::string&) override {}
+    void ProcessMessages() override {}
+    void EnableImageMenus(bool) override {}
+    void MakeLastFixStale() override {}
+    void ResetViewCache() override {}
+    void RefreshZoomWindow() override {}
+    void RefreshElevationDisplay() override {}
+    void FillZoomCombo(bool, bool) override {}
+    void LoadOverviewImage(const std::string&, const std::string&) override {}
+    void SetScrollRanges(int, int) override {}
+    void SetNoScroll(bool) override {}
+    void RepaintImage() override {}
+    void InstallLoadSubmenu() override {}
+    void ReapplyColourMode() override {}
+    ColourMode CurrentColourMode() override { return {}; }
+    std::string MapCode() override { return {}; }
+    bool PixelToSwedishGrid(int, int, double&, double&) override { return false; }
+    void EnsureMapViewImage(const MapViewImageJob&) override {}
+};
 void InstallMapImageHost(MapImageHost* host);  // nullptr: idle (no window)
 MapImageHost& Host();
 

@@ -16,18 +16,7 @@ const std::array<int, 20> NightSystemColours = {192, 85, 40, 128, 192, 255, 0, 0
 
 namespace {
 
-// No windows: nothing to recolour but the map's own tables.
-class NoWindows final : public NightVisionHost {
-public:
-    SystemColours GetSystemColours() override { return {}; }
-    void SetSystemColours(const SystemColours&) override {}
-    void RestoreSystemColours() override {}
-    images::Bitmap* OverviewImage() override { return nullptr; }
-    void ReloadOverviewImage() override {}
-    void RefreshMapFromReader() override {}
-    void CheckIntensityItem(int) override {}
-};
-NoWindows noHost;
+IdleNightVisionHost noHost;
 NightVisionHost* host = &noHost;
 
 bool systemSaved = false;

@@ -42,6 +42,18 @@ public:
     // Check marks of the intensity menu: 100, 75, 50 or 25 gets the mark.
     virtual void CheckIntensityItem(int percent) = 0;
 };
+
+// No windows: nothing to recolour but the map's own tables.
+class IdleNightVisionHost : public NightVisionHost {
+public:
+    SystemColours GetSystemColours() override { return {}; }
+    void SetSystemColours(const SystemColours&) override {}
+    void RestoreSystemColours() override {}
+    images::Bitmap* OverviewImage() override { return nullptr; }
+    void ReloadOverviewImage() override {}
+    void RefreshMapFromReader() override {}
+    void CheckIntensityItem(int) override {}
+};
 void InstallNightVisionHost(NightVisionHost* host);  // nullptr: no windows
 
 void SetNightVisionMode(int mode);

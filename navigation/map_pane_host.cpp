@@ -7,22 +7,7 @@ namespace navigation {
 
 namespace {
 
-// No main window: nothing is shown, scrolled or painted, and nothing closes.
-class IdleMapPane final : public MapPaneHost {
-public:
-    bool Closing() override { return false; }
-    void ProcessMessages() override {}
-    void SetStatusText(int, const std::string&) override {}
-    MapViewGeometry Geometry() override { return {}; }
-    void ScrollTo(int, int) override {}
-    bool RefillsScreenBitmap() override { return false; }
-    void PaintMapImageRect(int, int) override {}
-    void ScrollMapBy(int, int) override {}
-    void InvalidateMap() override {}
-    void UpdateGuideBox() override {}
-};
-
-IdleMapPane idlePane;
+IdleMapPaneHost idlePane;
 MapPaneHost* installedPane = nullptr;
 
 }  // namespace

@@ -40,6 +40,21 @@ public:
     virtual void UpdateGuideBox() = 0;
 };
 
+// No main window: nothing is shown, scrolled or painted, and nothing closes.
+class IdleMapPaneHost : public MapPaneHost {
+public:
+    bool Closing() override { return false; }
+    void ProcessMessages() override {}
+    void SetStatusText(int, const std::string&) override {}
+    MapViewGeometry Geometry() override { return {}; }
+    void ScrollTo(int, int) override {}
+    bool RefillsScreenBitmap() override { return false; }
+    void PaintMapImageRect(int, int) override {}
+    void ScrollMapBy(int, int) override {}
+    void InvalidateMap() override {}
+    void UpdateGuideBox() override {}
+};
+
 // Not owned; nullptr restores the idle pane.
 void InstallMapPaneHost(MapPaneHost* host);
 MapPaneHost& MapPaneHostOf();

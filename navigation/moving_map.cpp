@@ -37,22 +37,6 @@ namespace navigation {
 
 namespace {
 
-// No main window: no link opens, the map scrolls with the position, nothing is shown.
-class IdleMovingMapHost final : public MovingMapHost {
-public:
-    std::string StatusText(int) override { return {}; }
-    bool AutoScrollMap() override { return true; }
-    bool AttachCursorLine() override { return false; }
-    void ShowRunning(bool) override {}
-    void EnableStartButton(bool) override {}
-    void ShowDepthCaption() override {}
-    bool OpenReceiverLink(MovingMapInput) override { return false; }
-    void CloseReceiverLink(MovingMapInput) override {}
-    void FollowPosition(int, int) override {}
-    bool ApplicationActive() override { return true; }
-    void DrawDistanceLine(double, double, double, double) override {}
-};
-
 IdleMovingMapHost idleHost;
 MovingMapHost* installedHost = nullptr;
 

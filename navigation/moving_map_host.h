@@ -45,6 +45,22 @@ public:
     virtual void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) = 0;
 };
 
+// No main window: no link opens, the map scrolls with the position, nothing is shown.
+class IdleMovingMapHost : public MovingMapHost {
+public:
+    std::string StatusText(int) override { return {}; }
+    bool AutoScrollMap() override { return true; }
+    bool AttachCursorLine() override { return false; }
+    void ShowRunning(bool) override {}
+    void EnableStartButton(bool) override {}
+    void ShowDepthCaption() override {}
+    bool OpenReceiverLink(MovingMapInput) override { return false; }
+    void CloseReceiverLink(MovingMapInput) override {}
+    void FollowPosition(int, int) override {}
+    bool ApplicationActive() override { return true; }
+    void DrawDistanceLine(double, double, double, double) override {}
+};
+
 // Not owned; nullptr restores the idle host.
 void InstallMovingMapHost(MovingMapHost* host);
 MovingMapHost& MovingMapHostOf();

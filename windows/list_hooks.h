@@ -40,6 +40,25 @@ public:
     virtual bool ElevationFeet(double lat, double lon, double& feet) = 0;
 };
 
+// The list windows on their own: no map window, no menus, no other windows.
+class IdleListHooks : public ListHooks {
+public:
+    void PositionWaypointControl(int) override {}
+    void SetWaypointCaptionVisible(int) override {}
+    void RedrawWaypointSymbol(int) override {}
+    void RedrawEventSymbol(int) override {}
+    void PlaceEventControl(int) override {}
+    void RenumberWaypointControl(int) override {}
+    bool ShowObjectProperties(data::MapObjectKind, int) override { return false; }
+    bool FindMapFor(const char*, double, double) override { return false; }
+    bool CentreMapOn(double, double) override { return false; }
+    bool SendWaypointsToGps() override { return false; }
+    bool MenuItemChecked(const char*) override { return false; }
+    void SetMenuItemChecked(const char*, bool) override {}
+    void FunctionKey(int) override {}
+    bool ElevationFeet(double, double, double&) override { return false; }
+};
+
 ListHooks& TheListHooks();
 void InstallListHooks(ListHooks* hooks);  // not owned; nullptr: idle (no other windows)
 

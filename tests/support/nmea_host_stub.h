@@ -9,23 +9,6 @@
 
 namespace testsupport {
 
-class NmeaHostStub : public gps::NmeaInputHost {
-public:
-    bool MovingMapOn() override { return false; }
-    bool DepthFileFound() override { return false; }
-    bool MessageInput() override { return false; }
-    bool IgnoreValidDataFlag() override { return true; }
-    bool AppClosing() override { return false; }
-    double MagneticVariationAt(double, double) override { return 0.0; }
-    void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) override
-    {
-        mapLat = lat;
-        mapLon = lon;
-    }
-    std::string StatusPanelText(int) override { return {}; }
-    void SetStatusPanelText(int, const std::string&) override {}
-    void ShowDepthCaption(const std::string&) override {}
-    void ShowAltitudeReadout(const std::string&) override {}
-};
+using NmeaHostStub = gps::IdleNmeaHost;
 
 }  // namespace testsupport
