@@ -23,7 +23,6 @@ public:
 };
 UnscrolledMap noBlankMapHooks;
 BlankMapHooks* blankMapHooks = nullptr;
-BlankMapHooks& Hooks() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
 
 // A span below half a degree becomes half a degree about its middle.
 void WidenSpan(double& min, double& max)
@@ -38,8 +37,8 @@ void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHe
 {
     if (!c) return;
     const int x = LatLonToMapX(lat, lon), y = LatLonToMapY(lat, lon);
-    const int h = Hooks().ScrollHorizontal();
-    const int v = Hooks().ScrollVertical();
+    const int h = BlankMapHost().ScrollHorizontal();
+    const int v = BlankMapHost().ScrollVertical();
     if (topLeft)
         c->SetPosition(x - h, y - v);
     else
@@ -49,6 +48,7 @@ void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHe
 }  // namespace
 
 void InstallBlankMapHooks(BlankMapHooks* hooks) { blankMapHooks = hooks; }
+BlankMapHooks& BlankMapHost() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
 
 bool ComputeBlankMapFit(BlankMapFit& fit)
 {

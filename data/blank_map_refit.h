@@ -25,6 +25,7 @@ public:
     virtual int ScrollVertical() = 0;
 };
 void InstallBlankMapHooks(BlankMapHooks* hooks);  // not owned; nullptr: no-op hooks
+BlankMapHooks& BlankMapHost();
 
 // The fit for the objects loaded (waypoints and events up to their capacities, tracks
 // and point sets 1..75); false when none has a position.

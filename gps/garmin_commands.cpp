@@ -290,6 +290,7 @@ void GarminGetTrack()
     RunTransfer(Frame("", true), [] {
         data::ClearTrack(1, true);
         app::StoreMapView().RepaintMap();
+        if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
         const int count = GarminRequestTrack();
         if (count < 0) return;
         const double now = platform::GetClock().Now();

@@ -122,6 +122,7 @@ struct TrackPoint {
 void ReplaceTrackOne(const std::vector<TrackPoint>& points)
 {
     data::ClearTrack(1, true);
+    if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
     data::TTrackSlot& track = data::TrackTable[1];
     int count = 0;
     for (const TrackPoint& p : points)

@@ -158,6 +158,7 @@ void SilvaGetTrack()
     f.confirmed = [] {
         data::ClearTrack(1, true);
         app::StoreMapView().RepaintMap();
+        if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
         app::StoreOverview().RefreshOverview();
     };
     if (f.confirmation.empty()) f.confirmed();

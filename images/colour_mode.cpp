@@ -43,13 +43,16 @@ Palette ApplyColourModeToPalette(const Palette& colours, const ColourMode& mode)
 
 void Kvf2ApplyColourMode(std::uint8_t* line, int pixels, const ColourMode& mode)
 {
-    if (mode.dimmingOn)
-        for (int i = 0; i < 3 * pixels; ++i)
-            line[i] = ScaleComponent(line[i], mode.intensity);
-    if (!mode.nightVisionOn)
-        return;
+    ApplyColourModeToPixels(line, pixels, 3, mode);
+}
+
+void ApplyColourModeToPixels(std::uint8_t* line, int pixels, int bytesPerPixel, const ColourMode& mode)
+{
     for (int i = 0; i < pixels; ++i) {
-        std::uint8_t* p = line + 3 * i;  // blue, green, red
+        std::uint8_t* p = line + bytesPerPixel * i;  // blue, green, red
+        if (mode.dimmingOn)
+            for (int k = 0; k < 3; ++k) p[k] = ScaleComponent(p[k], mode.intensity);
+        if (!mode.nightVisionOn) continue;
         switch (mode.nightVisionMode) {
         case 0: p[0] = p[1] = 0; break;
         case 1: p[1] = p[2] = 0; break;

@@ -30,5 +30,8 @@ Rgb NightVisionColour(Rgb colour, int mode);
 Palette ApplyColourModeToPalette(const Palette& colours, const ColourMode& mode);
 // One line of n blue-green-red pixels of a 24-bit view: dimming first, then night vision.
 void Kvf2ApplyColourMode(std::uint8_t* line, int pixels, const ColourMode& mode);
+// The same for pixels of bytesPerPixel bytes that start blue, green, red (a fourth byte,
+// alpha, stays as it is).
+void ApplyColourModeToPixels(std::uint8_t* line, int pixels, int bytesPerPixel, const ColourMode& mode);
 
 }  // namespace images

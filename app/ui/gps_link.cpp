@@ -233,6 +233,11 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         const QWidget* replay = FindForm("fmTrackReplay");
         return replay && replay->isVisible();
     };
+    // The leg of a waypoint being dragged waits for the drop, as the routes layer does.
+    links.WaypointDragged = [](int waypoint) {
+        mapview::MapPane* active = mapview::ActiveMapPane();
+        return active && waypoint > 0 && active->Objects().DraggedWaypoint() == waypoint;
+    };
     using mapview::OverlayContext;
     pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);

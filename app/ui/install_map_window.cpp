@@ -22,6 +22,7 @@
 #include "elevation/map_3d_export.h"
 #include "elevation/ui/elevation_control_window.h"
 #include "data/object_stores.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapview/ui/cursors.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -394,6 +395,8 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         },
         true);
     InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
+    // Outside calibration mode the marks overlay labels the map's points when asked to.
+    pane->SetOverlay(OverlaySlot::CalibrationMarks, mapmaking::ui::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");
         auto* zoom = dynamic_cast<TfmZoom*>(app::FindForm("fmZoom"));

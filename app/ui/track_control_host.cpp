@@ -114,6 +114,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         windows::ui::InstallTrackControlHost(nullptr);
         data::TrackHooks().ShowTracksOnMap = nullptr;
         data::TrackHooks().RepositionTrackPointControls = nullptr;
+        data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
     });
     RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
@@ -129,6 +130,12 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     data::TrackHooks().ShowTracksOnMap = [shown = host] { shown->SetTracksShown(true); };
     data::TrackHooks().RepositionTrackPointControls = [&objects = pane.Objects()] {
         objects.RepositionTrackAndPointControls();
+    };
+    data::TrackHooks().TurnOffActiveTrackPoints = [&objects = pane.Objects()] {
+        if (windows::ui::TfmTrackControl* w = TrackControlWindow())
+            w->TurnOffActivePoints();
+        else
+            objects.ShowTrackPointControlsInArea(0, {});
     };
 
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();

@@ -233,10 +233,14 @@ public:
     // The overview recolours its thumbnail at paint time: no table of its own to change.
     images::Bitmap* OverviewImage() override { return nullptr; }
     void ReloadOverviewImage() override {}
+    // The map's layers repaint in the mode now in force, and the controls take it.
     void RefreshMapFromReader() override
     {
         pane_.ForgetPaintKey();
-        app::MainFormOf(pane_).map1->update();
+        app::TfmMainForm& form = app::MainFormOf(pane_);
+        for (QWidget* layer : {form.map1, form.map2a, form.Map3})
+            if (layer) layer->update();
+        ApplyColourModeToControls();
     }
     void CheckIntensityItem(int percent) override
     {

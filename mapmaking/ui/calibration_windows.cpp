@@ -2,16 +2,20 @@
 // overlay and the pick of points by clicks on the image.
 #include "mapmaking/ui/calibration_windows.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTabWidget>
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
+#include "geodesy/position_text.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_frame.h"
 #include "mapmaking/ui/calibration_panel.h"
@@ -50,8 +54,6 @@ public:
     void LeaveCalibrationLayout() override
     {
         if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(0);
-        if (mapview::MapPane* pane = mapview::ActiveMapPane())
-            pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, {});
         if (installedFrame) installedFrame->HideCalibrationStrip();
         if (panel) {
             panel->TakeBackContent();
@@ -72,6 +74,70 @@ public:
 bool PixelOf(const std::string& xText, const std::string& yText, int& x, int& y)
 {
     return app::TryStrToInt(app::TrimBlanks(xText), x) && app::TryStrToInt(app::TrimBlanks(yText), y);
+}
+
+// Three rings round the pixel, the outer one thicker, and the point's number with its
+// top-left corner at (numberX, y - 15); an excluded point is drawn in navy.
+void PaintPointRings(QPainter& painter, int n, int x, int y, bool included, int numberX)
+{
+    QFont font = painter.font();
+    font.setPointSize(24);
+    painter.setFont(font);
+    painter.setBrush(Qt::NoBrush);
+    const QColor colour = included ? QColor(Qt::red) : QColor(0, 0, 128);
+    painter.setPen(QPen(colour, 1));
+    painter.drawEllipse(QPoint(x, y), 5, 5);
+    painter.drawEllipse(QPoint(x, y), 12, 12);
+    painter.setPen(QPen(colour, 2));
+    painter.drawEllipse(QPoint(x, y), 20, 20);
+    painter.drawText(QRect(numberX, y - 15, 60, 40), Qt::AlignLeft | Qt::AlignTop, QString::number(n));
+}
+
+// What the label of a point says: its grid position when it has no latitude, else its
+// position as the read-outs show it; empty when a text is no number.
+std::string PointLabel(const TCalPoint& point)
+{
+    if (app::IsBlank(point.latdeg))
+        return " " + app::TrimBlanks(point.zone) + " " + point.easting + "  " + point.northing + "  " + point.utmns + " ";
+    try {
+        const double lat = app::DegMinTextToDegrees(point.latdeg, point.latmin, point.latns);
+        const double lon = app::DegMinTextToDegrees(point.longdeg, point.longmin, point.longew);
+        return app::FormatPosition(false, true, lat, lon) + " ";
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+// The map's calibration points with their rings, numbers and a white box under each
+// with its position; near the image's right and bottom edges the texts move inward.
+void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
+{
+    const double zoom = context.zoomPercent * 0.01;
+    for (int n = 1; n <= MaxCalPoints; ++n) {
+        const TCalPoint& point = CalPoints[static_cast<std::size_t>(n)];
+        int px = 0, py = 0;
+        if (app::IsBlank(point.x) || app::IsBlank(point.y) || !PixelOf(point.x, point.y, px, py)) continue;
+        const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
+        int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
+        const bool nearRight = app::MapImageWidth < x + 100;
+        QFont font = painter.font();
+        font.setPointSize(24);
+        const int numberWidth = QFontMetrics(font).horizontalAdvance(QString::number(n));
+        PaintPointRings(painter, n, x, y, point.include, nearRight ? x - numberWidth - 50 + 25 : x + 25);
+
+        const QString label = QString::fromStdString(PointLabel(point));
+        if (label.isEmpty()) continue;
+        font.setPointSize(8);
+        painter.setFont(font);
+        const QFontMetrics metrics(font);
+        const int labelWidth = metrics.horizontalAdvance(label);
+        const int labelX = nearRight ? x - labelWidth - 50 : x;
+        if (app::MapImageHeight < y + 50) y -= 54;
+        const QRect box(labelX + 25, y + 18, labelWidth, metrics.height());
+        painter.fillRect(box, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
+    }
 }
 
 }  // namespace
@@ -98,12 +164,12 @@ void RegisterCalibrationCommands()
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context)
 {
     const CalibrationModeState& mode = CalibrationMode();
-    if (!mode.CalPanelActive) return;
+    if (!mode.CalPanelActive) {
+        // Outside the mode the map's own points are labelled when the marker file asks so.
+        if (app::ShowCalPoints && context.target == mapview::DrawTarget::Screen) PaintPointLabels(painter, context);
+        return;
+    }
     const double zoom = context.zoomPercent * 0.01;
-    QFont font = painter.font();
-    font.setPointSize(24);
-    painter.setFont(font);
-    painter.setBrush(Qt::NoBrush);
     for (int n = 1; n <= MaxCalPoints; ++n) {
         const auto i = static_cast<std::size_t>(n);
         const bool onPanel = n <= CalPanelPointCount;
@@ -114,15 +180,7 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
         if (app::IsBlank(xText) || app::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
         const int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
-        const QColor colour = included ? QColor(Qt::red) : QColor(0, 0, 128);
-        painter.setPen(QPen(colour, 1));
-        // Three rings round the pixel, the outer one thicker.
-        painter.drawEllipse(QPoint(x, y), 5, 5);
-        painter.drawEllipse(QPoint(x, y), 12, 12);
-        painter.setPen(QPen(colour, 2));
-        painter.drawEllipse(QPoint(x, y), 20, 20);
-        // The number's top-left corner at (x + 25, y - 15).
-        painter.drawText(QRect(x + 25, y - 15, 60, 40), Qt::AlignLeft | Qt::AlignTop, QString::number(n));
+        PaintPointRings(painter, n, x, y, included, x + 25);
     }
     if (!mode.CornerMarkersShown) return;
     painter.setPen(QPen(Qt::black, 1));

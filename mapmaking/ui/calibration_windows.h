@@ -19,8 +19,9 @@ void RegisterCalibrationCommands();
 // The panel while the mode lasts, else nullptr.
 TfmCalpanel* CalibrationPanel();
 
-// Rings and numbers of the calibration points with both pixel texts (points 1..9 from the
-// panel, 10..30 from the map), and the corner markers when shown.
+// In calibration mode: rings and numbers of the calibration points with both pixel texts
+// (points 1..9 from the panel, 10..30 from the map), and the corner markers when shown.
+// Outside it, with the "showcalpoints.dat" marker: the map's points with position labels.
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context);
 
 }  // namespace mapmaking::ui

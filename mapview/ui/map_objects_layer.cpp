@@ -540,9 +540,14 @@ RouteDrawContext MapObjectsLayer::RouteContext() const
     c.ZoomPercent = t.ZoomPercent;
     c.XOffset = t.XOffset, c.YOffset = t.YOffset;
     c.ClipLeft = t.ClipLeft, c.ClipTop = t.ClipTop, c.ClipRight = t.ClipRight, c.ClipBottom = t.ClipBottom;
-    if (drag_.active && drag_.item && drag_.item->Kind() == data::MapObjectKind::Waypoint)
-        c.DraggedWaypoint = drag_.item->Tag();
+    c.DraggedWaypoint = DraggedWaypoint();
     return c;
+}
+
+int MapObjectsLayer::DraggedWaypoint() const
+{
+    const bool waypoint = drag_.active && drag_.item && drag_.item->Kind() == data::MapObjectKind::Waypoint;
+    return waypoint ? drag_.item->Tag() : 0;
 }
 
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const

@@ -185,6 +185,7 @@ public:
     // Shift or the Drag button; shows the read-out. True while a drag runs.
     bool ObjectMouseMove(QPoint panePixel, int buttons, int modifiers);
     bool Dragging() const { return drag_.active; }
+    int DraggedWaypoint() const;  // slot of the waypoint being dragged, 0 none
     void DragOver(QPoint panePixel);
     // GPSObjectEndDrag: onMap false leaves the object where it was.
     void EndDrag(bool onMap);

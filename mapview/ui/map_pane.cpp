@@ -1,5 +1,6 @@
 // The map pane: painting, scrolling, zoom, mouse and keys.
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/night_vision_palette.h"
 
 #include "core/command_registry.h"
 #include "mapview/map_grids.h"
@@ -162,16 +163,17 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::Paint) {
         auto* box = static_cast<QWidget*>(watched);
-        QPainter painter(box);
         const MapViewState state = ViewState();
-        if (watched == mapFrame_.map1)
+        if (watched == mapFrame_.map1) {
+            // The image takes the colour mode through its own tables and lines.
+            QPainter painter(box);
             renderer_.PaintImage(painter, state);
-        else if (watched == mapFrame_.map2a)
-            renderer_.PaintMarks(painter, state);
-        else {
+        } else if (watched == mapFrame_.map2a) {
+            PaintInColourMode(*box, [&](QPainter& painter) { renderer_.PaintMarks(painter, state); });
+        } else {
             SyncObjectsViewport();
             objects_->BeginRedraw();
-            renderer_.PaintOverlays(painter, state);
+            PaintInColourMode(*box, [&](QPainter& painter) { renderer_.PaintOverlays(painter, state); });
         }
         return true;
     }

@@ -1,8 +1,17 @@
 // Night-vision colours through the application palette.
 #include "mapview/ui/night_vision_palette.h"
 
+#include "images/colour_mode.h"
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QToolButton>
+#include <QWidget>
 
 #include <optional>
 
@@ -41,7 +50,85 @@ SystemColours ColoursOf(const QPalette& palette)
     return colours;
 }
 
+// The property that keeps an icon's own colours while a colour mode is in force.
+constexpr char kOwnIcon[] = "trovimOwnIcon";
+
+void RecolourImage(QImage& image, const images::ColourMode& mode)
+{
+    for (int y = 0; y < image.height(); ++y)
+        images::ApplyColourModeToPixels(image.scanLine(y), image.width(), 4, mode);
+}
+
+QIcon Recoloured(const QIcon& icon, const images::ColourMode& mode)
+{
+    QIcon out;
+    QList<QSize> sizes = icon.availableSizes();
+    if (sizes.isEmpty()) sizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
+    for (const QSize& size : sizes)
+        for (QIcon::Mode m : {QIcon::Normal, QIcon::Disabled}) {
+            QImage image = icon.pixmap(size, m).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            RecolourImage(image, mode);
+            out.addPixmap(QPixmap::fromImage(image), m);
+        }
+    return out;
+}
+
+// Sets the icon of a button or action from its own one in the mode (nothing to keep
+// when there is no mode and none was kept).
+template <class Control>
+void RecolourIcon(Control& control, const images::ColourMode& mode, bool active)
+{
+    const QVariant kept = control.property(kOwnIcon);
+    if (!active) {
+        if (kept.isValid()) {
+            control.setIcon(kept.template value<QIcon>());
+            control.setProperty(kOwnIcon, QVariant());
+        }
+        return;
+    }
+    const QIcon own = kept.isValid() ? kept.template value<QIcon>() : control.icon();
+    if (own.isNull()) return;
+    if (!kept.isValid()) control.setProperty(kOwnIcon, own);
+    control.setIcon(Recoloured(own, mode));
+}
+
 }  // namespace
+
+void ApplyColourModeToControls()
+{
+    const bool active = ColourModeActive();
+    images::ColourMode mode = CurrentColourMode();
+    // Window colours dim half as much as the map.
+    mode.intensity = mode.intensity + (100 - mode.intensity) / 2;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        // A style sheet freezes the palette the widget was polished with.
+        if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
+        for (QAction* action : widget->actions()) RecolourIcon(*action, mode, active);
+        // A tool button of an action shows the action's icon, recoloured with the action.
+        auto* tool = qobject_cast<QToolButton*>(widget);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !(tool && tool->defaultAction()))
+            RecolourIcon(*button, mode, active);
+    }
+}
+
+void PaintInColourMode(QWidget& widget, const std::function<void(QPainter&)>& draw)
+{
+    QPainter out(&widget);
+    if (!ColourModeActive()) {
+        draw(out);
+        return;
+    }
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage layer(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        draw(painter);
+    }
+    RecolourImage(layer, CurrentColourMode());
+    out.drawImage(QPoint(0, 0), layer);
+}
 
 SystemColours CurrentApplicationColours() { return ColoursOf(QApplication::palette()); }
 

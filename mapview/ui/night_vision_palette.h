@@ -4,6 +4,11 @@
 
 #include "mapview/night_vision.h"
 
+#include <functional>
+
+class QPainter;
+class QWidget;
+
 namespace mapview {
 
 // The slots as the current application palette gives them.
@@ -12,5 +17,15 @@ SystemColours CurrentApplicationColours();
 // change is kept for RestoreApplicationColours.
 void ApplyApplicationColours(const SystemColours& colours);
 void RestoreApplicationColours();
+
+// The program's controls take the colour mode in force: button and action icons are
+// recoloured from their own (dimmed half as much as the map, as the window colours are),
+// and widgets with a style sheet take the palette again. Without a mode they are as before.
+void ApplyColourModeToControls();
+
+// Paints through draw into the widget. While a colour mode is in force the drawing is
+// recoloured before it shows, so objects, marks and symbols follow night vision and
+// dimming as the map image does.
+void PaintInColourMode(QWidget& widget, const std::function<void(QPainter&)>& draw);
 
 }  // namespace mapview

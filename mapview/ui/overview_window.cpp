@@ -10,6 +10,7 @@
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_renderer.h"
+#include "mapview/ui/night_vision_palette.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -28,8 +29,9 @@ TfmMapView::TfmMapView(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 {
     setObjectName("fmMapView");
     setWindowTitle(tr("Map View"));
+    // The window's background colour, so that night vision takes it too.
     setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
+    setBackgroundRole(QPalette::Base);
     const app::FormBounds b = app::RestoreFormPosition({x(), y(), width(), height()}, kPlace, 100, 100);
     move(b.Left, b.Top);
 }
@@ -111,19 +113,14 @@ QPoint TfmMapView::ToThumbnail(QPoint client) const
 
 void TfmMapView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    if (!thumbnail_.isNull()) {
-        if (ColourModeActive()) {
-            // The colour mode applies at paint time, so a new thumbnail cannot lose it.
-            QImage shown = thumbnail_.convertToFormat(QImage::Format_RGB888).rgbSwapped();
-            const images::ColourMode mode = CurrentColourMode();
-            for (int y = 0; y < shown.height(); ++y)
-                images::Kvf2ApplyColourMode(shown.scanLine(y), shown.width(), mode);
-            painter.drawImage(rect(), shown.rgbSwapped());
-        } else {
-            painter.drawImage(rect(), thumbnail_);
-        }
-    }
+    // The thumbnail, symbols and guide box all take the colour mode at paint time, so a
+    // new thumbnail cannot lose it.
+    PaintInColourMode(*this, [this](QPainter& painter) { PaintView(painter); });
+}
+
+void TfmMapView::PaintView(QPainter& painter)
+{
+    if (!thumbnail_.isNull()) painter.drawImage(rect(), thumbnail_);
     if (renderer_ && size_.width > 0) {
         painter.save();
         painter.scale(1 / Divisor(), 1 / Divisor());

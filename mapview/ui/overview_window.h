@@ -54,6 +54,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PaintView(QPainter& painter);
     void PaintCornerMarkers(QPainter& painter) const;
     QPoint ToThumbnail(QPoint client) const;
     double Divisor() const;

@@ -1,5 +1,6 @@
 // The cursor zoom window: a child of the main window, its place kept as "Zoom Window".
 #include "mapview/ui/zoom_window.h"
+#include "mapview/ui/night_vision_palette.h"
 
 #include "core/settings_store.h"
 
@@ -39,10 +40,11 @@ void TfmZoom::ShowSquare(const QImage& square)
 
 void TfmZoom::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.drawImage(QPoint(1, 1), picture_);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, kSide - 1, kSide - 1);
+    PaintInColourMode(*this, [this](QPainter& painter) {
+        painter.drawImage(QPoint(1, 1), picture_);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, kSide - 1, kSide - 1);
+    });
 }
 
 // Dragging anywhere moves the window, kept inside the parent's client area.

@@ -387,6 +387,12 @@ void TfmTrackControl::bNoPointsClick(int mode)
     app::StoreMapView().RepaintMap();
 }
 
+void TfmTrackControl::TurnOffActivePoints()
+{
+    ui->bNoPoints->setChecked(true);
+    bNoPointsClick(0);
+}
+
 void TfmTrackControl::bTrackPointClick()
 {
     const bool down = ui->bTrackPoint->isChecked();

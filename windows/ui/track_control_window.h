@@ -75,6 +75,8 @@ public:
     void DeleteActivePointsClick();
     void BoxToolClick(int tool);
     void bNoPointsClick(int mode);
+    // "Turn off Active Track Points" pressed, as the track readers and downloads do first.
+    void TurnOffActivePoints();
     void bTrackPointClick();
     void bTrackHintClick();
     void bTcShowrackClick();

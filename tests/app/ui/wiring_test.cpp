@@ -1,6 +1,6 @@
 // The real start-up, read against the program's own tables: every menu item, popup item,
 // tool button and key command has a handler, every window opened by name is built,
-// every start-up service and host is installed, and the commands that answer "not
+// every start-up service, host and hook slot is installed, and the commands that answer "not
 // available" are only those the program does without.
 #include "app/program_state.h"
 #include "app/ui/form_registry.h"
@@ -12,12 +12,18 @@
 #include "core/menu_tables.h"
 #include "core/startup_services.h"
 #include "app/attachments.h"
+#include "app/object_commands.h"
 #include "app/map_commands.h"
 #include "app/ui/find_map_window.h"
+#include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
+#include "data/place_names.h"
 #include "data/point_sets.h"
+#include "data/track_file.h"
 #include "data/track_store.h"
+#include "elevation/map_3d_export.h"
 #include "geodesy/ui/edit_position_window.h"
+#include "mapview/map_print_state.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_open_hooks.h"
 #include "data/object_stores.h"
@@ -27,16 +33,20 @@
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/import_support.h"
 #include "mapview/night_vision.h"
+#include "mapview/distance_tool.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_items.h"
 #include "navigation/moving_map_host.h"
+#include "navigation/moving_map_seams.h"
 #include "navigation/navigation.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/scripted_dialogs.h"
 #include "windows/list_hooks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -203,6 +213,7 @@ std::vector<std::string> MissingHosts()
         {"StoreListHooks", [] { return HostInstalled(app::StoreLists, app::InstallStoreListHooks); }},
         {"StoreShellHooks", [] { return HostInstalled(app::StoreShell, app::InstallStoreShellHooks); }},
         {"DesktopHooks", [] { return HostInstalled(app::Desktop, app::InstallDesktopHooks); }},
+        {"BlankMapHooks", [] { return HostInstalled(app::BlankMapHost, app::InstallBlankMapHooks); }},
         {"NavigationView",
          [] { return HostInstalled(navigation::NavigationViewOf, navigation::InstallNavigationView); }},
         {"MovingMapHost", [] { return HostInstalled(navigation::MovingMapHostOf, navigation::InstallMovingMapHost); }},
@@ -224,6 +235,120 @@ std::vector<std::string> MissingHosts()
     for (const std::string& name : app::EmptyServices()) missing.push_back("start-up service " + name);
     return missing;
 }
+
+// ---- hook slots
+
+// One slot of a hook struct and whether the program filled it.
+struct Slot {
+    std::string name;
+    bool installed;
+};
+#define HOOK_SLOT(hooks, member) Slot{#member, static_cast<bool>((hooks).member)}
+
+struct HookStruct {
+    const char* header;  // where the struct is declared, from the source folder
+    const char* type;
+    std::vector<Slot> members;
+};
+
+// The std::function members the header declares in the struct, so that a slot added
+// there and not to the table below is reported too.
+std::set<std::string> DeclaredSlots(const char* header, const char* type)
+{
+    QFile file(QString(TROVIM_SOURCE_DIR) + "/" + header);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype begin = text.indexOf(QString("struct %1 {").arg(type));
+    const qsizetype end = text.indexOf("\n};", begin);
+    if (begin < 0 || end < 0) return {};
+    static const QRegularExpression member(R"(std::function<.*?>\s+(\w+)\s*;)",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    std::set<std::string> names;
+    for (const QRegularExpressionMatch& m : member.globalMatch(text.mid(begin, end - begin)))
+        names.insert(m.captured(1).toStdString());
+    return names;
+}
+
+// Slots filled only while their window or peer is there; every other slot is filled at
+// start-up.
+const std::set<std::string> kSlotsFilledLater = {
+    // Installed by their windows while they exist: the regional map, the NMEA simulator,
+    // the advanced name search and the elevation profile.
+    "RegionalMapHooks.ShowGpsPosition",
+    "ClickActionHooks.SetSimulatedPosition",
+    "ClickActionHooks.PickSearchCentre",
+    "ClickActionHooks.PickProfilePoint",
+    // Installed while the name search window's pick button is down.
+    "ClickActionHooks.PickNamePosition",
+};
+
+std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects)
+{
+    navigation::MapChangeHooks& change = navigation::MapChange();
+    navigation::NavigationHooks& navigation = navigation::Navigation();
+    navigation::ProgramInterfaceHooks& programInterface = navigation::ProgramInterface();
+    navigation::Viewer3DHooks& viewer = navigation::Viewer3D();
+    const HookStruct structs[] = {
+        {"navigation/moving_map_seams.h", "MapChangeHooks",
+         {HOOK_SLOT(change, FindBetterMap), HOOK_SLOT(change, ConvertNavigationOrigin)}},
+        {"navigation/moving_map_seams.h", "NavigationHooks",
+         {HOOK_SLOT(navigation, UpdateNavigationDisplays), HOOK_SLOT(navigation, ClearStartPoints),
+          HOOK_SLOT(navigation, SetStartPoints), HOOK_SLOT(navigation, CheckRouteLeg),
+          HOOK_SLOT(navigation, CheckProximityWaypoints), HOOK_SLOT(navigation, CheckAlarmZones),
+          HOOK_SLOT(navigation, OpenAutopilot), HOOK_SLOT(navigation, CloseAutopilot)}},
+        {"navigation/moving_map_seams.h", "ProgramInterfaceHooks",
+         {HOOK_SLOT(programInterface, SendApiReply), HOOK_SLOT(programInterface, HasClient),
+          HOOK_SLOT(programInterface, ReadClipboard), HOOK_SLOT(programInterface, WriteClipboard),
+          HOOK_SLOT(programInterface, RunCommand), HOOK_SLOT(programInterface, RunPostedMessage)}},
+        {"navigation/moving_map_seams.h", "Viewer3DHooks",
+         {HOOK_SLOT(viewer, WantsPositions), HOOK_SLOT(viewer, SendTo3DViewer)}},
+        {"navigation/moving_map_seams.h", "RegionalMapHooks", {HOOK_SLOT(navigation::RegionalMap(), ShowGpsPosition)}},
+        {"app/object_commands.h", "MarkHooks", {HOOK_SLOT(app::ObjectMarkHooks(), ShowMarked)}},
+        {"data/point_sets.h", "PointSetHooks",
+         {HOOK_SLOT(data::PointHooks(), UpdateSetRow), HOOK_SLOT(data::PointHooks(), RefreshSetList),
+          HOOK_SLOT(data::PointHooks(), ShowPointsOnMap)}},
+        {"data/track_store.h", "TrackStoreHooks",
+         {HOOK_SLOT(data::TrackHooks(), UpdateTrackRow), HOOK_SLOT(data::TrackHooks(), RefreshTrackList),
+          HOOK_SLOT(data::TrackHooks(), ShowTracksOnMap), HOOK_SLOT(data::TrackHooks(), TurnOffActiveTrackPoints),
+          HOOK_SLOT(data::TrackHooks(), MapCreateTrackChanged), HOOK_SLOT(data::TrackHooks(), RepositionTrackPointControls)}},
+        {"data/place_names.h", "PlaceNameMapHooks",
+         {HOOK_SLOT(data::NameSearchMapHooks(), CentreMapOnPosition), HOOK_SLOT(data::NameSearchMapHooks(), ShowMapsContaining)}},
+        {"mapview/map_click_actions.h", "ClickActionHooks",
+         {HOOK_SLOT(mapview::ClickHooks(), CalibrationPointArmed), HOOK_SLOT(mapview::ClickHooks(), SetCalibrationPoint),
+          HOOK_SLOT(mapview::ClickHooks(), NudgeCalibrationPoint), HOOK_SLOT(mapview::ClickHooks(), MapClickNotify),
+          HOOK_SLOT(mapview::ClickHooks(), SendMapClick), HOOK_SLOT(mapview::ClickHooks(), SetSimulatedPosition),
+          HOOK_SLOT(mapview::ClickHooks(), CentreSimulatedScreen), HOOK_SLOT(mapview::ClickHooks(), TracksShown),
+          HOOK_SLOT(mapview::ClickHooks(), PointsShown), HOOK_SLOT(mapview::ClickHooks(), RepaintOverlays),
+          HOOK_SLOT(mapview::ClickHooks(), MarkSnappedTrackPoint), HOOK_SLOT(mapview::ClickHooks(), PickNamePosition),
+          HOOK_SLOT(mapview::ClickHooks(), PickSearchCentre), HOOK_SLOT(mapview::ClickHooks(), PickProfilePoint),
+          HOOK_SLOT(mapview::ClickHooks(), TrackPointCreated), HOOK_SLOT(mapview::ClickHooks(), PointCreated)}},
+        {"mapview/ui/map_objects_layer.h", "MapObjectsHooks",
+         {HOOK_SLOT(objects, RepaintMap), HOOK_SLOT(objects, CalibrationPanelVisible), HOOK_SLOT(objects, DragMapButtonDown),
+          HOOK_SLOT(objects, InsertTrackPointButtonDown), HOOK_SLOT(objects, ShowTrackPointHints),
+          HOOK_SLOT(objects, ShowCursorPosition), HOOK_SLOT(objects, RouteBeingBuilt), HOOK_SLOT(objects, RouteChanged),
+          HOOK_SLOT(objects, SelectedTrack), HOOK_SLOT(objects, ShowFixedTrackPoints), HOOK_SLOT(objects, AreaWindowOpen),
+          HOOK_SLOT(objects, SetArea), HOOK_SLOT(objects, MovingMapRunning), HOOK_SLOT(objects, ReplayStretch),
+          HOOK_SLOT(objects, ObjectClickNotifications), HOOK_SLOT(objects, SendObjectClick)}},
+        {"mapview/distance_tool.h", "DistanceToolHooks",
+         {HOOK_SLOT(mapview::DistanceHooks(), DistanceDisplayVisible), HOOK_SLOT(mapview::DistanceHooks(), ShowLeg),
+          HOOK_SLOT(mapview::DistanceHooks(), ShowDistanceAndBearing), HOOK_SLOT(mapview::DistanceHooks(), CursorLineAttached),
+          HOOK_SLOT(mapview::DistanceHooks(), MarkPositionButtonDown), HOOK_SLOT(mapview::DistanceHooks(), RepaintMap)}},
+    };
+    std::vector<std::string> missing;
+    for (const HookStruct& h : structs) {
+        std::set<std::string> declared = DeclaredSlots(h.header, h.type);
+        if (declared.empty()) missing.push_back(std::string("hook struct ") + h.type + " not found in " + h.header);
+        for (const Slot& slot : h.members) {
+            const std::string name = std::string(h.type) + "." + slot.name;
+            declared.erase(slot.name);
+            if (!slot.installed && !kSlotsFilledLater.contains(name)) missing.push_back("hook " + name);
+        }
+        for (const std::string& unchecked : declared)
+            missing.push_back("hook " + std::string(h.type) + "." + unchecked + " (not in the wiring test)");
+    }
+    return missing;
+}
+#undef HOOK_SLOT
 
 // ---- the program as it starts
 
@@ -329,6 +454,8 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
     const std::vector<std::string> hosts = MissingHosts();
     EXPECT_TRUE(hosts.empty()) << "not installed:\n" << Join(hosts);
+    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks());
+    EXPECT_TRUE(unfilled.empty()) << "hook slots not filled:\n" << Join(unfilled);
 }
 
 TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
@@ -348,6 +475,10 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
     data::InstallMapShellHooks(nullptr);
     const std::vector<std::string> hosts = MissingHosts();
     EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "start-up service FindDatumIndex"}));
+
+    data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
+    EXPECT_EQ(MissingSlots(pane->Objects().Hooks()),
+              std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints"});
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
@@ -463,3 +594,128 @@ TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
 }
 
 }  // namespace
+
+TEST_F(WiringTest, ReadingTrackOneTurnsOffItsActivePointsFirst)
+{
+    data::TTrackPointRec* point = data::AddTrackPoint(1, 1, 45000, -777, -29.5, 45.3);
+    ASSERT_NE(point, nullptr);
+    data::TrackTable[1].PointCount = 1;
+    pane->Objects().CreateTrackPointControl(point, "visible");
+    ASSERT_NE(point->Control, nullptr);
+    auto* tracks = qobject_cast<QWidget*>(app::GetForm("fmTrackControl"));
+    ASSERT_NE(tracks, nullptr);
+    auto* noPoints = tracks->findChild<QAbstractButton*>("bNoPoints");
+    ASSERT_NE(noPoints, nullptr);
+    EXPECT_FALSE(noPoints->isChecked());
+
+    // The file is missing: only what comes before the reading runs.
+    data::ReadTrackFile(1, dir.filePath("missing.plt").toStdString(), false);
+    EXPECT_TRUE(noPoints->isChecked());
+    EXPECT_EQ(point->Control, nullptr);
+}
+
+TEST_F(WiringTest, TheMarkerFileLabelsTheMapsCalibrationPoints)
+{
+    // The demo map's first point is image pixel (0, 0): rings round the view's corner and
+    // a white label box below and right of it.
+    pane->ScrollMapTo(0, 0);
+    auto shown = [this] {
+        main->ScrollBox1->viewport()->repaint();
+        return main->ScrollBox1->viewport()->grab().toImage();
+    };
+    const QPoint ring(0, 20), box(27, 21);
+    const QImage without = shown();
+    app::ShowCalPoints = true;
+    const QImage with = shown();
+    EXPECT_EQ(QColor(with.pixel(ring)), QColor(Qt::red));
+    EXPECT_EQ(QColor(with.pixel(box)), QColor(Qt::white));
+    EXPECT_NE(without.pixel(ring), with.pixel(ring));
+    EXPECT_NE(without.pixel(box), with.pixel(box));
+}
+
+TEST_F(WiringTest, RedNightVisionLeavesNoBrightColourAndEndingItBringsEveryColourBack)
+{
+    // Map objects, tool bar icons, the read-out panels and the overview and zoom windows.
+    data::WaypointTable[1] = {};
+    data::WaypointTable[1].Name = "NIGHT";
+    data::WaypointTable[1].Lat = 45.3;
+    data::WaypointTable[1].Lon = -29.5;
+    app::StoreMapView().RedrawMapObjects();
+    main->resize(1200, 800);
+    main->show();
+    for (const char* window : {"fmMapView", "fmZoom"})
+        if (QWidget* w = app::GetForm(window)) w->show();
+    QCoreApplication::processEvents();
+    auto shown = [] {
+        std::vector<QImage> images;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) images.push_back(w->grab().toImage());
+        return images;
+    };
+    const std::vector<QImage> normal = shown();
+
+    main->Item("NightVisionRed1")->trigger();
+    QCoreApplication::processEvents();
+    // Yellow, white and magenta all have bright green or blue.
+    int bright = 0;
+    for (const QImage& image : shown())
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.green() > 160 || c.blue() > 160) ++bright;
+            }
+    EXPECT_EQ(bright, 0);
+
+    main->Item("NightVisionRed1")->trigger();  // a second click ends it
+    QCoreApplication::processEvents();
+    const std::vector<QImage> back = shown();
+    ASSERT_EQ(back.size(), normal.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        QRect diff;
+        for (int y = 0; y < back[i].height(); ++y)
+            for (int x = 0; x < back[i].width(); ++x)
+                if (back[i].pixel(x, y) != normal[i].pixel(x, y)) diff |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(diff.isNull()) << "window " << i << " differs in " << diff.width() << "x" << diff.height()
+                                   << " pixels at " << diff.x() << "," << diff.y();
+    }
+}
+
+TEST_F(WiringTest, OpeningAMapEndsTheSelectionsAndTheBlankMapHidesTheZoomWindow)
+{
+    mapview::PrintState().selection = {10, 10, 200, 200};
+    elevation::Section3DState& section = elevation::Section3D();
+    section = {10, 10, 200, 200, true};
+    dialogs.AcceptFile(dir.filePath("program/demo/demo.map").toStdString());
+    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    EXPECT_EQ(mapview::PrintState().selection.width, 0);
+    EXPECT_FALSE(section.IsSet() || section.SectionSelectMode);
+    EXPECT_TRUE(main->ScrollBox1->updatesEnabled()) << "the map repaints once open";
+
+    // The zoom window shows only while its button is down over a loaded image.
+    QWidget* zoom = app::GetForm("fmZoom");
+    ASSERT_NE(zoom, nullptr);
+    zoom->show();
+    main->Button("bZoomWindow")->setChecked(false);
+    ASSERT_TRUE(app::RunCommand("NewBlankMap1Click"));
+    EXPECT_FALSE(zoom->isVisible());
+}
+
+TEST_F(WiringTest, TheDistanceToolDrawsItsLegWhileItsButtonIsDown)
+{
+    const QPoint from = PanePixelOf(45.3, -29.6);
+    int x = 0, y = 0;
+    app::LatLonToMapPixel(x, y, 45.3, -29.4);
+    const QPoint to(x - main->ScrollBox1->hPosition(), y - main->ScrollBox1->vPosition());
+    ASSERT_GT(to.x() - from.x(), 20);
+    mapview::SetDistanceBearingOrigin("", 0, 45.3, -29.6);
+    mapview::SetDistanceBearingOrigin("", 0, 45.3, -29.4);
+    const QPoint middle((from.x() + to.x()) / 2, from.y());
+    auto shown = [this] {
+        main->ScrollBox1->viewport()->repaint();
+        return main->ScrollBox1->viewport()->grab().toImage();
+    };
+    main->Button("bGPScenter2")->setChecked(false);
+    EXPECT_NE(QColor(shown().pixel(middle)), QColor(Qt::red));
+    main->Button("bGPScenter2")->setChecked(true);
+    EXPECT_EQ(QColor(shown().pixel(middle)), QColor(Qt::red));
+}
