@@ -72,10 +72,10 @@ constexpr const char* kRoutePointsWarning =
 
 const char* const kElevationNames[6] = {"Gtopo30", "DTED", "Globe", "UsaDem250", "UsaDem24K", "GridAscii"};
 
-void SetDialogsFolder(std::initializer_list<platform::FileDialog TDm1::*> dialogs, const std::string& folder)
+void SetDialogsFolder(std::initializer_list<platform::FileDialog FileDialogSet::*> dialogs, const std::string& folder)
 {
-    if (!Dm1) return;
-    for (auto member : dialogs) (Dm1->*member).SetInitialDir(folder);
+    if (!ExistingFileDialogs()) return;
+    for (auto member : dialogs) (ExistingFileDialogs()->*member).SetInitialDir(folder);
 }
 
 // The keys that other windows write: their defaults for new objects, printing, range
@@ -219,11 +219,11 @@ void Configuration::ReadSettings()
     MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
     MapFileFolder = r.Text("System", "Last Map File Path", "");
     const std::string mapFolder = IsBlank(MapFileFolder) ? b.MapFilePathEdit : MapFileFolder;
-    SetDialogsFolder({&TDm1::LoadMapFile, &TDm1::LoadRegMapFile, &TDm1::SaveMapFile}, mapFolder);
+    SetDialogsFolder({&FileDialogSet::LoadMapFile, &FileDialogSet::LoadRegMapFile, &FileDialogSet::SaveMapFile}, mapFolder);
 
     ImageFileFolder = r.Text("System", "Last Image File Path", "");
     const std::string imageFolder = IsBlank(ImageFileFolder) ? mapFolder : ImageFileFolder;
-    SetDialogsFolder({&TDm1::SaveBitmap, &TDm1::OpenBitmap}, imageFolder);
+    SetDialogsFolder({&FileDialogSet::SaveBitmap, &FileDialogSet::OpenBitmap}, imageFolder);
 
     if (const char* code = AlternateGridCode(b.rgAltGrid)) PositionFormat = code;
     AltGridClick();

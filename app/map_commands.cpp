@@ -137,7 +137,7 @@ void SaveMapCommand()
         ShowNotAvailable("Save Map File");
         return;
     }
-    platform::FileDialog& dialog = CreateDm1().SaveMapFile;
+    platform::FileDialog& dialog = FileDialogs().SaveMapFile;
     dialog.FileName = CurrentMapFile;
     if (!dialog.Execute()) return;
     CurrentMapFile = MapFileName = dialog.FileName;

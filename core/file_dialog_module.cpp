@@ -53,9 +53,11 @@ std::string UserFilesFolder(std::initializer_list<std::string> preferred)
     return home && *home ? home : ".";
 }
 
-TDm1* Dm1 = nullptr;
+namespace {
+FileDialogSet* created = nullptr;
+}
 
-TDm1::TDm1()
+FileDialogSet::FileDialogSet()
     : OpenBitmap(Open("",
                       "Image Files (BMP,TIF,JPG,PNG,KAP,KVF,ECW,SID)|*.BMP;*.TIF;*.JPG;*.PNG;*.KAP;*.NOS;"
                       "*.GIF;*.KVF;*.RML;*.HDR;*.KVF2;*.ECW;*.SID;*.ECWP|All Files (*.*)|*.*",
@@ -103,32 +105,29 @@ TDm1::TDm1()
       LoadUsrFile(Open("Load Lowrance USR File", "Lowrance Files (*.usr)|*.usr", "usr", kOpenOptions)),
       SaveUsrFile(Save("Save Lowrance USR File", "Lowrance Files (*.usr)|*.usr", "usr",
                        ofOverwritePrompt | ofFileMustExist))
+{}
+
+FileDialogSet* ExistingFileDialogs() { return created; }
+
+FileDialogSet& FileDialogs()
 {
-    // The component's file name is given as ".dbf"; it keeps the text before the first
-    // full stop as its base name, which is empty.
-    const std::string given = ".dbf";
-    XBase1.Filename = given.substr(0, given.find('.'));
+    if (!created) created = new FileDialogSet;
+    return *created;
 }
 
-TDm1& CreateDm1()
+void FreeFileDialogs()
 {
-    if (!Dm1) Dm1 = new TDm1;
-    return *Dm1;
-}
-
-void FreeDm1()
-{
-    delete Dm1;
-    Dm1 = nullptr;
+    delete created;
+    created = nullptr;
 }
 
 void SetDataDialogsFolder(const std::string& folder)
 {
-    if (!Dm1) return;
-    for (FileDialog* d : {&Dm1->LoadWpFile, &Dm1->LoadEvFile, &Dm1->LoadPlotFile, &Dm1->LoadRouteFile,
-                          &Dm1->LoadPointFile, &Dm1->SaveWpFile, &Dm1->SaveEvFile, &Dm1->SavePlotFile,
-                          &Dm1->SaveRouteFile, &Dm1->SavePointFile, &Dm1->GarminTrackSaveDialog,
-                          &Dm1->GarminTrackReadDialog, &Dm1->OpenGarminTextFile, &Dm1->SaveGarminTextFile})
+    if (!ExistingFileDialogs()) return;
+    for (FileDialog* d : {&ExistingFileDialogs()->LoadWpFile, &ExistingFileDialogs()->LoadEvFile, &ExistingFileDialogs()->LoadPlotFile, &ExistingFileDialogs()->LoadRouteFile,
+                          &ExistingFileDialogs()->LoadPointFile, &ExistingFileDialogs()->SaveWpFile, &ExistingFileDialogs()->SaveEvFile, &ExistingFileDialogs()->SavePlotFile,
+                          &ExistingFileDialogs()->SaveRouteFile, &ExistingFileDialogs()->SavePointFile, &ExistingFileDialogs()->GarminTrackSaveDialog,
+                          &ExistingFileDialogs()->GarminTrackReadDialog, &ExistingFileDialogs()->OpenGarminTextFile, &ExistingFileDialogs()->SaveGarminTextFile})
         d->SetInitialDir(folder);
 }
 

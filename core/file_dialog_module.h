@@ -9,30 +9,15 @@
 
 namespace app {
 
-// Stand-in for a component whose real class a later subsystem supplies (the print
-// dialogs, the dBase data set); it only carries its name until then.
-struct PlaceholderComponent {
-    std::string Name;
-};
-
-// The dBase file component the shape-file and place-name code use through the module.
-// Its file name is given as ".dbf", which the component stores with an empty base name.
-struct XBaseSettings {
-    std::string Filename;  // "" after ".dbf" is cut at its first full stop
-    bool Active = false;
-    bool Deleted = false;
-};
-
-// TDm1: one member per dialog, in the order the module holds them.
-class TDm1 {
+// One member per dialog, in the order the module holds them.
+class FileDialogSet {
 public:
-    TDm1();
+    FileDialogSet();
 
     platform::FileDialog OpenBitmap;
     platform::FileDialog SaveBitmap;
     platform::FileDialog GarminTrackSaveDialog;
     platform::FileDialog SaveGarminTextFile;
-    PlaceholderComponent PrintDialog1{"PrintDialog1"};
     platform::FileDialog SavePlotFile;
     platform::FileDialog SaveEvFile;
     platform::FileDialog GarminTrackReadDialog;
@@ -46,16 +31,13 @@ public:
     platform::FileDialog LoadPlotFile;
     platform::FileDialog SaveRouteFile;
     platform::FileDialog LoadRouteFile;
-    PlaceholderComponent PrinterSetupDialog1{"PrinterSetupDialog1"};
     platform::FileDialog LoadWs1File;
     platform::FileDialog SaveWS1File;
     platform::FileDialog LoadRegMapFile;
     platform::FileDialog LoadPCX5File;
     platform::FileDialog SavePCX5file;
     platform::FileDialog ImportBSB;
-    PlaceholderComponent DBF1{"DBF1"};
     platform::FileDialog SaveShpFile;
-    XBaseSettings XBase1;
     platform::FileDialog LoadPointFile;
     platform::FileDialog SavePointFile;
     platform::FileDialog SaveIGCtrack;
@@ -65,11 +47,11 @@ public:
     platform::FileDialog SaveUsrFile;
 };
 
-// The module's global; null until start-up creates it (CreateDm1), as with any window.
-extern TDm1* Dm1;
-// Creates the module when it does not exist yet and returns it.
-TDm1& CreateDm1();
-void FreeDm1();
+// The program's shared file dialogs, made when first asked for (start-up asks first).
+FileDialogSet& FileDialogs();
+// The dialogs when they were made, else nullptr.
+FileDialogSet* ExistingFileDialogs();
+void FreeFileDialogs();
 
 // The folder a file dialog for the user's own files starts in: the first of `preferred`
 // that exists and can be written, else the data folder, else the home folder. Never the

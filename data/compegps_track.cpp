@@ -93,7 +93,7 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
 bool ReadCompeGpsTrackFile(int slot)
 {
     if (slot < 1 || slot > TrackCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::CreateDm1().LoadCompeGpsTrack;
+    platform::FileDialog& dialog = app::FileDialogs().LoadCompeGpsTrack;
     dialog.SetInitialDir(app::ReadIniString(Section, "Path", app::GetProgramFolder()));
     if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();

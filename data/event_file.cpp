@@ -98,7 +98,7 @@ int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaul
 void WriteEventFile(bool noDialog, bool selectedOnly)
 {
     if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::CreateDm1().SaveEvFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveEvFile;
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
@@ -145,7 +145,7 @@ void ReadEventFile(const std::string& fileName)
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseDataFile(app::CreateDm1().LoadEvFile);
+    if (path.empty()) path = ChooseDataFile(app::FileDialogs().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -167,7 +167,7 @@ void ReadEventFile(const std::string& fileName)
 void AppendEventsFromFile()
 {
     if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseDataFile(app::CreateDm1().LoadEvFile);
+    const std::string path = ChooseDataFile(app::FileDialogs().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;

@@ -185,7 +185,7 @@ std::string FormatIgcFile(const TTrackPointRec* head, int fromDatum)
 bool ReadIgcTrackFile(int slot)
 {
     if (slot < 1 || slot > TrackCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::CreateDm1().LoadIGCtrack;
+    platform::FileDialog& dialog = app::FileDialogs().LoadIGCtrack;
     dialog.SetInitialDir(InitialFolder());
     if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();
@@ -218,7 +218,7 @@ bool WriteIgcTrackFile(int slot)
 {
     if (slot < 1 || slot > TrackCount) return false;
     const TTrackSlot& s = TrackTable[slot];
-    platform::FileDialog& dialog = app::CreateDm1().SaveIGCtrack;
+    platform::FileDialog& dialog = app::FileDialogs().SaveIGCtrack;
     dialog.SetInitialDir(InitialFolder());
     dialog.FileName.clear();
     if (!app::IsBlank(s.TrackFile)) {

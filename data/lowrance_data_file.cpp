@@ -83,7 +83,7 @@ const char* const kTooShort = "The file is too short to be a Lowrance data file:
 // The chosen file's bytes and its records of one area; false when cancelled or refused.
 bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceRecord>& records)
 {
-    platform::FileDialog& dialog = app::CreateDm1().LoadWs1File;
+    platform::FileDialog& dialog = app::FileDialogs().LoadWs1File;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
@@ -98,7 +98,7 @@ bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceReco
 
 bool Export(const Area& area, const std::vector<LowranceRecord>& records)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveWS1File;
+    platform::FileDialog& dialog = app::FileDialogs().SaveWS1File;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     const std::string path = dialog.FileName;

@@ -336,7 +336,7 @@ UsrFile UsrFileFromStores(int& cutTracks)
 
 bool ReadLowranceUsrFile()
 {
-    platform::FileDialog& dialog = app::CreateDm1().LoadUsrFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadUsrFile;
     dialog.SetInitialDir(InitialFolder("Last Load USR File Path"));
     dialog.FileName.clear();
     if (!dialog.Execute()) {
@@ -452,7 +452,7 @@ bool ReadLowranceUsrFile()
 
 bool WriteLowranceUsrFile()
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveUsrFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveUsrFile;
     dialog.SetInitialDir(InitialFolder("Last Save USR File Path"));
     dialog.FileName.clear();
     if (!dialog.Execute()) {

@@ -231,7 +231,7 @@ int OpenMapUnguarded(const std::string& requested)
         return ReportUnreadableMap(mapFileName, failure);
     }
 
-    app::CreateDm1().SaveMapFile.FileName = mapFileName;
+    app::FileDialogs().SaveMapFile.FileName = mapFileName;
     MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::MapName, 65));
     if (MapOpenX != 0 || MapOpenY != 0) MapViewHooks().ScrollMapTo(MapOpenX, MapOpenY);
 
@@ -285,7 +285,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             result.cancelled = true;
             return result;
         }
-        platform::FileDialog& dialog = app::CreateDm1().OpenBitmap;
+        platform::FileDialog& dialog = app::FileDialogs().OpenBitmap;
         dialog.FileName = app::ExtractFileName(image);
         if (!dialog.Execute()) {
             result.cancelled = true;
@@ -383,7 +383,7 @@ void LoadMapCommand()
             platform::ModalResult::Yes)
             return;
     }
-    platform::FileDialog& dialog = app::CreateDm1().LoadMapFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadMapFile;
     if (dialog.Execute()) {
         MapShellHooks().ForgetPlottedPosition();
         if (OpenMap(dialog.FileName) == MapFileUnreadable) {
@@ -398,7 +398,7 @@ void LoadMapCommand()
 
 void ImportMapFeaturesFromMapFile()
 {
-    platform::FileDialog& dialog = app::CreateDm1().LoadMapFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadMapFile;
     if (!dialog.Execute()) return;
     dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
     std::string text;

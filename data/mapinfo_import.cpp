@@ -306,7 +306,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
 // Asks for the file and reads it; false when cancelled or unreadable (nothing changed).
 bool ChooseAndRead(const char* filter, const char* ext, std::string& path, std::string& bytes)
 {
-    platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadPlotFile;
     const DialogFilter keep(dialog, filter, ext);
     path = ChooseDataFile(dialog);
     if (path.empty()) return false;

@@ -202,7 +202,7 @@ const char* const kFormatMessage = "Position Format in file must be Lat/Lon or U
 // or unreadable (then reported).
 bool ChooseAndRead(const char* filter, std::string& path, std::string& bytes)
 {
-    platform::FileDialog& dialog = app::CreateDm1().LoadPCX5File;
+    platform::FileDialog& dialog = app::FileDialogs().LoadPCX5File;
     dialog.Filter = filter;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
@@ -212,7 +212,7 @@ bool ChooseAndRead(const char* filter, std::string& path, std::string& bytes)
 
 bool ChooseSave(const char* filter, const char* extension, std::string& path)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SavePCX5file;
+    platform::FileDialog& dialog = app::FileDialogs().SavePCX5file;
     dialog.Filter = filter;
     dialog.DefaultExt = extension;
     dialog.FileName.clear();

@@ -192,7 +192,7 @@ bool WritePointFile(int set, const std::string& fileName)
     TPointSet& s = PointSetTable[set];
     std::string path = fileName;
     if (path.empty()) {
-        platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+        platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
         dialog.FileName = s.SetFile;
         if (!dialog.Execute()) return false;
         path = dialog.FileName;
@@ -207,7 +207,7 @@ bool WritePointFile(int set, const std::string& fileName)
 
 bool WriteActivePointsFile()
 {
-    platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+    platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     const bool ok = WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
@@ -217,7 +217,7 @@ bool WriteActivePointsFile()
 
 bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& points)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SavePointFile;
+    platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     app::StoreStatus().ProcessMessages();
@@ -241,8 +241,8 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
     std::string path;
-    if (!FileToLoad(app::CreateDm1().LoadPointFile, fileName, path)) return false;
-    if (set == 1 && fileName.empty()) app::CreateDm1().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
+    if (!FileToLoad(app::FileDialogs().LoadPointFile, fileName, path)) return false;
+    if (set == 1 && fileName.empty()) app::FileDialogs().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
     app::StoreStatus().ProcessMessages();
     app::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::PointFile);
@@ -254,7 +254,7 @@ bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 void LoadPointFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    const bool chosen = LoadFilesIntoSlots(app::CreateDm1().LoadPointFile, PointSetCount,
+    const bool chosen = LoadFilesIntoSlots(app::FileDialogs().LoadPointFile, PointSetCount,
                                            [](int set, const std::string& path) { ReadPointFile(set, path, false); });
     if (chosen) {
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
@@ -303,7 +303,7 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
 bool ReadTrackFileAsPoints(int set)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::CreateDm1().LoadPlotFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadPlotFile;
     std::string path;
     if (!FileToLoad(dialog, {}, path)) return false;
     dialog.SetInitialDir(app::ExtractFileDir(path));
@@ -318,7 +318,7 @@ bool ReadTrackFileAsPoints(int set)
 bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
 {
     if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadWpFile;
     std::string path;
     if (!FileToLoad(dialog, fileName, path)) return false;
     dialog.SetInitialDir(app::ExtractFileDir(path));
@@ -333,7 +333,7 @@ bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
 bool WriteWaypointsAsPointFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    const std::string path = AskSaveName(app::CreateDm1().SavePointFile, "");
+    const std::string path = AskSaveName(app::FileDialogs().SavePointFile, "");
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return false;
@@ -367,7 +367,7 @@ bool WritePointSetAsWaypointFile(int set, const std::string& fileName)
 {
     if (set < 1 || set > PointSetCount) return false;
     std::string path = fileName;
-    if (path.empty()) path = AskSaveName(app::CreateDm1().SaveWpFile, "");
+    if (path.empty()) path = AskSaveName(app::FileDialogs().SaveWpFile, "");
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return false;

@@ -116,7 +116,7 @@ int StoreRouteFileText(const std::string& text)
 
 void WriteRouteFile(bool noDialog)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveRouteFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveRouteFile;
     std::string oldFolder;
     if (!noDialog) {
         dialog.FileName = app::RouteFileName;
@@ -164,7 +164,7 @@ void ReadRouteFile(const std::string& fileName)
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    platform::FileDialog& loadDialog = app::CreateDm1().LoadRouteFile;
+    platform::FileDialog& loadDialog = app::FileDialogs().LoadRouteFile;
     if (path.empty()) {
         loadDialog.FileName.clear();
         if (!loadDialog.Execute()) {
@@ -177,7 +177,7 @@ void ReadRouteFile(const std::string& fileName)
     BusyScope busy;
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;  // the loaded routes stay as they are
-    app::CreateDm1().SaveRouteFile.FileName = path;
+    app::FileDialogs().SaveRouteFile.FileName = path;
     app::RoutesSaved = true;
     app::ClearRoutes();
     app::RouteFileName = path;

@@ -46,7 +46,7 @@ bool RunWriter(const Write& write)
 // when the export does not go on.
 int AskExport(std::string& path, VectorFileOptions& options)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveShpFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveShpFile;
     dialog.SetInitialDir(app::ReadIniString("Shape File Export", "Path", app::GetProgramFolder()));
     if (!dialog.Execute()) return 0;
     path = dialog.FileName;

@@ -403,7 +403,7 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
 // The save dialog; a name without extension gets ".txt".
 bool ExportPath(std::string& path)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveGarminTextFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveGarminTextFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
@@ -440,7 +440,7 @@ bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
     s.TextImportMode = "append";
     s.TextFileDatumName = "WGS 84";
     s.TextImportConfirmed = false;
-    platform::FileDialog& dialog = app::CreateDm1().OpenGarminTextFile;
+    platform::FileDialog& dialog = app::FileDialogs().OpenGarminTextFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;

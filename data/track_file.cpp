@@ -116,7 +116,7 @@ bool WritePoints(const std::string& path, int track, const char* header, const P
 // Runs the save dialog with an empty name; false when cancelled.
 bool AskSaveName(std::string& path)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SavePlotFile;
+    platform::FileDialog& dialog = app::FileDialogs().SavePlotFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
@@ -281,7 +281,7 @@ bool WriteTrackFile(int track, const std::string& fileName)
     bool chosen = false;
     std::string previousFolder;
     if (path.empty()) {
-        platform::FileDialog& dialog = app::CreateDm1().SavePlotFile;
+        platform::FileDialog& dialog = app::FileDialogs().SavePlotFile;
         dialog.FileName = s.TrackFile;
         previousFolder = app::ExtractFileDir(s.TrackFile);
         if (!dialog.Execute()) return false;
@@ -312,7 +312,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     if (track < 1 || track > TrackCount || !app::CheckMapLoaded()) return false;
     if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
-    if (!FileToLoad(app::CreateDm1().LoadPlotFile, fileName, path)) return false;
+    if (!FileToLoad(app::FileDialogs().LoadPlotFile, fileName, path)) return false;
     app::StoreStatus().ProcessMessages();
     BusyCursor busy;
     std::string bytes;
@@ -377,7 +377,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 void LoadTrackFiles()
 {
     if (!app::CheckMapLoaded()) return;
-    LoadFilesIntoSlots(app::CreateDm1().LoadPlotFile, TrackCount,
+    LoadFilesIntoSlots(app::FileDialogs().LoadPlotFile, TrackCount,
                        [](int track, const std::string& path) { ReadTrackFile(track, path, false); });
     MakeProgramFolderCurrent();
 }
@@ -391,7 +391,7 @@ bool AppendTrackFromFile()
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
-    if (!FileToLoad(app::CreateDm1().LoadPlotFile, {}, path)) return false;
+    if (!FileToLoad(app::FileDialogs().LoadPlotFile, {}, path)) return false;
     app::StoreStatus().ProcessMessages();
     BusyCursor busy;
     std::string bytes;

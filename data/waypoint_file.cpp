@@ -188,7 +188,7 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
 void WriteWaypointFile(bool noDialog, bool selectedOnly)
 {
     if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::CreateDm1().SaveWpFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveWpFile;
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
@@ -237,7 +237,7 @@ void ReadWaypointFile(const std::string& fileName)
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseDataFile(app::CreateDm1().LoadWpFile);
+    if (path.empty()) path = ChooseDataFile(app::FileDialogs().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -262,7 +262,7 @@ void ReadWaypointFile(const std::string& fileName)
 void AppendWaypointsFromFile(bool visibleOnly)
 {
     if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseDataFile(app::CreateDm1().LoadWpFile);
+    const std::string path = ChooseDataFile(app::FileDialogs().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -311,7 +311,7 @@ void AppendWaypointsFromFile(bool visibleOnly)
 void AppendWaypointsToFile()
 {
     if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::CreateDm1().LoadWpFile;
+    platform::FileDialog& dialog = app::FileDialogs().LoadWpFile;
     const std::string title = dialog.Title;
     dialog.Title = app::ResourceString("Append to Waypoint File");
     const std::string path = ChooseDataFile(dialog);

@@ -298,7 +298,7 @@ bool CheckCalPanelForSave(const CalPanelModel& panel)
 
 void StartMapCalibration()
 {
-    platform::FileDialog& dialog = app::CreateDm1().OpenBitmap;
+    platform::FileDialog& dialog = app::FileDialogs().OpenBitmap;
     AddPluginExtensionsToFilter(dialog.Filter);
     const bool chosen = dialog.Execute();
     data::MakeProgramFolderCurrent();
@@ -375,7 +375,7 @@ void SaveCalibratedMap()
     CalibrationModeState& mode = CalibrationMode();
     if (!CheckCalPanelForSave(mode.CalPanel)) return;
 
-    platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveMapFile;
     if (dialog.FileName.empty() || mode.NewMapCalibration)
         dialog.FileName = app::UserFilesFolder({app::MapFileFolder, app::ExtractFileDir(app::MapImageFileName)}) +
                           "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");

@@ -289,7 +289,7 @@ void ImportSingleBsbChart()
     ShowImportInfo(app::ResourceString("Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import"),
                    Caption);
     ProcessPendingMessages();
-    platform::FileDialog& dialog = app::CreateDm1().ImportBSB;
+    platform::FileDialog& dialog = app::FileDialogs().ImportBSB;
     const bool chosen = dialog.Execute();
     data::MakeProgramFolderCurrent();
     if (!chosen) return;

@@ -505,7 +505,7 @@ void ImportUsgsDrgMap()
     ImportDefaults().DrgAskOnce = true;
     ShowImportInfo(app::ResourceString("Step 1 : Find the Image file of the map you want to import"), Caption);
     ProcessPendingMessages();
-    platform::FileDialog& dialog = app::CreateDm1().ImportDRG;
+    platform::FileDialog& dialog = app::FileDialogs().ImportDRG;
     AddPluginExtensionsToFilter(dialog.Filter);
     if (dialog.Execute()) {
         ProcessPendingMessages();

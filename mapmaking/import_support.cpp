@@ -140,7 +140,7 @@ bool CloseMapForFolderImport()
 
 bool RunMapSaveDialog(std::string& mapFile)
 {
-    platform::FileDialog& dialog = app::CreateDm1().SaveMapFile;
+    platform::FileDialog& dialog = app::FileDialogs().SaveMapFile;
     dialog.FileName = app::UserFilesFolder({app::ExtractFileDir(mapFile)}) + "/" + app::ExtractFileName(mapFile);
     if (!dialog.Execute()) {
         data::MakeProgramFolderCurrent();

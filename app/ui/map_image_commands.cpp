@@ -33,8 +33,8 @@ void SaveMapToImageFile(bool twoColours)
         platform::ShowMessage(message);
         return;
     }
-    if (!Dm1 || !fmMainForm) return;
-    const platform::FileDialogAnswer answer = platform::Dialogs().RunFileDialog(Dm1->SaveBitmap);
+    if (!ExistingFileDialogs() || !fmMainForm) return;
+    const platform::FileDialogAnswer answer = platform::Dialogs().RunFileDialog(ExistingFileDialogs()->SaveBitmap);
     if (!answer.accepted || answer.files.empty()) return;
     QCoreApplication::processEvents();
     mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,

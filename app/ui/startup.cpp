@@ -203,7 +203,7 @@ TfmMainForm* CreatePermanentWindows()
                              "fmPointControl", "fmTrackControl", "fmIcons"})
         CreateForm(name);
     RecordCall("CreateForm(Dm1)");
-    CreateDm1();
+    FileDialogs();
     // The configuration window reads every setting when it is created and is freed at
     // once; its pages come with the window itself.
     RecordCall("CreateForm(fmConfig)");
@@ -528,7 +528,7 @@ void ShutDownMainWindow()
 {
     StopProgramLink();
     FreeAllForms();
-    FreeDm1();
+    FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
     if (!callLogPath.empty()) {

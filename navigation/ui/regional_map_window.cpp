@@ -193,7 +193,7 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     map_.Loaded = false;
     std::string name = fileName;
     if (name.empty()) {
-        platform::FileDialog& dialog = app::CreateDm1().LoadRegMapFile;
+        platform::FileDialog& dialog = app::FileDialogs().LoadRegMapFile;
         dialog.FileName = app::ReadIniString(kSection, "Last Map", "");
         if (!dialog.Execute()) return;
         name = dialog.FileName;

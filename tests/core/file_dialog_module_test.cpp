@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using app::TDm1;
+using app::FileDialogSet;
 
 namespace {
 
 struct Expected {
     const char* name;
-    FileDialog TDm1::*member;
+    FileDialog FileDialogSet::*member;
     FileDialog::Kind kind;
     const char* title;
     const char* filter;
@@ -23,23 +23,23 @@ const FileDialog::Kind kOpen = FileDialog::Kind::Open;
 const FileDialog::Kind kSave = FileDialog::Kind::Save;
 
 const Expected kDialogs[] = {
-    {"LoadMapFile", &TDm1::LoadMapFile, kOpen, "Load Map File", "Map Files (*.map)|*.map", "",
+    {"LoadMapFile", &FileDialogSet::LoadMapFile, kOpen, "Load Map File", "Map Files (*.map)|*.map", "",
      ofFileMustExist | ofEnableSizing},
-    {"SaveBitmap", &TDm1::SaveBitmap, kSave, "Save Map to Bitmap File", "Image Files (*.bmp,*.png)|*.bmp;*.png",
+    {"SaveBitmap", &FileDialogSet::SaveBitmap, kSave, "Save Map to Bitmap File", "Image Files (*.bmp,*.png)|*.bmp;*.png",
      "bmp", ofOverwritePrompt},
-    {"LoadPlotFile", &TDm1::LoadPlotFile, kOpen, "Load Track File (Multi Select)", "Track Files (*.plt)|*.plt", "plt",
+    {"LoadPlotFile", &FileDialogSet::LoadPlotFile, kOpen, "Load Track File (Multi Select)", "Track Files (*.plt)|*.plt", "plt",
      ofHideReadOnly | ofAllowMultiSelect | ofEnableSizing},
-    {"LoadPointFile", &TDm1::LoadPointFile, kOpen, "Load Point File (Multi Select)", "Point Files (*.pnt)|*.pnt",
+    {"LoadPointFile", &FileDialogSet::LoadPointFile, kOpen, "Load Point File (Multi Select)", "Point Files (*.pnt)|*.pnt",
      "pnt", ofAllowMultiSelect | ofEnableSizing},
-    {"SavePointFile", &TDm1::SavePointFile, kSave, "", "Point Files (*.pnt)|*.pnt", "pnt", ofOverwritePrompt},
-    {"SaveWS1File", &TDm1::SaveWS1File, kSave, "Export Waypoint File", "Lowrance Files (*.lwr,*.low)|*.lwr;*.low",
+    {"SavePointFile", &FileDialogSet::SavePointFile, kSave, "", "Point Files (*.pnt)|*.pnt", "pnt", ofOverwritePrompt},
+    {"SaveWS1File", &FileDialogSet::SaveWS1File, kSave, "Export Waypoint File", "Lowrance Files (*.lwr,*.low)|*.lwr;*.low",
      "lwr", ofOverwritePrompt | ofFileMustExist},
-    {"SaveIGCtrack", &TDm1::SaveIGCtrack, kSave, "Export to IGC Track File",
+    {"SaveIGCtrack", &FileDialogSet::SaveIGCtrack, kSave, "Export to IGC Track File",
      "IGC Track Files (*.igc)|*.igc|All Files (*.*)|*.*", "igc", ofOverwritePrompt | ofHideReadOnly | ofPathMustExist},
-    {"ImportBSB", &TDm1::ImportBSB, kOpen, "", "BSB Files (*.kap)|*.kap;*.nos", "", ofFileMustExist | ofEnableSizing},
-    {"SaveGarminTextFile", &TDm1::SaveGarminTextFile, kSave, "Export Text File",
+    {"ImportBSB", &FileDialogSet::ImportBSB, kOpen, "", "BSB Files (*.kap)|*.kap;*.nos", "", ofFileMustExist | ofEnableSizing},
+    {"SaveGarminTextFile", &FileDialogSet::SaveGarminTextFile, kSave, "Export Text File",
      "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "", ofOverwritePrompt},
-    {"OpenBitmap", &TDm1::OpenBitmap, kOpen, "",
+    {"OpenBitmap", &FileDialogSet::OpenBitmap, kOpen, "",
      "Image Files (BMP,TIF,JPG,PNG,KAP,KVF,ECW,SID)|*.BMP;*.TIF;*.JPG;*.PNG;*.KAP;*.NOS;*.GIF;*.KVF;*.RML;*.HDR;"
      "*.KVF2;*.ECW;*.SID;*.ECWP|All Files (*.*)|*.*",
      "", ofFileMustExist | ofEnableSizing},
@@ -49,7 +49,7 @@ const Expected kDialogs[] = {
 
 TEST(FileDialogModule, DialogsCarryTheirSettings)
 {
-    const TDm1 dm;
+    const FileDialogSet dm;
     for (const Expected& e : kDialogs) {
         SCOPED_TRACE(e.name);
         const FileDialog& d = dm.*e.member;
@@ -60,20 +60,18 @@ TEST(FileDialogModule, DialogsCarryTheirSettings)
         EXPECT_EQ(d.Options, e.options);
         EXPECT_EQ(d.FilterIndex, 1);
     }
-    EXPECT_EQ(dm.XBase1.Filename, "");  // ".dbf" keeps no base name
-    EXPECT_FALSE(dm.XBase1.Active);
 }
 
 TEST(FileDialogModule, DataFileFolderReachesOnlyTheDataDialogs)
 {
     app::SetDataDialogsFolder("/nowhere");  // no module yet: nothing happens
-    TDm1& dm = app::CreateDm1();
+    FileDialogSet& dm = app::FileDialogs();
     app::SetDataDialogsFolder("/home/user/data/");
     EXPECT_EQ(dm.LoadWpFile.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.SavePointFile.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.GarminTrackReadDialog.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.LoadMapFile.InitialDir(), "");
     EXPECT_EQ(dm.OpenBitmap.InitialDir(), "");
-    app::FreeDm1();
-    EXPECT_EQ(app::Dm1, nullptr);
+    app::FreeFileDialogs();
+    EXPECT_EQ(app::ExistingFileDialogs(), nullptr);
 }

@@ -23,7 +23,7 @@ namespace {
 void FreshState()
 {
     app::ResetAllState();
-    app::CreateDm1();
+    app::FileDialogs();
     app::ClearWaypoints(true);
     app::ClearEvents();
     data::ClearAllTracks(false);

@@ -158,7 +158,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ClearWaypoints(true);
         app::ClearMapFeatures();
         app::ClearMapComments();
@@ -217,7 +217,7 @@ TEST(MapOpenImages, ChartConvertsThroughItsOwnPolynomials)
     const auto first = [](const double* c, double x, double y) { return c[0] + c[1] * x + c[2] * y; };
 
     app::ResetAllState();
-    app::CreateDm1();
+    app::FileDialogs();
     app::ClearWaypoints(true);
     app::ClearMapFeatures();
     app::ClearMapComments();

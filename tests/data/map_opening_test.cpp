@@ -66,7 +66,7 @@ std::string WhiteBmp(int width, int height)
 void FreshState()
 {
     app::ResetAllState();
-    app::CreateDm1();
+    app::FileDialogs();
     app::ClearWaypoints(true);
     app::ClearMapFeatures();
     app::ClearMapComments();
@@ -183,7 +183,7 @@ TEST(MapOpening, ImageQuestionAnswers)
         EXPECT_EQ(OpenMap(map), MapOpened);
         EXPECT_EQ(app::MapImageFileName, chosen.File("new.png"));
         EXPECT_FALSE(app::MapFileSaved);
-        EXPECT_EQ(app::Dm1->OpenBitmap.InitialDir(), chosen.Path());
+        EXPECT_EQ(app::ExistingFileDialogs()->OpenBitmap.InitialDir(), chosen.Path());
     }
     {  // Cancelling the browse dialog is a cancel too.
         platform::ScriptedDialogs dialogs;

@@ -31,15 +31,15 @@ protected:
         ResetState();
         data::ResetMapFileState();
         ResetCalibrationModeState();
-        app::FreeDm1();
-        app::CreateDm1();
+        app::FreeFileDialogs();
+        app::FileDialogs();
         app::ProgramFolder = app::MapFileFolder = dir.Path();
         MapPolyCal = MapAutoCalOnly = false;
     }
     void TearDown() override
     {
         ResetCalibrationModeState();
-        app::FreeDm1();
+        app::FreeFileDialogs();
     }
     // "Load and Calibrate Map Image" with scan.png chosen.
     void StartOnImage()

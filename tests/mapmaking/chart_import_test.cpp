@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = dir.Path();
         ResetChartImportState();
         InstallImportWindows(&options);

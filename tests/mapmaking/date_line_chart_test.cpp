@@ -66,7 +66,7 @@ TEST(DateLineChart, PlacedAsGdalPlacesItWhicheverWayTheLongitudesAreWritten)
     for (const char* westLon : {"-179.8", "180.2"}) {
         SCOPED_TRACE(westLon);
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         platform::ScriptedDialogs dialogs;
         testing_support::MapOpenRecorder window;
         const std::string chart = dir.File("fiji.kap");

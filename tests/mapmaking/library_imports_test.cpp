@@ -134,7 +134,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = dir.Path();
         ecwFolder = dir.File("src");
         headerCalls.clear();

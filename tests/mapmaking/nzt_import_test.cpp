@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = dir.Path();
     }
     testing_support::TempFolder dir;

@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         platform::InstallDialogs(nullptr);
         app::ResetServices();
         app::ResetAllState();

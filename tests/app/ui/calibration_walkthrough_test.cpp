@@ -100,7 +100,7 @@ protected:
         // The commands made the program folder current; it goes with the test.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         app::ResetServices();
         app::ResetAllState();
     }

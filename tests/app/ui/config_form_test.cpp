@@ -175,7 +175,7 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
     QApplication::processEvents();
     EXPECT_FALSE(FormExists("fmConfig"));  // closing frees it
     FreeAllForms();
-    FreeDm1();
+    FreeFileDialogs();
 
     InitGlobals();  // a restart reads the file afresh
     Configuration().ReadSettings();

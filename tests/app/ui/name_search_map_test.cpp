@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         app::ResetServices();
         app::ResetAllState();
     }

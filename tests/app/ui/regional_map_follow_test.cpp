@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         app::ResetServices();
         app::ResetAllState();
     }

@@ -142,7 +142,7 @@ struct UserWalkthrough : ::testing::Test {
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         app::MapToolMode = 0;
         app::ResetServices();
         app::ResetAllState();

@@ -73,7 +73,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     {
         objectlists::ui::SetBulkValueRunner({});
         app::FreeAllForms();
-        app::FreeDm1();
+        app::FreeFileDialogs();
         app::ResetServices();
         app::ResetAllState();
     }

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = app::TempFolder = dir.Path();
         ResetImportDefaults();
         app::ClearCommands();

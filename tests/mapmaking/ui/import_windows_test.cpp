@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = dir.Path();
         ResetImportDefaults();
         ResetChartImportState();

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::CreateDm1();
+        app::FileDialogs();
         app::ProgramFolder = dir.Path();
         app::MapFileFolder = dir.File("maps");
     }
