@@ -1,5 +1,6 @@
 // Object popup commands on the stores, and the box selection's marks.
 #include "app/object_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/units.h"
 #include "core/globals.h"
@@ -302,7 +303,7 @@ bool CreateTrackPointAtWaypoint(int waypoint)
     const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
     if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
     const double utc = LocalTimeToUtc(platform::GetClock().Now());
-    if (!data::AddTrackPoint(1, 0, utc, data::NoAltitude, wp.Lon, wp.Lat)) return false;
+    if (!data::AddTrackPoint(1, 0, utc, app::NoAltitude, wp.Lon, wp.Lat)) return false;
     data::TTrackSlot& track = data::TrackTable[1];
     ++track.PointCount;
     track.TrackShown = true;

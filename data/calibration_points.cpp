@@ -1,6 +1,7 @@
 // Calibration panel model: reset, fill from and copy back into the loaded map's
 // calibration, and the exact three-point affine solve.
 #include "data/calibration_points.h"
+#include "core/unknown_values.h"
 
 #include <cmath>
 #include <optional>
@@ -27,7 +28,7 @@ std::int32_t IntegerOf(const std::string& text)
 CalPanelAngle AngleEdits(double value, bool latitude)
 {
     CalPanelAngle a;
-    if (value == ProjParamUnset) return a;
+    if (value == app::ParamUnset) return a;
     a.Degrees = app::FormatWholeDegrees(value);
     a.Minutes = app::FormatMinutesOnly(value);
     a.Hemisphere = app::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"));
@@ -36,7 +37,7 @@ CalPanelAngle AngleEdits(double value, bool latitude)
 
 std::string NumberEdit(double value)
 {
-    return value == ProjParamUnset ? std::string() : app::FormatGeneral(value, 15, 4);
+    return value == app::ParamUnset ? std::string() : app::FormatGeneral(value, 15, 4);
 }
 
 }  // namespace
@@ -189,13 +190,13 @@ void ResetCalPanel(CalPanelModel& panel)
 
 double CalPanelAngleValue(const CalPanelAngle& a)
 {
-    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return ProjParamUnset;
+    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return app::ParamUnset;
     return app::DegMinTextToDegrees(a.Degrees, app::NormalizeMinutesText(a.Minutes), a.Hemisphere);
 }
 
 double CalPanelNumberValue(const std::string& text)
 {
-    return app::IsBlank(text) ? ProjParamUnset : app::TextToFloat(text);
+    return app::IsBlank(text) ? app::ParamUnset : app::TextToFloat(text);
 }
 
 CalPanelProjection CalPanelProjectionOfMap()
@@ -334,15 +335,15 @@ std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel)
         const auto add = [&](bool fault, const char* text) {
             if (fault) errors.push_back(app::ResourceString(text));
         };
-        add(std1 == ProjParamUnset, "Latitude 1 must be entered");
-        add(std2 == ProjParamUnset, "Latitude 2 must be entered");
+        add(std1 == app::ParamUnset, "Latitude 1 must be entered");
+        add(std2 == app::ParamUnset, "Latitude 2 must be entered");
         add(std2 == std1, "Latitude 2 cannot be the same value as Latitude 1");
-        add(meridian == ProjParamUnset, "Central Meridian must be entered");
-        add(origin == ProjParamUnset, "Latitude Origin must be entered");
-        add(scale == ProjParamUnset, "Kfactor must be entered");
+        add(meridian == app::ParamUnset, "Central Meridian must be entered");
+        add(origin == app::ParamUnset, "Latitude Origin must be entered");
+        add(scale == app::ParamUnset, "Kfactor must be entered");
         add(scale == 0, "Kfactor cannot be zero");
-        add(easting == ProjParamUnset, "False Easting must be entered");
-        add(northing == ProjParamUnset, "False Northing must be entered");
+        add(easting == app::ParamUnset, "False Easting must be entered");
+        add(northing == app::ParamUnset, "False Northing must be entered");
     } catch (const std::exception& e) {
         errors.push_back(e.what());
     }

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "core/unknown_values.h"
 #include "data/object_tables.h"
 
 namespace data {
 
 // No elevation at the position (no data, elevation use off, void or unreadable file).
-inline constexpr float kNoElevation = NoAltitude;
+inline constexpr float kNoElevation = app::NoAltitude;
 
 struct ElevationReading {
     float Elevation = kNoElevation;

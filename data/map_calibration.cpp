@@ -1,5 +1,6 @@
 // Storage of the loaded map's calibration state and its small reset helpers.
 #include "data/map_calibration.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -21,7 +22,7 @@ void ResetState()
 double ManualMagneticVariation()
 {
     const auto& text = MapMagVariationText;
-    if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return ProjParamUnset;
+    if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return app::ParamUnset;
     double value = app::TextToFloat(text.degrees) + app::TextToFloat(text.minutes) / 60;
     if (text.hemisphere == app::ResourceString("W")) value = -value;
     return value;

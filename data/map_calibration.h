@@ -32,7 +32,6 @@ struct TCalPoint {
 inline constexpr int MaxCalPoints = 30;
 inline constexpr int CalPointTextLength = 15;
 inline constexpr int MapDatumNameLength = 80;
-using geodesy::ProjParamUnset;
 using geodesy::UtmCentralMeridianUnset;
 
 // Magnetic variation entered by hand for the map (at most 10 characters each);

@@ -1,6 +1,7 @@
 // Writer and reader of the map data file, and the derived scale, neat-line positions and
 // outline of the loaded map.
 #include "data/map_file.h"
+#include "core/unknown_values.h"
 
 #include <cmath>
 #include <limits>
@@ -68,7 +69,7 @@ std::string PointLine(int n, const cal::TCalPoint& p)
 
 std::string ParamField(double v, int width, int decimals)
 {
-    return v == cal::ProjParamUnset ? std::string() : Real(v, width, decimals);
+    return v == app::ParamUnset ? std::string() : Real(v, width, decimals);
 }
 
 std::string ProjectionLine()
@@ -719,7 +720,7 @@ void ComputeMapScale(int w, int h)
     const double lat0 = app::MapPixelToLat(cx, cy), lon0 = app::MapPixelToLon(cx, cy);
     const double latY = app::MapPixelToLat(cx, cy + 200), lonY = app::MapPixelToLon(cx, cy + 200);
     const double latX = app::MapPixelToLat(cx + 200, cy), lonX = app::MapPixelToLon(cx + 200, cy);
-    const auto failed = [](double v) { return v == app::kPositionFailed; };
+    const auto failed = [](double v) { return v == app::NoPosition; };
     if (!failed(lat0) && !failed(lon0) && !failed(latY) && !failed(lonY) && !failed(latX) && !failed(lonX)) {
         // Metres between the centre and a pixel 200 away; a UTM difference within one zone.
         const auto metres = [&](double lat, double lon, bool northing) {

@@ -1,6 +1,7 @@
 // Position <-> pixel conversion of the loaded map for every calibration fit kind, with
 // the chart-polynomial path tried first for charts.
 #include "data/map_pixel.h"
+#include "core/unknown_values.h"
 
 #include <cmath>
 
@@ -189,7 +190,7 @@ double MapPixelToLat(int x, int y)
         if (c != images::kBsbNoValue) return c;
     }
     double lat, lon;
-    return PixelToPosition(x, y, lat, lon) ? lat : kPositionFailed;
+    return PixelToPosition(x, y, lat, lon) ? lat : app::NoPosition;
 }
 
 double MapPixelToLon(int x, int y)
@@ -197,7 +198,7 @@ double MapPixelToLon(int x, int y)
     double lon = IsChart() ? images::BsbPolyPixelToLon(x, y, UseChartPolynomial) : images::kBsbNoValue;
     if (lon == images::kBsbNoValue) {
         double lat;
-        if (!PixelToPosition(x, y, lat, lon)) return kPositionFailed;
+        if (!PixelToPosition(x, y, lat, lon)) return app::NoPosition;
     }
     return lon > 180 ? lon - 360 : lon;
 }
@@ -212,7 +213,7 @@ double MapNorthAngle(int x, int y)
 bool MapPixelToSwedishGrid(int x, int y, int datum, double& northing, double& easting)
 {
     const double lat = MapPixelToLat(x, y), lon = MapPixelToLon(x, y);
-    if (lat == kPositionFailed || lon == kPositionFailed) return false;
+    if (lat == app::NoPosition || lon == app::NoPosition) return false;
     geodesy::LatLonToSwedishGrid(easting, northing, datum, lat, lon);
     return true;
 }

@@ -4,6 +4,8 @@
 // ZoomPercent / 100 and rounded half to even. Failures give sentinels, never throw.
 #pragma once
 
+#include "core/unknown_values.h"
+
 namespace geodesy {
 struct MapProjectionParams;
 struct ProjectionEntry;
@@ -16,7 +18,6 @@ namespace app {
 
 inline constexpr int kPixelFailed = -999999;       // LatLonToMapPixel / LatLonToImagePixel
 inline constexpr int kAxisFailed = -1;             // LatLonToMapX / LatLonToMapY
-inline constexpr double kPositionFailed = -777;    // MapPixelToLat / MapPixelToLon
 
 // Map pixel at the current zoom. Both outputs kPixelFailed on failure; left unchanged
 // when no calibration fit is loaded.
@@ -26,7 +27,7 @@ void LatLonToImagePixel(int& x, int& y, double lat, double lon);
 // One axis of LatLonToMapPixel; kAxisFailed on failure or with no fit loaded.
 int LatLonToMapX(double lat, double lon);
 int LatLonToMapY(double lat, double lon);
-// Position of an image pixel (zoom 100); kPositionFailed on failure. The longitude is
+// Position of an image pixel (zoom 100); app::NoPosition on failure. The longitude is
 // brought below 180 by subtracting 360 once.
 double MapPixelToLat(int x, int y);
 double MapPixelToLon(int x, int y);

@@ -3,6 +3,8 @@
 // the free-slot rule and the values of an emptied slot.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,6 @@ inline constexpr int MaxRouteCapacity = 100;
 inline constexpr int MaxRoutePointCapacity = 255;
 
 inline constexpr double ClearedDate = 33605.0;  // 2 January 1992 as a day number
-inline constexpr float NoAltitude = -777.0f;
 
 struct WayPoints {
     std::string Name;
@@ -32,7 +33,7 @@ struct WayPoints {
     std::int16_t Symbol = 0;
     double Lon = 0.0;
     double Lat = 0.0;
-    float Altitude = NoAltitude;  // feet
+    float Altitude = app::NoAltitude;  // feet
     double Date = ClearedDate;
     int DisplayFormat = 0;
     int PointerDirection = 0;
@@ -80,7 +81,7 @@ struct RouteWpRecord {
     int ForeColor = 0;
     int BackColor = 0x00FFFF;
     std::string Description;
-    float Altitude = NoAltitude;
+    float Altitude = app::NoAltitude;
 };
 
 struct RouteRecord {

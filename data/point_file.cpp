@@ -1,5 +1,6 @@
 // Point file reading and writing.
 #include "data/point_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -151,9 +152,9 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
             if (lat == 0.0 && lon == 0.0) continue;
             geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
             p = source == Source::TrackFile
-                    ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Single(4, NoAltitude), "", "", lon, lat)
+                    ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Single(4, app::NoAltitude), "", "", lon, lat)
                     : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
-                                   f.Int(3, 0), f.Single(8, NoAltitude), app::DecodeCommas(f.Text(7, "")),
+                                   f.Int(3, 0), f.Single(8, app::NoAltitude), app::DecodeCommas(f.Text(7, "")),
                                    app::DecodeCommas(f.Text(6, "")), lon, lat);
         }
         if (!p) break;

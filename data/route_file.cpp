@@ -1,5 +1,6 @@
 // The route file: layout, reading into the route table and writing it out.
 #include "data/route_file.h"
+#include "core/unknown_values.h"
 
 #include "data/route_table.h"
 #include "core/file_dialog_module.h"
@@ -47,7 +48,7 @@ void ParsePoint(const std::string& line, bool oldLayout, int fileDatum, RouteWpR
     if (oldLayout) {
         p.Description = app::DecodeCommas(GetCommaField(line, 10, ""));
         p.GarminDisplayFormat = GetCommaInt(line, 11, app::GarminDisplayFormat);
-        p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, NoAltitude), NoAltitude);
+        p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, app::NoAltitude), app::NoAltitude);
     } else {
         p.State = static_cast<std::int16_t>(GetCommaInt(line, 10, 0));
         p.DisplayFormat = GetCommaInt(line, 11, app::WaypointDisplayFormat);

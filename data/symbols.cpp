@@ -1,5 +1,6 @@
 // Symbol number mappings for the selected symbol set and new-waypoint display defaults.
 #include "data/symbols.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "data/object_tables.h"
@@ -80,7 +81,7 @@ void InitWaypointDisplay(int slot)
         s = SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);
-    w.Altitude = data::NoAltitude;
+    w.Altitude = app::NoAltitude;
     w.Date = platform::GetClock().Now();
     w.DisplayFormat = WaypointDisplayFormat;
     w.PointerDirection = WaypointPointerDirection;

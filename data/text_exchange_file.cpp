@@ -1,5 +1,6 @@
 // Text exchange files: coordinate codes both ways, the line layouts and the four commands.
 #include "data/text_exchange_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -30,8 +31,6 @@
 namespace data {
 
 namespace {
-
-constexpr double Unset = 777.0;
 
 // Fields of a line, split at every comma and trimmed; missing ones read as `def`.
 struct Fields {
@@ -271,7 +270,7 @@ std::vector<std::string> TextFormatCodes(const std::string& format)
 
 std::string TextUserGridLine(const TextUserGrid& g)
 {
-    auto field = [](double v, int decimals) { return v == Unset ? std::string() : FormatRealField(v, 16, decimals); };
+    auto field = [](double v, int decimals) { return v == app::ParamUnset ? std::string() : FormatRealField(v, 16, decimals); };
     return "USER GRID," + field(g.OriginLat, 9) + "," + field(g.CentralMeridian, 9) + "," + field(g.ScaleFactor, 9) +
            "," + field(g.FalseEasting, 2) + "," + field(g.FalseNorthing, 2) + ",";
 }
@@ -312,7 +311,7 @@ TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, doubl
         const Fields f(view);
         const std::string kind = app::UpperCaseText(f.At(1));
         if (kind == "USER GRID") {
-            auto param = [&](std::size_t n) { return f.At(n).empty() ? Unset : app::TextToFloat(f.At(n)); };
+            auto param = [&](std::size_t n) { return f.At(n).empty() ? app::ParamUnset : app::TextToFloat(f.At(n)); };
             grid = {param(2), param(3), param(4), param(5), param(6)};
             gridGiven = true;
             continue;

@@ -1,5 +1,6 @@
 // Track file reading and writing.
 #include "data/track_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -340,7 +341,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
         double date = f.Float(5, now);
         if (date == 0.0 && !CompactTrackDate(f.Text(6, "01"), f.Text(7, "010000"), date)) date = now;
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), date, f.Single(4, NoAltitude), lon, lat)) break;
+        if (!chain.Append(f.Int(3, 0), date, f.Single(4, app::NoAltitude), lon, lat)) break;
         Progress(chain.Count());
     }
 
@@ -478,7 +479,7 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
         // Blank and 0,0 lines are no points, as for user tracks.
         if (lat == 0.0 && lon == 0.0) continue;
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, NoAltitude), lon, lat)) break;
+        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, app::NoAltitude), lon, lat)) break;
     }
     ClearMapTrack(mapTrack);
     TMapTrackSlot& s = MapTrackTable[mapTrack];

@@ -1,5 +1,6 @@
 // Track store: the user and map track lists and their operations.
 #include "data/track_store.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -534,8 +535,8 @@ void MoveTrackPoints(int track, int dx, int dy, int mode)
         const int tx = x + static_cast<int>(std::lround(imageDx)), ty = y + static_cast<int>(std::lround(imageDy));
         const double lat0 = app::MapPixelToLat(x, y), lon0 = app::MapPixelToLon(x, y);
         const double lat1 = app::MapPixelToLat(tx, ty), lon1 = app::MapPixelToLon(tx, ty);
-        if (lat0 == app::kPositionFailed || lon0 == app::kPositionFailed || lat1 == app::kPositionFailed ||
-            lon1 == app::kPositionFailed)
+        if (lat0 == app::NoPosition || lon0 == app::NoPosition || lat1 == app::NoPosition ||
+            lon1 == app::NoPosition)
             continue;
         // The shift between the two pixels, so the point keeps its place within its pixel
         // and repeated moves do not creep.

@@ -1,5 +1,6 @@
 // The waypoint file: layout, reading into the table and writing it out.
 #include "data/waypoint_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -148,7 +149,7 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.PointerDirection = GetCommaInt(line, 12, d.PointerDirection);
     w.GarminDisplayFormat = GetCommaInt(line, 13, d.GarminDisplayFormat);
     w.ProximityDistance = GetCommaInt(line, 14, 0);
-    w.Altitude = SingleOrDefault(GetCommaFloat(line, 15, NoAltitude), NoAltitude);
+    w.Altitude = SingleOrDefault(GetCommaFloat(line, 15, app::NoAltitude), app::NoAltitude);
     w.FontSize = GetCommaInt(line, 16, d.FontSize);
     w.FontStyle = GetCommaInt(line, 17, d.FontStyle);
     w.SymbolSize = GetCommaInt(line, 18, d.SymbolSize);

@@ -1,5 +1,6 @@
 // WP+ text files of waypoints and track points.
 #include "data/wp_text_file.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -281,7 +282,7 @@ void ImportTrackTextFile()
         WpTextTrackPoint p;
         if (!ParseWpTextTrackPoint(line, now, p) || !offEarth.Accept(p.Lat, p.Lon)) continue;
         geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, p.Lat, p.Lon);
-        if (!AddTrackPoint(1, p.NewSegment, p.Date, NoAltitude, p.Lon, p.Lat)) break;
+        if (!AddTrackPoint(1, p.NewSegment, p.Date, app::NoAltitude, p.Lon, p.Lat)) break;
         if (++n % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n));
     }
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});

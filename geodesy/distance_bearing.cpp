@@ -18,7 +18,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.295779513082322;
 constexpr double kKmPerNm = 1.852;
 constexpr double kMilesPerKm = 0.621371192237334;
-constexpr double kUnknown = 777.0;
 
 struct Radians {
     double phi1, lam1, phi2, lam2;
@@ -121,20 +120,20 @@ double RhumbLineBearing(double lat1, double lon1, double lat2, double lon2)
 
 double MagneticVariationAt(double lat, double lon, double mapVariation)
 {
-    return mapVariation != kUnknown ? mapVariation : geodesy::GetMagneticVariation(lat, lon);
+    return mapVariation != geodesy::kNoMagneticVariation ? mapVariation : geodesy::GetMagneticVariation(lat, lon);
 }
 
 double TrueToMagneticBearing(double variation, double trueBearing, double lat, double lon, double mapVariation)
 {
-    if (std::fabs(variation) == kUnknown) variation = MagneticVariationAt(lat, lon, mapVariation);
-    if (variation == kUnknown) return -kUnknown;
+    if (std::fabs(variation) == geodesy::kNoMagneticVariation) variation = MagneticVariationAt(lat, lon, mapVariation);
+    if (variation == geodesy::kNoMagneticVariation) return -geodesy::kNoMagneticVariation;
     return ReduceBearing(trueBearing - variation);
 }
 
 double MagneticToTrueBearing(double magneticBearing, double lat, double lon, double mapVariation)
 {
     const double variation = MagneticVariationAt(lat, lon, mapVariation);
-    if (variation == kUnknown) return -kUnknown;
+    if (variation == geodesy::kNoMagneticVariation) return -geodesy::kNoMagneticVariation;
     return ReduceBearing(magneticBearing + variation);
 }
 

@@ -1,5 +1,6 @@
 // Tables of the grid codes and projection keys with the routines behind each.
 #include "geodesy/grid_dispatch.h"
+#include "core/unknown_values.h"
 #include "geodesy/map_projection.h"
 
 #include <cctype>
@@ -409,7 +410,7 @@ const ProjectionEntry* FindProjection(const std::string& key) {
 double ProjectionCentralMeridian(const ProjectionEntry* projection, const MapProjectionParams& params)
 {
     if (!projection) return 0.0;
-    if (projection->centredOnParam && params.ProjCentralMeridian != ProjParamUnset) return params.ProjCentralMeridian;
+    if (projection->centredOnParam && params.ProjCentralMeridian != app::ParamUnset) return params.ProjCentralMeridian;
     if (std::string_view(projection->key) == "(UTM)" && UtmMeridianSet(params)) return params.MapUtmCentralMeridian;
     return 0.0;
 }

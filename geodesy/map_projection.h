@@ -3,22 +3,22 @@
 // ProjParamUnset (777) in any of them means "not set".
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <cstdint>
 
 namespace geodesy {
-
-inline constexpr double ProjParamUnset = 777.0;
 inline constexpr double UtmCentralMeridianUnset = 7777.0;
 
 struct MapProjectionParams {
-    double ProjOriginLat = ProjParamUnset;
-    double ProjCentralMeridian = ProjParamUnset;
-    double ProjScaleFactor = ProjParamUnset;
-    double ProjFalseEasting = ProjParamUnset;
-    double ProjFalseNorthing = ProjParamUnset;
-    double ProjStdParallel1 = ProjParamUnset;
-    double ProjStdParallel2 = ProjParamUnset;
-    double ProjHeight = ProjParamUnset;
+    double ProjOriginLat = app::ParamUnset;
+    double ProjCentralMeridian = app::ParamUnset;
+    double ProjScaleFactor = app::ParamUnset;
+    double ProjFalseEasting = app::ParamUnset;
+    double ProjFalseNorthing = app::ParamUnset;
+    double ProjStdParallel1 = app::ParamUnset;
+    double ProjStdParallel2 = app::ParamUnset;
+    double ProjHeight = app::ParamUnset;
     std::int32_t ProjSatellite = 777;
     std::int32_t ProjPath = 777;
     // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.

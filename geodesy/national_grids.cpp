@@ -2,6 +2,7 @@
 // conformal conic of the projection binding, and PROJ's Swiss oblique Mercator and New
 // Zealand Map Grid.
 #include "geodesy/national_grids.h"
+#include "core/unknown_values.h"
 
 #include <proj.h>
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
-constexpr double Unset = 777.0;
 
 struct TmGrid {
     double originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing;
@@ -326,8 +326,8 @@ bool LatLonToUserTm(double& easting, double& northing, int datum, double originL
                     double centralMeridian, double scaleFactor, double falseEasting,
                     double falseNorthing, double lat, double lon) {
     const TmGrid g{originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing};
-    if (originLat == Unset || centralMeridian == Unset || scaleFactor == Unset ||
-        falseEasting == Unset || falseNorthing == Unset) {
+    if (originLat == app::ParamUnset || centralMeridian == app::ParamUnset || scaleFactor == app::ParamUnset ||
+        falseEasting == app::ParamUnset || falseNorthing == app::ParamUnset) {
         easting = northing = 0;
         return false;
     }
@@ -339,8 +339,8 @@ bool UserTmToLatLon(double& lat, double& lon, int datum, double originLat, doubl
                     double scaleFactor, double falseEasting, double falseNorthing, double easting,
                     double northing) {
     const TmGrid g{originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing};
-    if (originLat == Unset || centralMeridian == Unset || scaleFactor == Unset ||
-        falseEasting == Unset || falseNorthing == Unset || scaleFactor == 0) {
+    if (originLat == app::ParamUnset || centralMeridian == app::ParamUnset || scaleFactor == app::ParamUnset ||
+        falseEasting == app::ParamUnset || falseNorthing == app::ParamUnset || scaleFactor == 0) {
         lat = lon = 0;
         return false;
     }

@@ -1,6 +1,7 @@
 // Position text formatting and parsing over the grid dispatch and the shared number
 // formatters; the shapes (widths, fill characters, separators) are fixed.
 #include "geodesy/position_text.h"
+#include "core/unknown_values.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,8 +15,6 @@
 namespace app {
 
 namespace {
-
-constexpr double NoPosition = -777.0;
 const std::string Degree = "\xB0 ";
 const std::string Minute = "\xB4 ";
 const std::string Second = "\" ";
@@ -154,7 +153,7 @@ double StrictNumber(const std::string& text) {
 }  // namespace
 
 std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, double lon) {
-    if (lat == NoPosition || lon == NoPosition) return "Error";
+    if (lat == app::NoPosition || lon == app::NoPosition) return "Error";
     int datum = SourceDatumIndex;
     if (toDisplayDatum && DisplayDatumIndex != 0) {
         geodesy::ConvertDatum(SourceDatumIndex, DisplayDatumIndex, lat, lon);
@@ -182,7 +181,7 @@ std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, 
 }
 
 std::string FormatLatitudeText(double lat) {
-    if (lat == NoPosition) return "Error #1";
+    if (lat == app::NoPosition) return "Error #1";
     try {
         std::string text = " ";
         return text += CoordinateText(lat, true);
@@ -192,7 +191,7 @@ std::string FormatLatitudeText(double lat) {
 }
 
 std::string FormatLongitudeText(double lon) {
-    if (lon == NoPosition) return "Error #1";
+    if (lon == app::NoPosition) return "Error #1";
     try {
         std::string text = " ";
         return text += CoordinateText(lon, false);
@@ -202,7 +201,7 @@ std::string FormatLongitudeText(double lon) {
 }
 
 std::string FormatGridPositionText(double lat, double lon) {
-    if (lat == NoPosition || lon == NoPosition) return "Error #1";
+    if (lat == app::NoPosition || lon == app::NoPosition) return "Error #1";
     try {
         const int datum = DisplayDatumIndex != 0 ? DisplayDatumIndex : SourceDatumIndex;
         const std::string& code = PositionFormat;

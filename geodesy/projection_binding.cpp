@@ -1,6 +1,7 @@
 // Projection wrappers computed by GCTP, the pass-through, and the ellipsoid lookup
 // shared by every wrapper. The PROJ-based wrappers live in projection_binding_proj.cpp.
 #include "geodesy/projection_binding.h"
+#include "core/unknown_values.h"
 
 #include <array>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
-bool IsUnset(double v) { return v == kProjUnset; }
+bool IsUnset(double v) { return v == app::ParamUnset; }
 
 // GCTP's Robinson on the sphere of radius a: x at the equator 180 degrees from the central
 // meridian (its pole line lies at y = pi / 2).

@@ -13,8 +13,6 @@
 
 namespace geodesy {
 
-inline constexpr double kProjUnset = 777.0;
-
 // The positions every forward wrapper takes: latitude within ±90, longitude within two
 // turns of Greenwich (unreduced longitudes of maps across the 180th meridian stay inside);
 // anything else, NaN included, fails like any failed conversion. Inverses likewise refuse

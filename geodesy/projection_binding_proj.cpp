@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geodesy/datums.h"
+#include "core/unknown_values.h"
 #include "geodesy/projection_binding.h"
 
 namespace geodesy {
@@ -19,7 +20,7 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kPoleTolerance = 1e-10;  // radians
 
-bool IsUnset(double v) { return v == kProjUnset; }
+bool IsUnset(double v) { return v == app::ParamUnset; }
 
 enum class ProjKind { Sinusoidal, Mercator, Polyconic, Bonne };
 

@@ -1,5 +1,6 @@
 // Garmin record layouts: unit conversions, field routines and the record types.
 #include "gps/garmin_records.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -56,7 +57,7 @@ void PutPosition(std::string& d, std::size_t at, double lat, double lon)
 double Round5(double v) { return std::round(v * 1e5) / 1e5; }
 
 // Altitude in metres for upload: unknown is 0.
-double AltitudeMetres(float feet) { return feet == kGarminNoAltitude ? 0.0 : feet * 0.3048; }
+double AltitudeMetres(float feet) { return feet == app::NoAltitude ? 0.0 : feet * 0.3048; }
 
 // The layout of one waypoint type, offsets -1 when the type lacks the field.
 struct WaypointLayout {
@@ -149,14 +150,14 @@ float GarminAltitudeToFeet(float metres)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(metres);
     if (bits == 0x69045951u || bits == 0x69030681u || !(metres <= 100000.0f && metres >= -10000.0f))
-        return kGarminNoAltitude;
+        return app::NoAltitude;
     return static_cast<float>(metres * kFeetPerMetre);
 }
 
 float GarminShortAltitudeToFeet(std::int16_t metres)
 {
     const double feet = metres * kFeetPerMetre;
-    return feet >= 32767 || feet < -30000 ? kGarminNoAltitude : static_cast<float>(feet);
+    return feet >= 32767 || feet < -30000 ? app::NoAltitude : static_cast<float>(feet);
 }
 
 GarminRecordSettings CurrentGarminRecordSettings()
@@ -405,7 +406,7 @@ bool GarminDecodeTrackPoint(const std::string& type, std::string_view data, Garm
     p.Lon = Round5(SemicirclesToDegrees(I32At(data, 4)));
     p.Date = GarminTimeToDateTime(U32At(data, 8));
     if (type == "D300") {
-        p.Altitude = kGarminNoAltitude;
+        p.Altitude = app::NoAltitude;
         p.NewSegment = data[12] ? 1 : 0;
     } else {
         p.Altitude = GarminAltitudeToFeet(F32At(data, 12));

@@ -4,13 +4,13 @@
 // position-velocity-time layouts as far as the program reads them.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace gps {
-
-inline constexpr float kGarminNoAltitude = -777.0f;
 inline constexpr double kFeetPerMetre = 3.2808398950131233596;
 
 // round(degrees x 2^31 / 180), held to the 32-bit range.
@@ -38,7 +38,7 @@ struct GarminWaypointValues {
     std::string Name;
     std::string Comment;
     double Lat = 0, Lon = 0;
-    float Altitude = kGarminNoAltitude;  // feet
+    float Altitude = app::NoAltitude;  // feet
     int Symbol = -1;                     // in the program's symbol set; -1 none
     int Display = -1;                    // 0 name, 1 none, 2 comment; -1 none
     double Date = 0;
@@ -73,7 +73,7 @@ std::string GarminRouteLinkD210();
 struct GarminTrackPointValues {
     double Lat = 0, Lon = 0;
     double Date = 0;
-    float Altitude = kGarminNoAltitude;  // feet
+    float Altitude = app::NoAltitude;  // feet
     int NewSegment = 0;
 };
 bool GarminEncodeTrackPoint(const std::string& type, const GarminTrackPointValues& point, std::string& data);

@@ -1,5 +1,6 @@
 // The Lowrance/Eagle transfer commands on the stores.
 #include "gps/lowrance_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -543,7 +544,7 @@ void LowranceGetTrack()
             }
             double lat = geodesy::LowranceMercatorToLat(northing), lon = geodesy::LowranceMercatorToLon(easting);
             ToWorkingDatum(lat, lon);
-            if (data::AddTrackPoint(1, 0, time, data::NoAltitude, lon, lat)) {
+            if (data::AddTrackPoint(1, 0, time, app::NoAltitude, lon, lat)) {
                 ++data::TrackTable[1].PointCount;
                 ++stored;
             }

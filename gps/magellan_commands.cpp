@@ -1,5 +1,6 @@
 // The Magellan transfer commands on the stores.
 #include "gps/magellan_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -139,10 +140,10 @@ void MagellanGetWaypoints()
             double lat = 0, lon = 0;
             DecodeMagellanPosition(line, lat, lon);
             if (!data::IsUsedPosition(lat, lon)) continue;
-            double altitude = std::round(app::GetCommaFloat(line, 6, data::NoAltitude));
+            double altitude = std::round(app::GetCommaFloat(line, 6, app::NoAltitude));
             // Senders write 0 for no altitude: the sentence has no other marker.
-            if (altitude == 0) altitude = data::NoAltitude;
-            if (altitude != data::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+            if (altitude == 0) altitude = app::NoAltitude;
+            if (altitude != app::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
                 altitude = std::round(altitude * 3.2808);
             if (++n > capacity) {
                 ++skipped;
@@ -187,7 +188,7 @@ void MagellanGetTrack()
             double lat = 0, lon = 0;
             DecodeMagellanPosition(line, lat, lon);
             double altitude = app::GetCommaInt(line, 6, -777);
-            if (altitude != data::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+            if (altitude != app::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
                 altitude = std::round(altitude * 3.2808);
             const std::string t = app::GetCommaField(line, 8, "").substr(0, 9);
             double time = 0;
@@ -302,7 +303,7 @@ void MagellanSendWaypoints(const std::string& source)
             if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
             double lat = m.Lat, lon = m.Lon;
             ToWgs84(lat, lon);
-            if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, data::NoAltitude)) return SendError();
+            if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, app::NoAltitude)) return SendError();
             ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
         }
         MagellanSendEnd();

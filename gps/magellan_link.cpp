@@ -1,5 +1,6 @@
 // The Magellan link layer: sentences, texts, the receive loop and the acknowledgements.
 #include "gps/magellan_link.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/startup_services.h"
@@ -43,7 +44,7 @@ std::string DegreesMinutes(double value, int degreeDigits)
 
 std::string AltitudeFeetText(double altitudeFeet)
 {
-    if (altitudeFeet == data::NoAltitude) return "0000000";
+    if (altitudeFeet == app::NoAltitude) return "0000000";
     const long long feet = std::llround(altitudeFeet);
     // Seven characters; the zeros of a negative altitude go after its sign.
     if (feet < 0) return "-" + app::PadLeftZeros(std::to_string(-feet), 6);
@@ -189,7 +190,7 @@ std::string MagellanRouteBody(const std::string& productId, int sentenceCount, i
 std::string MagellanTrackBody(double lat, double lon, double altitudeFeet, double dateTime)
 {
     const std::string altitude =
-        altitudeFeet == data::NoAltitude ? "00000" : std::to_string(std::llround(altitudeFeet * 0.3048));
+        altitudeFeet == app::NoAltitude ? "00000" : std::to_string(std::llround(altitudeFeet * 0.3048));
     long long ms = std::llround(dateTime * 86400000.0);
     long long hundredths = ms % 1000 / 10;
     if (ms % 1000 > 994) {

@@ -1,5 +1,6 @@
 // The MLR transfer commands on the stores.
 #include "gps/mlr_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -216,7 +217,7 @@ void MlrGetWaypoints()
                 ++skipped;
                 continue;
             }
-            StoreWaypoint(slot, lat, lon, name, comment, symbol, data::NoAltitude, platform::GetClock().Now());
+            StoreWaypoint(slot, lat, lon, name, comment, symbol, app::NoAltitude, platform::GetClock().Now());
         }
         EndWaypointDownload(skipped);
     });
@@ -298,7 +299,7 @@ void GetTrackText(bool profile)
         std::vector<TrackPoint> points;
         for (const auto& [key, sentence] : lines) {
             const std::string l = sentence.substr(0, sentence.rfind('*'));
-            TrackPoint p{0, 0, now, data::NoAltitude, 0};
+            TrackPoint p{0, 0, now, app::NoAltitude, 0};
             DecodeMagellanPosition(l, p.lat, p.lon);
             const std::string id = app::GetCommaFieldRaw(l, 6, "X");
             auto part = [&](std::size_t at) { return id.size() > at ? id.substr(at, 6) : std::string("------"); };

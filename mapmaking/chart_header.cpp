@@ -1,5 +1,6 @@
 // BSB and NOS/GEO chart header readers.
 #include "mapmaking/chart_header.h"
+#include "core/unknown_values.h"
 
 #include <cmath>
 #include <fstream>
@@ -212,9 +213,9 @@ void ResetChartHeader(TChartHeader& h)
     h.DatumText = "WGS84";
     h.ProjectionText = "Mercator";
     h.P2 = 1.0;
-    h.P5 = h.P6 = ChartParamUnset;
-    h.OutlineLat.fill(NoOutlinePosition);
-    h.OutlineLon.fill(NoOutlinePosition);
+    h.P5 = h.P6 = app::ParamUnset;
+    h.OutlineLat.fill(app::NoPosition);
+    h.OutlineLon.fill(app::NoPosition);
 }
 
 void ParseKapHeaderText(const std::string& text, TChartHeader& h)

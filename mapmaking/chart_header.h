@@ -13,8 +13,6 @@ namespace mapmaking {
 
 inline constexpr int MaxChartRefPoints = 30;
 inline constexpr int MaxChartOutlinePoints = 100;
-inline constexpr double ChartParamUnset = 777.0;  // P5/P6 not given
-inline constexpr double NoOutlinePosition = -777.0;
 
 // One chart import's working record (arrays are indexed from 1; element 0 is not used).
 struct TChartHeader {

@@ -1,5 +1,6 @@
 // Chart import: from the chart header to the map data file.
 #include "mapmaking/chart_import.h"
+#include "core/unknown_values.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,8 +43,8 @@ bool IsFixedParallelChart(const std::string& chartFileName)
 
 void SetStandardParallels(const TChartHeader& h)
 {
-    ProjStdParallel1 = h.P5 == ChartParamUnset ? h.P2 : h.P5;
-    ProjStdParallel2 = h.P6 == ChartParamUnset ? h.P3 : h.P6;
+    ProjStdParallel1 = h.P5 == app::ParamUnset ? h.P2 : h.P5;
+    ProjStdParallel2 = h.P6 == app::ParamUnset ? h.P3 : h.P6;
     if (ProjStdParallel1 == ProjStdParallel2) ProjStdParallel2 += 0.00001;
 }
 
@@ -133,7 +134,7 @@ void ShiftChartPositions(TChartHeader& h, int datum)
     const int wgs84 = geodesy::FindDatumIndex("WGS 84");
     for (int i = 1; i <= h.OutlineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (h.OutlineLat[k] == NoOutlinePosition) continue;
+        if (h.OutlineLat[k] == app::NoPosition) continue;
         geodesy::ConvertDatum(wgs84, datum, h.OutlineLat[k], h.OutlineLon[k]);
     }
     for (int i = 1; i <= MaxCalPoints; ++i) {

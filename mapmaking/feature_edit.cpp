@@ -1,5 +1,6 @@
 // The feature editor's engine (see the header).
 #include "mapmaking/feature_edit.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -627,7 +628,7 @@ bool CentrePolygon(int spread, std::vector<std::pair<double, double>>& polygon)
     for (const auto& [dx, dy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
         const double lat = app::MapPixelToLat(x + dx * spread, y + dy * spread);
         const double lon = app::MapPixelToLon(x + dx * spread, y + dy * spread);
-        if (lat == app::kPositionFailed || lon == app::kPositionFailed) return false;
+        if (lat == app::NoPosition || lon == app::NoPosition) return false;
         polygon.push_back({double(geodesy::LonToLowranceMercator(lon)), double(geodesy::LatToLowranceMercator(lat))});
     }
     return true;

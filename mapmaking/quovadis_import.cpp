@@ -1,5 +1,6 @@
 // QuoVadis calibration files: key reader, point layouts, datum and projection, map file.
 #include "mapmaking/quovadis_import.h"
+#include "core/unknown_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +148,7 @@ void SetCalProjection(const std::string& params, double firstLat)
     const double x0 = CalParamValue("x_0", params), y0 = CalParamValue("y_0", params);
     const double h = CalParamValue("h", params);
     const auto take = [](double& param, double value) {
-        if (value != ProjParamUnset) param = value;
+        if (value != app::ParamUnset) param = value;
     };
     const auto originAndMeridian = [&] {
         ProjOriginLat = 0;
@@ -160,7 +161,7 @@ void SetCalProjection(const std::string& params, double firstLat)
         ProjOriginLat = 0;
         // A UTM text may give its zone instead of its meridian.
         const double zone = CalParamValue("zone", params);
-        ProjCentralMeridian = zone != ProjParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
+        ProjCentralMeridian = zone != app::ParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
         ProjFalseEasting = 500000;
         ProjFalseNorthing = firstLat < 0 ? 10000000 : 0;
         ProjScaleFactor = 0.9996;
@@ -278,9 +279,9 @@ double CalParamValue(const std::string& name, const std::string& params)
 {
     const std::string text = app::UpperCaseText(params);
     const std::size_t at = text.find(app::UpperCaseText(name));
-    if (at == std::string::npos || at + name.size() + 1 >= text.size()) return ProjParamUnset;
+    if (at == std::string::npos || at + name.size() + 1 >= text.size()) return app::ParamUnset;
     const std::string value = FirstWord(app::TrimBlanks(text.substr(at + name.size() + 1, ValueLength)));
-    return value.empty() ? ProjParamUnset : app::TextToFloat(value);
+    return value.empty() ? app::ParamUnset : app::TextToFloat(value);
 }
 
 bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& cal)

@@ -1,5 +1,6 @@
 // Loading and converting the index map's own map.
 #include "mapview/index_map.h"
+#include "core/unknown_values.h"
 
 #include <algorithm>
 
@@ -35,13 +36,13 @@ void LatLonToIndexPixel(const IndexMapState& index, int& x, int& y, double latit
 double IndexPixelToLat(const IndexMapState& index, int x, int y)
 {
     double lat = 0, lon = 0;
-    return PixelToPosition(index, x, y, lat, lon) ? lat : kIndexPositionFailed;
+    return PixelToPosition(index, x, y, lat, lon) ? lat : app::NoPosition;
 }
 
 double IndexPixelToLon(const IndexMapState& index, int x, int y)
 {
     double lat = 0, lon = 0;
-    if (!PixelToPosition(index, x, y, lat, lon)) return kIndexPositionFailed;
+    if (!PixelToPosition(index, x, y, lat, lon)) return app::NoPosition;
     return lon > 180 ? lon - 360 : lon;
 }
 

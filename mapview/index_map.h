@@ -14,8 +14,6 @@ struct FileDialog;
 }
 
 namespace mapview {
-
-inline constexpr double kIndexPositionFailed = -777;
 inline constexpr int kIndexPixelFailed = -1;
 
 struct IndexMapState {

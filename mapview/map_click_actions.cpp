@@ -1,5 +1,6 @@
 // Map click actions.
 #include "mapview/map_click_actions.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -48,7 +49,7 @@ void MakeWaypoint(double lat, double lon)
     wp.Lat = lat;
     wp.Name = app::MakeUniqueWaypointName(std::to_string(n));
     wp.Description.clear();
-    wp.Altitude = data::NoAltitude;
+    wp.Altitude = app::NoAltitude;
     app::StoreMapView().CreateWaypointControl(n);
     app::RefreshMapFeatureControls();
     app::StoreOverview().RefreshOverview();
@@ -149,7 +150,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
         data::FindClosestTrackLine(lat, lon, nullptr);
     // Points are stored in UTC like every other track point.
     const double now = app::LocalTimeToUtc(platform::GetClock().Now());
-    data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, data::NoAltitude, lon, lat);
+    data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, app::NoAltitude, lon, lat);
     if (!point) return Refuse("There is no more free memory to Allocate for TrackPoints");
     SetDistanceBearingOrigin("tp", 0, lat, lon);
     data::TTrackSlot& track = data::TrackTable[1];
@@ -173,7 +174,7 @@ void MakePoint(double lat, double lon)
         if (data::PointHooks().ShowPointsOnMap) data::PointHooks().ShowPointsOnMap();
         Repaint();
     }
-    data::PointRecord* point = data::AddPoint(1, "", "", 0, data::NoAltitude, "", "", lon, lat);
+    data::PointRecord* point = data::AddPoint(1, "", "", 0, app::NoAltitude, "", "", lon, lat);
     if (!point) return Refuse("There is no more free memory to Allocate for Points");
     SetDistanceBearingOrigin("pt", 0, lat, lon);
     data::TPointSet& set = data::PointSetTable[1];
@@ -208,7 +209,7 @@ void RunMapClick(const MapClick& click)
     if (click.left && hooks.PickNamePosition) {
         const double lat = app::MapPixelToLat(click.imageX, click.imageY);
         const double lon = app::MapPixelToLon(click.imageX, click.imageY);
-        if (lat != app::kPositionFailed && lon != app::kPositionFailed) {
+        if (lat != app::NoPosition && lon != app::NoPosition) {
             hooks.PickNamePosition(lat, lon);
             return;
         }
@@ -236,7 +237,7 @@ void RunMapClick(const MapClick& click)
     CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
     const double lat = CursorLatitude, lon = CursorLongitude;
     // No calibration: nothing is made and nobody is told.
-    if (lat == app::kPositionFailed || lon == app::kPositionFailed) return;
+    if (lat == app::NoPosition || lon == app::NoPosition) return;
 
     if (click.left && Ask(hooks.MapClickNotify) && hooks.SendMapClick) {
         std::string zone;

@@ -1,6 +1,7 @@
 // The map search index: folder scan with content checksums, per-folder index files of
 // map outlines in WGS 84, and the three searches over them.
 #include "mapview/map_index.h"
+#include "core/unknown_values.h"
 
 #include <sys/stat.h>
 
@@ -279,7 +280,7 @@ struct FlagGuard {
 // One map record of an index file while it is read.
 struct IndexRecord {
     std::string path, name, image;
-    double scale = NoMapScale;
+    double scale = app::Unknown;
     int count = 0;
     bool valid = true;
     std::array<double, MaxOutlinePoints + 1> lat{}, lon{};
@@ -330,7 +331,7 @@ private:
         } else if (key == "*MM1B*") {
             Next(value);
             rec_.scale = app::TextToFloat(value);
-            if (q_.largestScale != NoMapScale && rec_.scale > q_.largestScale) {
+            if (q_.largestScale != app::Unknown && rec_.scale > q_.largestScale) {
                 rec_.scale = UnusableMapScale;
                 SkipToEnd();
             }
@@ -402,7 +403,7 @@ private:
         if (q_.mode == MapSearchMode::BestMap) {
             if (q_.movingMapOnly && app::IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
                 rec_.scale = UnusableMapScale;
-            if (rec_.scale != NoMapScale && rec_.scale < state.BestMapScale) {
+            if (rec_.scale != app::Unknown && rec_.scale < state.BestMapScale) {
                 state.BestMapFile = rec_.path;
                 state.BestMapScale = rec_.scale;
             }

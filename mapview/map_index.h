@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/unknown_values.h"
 #include "data/polygons.h"
 
 namespace mapview {
-
-inline constexpr double NoMapScale = -777.0;          // a map without a scale; "no limit"
 inline constexpr double NoBestMapScale = 999999.0;     // BestMapScale before anything is found
 inline constexpr double UnusableMapScale = 99999999.0;  // a map that must not be chosen
 inline constexpr int MaxOutlinePoints = 100;
@@ -68,7 +67,7 @@ struct MapSearchQuery {
     bool movingMapOnly = false;
     std::string loadedMap;
     int datum = 0;  // datum index of lat/lon and of the collected outlines
-    double largestScale = NoMapScale;
+    double largestScale = app::Unknown;
     double lat = 0.0;
     double lon = 0.0;
     // Mode 3: the view area (x = longitude, y = latitude in the datum) and the outlines

@@ -1,5 +1,6 @@
 // Automatic map change over the map search index, and the coverage test of one map file.
 #include "navigation/map_change.h"
+#include "core/unknown_values.h"
 
 #include <algorithm>
 #include <span>
@@ -82,7 +83,7 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
     const std::string best =
         SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale);
     if (best.empty()) return false;
-    if (currentScale != mapview::NoMapScale &&
+    if (currentScale != app::Unknown &&
         currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
         return false;
     return SwitchMovingMapToMap(best, datum);
@@ -91,7 +92,7 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
 {
     return SearchBestMap({folder, withSubFolders}, app::CurrentMapFile, app::SourceDatumIndex, lat, lon,
-                         mapview::NoMapScale);
+                         app::Unknown);
 }
 
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)

@@ -1,5 +1,6 @@
 // Navigation state, the per-fix checks and alarms, and the navigation read-outs.
 #include "navigation/navigation.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -390,7 +391,7 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
     }
     // An unknown course gives no speed made good (the cosine of 777 degrees means nothing).
     v.VmgKmh =
-        course == 777.0 ? NavUnknown : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
+        course == 777.0 ? app::Unknown : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
     return v;
 }
 
@@ -506,7 +507,7 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     in.HasTarget = v.HasTarget;
     in.Arrived = n.Arrived;
     in.Passed = n.LegPassed;
-    in.VmgKmh = v.HasTarget ? v.VmgKmh : NavUnknown;
+    in.VmgKmh = v.HasTarget ? v.VmgKmh : app::Unknown;
     in.LegBearing = v.LegBearing;
     in.BearingToTarget = v.BearingToTarget;
     in.DistanceKm = v.DistanceKm;

@@ -5,6 +5,7 @@
 // goes nowhere.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace navigation {
-
-inline constexpr double NavUnknown = -777.0;
 
 // The target, the active route and the leg position are app::NavTargetWaypoint,
 // app::ActiveRouteNumber and app::ActiveRouteLeg (the data layer renumbers and clears
@@ -40,16 +39,16 @@ TNavigationState& NavigationStateOf();
 void ResetNavigationState();
 
 // The values of one read-out, in the user's distance unit unless named otherwise;
-// NavUnknown where there is no target or no leg start.
+// app::Unknown where there is no target or no leg start.
 struct NavigationValues {
     bool HasTarget = false;
     bool HasLegStart = false;
-    double Distance = NavUnknown;  // position to target
-    double DistanceKm = NavUnknown;
-    double BearingToTarget = NavUnknown;  // true
-    double LegBearing = NavUnknown;       // true, leg start to target
+    double Distance = app::Unknown;  // position to target
+    double DistanceKm = app::Unknown;
+    double BearingToTarget = app::Unknown;  // true
+    double LegBearing = app::Unknown;       // true, leg start to target
     double CrossTrack = 0;                // signed, user's unit (right of the leg positive)
-    double CrossTrackKm = NavUnknown;     // |CrossTrack| in km
+    double CrossTrackKm = app::Unknown;     // |CrossTrack| in km
     std::string CrossTrackSide;           // "Left", "Right" or empty
     double VmgKmh = 0;
     double SpeedKmh = 0;

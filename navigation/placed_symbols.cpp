@@ -1,5 +1,6 @@
 // The placed symbols' list.
 #include "navigation/placed_symbols.h"
+#include "core/unknown_values.h"
 
 #include "core/string_helpers.h"
 
@@ -43,7 +44,7 @@ int MoveAvlObject(const std::string& name, double lat, double lon)
     TAvlRecord& record = avlState.AvlObjectList[static_cast<std::size_t>(n)];
     record.Lat = lat;
     record.Lon = lon;
-    record.PixelX = record.PixelY = AvlPixelUnknown;
+    record.PixelX = record.PixelY = app::NoPixel;
     return n;
 }
 
@@ -60,7 +61,7 @@ void ClearAvlObjects() { avlState.AvlObjectList.resize(1); }
 void InvalidateAvlObjectPositions()
 {
     if (!avlState.AvlActive) return;
-    for (TAvlRecord& record : avlState.AvlObjectList) record.PixelX = record.PixelY = AvlPixelUnknown;
+    for (TAvlRecord& record : avlState.AvlObjectList) record.PixelX = record.PixelY = app::NoPixel;
 }
 
 bool IsBareFileName(const std::string& name)

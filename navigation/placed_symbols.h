@@ -3,17 +3,16 @@
 // map pixel at 100 % is worked out once per map by the painter.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <string>
 #include <vector>
 
 namespace navigation {
 
-inline constexpr double AvlNotPlaced = -777.0;
-inline constexpr int AvlPixelUnknown = -777;
-
 struct TAvlRecord {
-    double Lat = AvlNotPlaced, Lon = AvlNotPlaced;  // WGS 84
-    int PixelX = AvlPixelUnknown, PixelY = AvlPixelUnknown;
+    double Lat = app::NoPosition, Lon = app::NoPosition;  // WGS 84
+    int PixelX = app::NoPixel, PixelY = app::NoPixel;
     std::string Name;
     std::string LabelText;
     std::string SymbolName;  // bitmap in the program's "symbols" folder; empty: numbered disc

@@ -1,6 +1,7 @@
 // The program interface's two command tables. Each table maps a code to one handler; the
 // handlers share the field reading, the number formats and the routines of the stores.
 #include "navigation/program_interface_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -71,7 +72,6 @@ ProgramInterfaceHooks& Api() { return ProgramInterface(); }
 
 constexpr const char* kVersion = "3.95.2";
 constexpr double kMetresToFeet = 3.2808398950131233596;
-constexpr int kMissing = -777;
 
 // ---------------------------------------------------------------- fields and formats
 
@@ -276,7 +276,7 @@ int FirstFreeSlot(Table& table, int last)
 }
 
 // Altitudes are stored as floats: one beyond their range is none.
-double StorableAltitude(double feet) { return std::fabs(feet) <= std::numeric_limits<float>::max() ? feet : kMissing; }
+double StorableAltitude(double feet) { return std::fabs(feet) <= std::numeric_limits<float>::max() ? feet : app::Unknown; }
 
 // -1 keeps the stored value; so does a number the field cannot hold.
 template <class T>
@@ -310,9 +310,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
     WgsToMap(lat, lon);
     wp.Lat = lat;
     wp.Lon = lon;
-    const double metres = Number(text, 6, kMissing);
+    const double metres = Number(text, 6, app::Unknown);
     const double feet = StorableAltitude(metres * kMetresToFeet);
-    wp.Altitude = metres == kMissing || feet == kMissing ? data::NoAltitude : static_cast<float>(feet);
+    wp.Altitude = metres == app::Unknown || feet == app::Unknown ? app::NoAltitude : static_cast<float>(feet);
     Keep(wp.Date, Number(text, 7, -1));
     Keep(wp.DisplayFormat, Number(text, 8, -1));
     Keep(wp.PointerDirection, Number(text, 9, -1));
@@ -634,7 +634,7 @@ void AddTrackPointCommand(const std::string& text)
     WgsToMap(lat, lon);
     const double date = app::LocalTimeToUtc(Number(text, 6, platform::GetClock().Now()));
     if (!IsTrackNumber(track) ||
-        !data::AddTrackPoint(track, Integer(text, 2, 0), date, StorableAltitude(Number(text, 5, kMissing)), lon, lat)) {
+        !data::AddTrackPoint(track, Integer(text, 2, 0), date, StorableAltitude(Number(text, 5, app::Unknown)), lon, lat)) {
         Reply(1002, "-1");
         return;
     }
@@ -647,16 +647,16 @@ void AddTrackPointCommand(const std::string& text)
 
 void PositionOnMap(const std::string& text)
 {
-    double lat = Number(text, 1, kMissing), lon = Number(text, 2, kMissing);
-    if (lat == kMissing || lon == kMissing) return Reply(6006, "2");
+    double lat = Number(text, 1, app::Unknown), lon = Number(text, 2, app::Unknown);
+    if (lat == app::Unknown || lon == app::Unknown) return Reply(6006, "2");
     WgsToMap(lat, lon);
     Reply(6006, OnLoadedMap(lat, lon) ? "1" : "0");
 }
 
 void BestMapInFolder(const std::string& text)
 {
-    const double lat = Number(text, 1, kMissing), lon = Number(text, 2, kMissing);
-    if (lat == kMissing || lon == kMissing) return Reply(6007, "1");
+    const double lat = Number(text, 1, app::Unknown), lon = Number(text, 2, app::Unknown);
+    if (lat == app::Unknown || lon == app::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
     Reply(6007, FindMapForPosition(subFolders, Field(text, 4, app::MapFilePath), lat, lon));
 }
@@ -820,8 +820,8 @@ constexpr CommandRow kCopyDataTable[] = {
          Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
      }},
     {5004, 5004, [](int, const std::string& text) {
-         Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, kMissing),
-                                                  Number(text, 3, kMissing))));
+         Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, app::Unknown),
+                                                  Number(text, 3, app::Unknown))));
      }},
     {5005, 5005, ZERO(ClearAvlObjects())},
     {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")))},

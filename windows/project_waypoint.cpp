@@ -1,5 +1,6 @@
 // Project a waypoint or track point.
 #include "windows/project_waypoint.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -158,7 +159,7 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     if (fromTrack) {
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
         const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
-        if (data::AddTrackPoint(1, 0, utc, data::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
+        if (data::AddTrackPoint(1, 0, utc, app::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
         data::TTrackSlot& track = data::TrackTable[1];
         track.TrackShown = true;
         track.TrackLengthCache = data::TrackLength(1);

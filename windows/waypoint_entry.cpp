@@ -1,5 +1,6 @@
 // Fields, position reading and storing of the waypoint edit dialog.
 #include "windows/waypoint_entry.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -149,7 +150,7 @@ WaypointEntry WaypointEntryFromSlot(int n)
     entry.DatumIndex = app::SourceDatumIndex;
     entry.Name = w.Name;
     entry.Description = w.Description;
-    if (w.Altitude != data::NoAltitude) {
+    if (w.Altitude != app::NoAltitude) {
         const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
         entry.Altitude = app::TrimBlanks(app::FormatFixed(shown, 10, 0));
     }
@@ -239,7 +240,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
     w.Name = app::IsBlank(entry.Name) ? app::MakeUniqueWaypointName(std::to_string(n)) : entry.Name;
     w.Description = entry.Description;
     if (app::IsBlank(entry.Altitude)) {
-        w.Altitude = data::NoAltitude;
+        w.Altitude = app::NoAltitude;
     } else {
         double altitude = app::TextToFloat(entry.Altitude);
         if (app::AltitudeUnit == app::ResourceString("Meters")) altitude *= FeetPerMetre;

@@ -1,5 +1,6 @@
 // Row texts, name sort and selection commands of the waypoint and event lists.
 #include "windows/waypoint_list.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -60,7 +61,7 @@ std::string DegreesText(double value)
 
 std::string WaypointAltitudeText(float altitudeFeet)
 {
-    if (altitudeFeet == data::NoAltitude) return {};
+    if (altitudeFeet == app::NoAltitude) return {};
     const int feet = app::RoundHalfEven(altitudeFeet);
     if (app::AltitudeUnit == app::ResourceString("Meters")) return std::to_string(app::RoundHalfEven(feet * 0.3048));
     return std::to_string(feet);

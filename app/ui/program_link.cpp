@@ -1,5 +1,6 @@
 // The program interface's server, its hooks and the click notifications.
 #include "app/ui/program_link.h"
+#include "core/unknown_values.h"
 #include "app/ui/regional_map_link.h"
 
 #include "app/map_commands.h"
@@ -115,7 +116,7 @@ void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
     if (ToolDown(form, "bTrackPoint") || ToolDown(form, "bCreatePoint") || MapToolMode == mapview::kToolMark) return;
     const double lat = MapPixelToLat(imageX, imageY), lon = MapPixelToLon(imageX, imageY);
     // A map without calibration has no position to report or centre on.
-    if (lat == kPositionFailed || lon == kPositionFailed) return;
+    if (lat == app::NoPosition || lon == app::NoPosition) return;
     if (navigation::ProgramInterface().MapDoubleClickNotify) {
         std::string zone;
         double easting = 0, northing = 0;

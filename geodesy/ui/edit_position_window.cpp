@@ -1,5 +1,6 @@
 // The Edit Position window.
 #include "geodesy/ui/edit_position_window.h"
+#include "core/unknown_values.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -33,7 +34,6 @@ QString Tr(const char* text) { return Q(R(text)); }
 
 constexpr const char* kSection = "Edit Position";
 constexpr const char* kPlaceSection = "Find Map for Position";
-constexpr double kNoPosition = -777;
 
 // The grid item's caption, the group's caption and whether the zone field is used.
 struct GridLayout {
@@ -288,7 +288,7 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
             if (!LayoutOf(code)) {
                 // No grid in the display format: the position passed in, carried through the datum.
                 la = SavedLatitude, lo = SavedLongitude;
-                if (la == kNoPosition) return false;
+                if (la == app::NoPosition) return false;
                 ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
             } else if (!GridToLatLon(code, S(zone->text()), S(utmns->currentText()), e, n, WindowDatum, la, lo)) {
                 return false;
@@ -309,7 +309,7 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
 
 void TfmEditPosition::ShowPositionFields(double lat, double lon)
 {
-    if (lat == kNoPosition) {
+    if (lat == app::NoPosition) {
         LatNS->SetText(Q(app::RegionHemisphereNS));
         LongEW->SetText(Q(app::RegionHemisphereEW));
         return;
@@ -346,7 +346,7 @@ void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)
 {
     SavedLatitude = lat, SavedLongitude = lon;
     double la = lat, lo = lon;
-    if (la != kNoPosition) ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
+    if (la != app::NoPosition) ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
     ShowPositionFields(la, lo);
     SetupGridFields();
     exec();

@@ -1,5 +1,6 @@
 // The user grid window.
 #include "geodesy/ui/user_grid_window.h"
+#include "core/unknown_values.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +17,6 @@
 namespace geodesy::ui {
 
 namespace {
-
-constexpr double kUnset = 777.0;
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
 QString Tr(const char* text) { return Q(app::ResourceString(text)); }
@@ -73,13 +72,13 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     bClose->setGeometry(215, 210, 80, 28);
 
     ShowAngle("1", "lat", 0);
-    if (app::UserGridLat0 != kUnset) ShowAngle("1", "lat", app::UserGridLat0);
-    if (app::UserGridLon0 != kUnset) ShowAngle("1", "lon", app::UserGridLon0);
-    SetText("k", app::UserGridK0 == kUnset ? Q(app::PointToDecimalSeparator("0.9996"))
+    if (app::UserGridLat0 != app::ParamUnset) ShowAngle("1", "lat", app::UserGridLat0);
+    if (app::UserGridLon0 != app::ParamUnset) ShowAngle("1", "lon", app::UserGridLon0);
+    SetText("k", app::UserGridK0 == app::ParamUnset ? Q(app::PointToDecimalSeparator("0.9996"))
                                            : Q(app::TrimBlanks(app::FormatFixed(app::UserGridK0, 16, 9))));
-    SetText("easting1", app::UserGridX0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridX0, 16, 2))));
+    SetText("easting1", app::UserGridX0 == app::ParamUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridX0, 16, 2))));
     SetText("northing1",
-            app::UserGridY0 == kUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
+            app::UserGridY0 == app::ParamUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
 
     connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -117,15 +116,15 @@ void TfmPjUser::done(int result)
     const auto text = [this](const char* name) { return S(findChild<QLineEdit*>(name)->text()); };
     const auto box = [this](const char* name) { return S(findChild<QComboBox*>(name)->currentText()); };
     const auto angle = [&](const char* deg, const char* min, const char* hemisphere) {
-        if (app::IsBlank(text(deg)) && app::IsBlank(text(min))) return kUnset;
+        if (app::IsBlank(text(deg)) && app::IsBlank(text(min))) return app::ParamUnset;
         try {
             return app::DegMinTextToDegrees(text(deg), app::NormalizeMinutesText(text(min)), box(hemisphere));
         } catch (const std::exception&) {
-            return kUnset;  // a text that is no number leaves the grid unusable, not wrong
+            return app::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
         }
     };
     const auto number = [&](const char* name) {
-        return app::IsBlank(text(name)) ? kUnset : app::TextToFloat(text(name));
+        return app::IsBlank(text(name)) ? app::ParamUnset : app::TextToFloat(text(name));
     };
     app::UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
     app::UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");

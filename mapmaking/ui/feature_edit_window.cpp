@@ -1,5 +1,6 @@
 // The feature edit window (see the header).
 #include "mapmaking/ui/feature_edit_window.h"
+#include "core/unknown_values.h"
 
 #include "ui_fmMapCreate.h"
 
@@ -207,7 +208,7 @@ bool TfmMapCreate::ViewCentre(double& lat, double& lon)
     if (!ViewCentrePixel(x, y)) return false;
     lat = app::MapPixelToLat(x, y);
     lon = app::MapPixelToLon(x, y);
-    return lat != app::kPositionFailed && lon != app::kPositionFailed;
+    return lat != app::NoPosition && lon != app::NoPosition;
 }
 
 void TfmMapCreate::SetRowStatus(int row, const std::string& status)

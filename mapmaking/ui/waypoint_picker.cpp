@@ -1,5 +1,6 @@
 // The waypoint picker of the calibration panel.
 #include "mapmaking/ui/waypoint_picker.h"
+#include "core/unknown_values.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +22,6 @@ namespace mapmaking::ui {
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
 QString Tr(const char* text) { return Q(app::ResourceString(text)); }
-constexpr double kNone = -777;
 constexpr int kNumColumn = 3;
 }  // namespace
 
@@ -63,7 +63,7 @@ TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
 void TfmWpSelect::showEvent(QShowEvent* event)
 {
     // Each showing starts with nothing picked, so an old pick never reaches another point.
-    PickedLatitude = PickedLongitude = kNone;
+    PickedLatitude = PickedLongitude = app::NoPosition;
     if (!ListBuilt || TargetDatum != ListDatum) FillList();
     QDialog::showEvent(event);
 }
@@ -92,7 +92,7 @@ void TfmWpSelect::bSelectClick()
         platform::ShowMessage(app::ResourceString("No Waypoint Selected"));
         return;
     }
-    PickedLatitude = PickedLongitude = kNone;
+    PickedLatitude = PickedLongitude = app::NoPosition;
     const auto& list = CalibrationMode().SelWaypointList;
     if (const auto found = list.find(item->text(kNumColumn).toInt()); found != list.end()) {
         PickedLatitude = found->second.Lat;
@@ -104,7 +104,7 @@ void TfmWpSelect::bSelectClick()
 
 void TfmWpSelect::CancelClick()
 {
-    PickedLatitude = PickedLongitude = kNone;
+    PickedLatitude = PickedLongitude = app::NoPosition;
     reject();
 }
 

@@ -1,6 +1,7 @@
 // The index map window: its controls and settings, the cached view with the outlines,
 // the name box at the pointer and the click.
 #include "mapview/ui/index_map_window.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -310,7 +311,7 @@ void TfmIndexMap::CollectMapOutlines()
     query.folder = folder;
     query.subFolders = subFolders;
     query.datum = Index.Map.Calibration.Datum;
-    query.largestScale = NoMapScale;
+    query.largestScale = app::Unknown;
     const data::OwnMapCoverage& coverage = Index.Map.Coverage;
     for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i)
         query.viewArea.push_back({coverage.Lon[std::size_t(i)], coverage.Lat[std::size_t(i)]});

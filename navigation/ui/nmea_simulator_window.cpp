@@ -1,6 +1,7 @@
 // The simulator window: its buttons change the simulated course and speed, its timer
 // moves the position and hands the sentence to the NMEA input.
 #include "navigation/ui/nmea_simulator_window.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -105,7 +106,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
         const int cx = static_cast<int>(std::trunc(100.0 / zoom * (g.hPos + g.clientWidth / 2)));
         const int cy = static_cast<int>(std::trunc(100.0 / zoom * (g.vPos + g.clientHeight / 2)));
         double lat = app::MapPixelToLat(cx, cy), lon = app::MapPixelToLon(cx, cy);
-        if (lat != app::kPositionFailed && lon != app::kPositionFailed) {
+        if (lat != app::NoPosition && lon != app::NoPosition) {
             geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
             sim.SimLat = lat;
             sim.SimLon = lon;

@@ -1,5 +1,6 @@
 // The placed symbols' painter.
 #include "navigation/ui/placed_symbols_painter.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -55,8 +56,8 @@ void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPerc
     painter.save();
     for (std::size_t n = 1; n < avl.AvlObjectList.size(); ++n) {
         TAvlRecord& r = avl.AvlObjectList[n];
-        if (r.Lat == AvlNotPlaced) continue;
-        if (r.PixelX == AvlPixelUnknown && r.PixelY == AvlPixelUnknown) {
+        if (r.Lat == app::NoPosition) continue;
+        if (r.PixelX == app::NoPixel && r.PixelY == app::NoPixel) {
             double lat = r.Lat, lon = r.Lon;
             geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
             int x = app::kPixelFailed, y = app::kPixelFailed;

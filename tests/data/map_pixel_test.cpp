@@ -2,6 +2,7 @@
 // and the failure sentinels; projected values checked against PROJ where a projection
 // is involved.
 #include "data/map_pixel.h"
+#include "core/unknown_values.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
@@ -89,8 +90,8 @@ TEST_F(MapPixel, FailuresGiveSentinels)
     cal::ProjStdParallel1 = cal::ProjStdParallel2 = 777;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, kPixelFailed);
-    EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
-    EXPECT_EQ(MapPixelToLon(10, 10), kPositionFailed);
+    EXPECT_EQ(MapPixelToLat(10, 10), app::NoPosition);
+    EXPECT_EQ(MapPixelToLon(10, 10), app::NoPosition);
 
     // No fit loaded: the outputs stay as they were.
     cal::CalibrationFitType = '0';
@@ -99,7 +100,7 @@ TEST_F(MapPixel, FailuresGiveSentinels)
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 7);
-    EXPECT_EQ(MapPixelToLat(10, 10), kPositionFailed);
+    EXPECT_EQ(MapPixelToLat(10, 10), app::NoPosition);
 }
 
 TEST_F(MapPixel, LongitudeBeyond180IsWrapped)

@@ -1,6 +1,7 @@
 // The reader of maps kept apart from the loaded map: calibration section and border lines
 // read by line position, with damaged numbers and a missing end of section.
 #include "data/own_map.h"
+#include "core/unknown_values.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(OwnMapReaderTest, ReadsHeaderPointsAndProjectionSetup)
     EXPECT_EQ(map.Calibration.Points[2].longdeg, "151");
     EXPECT_EQ(map.Calibration.ProjParams.ProjCentralMeridian, -96);
     EXPECT_EQ(map.Calibration.ProjParams.ProjStdParallel2, 45);
-    EXPECT_EQ(map.Calibration.ProjParams.ProjOriginLat, geodesy::ProjParamUnset);
+    EXPECT_EQ(map.Calibration.ProjParams.ProjOriginLat, app::ParamUnset);
     // The section ends at "Map Featur": a point line after it is no calibration point.
     EXPECT_TRUE(map.Calibration.Points[3].x.empty());
 }

@@ -2,6 +2,7 @@
 // of an empty export byte by byte, sections of tracks, grid output against PROJ, and what a
 // cancelled, failed or killed export leaves.
 #include "data/shapefile_export.h"
+#include "core/unknown_values.h"
 #include "data/shapefile_writer.h"
 
 #include "core/globals.h"
@@ -46,7 +47,7 @@ protected:
         data::SetShowVectorOptionsHook(nullptr);
         ObjectStoreTest::TearDown();
     }
-    static void Waypoint(int slot, const char* name, double lat, double lon, float alt = data::NoAltitude)
+    static void Waypoint(int slot, const char* name, double lat, double lon, float alt = app::NoAltitude)
     {
         data::WayPoints& w = data::WaypointTable[std::size_t(slot)];
         w.Name = name, w.Lat = lat, w.Lon = lon, w.Altitude = alt;

@@ -1,6 +1,7 @@
 // The track file: byte-exact writing, reading of current and older files, the date rules,
 // appending, map tracks, and what cancelled or failed reads and writes leave behind.
 #include "data/track_file.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "data/data_file_fields.h"
@@ -273,8 +274,8 @@ TEST_F(TrackFileTest, InfinitiesAndNaNsAreNoPositionsAndHugeAltitudesAreUnknown)
     const data::TMapTrackSlot& t = data::MapTrackTable[4];
     ASSERT_EQ(t.PointCount, 2);
     EXPECT_EQ(t.Head->Lat, 1.0);
-    EXPECT_EQ(t.Head->Altitude, data::NoAltitude);
-    EXPECT_EQ(t.Tail->Altitude, data::NoAltitude);
+    EXPECT_EQ(t.Head->Altitude, app::NoAltitude);
+    EXPECT_EQ(t.Tail->Altitude, app::NoAltitude);
 }
 
 TEST_F(TrackFileTest, LoadTrackFilesFillsAtMost75Slots)

@@ -1,6 +1,7 @@
 // The waypoint file: byte-exact layout, the reader's numbering and default rules, datum
 // handling, the append modes and what failures leave behind.
 #include "data/waypoint_file.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "data/data_file_fields.h"
@@ -298,7 +299,7 @@ TEST(WaypointFields, SinglePrecisionFieldsBeyondTheFloatRangeTakeTheirDefaults)
     // Altitude is field 15, proximity time field 20.
     data::WayPoints w;
     data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,1e39,6,0,17,0,-1e40,2", {}, w);
-    EXPECT_EQ(w.Altitude, data::NoAltitude);
+    EXPECT_EQ(w.Altitude, app::NoAltitude);
     EXPECT_EQ(w.ProximityTime, 10.0f);
     data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,250,6,0,17,0,30,2", {}, w);
     EXPECT_EQ(w.Altitude, 250.0f);

@@ -2,6 +2,7 @@
 // an in-process port: slots of received waypoints, merges, reserved numbers, deletes,
 // event renumbering, routes and the plot trail in blocks of 40.
 #include "gps/lowrance_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -261,7 +262,7 @@ TEST_F(LowranceCommandsTest, TrailComesInBlocksOfForty)
         ASSERT_NE(last, nullptr);
         EXPECT_NEAR(last->Lat, geodesy::LowranceMercatorToLat(receiver.trailNorthing + 10 * deltas), 1e-9);
         EXPECT_NEAR(last->Lon, geodesy::LowranceMercatorToLon(receiver.trailEasting - 20 * deltas), 1e-9);
-        EXPECT_EQ(last->Altitude, data::NoAltitude);
+        EXPECT_EQ(last->Altitude, app::NoAltitude);
         EXPECT_EQ(hooks.status[0], "Track Received (" + std::to_string(deltas + 1) + ") Points");
     }
 

@@ -3,6 +3,7 @@
 // acknowledgement of every uploaded sentence, time-outs, refusals, abort, short writes
 // and deletes that need an explicit Yes.
 #include "gps/magellan_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -71,7 +72,7 @@ TEST_F(MagellanTransferTest, DownloadedWaypointsFollowTheFieldRules)
     EXPECT_EQ(home.Name, "HOME");
     EXPECT_NEAR(home.Lat, -(33 + 39.888 / 60), 1e-9);
     EXPECT_NEAR(home.Lon, 151 + 1.186 / 60, 1e-9);
-    EXPECT_EQ(home.Altitude, data::NoAltitude);  // "0" is the protocol's "none"
+    EXPECT_EQ(home.Altitude, app::NoAltitude);  // "0" is the protocol's "none"
     EXPECT_EQ(home.Symbol, 27);
     EXPECT_EQ(home.Description, "FRONT GATE");
     const data::WayPoints& hill = data::WaypointTable[2];

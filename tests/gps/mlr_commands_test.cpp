@@ -2,6 +2,7 @@
 // output, the fast dumps through the simulated receiver on a pseudo-terminal, uploads
 // and the reset.
 #include "gps/mlr_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -93,7 +94,7 @@ TEST_F(MlrCommandsTest, TextTrackRecordsAndTheirFields)
     ASSERT_EQ(data::TrackTable[1].PointCount, 2);
     const data::TTrackPointRec* first = data::TrackTable[1].Head;
     EXPECT_NEAR(first->Lon, 2, 1e-12);  // sorted by record name
-    EXPECT_EQ(first->Altitude, data::NoAltitude);
+    EXPECT_EQ(first->Altitude, app::NoAltitude);
     const data::TTrackPointRec* second = first->Next;
     EXPECT_EQ(second->NewSegment, 1);
     EXPECT_NEAR(second->Altitude, 328.08, 1e-3);

@@ -2,6 +2,7 @@
 // degree texts, outlines across the date line, the NOS/GEO pair, the navigation chart
 // test, the header log, and a chart written from the format that GDAL reads the same.
 #include "app/program_state.h"
+#include "core/unknown_values.h"
 #include "mapmaking/chart_header.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_DOUBLE_EQ(h.P2, 38.0);
     EXPECT_DOUBLE_EQ(h.P3, 39.5);
     EXPECT_DOUBLE_EQ(h.P5, 38.25);
-    EXPECT_DOUBLE_EQ(h.P6, ChartParamUnset);
+    EXPECT_DOUBLE_EQ(h.P6, app::ParamUnset);
     EXPECT_TRUE(h.HasDtm);
     EXPECT_DOUBLE_EQ(h.DtmLatShift, 1.5);
     EXPECT_DOUBLE_EQ(h.DtmLonShift, -2.25);
@@ -113,7 +114,7 @@ TEST_F(ChartHeader, OutlinePlacesAndTheDateLine)
         {"PLY/1,10,80\nPLY/2,10,-80\nPLY/3,11,-78\n", 3, {80, -80, -78}},
         // Two lines numbered 1: place 2 stays empty, the count is the highest place.
         {"PLY/1,10,5\nPLY/1,10,6\n", 1, {6}},
-        {"PLY/101,10,5\nPLY/0,10,5\nPLY/3,10,7\n", 3, {NoOutlinePosition, NoOutlinePosition, 7}},
+        {"PLY/101,10,5\nPLY/0,10,5\nPLY/3,10,7\n", 3, {app::NoPosition, app::NoPosition, 7}},
     };
     for (const Case& c : cases) {
         ResetChartHeader(h);

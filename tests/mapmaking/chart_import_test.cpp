@@ -1,6 +1,7 @@
 // Chart import: projection and datum tables, map file names, the datum shift with the
 // options window scripted, the failure results, and the folder import's counts.
 #include "app/program_state.h"
+#include "core/unknown_values.h"
 #include "mapmaking/chart_import.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(ChartImport, ProjectionAndDatumFromTheHeader)
         const char* datum;
         std::array<double, 7> params;  // origin lat, meridian, scale, FE, FN, parallel 1, parallel 2
     };
-    constexpr double U = ProjParamUnset;
+    constexpr double U = app::ParamUnset;
     const Case cases[] = {
         {"a.kap", "GD=WGS84,PR=MERCATOR,PP=38", "", "Mercator", "WGS 84", {U, U, U, U, U, U, U}},
         {"b.kap", "GD=NAD83,PR=TRANSVERSE MERCATOR,PP=-75,P1=1,P2=0.9996,P3=100,P4=500000", "",

@@ -2,6 +2,7 @@
 // image's own definition or PROJ's cs2cs; the key reader's rules; the folder frame's walk,
 // counts, messages and prompts.
 #include "mapmaking/quovadis_import.h"
+#include "core/unknown_values.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F(QuoVadisImport, ProjectionParametersByFirstWord)
         const char* projection;
         double originLat, meridian, height;
     };
-    constexpr double U = ProjParamUnset;
+    constexpr double U = app::ParamUnset;
     const Case cases[] = {
         {"proj=merc lat_0=5", "Mercator", U, -90, U},
         {"proj=poly lon_0=-88", "Polyconic (American)", 0, -88, U},
@@ -241,8 +242,8 @@ TEST_F(QuoVadisImport, KeyReaderRules)
     EXPECT_EQ(CalValueInt("c1_x = 1 = 2.5"), 2);  // halves to even
     EXPECT_DOUBLE_EQ(CalValueFloat("nord = 1 = 47,25"), 47.25);
     EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc LON_0=15.5 k=1"), 15.5);
-    EXPECT_DOUBLE_EQ(CalParamValue("lat_1", "proj=lcc"), ProjParamUnset);
-    EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc lon_0="), ProjParamUnset);
+    EXPECT_DOUBLE_EQ(CalParamValue("lat_1", "proj=lcc"), app::ParamUnset);
+    EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc lon_0="), app::ParamUnset);
 
     TCalFile cal;
     ASSERT_TRUE(

@@ -2,6 +2,7 @@
 // for byte as written by hand from their format, the folder checksum from stat, rescans
 // on a fake clock, and the searches' choices and lists.
 #include "mapview/map_index.h"
+#include "core/unknown_values.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -250,14 +251,14 @@ TEST_F(MapSearchTest, BestMapIsTheMostDetailedUsableOne)
         bool sub;
         std::string expected;
     } cases[] = {
-        {"", NoMapScale, true, "a.map"},     // equal 10.0 with Maps/d.map: the outer folder sorts first
-        {a, NoMapScale, true, "d.map"},      // the loaded map is never chosen
+        {"", app::Unknown, true, "a.map"},     // equal 10.0 with Maps/d.map: the outer folder sorts first
+        {a, app::Unknown, true, "d.map"},      // the loaded map is never chosen
         {"", 9.0, true, ""},                 // every map is larger than the limit
-        {"", NoMapScale, false, "a.map"},    // c.map is MM0 No; Maps2 never belongs to Maps
-        {a, NoMapScale, false, "b.map"},
+        {"", app::Unknown, false, "a.map"},    // c.map is MM0 No; Maps2 never belongs to Maps
+        {a, app::Unknown, false, "b.map"},
     };
     for (const Case& c : cases) EXPECT_EQ(Best(c.loaded, c.largest, c.sub), c.expected) << c.loaded << c.largest;
-    EXPECT_EQ(Best("", NoMapScale, true, maps.string() + "/"), "a.map");  // a trailing '/' is the same folder
+    EXPECT_EQ(Best("", app::Unknown, true, maps.string() + "/"), "a.map");  // a trailing '/' is the same folder
 }
 
 TEST_F(MapSearchTest, ListsEveryMapAtThePositionWithSubFolderEntries)
@@ -327,7 +328,7 @@ TEST_F(MapSearchTest, AnIndexFileCutShortIsRebuilt)
 TEST_F(MapSearchTest, WithoutAFolderIndexTheUserIsTold)
 {
     fs::remove(IndexFile("MapFolderIndex.fdx1"));
-    EXPECT_EQ(Best("", NoMapScale), "");
+    EXPECT_EQ(Best("", app::Unknown), "");
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No Map Search Index Files"});
 }
 

@@ -4,6 +4,7 @@
 // command 202, and values checked against PROJ, GeographicLib and spherical distances
 // worked out here.
 #include "navigation/program_interface_commands.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -348,7 +349,7 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     EXPECT_EQ(ReplyOf(92, "create_wp\t\t\t47\t8\t\t\t\t\t\t\t\t\t\t\t\t\t3\t20\t1\t/bin/sh\tsound.wav\tp.bmp"), "2");
     const data::WayPoints& second = data::WaypointTable[2];
     EXPECT_EQ(second.Name, "2");
-    EXPECT_EQ(second.Altitude, data::NoAltitude);
+    EXPECT_EQ(second.Altitude, app::NoAltitude);
     EXPECT_EQ(second.ProximitySymbolPosition, 3);
     EXPECT_FLOAT_EQ(second.ProximityTime, 20);
     EXPECT_EQ(second.ProximityMode, 1);
@@ -357,7 +358,7 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
 
     // Numbers a field cannot hold keep the default (altitude: none).
     EXPECT_EQ(ReplyOf(91, "create_wp\tBig\t\t47\t8\t1e300\t\t\t\t\t\t\t\t\t1e15"), "3");
-    EXPECT_EQ(data::WaypointTable[3].Altitude, data::NoAltitude);
+    EXPECT_EQ(data::WaypointTable[3].Altitude, app::NoAltitude);
     EXPECT_EQ(data::WaypointTable[3].FontSize, app::DefaultWaypointFontSize);
 
     // A full table answers "-1" (not "1", which names a slot).

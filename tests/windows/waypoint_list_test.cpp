@@ -2,6 +2,7 @@
 // their waypoints, the commands on a temporary table of the selected waypoints, deletion,
 // row texts and bulk changes.
 #include "windows/bulk_changes.h"
+#include "core/unknown_values.h"
 #include "windows/list_hooks.h"
 #include "windows/waypoint_list.h"
 
@@ -178,7 +179,7 @@ TEST_F(WaypointListEngine, RowTexts)
 {
     app::AltitudeUnit = "Meters";
     EXPECT_EQ(WaypointAltitudeText(1000.4f), "305");  // 1000 ft
-    EXPECT_EQ(WaypointAltitudeText(data::NoAltitude), "");
+    EXPECT_EQ(WaypointAltitudeText(app::NoAltitude), "");
     app::AltitudeUnit = "Feet";
     EXPECT_EQ(WaypointAltitudeText(1000.6f), "1001");
 

@@ -1,5 +1,6 @@
 // The list printouts: shared page start and the route list.
 #include "windows/ui/list_printout.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -168,7 +169,7 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
         const PositionTexts p = PositionColumns(o, wp.Lat, wp.Lon);
         QString altitude;
-        if (wp.Altitude != data::NoAltitude) {
+        if (wp.Altitude != app::NoAltitude) {
             const int feet = app::RoundHalfEven(wp.Altitude);
             altitude = QString::number(app::AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
         }

@@ -1,5 +1,6 @@
 // The waypoint properties and attachments windows.
 #include "windows/ui/waypoint_properties_window.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -164,7 +165,7 @@ void TfmWpProperties::Fill(int n)
     ui->wpFontSize->setValue(w.FontSize);
     ui->wpBold->setChecked(w.FontStyle == 1);
     ui->ProximityDistanceTxt->setText(QString::number(w.ProximityDistance));
-    if (w.Altitude == data::NoAltitude) {
+    if (w.Altitude == app::NoAltitude) {
         ui->cAltitude->clear();
     } else {
         const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
@@ -208,7 +209,7 @@ void TfmWpProperties::bSaveClick()
     w.ProximityDistance = static_cast<int>(app::TextToFloat(S(ui->ProximityDistanceTxt->text())));
     const std::string altitude = S(ui->cAltitude->text());
     if (app::IsBlank(altitude)) {
-        w.Altitude = data::NoAltitude;
+        w.Altitude = app::NoAltitude;
     } else {
         double value = app::TextToFloat(altitude);
         if (app::AltitudeUnit == app::ResourceString("Meters")) value *= FeetPerMetre;

@@ -2,6 +2,7 @@
 // objects placed where the map's calibration corners put them, the overlay order, a
 // rendered view, zoom keeping the centre, and clicks that make objects by tool mode.
 #include "mapview/ui/map_pane.h"
+#include "core/unknown_values.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
 
@@ -531,7 +532,7 @@ TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
     EXPECT_EQ(form->StatusText(2), "Waypoints Used : " + std::to_string(app::CountWaypoints()) + " of " +
                                        std::to_string(app::WaypointCapacity));
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
-    EXPECT_EQ(wp.Altitude, data::NoAltitude);
+    EXPECT_EQ(wp.Altitude, app::NoAltitude);
     EXPECT_EQ(wp.Description, "");
 
     app::MapToolMode = kToolMapFeature;

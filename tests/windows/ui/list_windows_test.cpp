@@ -3,6 +3,7 @@
 // 0,0 refusal, bulk changes through their dialogs, the event property defaults and the
 // Selection Control window.
 #include "windows/ui/add_edit_waypoint_dialog.h"
+#include "core/unknown_values.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/icons_window.h"
@@ -336,7 +337,7 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
     EXPECT_EQ(w.AttachmentFile, "guide.html");
     window.ui->cAltitude->clear();
     window.bSaveClick();
-    EXPECT_EQ(w.Altitude, data::NoAltitude);
+    EXPECT_EQ(w.Altitude, app::NoAltitude);
 
     window.ui->wpFontSize->setValue(12);
     window.bDefaultClick();
