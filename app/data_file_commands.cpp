@@ -1,11 +1,10 @@
-// The data-file commands of the Load and Save menus and the hooks they fill.
+// The data-file commands of the Load and Save menus.
 #include "app/data_file_commands.h"
 
 #include "data/blank_map_refit.h"
 #include "data/route_table.h"
 #include "data/save_prompts.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/object_stores.h"
 #include "data/event_file.h"
 #include "data/mapinfo_import.h"
@@ -21,7 +20,6 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 namespace app {
 
@@ -87,28 +85,6 @@ constexpr DataFileCommand kCommands[] = {
     {"TrackstoPolylines1Click", [] { data::ExportTracksToShapefile(); }},
 };
 
-// Which hooks InstallDataFileHooks filled, so that uninstalling leaves others' alone.
-struct Filled {
-    bool readWaypoints = false, readEvents = false, readRoutes = false, readTrack = false, readPoints = false;
-    bool writeWaypoints = false, writeEvents = false, writeRoutes = false, writeTrack = false;
-    bool trackSaved = false, trackFileName = false;
-    bool stores[12] = {};  // the store initialisers of start-up, in their order
-} filled;
-
-template <class Hook, class Fn>
-void Fill(Hook& hook, bool& mark, Fn fn)
-{
-    if (hook) return;
-    hook = std::move(fn);
-    mark = true;
-}
-
-template <class Hook>
-void Empty(Hook& hook, bool& mark)
-{
-    if (std::exchange(mark, false)) hook = nullptr;
-}
-
 }  // namespace
 
 std::span<const DataFileCommand> DataFileCommands() { return kCommands; }
@@ -120,74 +96,14 @@ void LoadAndRefit(const std::function<void()>& load)
     if (!(StoreDigest() == before)) RefitBlankMapToData();
 }
 
-void InstallDataFileHooks()
+bool TrackSaved(int track)
 {
-    StartupServices& s = Services();
-    Fill(s.ReadWaypointFile, filled.readWaypoints,
-         [](const std::string& path) { LoadAndRefit([&] { data::ReadWaypointFile(path); }); });
-    Fill(s.ReadEventFile, filled.readEvents,
-         [](const std::string& path) { LoadAndRefit([&] { data::ReadEventFile(path); }); });
-    Fill(s.ReadRouteFile, filled.readRoutes,
-         [](const std::string& path) { LoadAndRefit([&] { data::ReadRouteFile(path); }); });
-    Fill(s.ReadTrackFile, filled.readTrack, [](int track, const std::string& path, bool redraw) {
-        LoadAndRefit([&] { data::ReadTrackFile(track, path, redraw); });
-    });
-    Fill(s.ReadPointFile, filled.readPoints, [](int set, const std::string& path, bool redraw) {
-        LoadAndRefit([&] { data::ReadPointFile(set, path, redraw); });
-    });
-    Fill(s.WriteWaypointFile, filled.writeWaypoints, data::WriteWaypointFile);
-    Fill(s.WriteEventFile, filled.writeEvents, data::WriteEventFile);
-    Fill(s.WriteRouteFile, filled.writeRoutes, data::WriteRouteFile);
-    Fill(s.WriteTrackFile, filled.writeTrack,
-         [](int track, const std::string& file) { data::WriteTrackFile(track, file); });
-    Fill(s.TrackSaved, filled.trackSaved, [](int track) {
-        return track < 1 || track > data::TrackCount || data::TrackTable[std::size_t(track)].TrackSaved;
-    });
-    Fill(s.TrackFileName, filled.trackFileName, [](int track) {
-        return track < 1 || track > data::TrackCount ? std::string() : data::TrackTable[std::size_t(track)].TrackFile;
-    });
-    bool* m = filled.stores;
-    Fill(s.ClearWaypoints, m[0], [](bool forgetFile) { ClearWaypoints(forgetFile); });
-    Fill(s.ClearEvents, m[1], [] { ClearEvents(); });
-    Fill(s.ClearRoutes, m[2], [] { ClearRoutes(); });
-    Fill(s.InitTrackLists, m[3], [] { data::InitTrackLists(); });
-    Fill(s.InitTrackFlags, m[4], [] { data::InitTrackFlags(); });
-    Fill(s.ClearAllTracks, m[5], [](bool refresh) { data::ClearAllTracks(refresh); });
-    Fill(s.InitMapTrackLists, m[6], [] { data::InitMapTrackLists(); });
-    Fill(s.ClearAllMapTracks, m[7], [] { data::ClearAllMapTracks(); });
-    Fill(s.InitPointSetLists, m[8], [] { data::InitPointSetLists(); });
-    Fill(s.ClearAllPointSets, m[9], [](bool refresh) { data::ClearAllPointSets(refresh); });
-    Fill(s.InitMapPointSetLists, m[10], [] { data::InitMapPointSetLists(); });
-    Fill(s.ClearAllMapPointSets, m[11], [] { data::ClearAllMapPointSets(); });
+    return track < 1 || track > data::TrackCount || data::TrackTable[std::size_t(track)].TrackSaved;
 }
 
-void UninstallDataFileHooks()
+std::string TrackFileName(int track)
 {
-    StartupServices& s = Services();
-    Empty(s.ReadWaypointFile, filled.readWaypoints);
-    Empty(s.ReadEventFile, filled.readEvents);
-    Empty(s.ReadRouteFile, filled.readRoutes);
-    Empty(s.ReadTrackFile, filled.readTrack);
-    Empty(s.ReadPointFile, filled.readPoints);
-    Empty(s.WriteWaypointFile, filled.writeWaypoints);
-    Empty(s.WriteEventFile, filled.writeEvents);
-    Empty(s.WriteRouteFile, filled.writeRoutes);
-    Empty(s.WriteTrackFile, filled.writeTrack);
-    Empty(s.TrackSaved, filled.trackSaved);
-    Empty(s.TrackFileName, filled.trackFileName);
-    bool* m = filled.stores;
-    Empty(s.ClearWaypoints, m[0]);
-    Empty(s.ClearEvents, m[1]);
-    Empty(s.ClearRoutes, m[2]);
-    Empty(s.InitTrackLists, m[3]);
-    Empty(s.InitTrackFlags, m[4]);
-    Empty(s.ClearAllTracks, m[5]);
-    Empty(s.InitMapTrackLists, m[6]);
-    Empty(s.ClearAllMapTracks, m[7]);
-    Empty(s.InitPointSetLists, m[8]);
-    Empty(s.ClearAllPointSets, m[9]);
-    Empty(s.InitMapPointSetLists, m[10]);
-    Empty(s.ClearAllMapPointSets, m[11]);
+    return track < 1 || track > data::TrackCount ? std::string() : data::TrackTable[std::size_t(track)].TrackFile;
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 // The main window's data-file commands (load, append and save of waypoints, events,
-// tracks, routes and points), each calling its file routine with the menu's arguments,
-// and the start-up and file-button hooks those routines fill.
+// tracks, routes and points), each calling its file routine with the menu's arguments.
 #pragma once
 
 #include <functional>
@@ -20,10 +19,9 @@ std::span<const DataFileCommand> DataFileCommands();
 // Runs a load; when it changed the loaded objects the blank map is refitted to them.
 void LoadAndRefit(const std::function<void()>& load);
 
-// Fills the start-up and file-button hooks (the store initialisers, reading the command line's data files,
-// saving from the file buttons, the save prompts of tracks and points) that nothing has
-// filled yet with the data-file routines. Uninstall empties only what Install filled.
-void InstallDataFileHooks();
-void UninstallDataFileHooks();
+// Whether a track slot's points are saved, and the file it was read from; a slot out of
+// range is saved and from no file.
+bool TrackSaved(int track);
+std::string TrackFileName(int track);
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
@@ -25,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <utility>
 
 namespace app {
 
@@ -52,46 +50,7 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-bool NewBlankMapAvailable(const char* caption)
-{
-    if (Services().NewBlankMap) return true;
-    ShowNotAvailable(caption);
-    return false;
-}
-
-// Which hooks InstallMapFileHooks filled, so that uninstalling leaves others' alone.
-bool filledWrite = false, filledOpen = false, filledBlank = false, filledPrune = false;
 }  // namespace
-
-void InstallMapFileHooks()
-{
-    StartupServices& s = Services();
-    if (!s.WriteMapFile) {
-        s.WriteMapFile = data::WriteMapFileReportingErrors;
-        filledWrite = true;
-    }
-    if (!s.OpenMap) {
-        s.OpenMap = [](const std::string& file) { return data::OpenMap(file); };
-        filledOpen = true;
-    }
-    if (!s.NewBlankMap) {
-        s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
-        filledBlank = true;
-    }
-    if (!s.PruneMapFolderIndex) {
-        s.PruneMapFolderIndex = [] { mapview::PruneMapFolderIndex(ProgramFolder); };
-        filledPrune = true;
-    }
-}
-
-void UninstallMapFileHooks()
-{
-    StartupServices& s = Services();
-    if (std::exchange(filledWrite, false)) s.WriteMapFile = nullptr;
-    if (std::exchange(filledOpen, false)) s.OpenMap = nullptr;
-    if (std::exchange(filledBlank, false)) s.NewBlankMap = nullptr;
-    if (std::exchange(filledPrune, false)) s.PruneMapFolderIndex = nullptr;
-}
 
 bool DiscardMapChangesConfirmed()
 {
@@ -104,14 +63,14 @@ bool DiscardMapChangesConfirmed()
 
 void CloseMapCommand()
 {
-    if (!NewBlankMapAvailable("Close Map") || !DiscardMapChangesConfirmed()) return;
-    CALL_SERVICE(NewBlankMap, true);
+    if (!DiscardMapChangesConfirmed()) return;
+    data::NewBlankMap(true);
 }
 
 void ClearMapCommand()
 {
-    if (!NewBlankMapAvailable("Blank Map (Auto Scale)") || !DiscardMapChangesConfirmed()) return;
-    CALL_SERVICE(NewBlankMap, false);
+    if (!DiscardMapChangesConfirmed()) return;
+    data::NewBlankMap(false);
 }
 
 void NewBlankMapCommand()
@@ -122,41 +81,29 @@ void NewBlankMapCommand()
 
 void OpenRecentMapCommand(const std::string& file)
 {
-    if (!Services().OpenMap) {
-        ShowNotAvailable("Open Recent Maps");
-        return;
-    }
     if (!DiscardMapChangesConfirmed()) return;
     FindMapMarker = {};
-    if (ASK_SERVICE(OpenMap, 0, file) == 3) ASK_SERVICE(OpenMap, 0, std::string());
+    if (data::OpenMap(file) == 3) data::OpenMap("");
 }
 
 void SaveMapCommand()
 {
-    if (!Services().WriteMapFile) {
-        ShowNotAvailable("Save Map File");
-        return;
-    }
     platform::FileDialog& dialog = FileDialogs().SaveMapFile;
     dialog.FileName = CurrentMapFile;
     if (!dialog.Execute()) return;
     CurrentMapFile = MapFileName = dialog.FileName;
     dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(CurrentMapFile)));
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    data::WriteMapFileReportingErrors(CurrentMapFile);
 }
 
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {
     if (!MapLoaded || ZoomPercent <= 0) return false;
-    if (!Services().WriteMapFile) {
-        ShowNotAvailable("Save Map Position");
-        return false;
-    }
     if (!Ask("This will save the maps current position as the default opening position")) return false;
     // The map file writer takes the opening position from here.
     data::MapOpenX = RoundHalfEven(hPosition * 100.0 / ZoomPercent);
     data::MapOpenY = RoundHalfEven(vPosition * 100.0 / ZoomPercent);
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    data::WriteMapFileReportingErrors(CurrentMapFile);
     return true;
 }
 
@@ -179,10 +126,7 @@ void OpenAttachmentCommand(const std::string& stored)
     }
     switch (ClassifyAttachment(path)) {
     case AttachmentKind::Map:
-        if (!Services().OpenMap)
-            ShowNotAvailable("Load Attached Map");
-        else
-            ASK_SERVICE(OpenMap, 0, path);
+        data::OpenMap(path);
         break;
     case AttachmentKind::Picture:
         if (!Desktop().ShowPicture(path)) OpenDocumentSafely(path);

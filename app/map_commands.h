@@ -2,7 +2,7 @@
 // discard-changes check, closing or blanking the map, recent maps, the opening position,
 // attachments, re-indexing, the print size check, the double-click line for external
 // programs and emptying the stores. What each checks, asks and passes; the work itself
-// lies in the map file, map window and store units reached through their hooks.
+// lies in the map file, map window and store units.
 #pragma once
 
 #include <string>
@@ -33,12 +33,6 @@ bool SaveMapPositionCommand(int hPosition, int vPosition);
 
 // Map > New Blank Map: the discard check, then a new blank map; the objects stay.
 void NewBlankMapCommand();
-
-// Fills the map hooks that no map window has filled with the map data file's own
-// routines: writing (a failed write is reported, never thrown), opening and the blank map.
-void InstallMapFileHooks();
-// Empties the hooks InstallMapFileHooks filled.
-void UninstallMapFileHooks();
 
 // The map-find lock: setting and the settings file.
 void SetMapFindLock(bool locked);

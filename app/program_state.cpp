@@ -2,7 +2,7 @@
 #include "app/program_state.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"

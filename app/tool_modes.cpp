@@ -2,7 +2,7 @@
 #include "app/tool_modes.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "app/object_commands.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include "gps/garmin_link.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
@@ -321,7 +321,7 @@ bool GarminVerifyChecksum()
 
 bool GarminOpenPort(bool useNmeaBaud)
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     return GarminOpenLink(useNmeaBaud);
 }
 
@@ -434,7 +434,7 @@ void GarminShowProtocolInfo()
 
 void GarminSendTurnOff()
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     if (OpenSerialPort(app::GpsComPort, app::GpsBaudRate, app::GpsParity, app::GpsStopBits)) {
         const std::string frame = GarminCommandFrame(cmdTurnOff);
         LogFrame("Turnoff", frame);

@@ -3,7 +3,7 @@
 #include "gps/lowrance_link.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "geodesy/lowrance_mercator.h"
 #include "gps/garmin_link.h"
@@ -208,7 +208,7 @@ void InitLowranceLink()
 
 bool LowranceOpenPort(bool useNmeaBaud)
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     linkState.Status = 0;
     linkState.AbortRequested = false;
     const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;

@@ -3,7 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -214,7 +214,7 @@ void ResetMagellanLinkState() { MagellanLink() = MagellanLinkState{}; }
 
 bool MagellanOpenPort(bool useNmeaBaud)
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     MagellanLinkState& s = MagellanLink();
     s.UserAbort = false;
     s.ReceiverUnable = false;

@@ -2,7 +2,7 @@
 #include "gps/mlr_link.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "gps/gps_window_links.h"
 #include "gps/magellan_link.h"
@@ -120,7 +120,7 @@ void InitMlrLink()
 
 bool MlrOpenPort(bool useNmeaBaud)
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
     const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
     if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;

@@ -2,7 +2,7 @@
 #include "gps/silva_link.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "gps/gps_window_links.h"
@@ -297,7 +297,7 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
 
 bool SilvaOpenLink(bool /*unused*/)
 {
-    app::CallService("StopMovingMap", app::Services().StopMovingMap);
+    ReceiverLinkHostOf().StopMovingMap();
     SilvaLink().Abort = false;
     if (!OpenSerialPort(app::GpsComPort, 4800, app::GpsParity, app::GpsStopBits)) return false;
     if (!Exchange("$PSILDID", "", "Communicate with the GPS", "$PSILSID*58\r\n",

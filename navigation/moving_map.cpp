@@ -2,7 +2,6 @@
 #include "navigation/moving_map.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/position_text.h"
@@ -514,18 +513,12 @@ void ToggleRangeRings()
 void ConnectMovingMap()
 {
     Subscription() = std::make_unique<gps::PositionSubscription>(gps::ReceiverPositions(), TakeFix);
-    app::StartupServices& services = app::Services();
-    services.StartMovingMap = [](bool, int inputMode) { StartMovingMap(inputMode); };
-    services.StopMovingMap = [] { StopMovingMap(); };
     InstallMapChange();
 }
 
 void DisconnectMovingMap()
 {
     Subscription().reset();
-    app::StartupServices& services = app::Services();
-    services.StartMovingMap = nullptr;
-    services.StopMovingMap = nullptr;
     MapChange().FindBetterMap = nullptr;
 }
 

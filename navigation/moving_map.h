@@ -71,8 +71,8 @@ void SetReplayedPosition(double lat, double lon);
 void ToggleRangeRings();
 void LoadUserPointer(int n);
 
-// Subscribes the engine to the receiver's positions and installs its start and stop in
-// the start-up services; DisconnectMovingMap undoes both.
+// Subscribes the engine to the receiver's positions and lets a better map be found as the
+// position moves; DisconnectMovingMap undoes both.
 void ConnectMovingMap();
 void DisconnectMovingMap();
 

@@ -14,7 +14,6 @@
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_frame.h"
 
@@ -112,9 +111,6 @@ void InstallCalibrationStrip(TfmMainForm& form)
 {
     installed = std::make_unique<MainFormCalibrationStrip>(form);
     mapmaking::ui::InstallCalibrationFrame(installed.get());
-    StartupServices& s = Services();
-    s.CalibratePanelVisible = [] { return mapmaking::CalibrationMode().CalPanelActive; };
-    s.EndMapCalibration = [] { mapmaking::EndMapCalibration(); };
 }
 
 void UninstallCalibrationStrip()
@@ -122,9 +118,6 @@ void UninstallCalibrationStrip()
     if (!installed) return;
     mapmaking::ui::InstallCalibrationFrame(nullptr);
     installed.reset();
-    StartupServices& s = Services();
-    s.CalibratePanelVisible = nullptr;
-    s.EndMapCalibration = nullptr;
 }
 
 }  // namespace app

@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/receiver_tables.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "app/ui/form_registry.h"
@@ -483,7 +482,7 @@ void TfmConfig::bHelpClick()
         anchor = "#communication";
     else if (ui->PageControl1->currentWidget() == ui->gps)
         anchor = "#gps";
-    CALL_SERVICE(ShowHelpTopic, std::string("h"), std::string("config.html"), anchor, false);
+    app::ShowHelpTopic("h", "config.html", anchor, false);
 }
 
 void TfmConfig::bSavePositionClick()

@@ -11,7 +11,6 @@ void RegisterDataFileCommands()
 {
     for (const DataFileCommand& command : DataFileCommands()) RegisterCommand(command.handler, command.run);
     RegisterForeignFileCommands();
-    InstallDataFileHooks();
 }
 
 }  // namespace app

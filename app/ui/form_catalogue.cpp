@@ -1,7 +1,6 @@
 // The catalogue of windows by form name. A subsystem that builds one of the windows
 // below replaces its placeholder line by RegisterFormClass<TheClass>("fmName").
 #include "core/command_registry.h"
-#include "core/startup_services.h"
 #include "core/ui/small_dialogs.h"
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
@@ -11,6 +10,7 @@
 #include "app/ui/info_views.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/grid_config_window.h"
+#include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/print_map_window.h"
@@ -125,7 +125,9 @@ void RegisterProgramForms()
     RegisterFormClass<mapview::TfmCrMapView>("fmCrMapView");
     RegisterFormClass("fmMapView", [] {
         auto* overview = new mapview::TfmMapView(fmMainForm);
-        overview->ScrollMainMap = [](int h, int v) { CALL_SERVICE(ScrollMapTo, h, v); };
+        overview->ScrollMainMap = [](int h, int v) {
+            if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapTo(h, v);
+        };
         overview->PaintMoreSymbols = navigation::ui::DrawMultiTrackOnMapView;
         overview->OnShown = [](bool shown) {
             if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);

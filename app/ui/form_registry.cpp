@@ -3,7 +3,6 @@
 
 #include "app/ui/window_placement.h"
 
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "core/command_registry.h"
 #include "platform/ui/qt_text.h"
@@ -103,7 +102,6 @@ QWidget* CreateForm(const std::string& name)
 {
     auto it = Factories().find(UpperCaseText(name));
     if (it == Factories().end()) return nullptr;
-    RecordCall("CreateForm(" + name + ")");
     QWidget* form = it->second();
     form->setObjectName(platform::ToQString(name));
     AddForm(form);

@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "app/gps_commands.h"
@@ -56,6 +55,7 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     QObject::connect(bridge_.get(), &gps::ui::ReceivedLineBridge::lineReceived, &form_,
                      [this](const QByteArray& line) { LineReceived(line); });
     gps::InstallNmeaInputHost(this);
+    gps::InstallReceiverLinkHost(this);
     navigation::InstallMovingMapHost(this);
     navigation::InstallMapPaneHost(pane_.get());
     navigation::ConnectMovingMap();
@@ -78,12 +78,6 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     navigation::Viewer3D().SendTo3DViewer = [](const std::string& text) {
         if (elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D()) viewer->Send(100, text);
     };
-    // Shut-down closes the port even while a transfer holds it.
-    StartupServices& s = Services();
-    if (!s.GarminClosePort) {
-        ownsCloseHook_ = true;
-        s.GarminClosePort = [] { gps::CloseGpsPort(); };
-    }
 }
 
 TGpsLink::~TGpsLink()
@@ -97,7 +91,7 @@ TGpsLink::~TGpsLink()
     navigation::Viewer3D() = {};
     if (&navigation::MapPaneHostOf() == pane_.get()) navigation::InstallMapPaneHost(nullptr);
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
-    if (ownsCloseHook_) Services().GarminClosePort = nullptr;
+    if (&gps::ReceiverLinkHostOf() == this) gps::InstallReceiverLinkHost(nullptr);
     if (&gps::NmeaHost() == this) gps::InstallNmeaInputHost(nullptr);
 }
 
@@ -105,6 +99,8 @@ void TGpsLink::LineReceived(const QByteArray& line)
 {
     gps::DecodeReceivedLine(std::string(line.constData(), static_cast<std::size_t>(line.size())));
 }
+
+void TGpsLink::StopMovingMap() { navigation::StopMovingMap(); }
 
 bool TGpsLink::MovingMapOn() { return navigation::MovingMapStateOf().MovingMapOn; }
 bool TGpsLink::DepthFileFound() { return navigation::MovingMapStateOf().DepthFileFound; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gps/nmea_host.h"
+#include "gps/receiver_link_host.h"
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map_host.h"
 
@@ -25,11 +26,11 @@ namespace app {
 
 class TfmMainForm;
 
-class TGpsLink final : public gps::NmeaInputHost, public navigation::MovingMapHost {
+class TGpsLink final : public gps::NmeaInputHost, public navigation::MovingMapHost, public gps::ReceiverLinkHost {
 public:
-    // Creates the line bridge, installs itself as the decoders' and the moving map's
-    // host and the main window's map pane as the navigation pane host, connects the moving map (its start and stop become the services') and, where
-    // no Garmin link has installed its own, the port-close hook.
+    // Creates the line bridge, installs itself as the decoders', the moving map's and the
+    // receiver transfers' host and the main window's map pane as the navigation pane
+    // host, and connects the moving map.
     explicit TGpsLink(TfmMainForm& form);
     ~TGpsLink() override;
     TGpsLink(const TGpsLink&) = delete;
@@ -64,11 +65,13 @@ public:
     bool ApplicationActive() override;
     void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override;
 
+    // ---- the receiver transfers' host
+    void StopMovingMap() override;
+
 private:
     TfmMainForm& form_;
     std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
     std::unique_ptr<navigation::MapPaneHost> pane_;
-    bool ownsCloseHook_ = false;
 };
 
 // The map pane draws the replayed stretch of the track replay and knows when the moving

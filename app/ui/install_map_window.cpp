@@ -16,7 +16,6 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "elevation/map_3d_export.h"
@@ -39,6 +38,8 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/index_map_window.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_pane_links.h"
+#include "mapmaking/calibration_mode.h"
 #include "mapview/map_print_state.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
@@ -269,6 +270,15 @@ private:
     MapPane& pane_;
 };
 
+// The overview's guide box and the regional map follow the pane; the calibration panel
+// is the main window's.
+class PaneLinks final : public MapPaneLinks {
+public:
+    void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
+    void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
+    bool CalibrationPanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
+};
+
 // What the stores ask of the overview window: its object symbols and its guide box.
 class OverviewStoreHooks final : public app::StoreOverviewHooks {
 public:
@@ -276,7 +286,7 @@ public:
     {
         if (QWidget* overview = app::FindForm("fmMapView")) overview->update();
     }
-    void UpdateGuideBox() override { CALL_SERVICE(UpdateGuideBox); }
+    void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
     // The overview draws the events at each paint.
     void PlotEventOnOverview(int) override { RefreshOverview(); }
 };
@@ -362,7 +372,7 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     options.ShowPoints = [&form] { return Checked(form, "ShowPointsonMap1"); };
     options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
     options.ShowProximityZones = [&form] { return Checked(form, "ViewWaypointProximityZones1"); };
-    options.CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+    options.CalibrationPanelVisible = [] { return mapmaking::CalibrationMode().CalPanelActive; };
     options.SelectionModeOn = [&form] {
         for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
             if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
@@ -450,30 +460,9 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
         DistanceHooks().RepaintMap = nullptr;
     });
 
-    app::StartupServices& s = app::Services();
-    s.SelectZoomText = [pane](const std::string& text) {
-        if (!pane->SelectZoomText(text)) {
-            const QSignalBlocker quiet(app::MainFormOf(*pane).ZoomCombo);
-            app::MainFormOf(*pane).ZoomCombo->setEditText(platform::ToQString(text));
-        }
-    };
-    s.ZoomComboChange = [pane] { pane->ZoomComboChange(); };
-    s.ScrollMapTo = [pane](int x, int y) { pane->ScrollMapTo(x, y); };
-    s.UpdateGuideBox = [pane] {
-        if (auto* overview = dynamic_cast<TfmMapView*>(app::FindForm("fmMapView")); overview && overview->isVisible())
-            overview->UpdateGuideBox(pane->ViewState());
-    };
-    s.LatLonToMapPixel = [](double lat, double lon, int& x, int& y) {
-        if (!app::MapLoaded) return false;
-        app::LatLonToMapPixel(x, y, lat, lon);
-        return x != app::kPixelFailed;
-    };
-    s.OpenMap = [](const std::string& file) { return data::OpenMap(file); };
-    s.NewBlankMap = [](bool clearObjects) { data::NewBlankMap(clearObjects); };
-    s.CloseMapImageReaders = [] { images::CloseAllReaders(); };
-    s.LoadRikEngine = [] { return platform::RikEngineAvailable(); };
-    s.EndRikObject = [] { platform::EndRikEngine(); };
-    s.FreeMapImageBitmap = [] { images::MapImageBitmap.Clear(); };
+    static PaneLinks paneLinks;
+    InstallMapPaneLinks(&paneLinks);
+    QObject::connect(pane, &QObject::destroyed, [] { InstallMapPaneLinks(nullptr); });
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);
     windows::ui::InstallRouteDrawing(*pane);
@@ -486,11 +475,33 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     app::InstallRegionalMapLink();
     // The windows that follow the view: the overview's guide box and the regional map.
     box.OnScrolled = [] {
-        CALL_SERVICE(UpdateGuideBox);
-        CALL_SERVICE(UpdateRegMapForm);
+        paneLinks.UpdateGuideBox();
+        paneLinks.UpdateRegionalMap();
     };
     pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
 }
 
 }  // namespace mapview
+
+namespace app {
+
+void UpdateOverviewGuideBox()
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(FindForm("fmMapView"));
+    if (pane && overview && overview->isVisible()) overview->UpdateGuideBox(pane->ViewState());
+}
+
+void SelectMapZoomText(const std::string& text)
+{
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (pane && pane->SelectZoomText(text)) return;
+    if (!fmMainForm) return;
+    // Until the zoom list exists, the zoom box at least shows the zoom read back, so that
+    // shut-down writes it again unchanged.
+    const QSignalBlocker quiet(fmMainForm->ZoomCombo);
+    fmMainForm->ZoomCombo->setEditText(platform::ToQString(text));
+}
+
+}  // namespace app

@@ -1,5 +1,5 @@
 // Puts the map pane into the main window: its scroll, paint, mouse and key handlers, the
-// zoom box, the start-up services, the hooks of map opening and of the image loader, and
+// zoom box, the links the pane follows, the hooks of map opening and of the image loader, and
 // the map commands (zoom steps, click tools) by handler name.
 #pragma once
 
@@ -14,6 +14,11 @@ class TfmMainForm;
 
 // The main window that holds the pane (the program's one map frame).
 TfmMainForm& MainFormOf(mapview::MapPane& pane);
+// The overview's guide box follows the map window's view (while the overview shows).
+void UpdateOverviewGuideBox();
+// Picks the zoom of the text in the zoom box; before the pane has its zoom list the box
+// shows the text as it is.
+void SelectMapZoomText(const std::string& text);
 }  // namespace app
 
 namespace mapview {

@@ -8,7 +8,10 @@
 #include "core/globals.h"
 #include "core/key_commands.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
+#include "core/ui/help.h"
+#include "app/ui/install_map_window.h"
+#include "mapview/ui/map_pane.h"
 #include "core/string_helpers.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
@@ -520,12 +523,13 @@ void TfmMainForm::ZoomToText(const std::string& zoom)
         platform::ShowMessage(zoom + "% " + ResourceString("Zoom is not available for this map"));
         return;
     }
-    CALL_SERVICE(SelectZoomText, zoom);
-    if (!Services().ZoomComboChange) {
+    SelectMapZoomText(zoom);
+    mapview::MapPane* pane = mapview::ActiveMapPane();
+    if (!pane) {
         ShowNotAvailable("Zoom");
         return;
     }
-    CALL_SERVICE(ZoomComboChange);
+    pane->ZoomComboChange();
 }
 
 void TfmMainForm::ZoomToFitWindow()
@@ -555,13 +559,7 @@ void TfmMainForm::RegisterWindowCommands()
     }
     for (const HelpCommand& h : kHelpCommands) {
         const std::string kind = h.kind, topic = h.topic, caption = CaptionOfHandler(h.handler);
-        RegisterCommand(h.handler, [kind, topic, caption] {
-            if (!Services().ShowHelpTopic) {
-                ShowNotAvailable(caption);
-                return;
-            }
-            CALL_SERVICE(ShowHelpTopic, kind, topic, std::string(), true);
-        });
+        RegisterCommand(h.handler, [kind, topic] { ShowHelpTopic(kind, topic, "", true); });
     }
     for (auto [handler, form, caption] :
          {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
@@ -744,14 +742,8 @@ void TfmMainForm::RegisterCommands()
     reg("bNZindexClick", [] {});
 
     // Receiver, moving map and navigation.
-    reg("StartCommunication1Click", [] {
-        if (!Services().StartMovingMap) {
-            ShowNotAvailable("Start NMEA Communication with GPS");
-            return;
-        }
-        CALL_SERVICE(StartMovingMap, true, 0);
-    });
-    reg("StopCommunication1Click", [] { CALL_SERVICE(StopMovingMap); });
+    reg("StartCommunication1Click", [] { navigation::StartMovingMap(0); });
+    reg("StopCommunication1Click", [] { navigation::StopMovingMap(); });
     reg("KeyStartStopCommunication", [this] {
         if (Item("StopCommunication1")->isEnabled())
             RunCommand("StopCommunication1Click");
@@ -867,7 +859,7 @@ void TfmMainForm::RegisterCommands()
         data::TrackTable[1].TrackSaved = true;
         data::ClearTrack(1, true);
         Map3->update();
-        CALL_SERVICE(UpdateGuideBox);
+        UpdateOverviewGuideBox();
     });
     for (const char* zoom : {"100", "50", "200", "75"}) {
         const std::string z = zoom;
@@ -887,17 +879,10 @@ void TfmMainForm::InstallHooks()
     InstallStoreListHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
     navigation::InstallNavigationView(hooks_.get());
-    InstallMapFileHooks();
     SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
     Indicators().ReceiveColour = [] { return gps::DataLampColour; };
     Indicators().FixColour = [] { return gps::FixLampColour; };
-    StartupServices& s = Services();
-    s.BuildUserToolbar = [this] { BuildUserToolbar(); };
-    s.bHideBarClick = [this] { bHideBarClick(); };
-    s.ShowUserToolbar = [this] { ShowUserToolbar(); };
-    s.HideUserToolbar = [this] { HideUserToolbar(); };
-    s.MarkKeyCommandsAvailable = [](const std::vector<int>& codes) { MarkKeyCommandsAvailable(codes); };
     // The name search and DUZ track scroll the map so that a position is in the middle.
     data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
         int x = 0, y = 0;
@@ -921,19 +906,12 @@ void TfmMainForm::UninstallHooks()
     InstallStoreListHooks(nullptr);
     InstallDesktopHooks(nullptr);
     if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
-    UninstallMapFileHooks();
     UninstallCalibrationStrip();
     UninstallProgramInterfaceHost();
     SetNavigationStateHook(nullptr);
     Indicators() = {};
-    StartupServices& s = Services();
-    s.BuildUserToolbar = nullptr;
-    s.bHideBarClick = nullptr;
-    s.ShowUserToolbar = nullptr;
-    s.HideUserToolbar = nullptr;
     data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
     data::NameSearchMapHooks().ShowMapsContaining = nullptr;
-    s.MarkKeyCommandsAvailable = nullptr;
     ClearCommands();
     hooks_.reset();
 }

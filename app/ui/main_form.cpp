@@ -4,7 +4,16 @@
 #include "app/ui/window_placement.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
+#include "app/data_file_commands.h"
+#include "app/ui/install_map_window.h"
+#include "app/ui/startup_steps.h"
+#include "data/event_file.h"
+#include "data/map_file.h"
+#include "data/map_pixel.h"
+#include "data/route_file.h"
+#include "data/track_file.h"
+#include "data/waypoint_file.h"
 #include "core/string_helpers.h"
 #include "mapview/ui/cursors.h"
 #include "app/ui/form_registry.h"
@@ -194,7 +203,7 @@ void TfmMainForm::FormCreate()
     const std::string flag = platform::FindFileNoCase(ProgramFolder, "mmfile.flg");
     if (!flag.empty()) std::remove(flag.c_str());
 
-    BuildUserToolbar();
+    StartupStepsOf().BuildUserToolbar(*this);
     ScrollBox1->SetLineStep(MapScrollIncrement);
 }
 
@@ -234,41 +243,41 @@ void TfmMainForm::ExitItemClick() { close(); }
 void TfmMainForm::WptFileButtonClick()
 {
     if (!IsBlank(WaypointFileName))
-        CALL_SERVICE(WriteWaypointFile, true, false);
+        data::WriteWaypointFile(true, false);
     else if (!WaypointsSaved)
-        CALL_SERVICE(WriteWaypointFile, false, false);
+        data::WriteWaypointFile(false, false);
 }
 
 void TfmMainForm::EventFileButtonClick()
 {
     if (!IsBlank(EventFileName))
-        CALL_SERVICE(WriteEventFile, true, false);
+        data::WriteEventFile(true, false);
     else if (!EventsSaved)
-        CALL_SERVICE(WriteEventFile, false, false);
+        data::WriteEventFile(false, false);
 }
 
 void TfmMainForm::RouteFileButtonClick()
 {
     if (!IsBlank(RouteFileName))
-        CALL_SERVICE(WriteRouteFile, true);
+        data::WriteRouteFile(true);
     else if (!RoutesSaved)
-        CALL_SERVICE(WriteRouteFile, false);
+        data::WriteRouteFile(false);
 }
 
 void TfmMainForm::TrackFileButtonClick()
 {
-    const std::string name = ASK_SERVICE(TrackFileName, "", 1);
+    const std::string name = TrackFileName(1);
     if (!IsBlank(name))
-        CALL_SERVICE(WriteTrackFile, 1, name);
-    else if (!ASK_SERVICE(TrackSaved, true, 1))
-        CALL_SERVICE(WriteTrackFile, 1, std::string());
+        data::WriteTrackFile(1, name);
+    else if (!TrackSaved(1))
+        data::WriteTrackFile(1, "");
 }
 
 void TfmMainForm::MapFileButtonClick()
 {
     if (IsBlank(MapFileName)) return;
     CurrentMapFile = MapFileName;
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    data::WriteMapFileReportingErrors(CurrentMapFile);
 }
 
 void TfmMainForm::InstallLoadSubmenu()
@@ -298,8 +307,12 @@ void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat
     }
     if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0)) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const auto& toPixel = Services().LatLonToMapPixel;
-    if (toPixel && toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) CursorLineUpward = y2 < y1;
+    auto toPixel = [](double lat, double lon, int& x, int& y) {
+        if (!MapLoaded) return false;
+        LatLonToMapPixel(x, y, lat, lon);
+        return x != kPixelFailed;
+    };
+    if (toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) CursorLineUpward = y2 < y1;
     // The map window paints the remembered line over the map; erasing is forgetting it.
     if (mode == 'r')
         CursorLine = {};
@@ -345,7 +358,7 @@ void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
         ScrollBox1->setHPosition(ScrollBox1->hPosition() + (forward ? step : -step));
         Map3->update();
     }
-    CALL_SERVICE(UpdateGuideBox);
+    UpdateOverviewGuideBox();
 }
 
 bool TfmMainForm::FormClose()
@@ -363,7 +376,8 @@ bool TfmMainForm::FormClose()
         if (auto* bLine = findChild<QAbstractButton*>("bLine")) bLine->setChecked(false);
         map1->update();
     }
-    if (ASK_SERVICE(CalibratePanelVisible, false)) CALL_SERVICE(EndMapCalibration);
+    StartupSteps& steps = StartupStepsOf();
+    if (steps.CalibratePanelVisible()) steps.EndMapCalibration();
 
     const std::string discard =
         std::string(kCrLf) + kCrLf + ResourceString("Are you sure you want to Discard the Changes?");
@@ -378,13 +392,13 @@ bool TfmMainForm::FormClose()
     if (!EventsSaved && keep(ResourceString("The Events Loaded have changes which have not been Saved")))
         return false;
     for (int track = 1; track <= 75; ++track)
-        if (!ASK_SERVICE(TrackSaved, true, track)
+        if (!steps.TrackSaved(track)
             && keep(ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " "
                     + ResourceString("has changes which have not been Saved")))
             return false;
     if (!PointsSaved && keep(ResourceString("The Points Loaded have changes which have not been Saved")))
         return false;
-    if (ASK_SERVICE(MapCreateFeatureUnsaved, false)
+    if (steps.MapCreateFeatureUnsaved()
         && keep(ResourceString("The MapCreate Feature being Edited has changes which have not been Saved")))
         return false;
     if (!RoutesSaved && keep(ResourceString("The Routes Loaded have changes which have not been Saved")))
@@ -406,31 +420,30 @@ void TfmMainForm::ShutDown()
     closing_ = true;
     UpdatesSuspended = true;
     CursorLineMode = false;
-    CALL_SERVICE(StopMovingMap);
-    CALL_SERVICE(InitTrackFlags);
-    CALL_SERVICE(ClearAllTracks, false);
+    StartupSteps& steps = StartupStepsOf();
+    steps.StopMovingMap();
+    steps.InitTrackFlags();
+    steps.ClearAllTracks(false);
     PointsSaved = true;
-    CALL_SERVICE(ClearAllPointSets, false);
+    steps.ClearAllPointSets(false);
     if (QWidget* overview = FindForm("fmMapView")) overview->close();
-    CALL_SERVICE(CloseMapImageReaders);
-    CALL_SERVICE(EndRikObject);
-    WriteShutdownSettings();
-    CALL_SERVICE(GarminClosePort);
+    steps.CloseMapImageReaders();
+    steps.EndRikObject();
+    steps.WriteSettings(*this);
+    steps.GarminClosePort();
     QCoreApplication::processEvents();
-    CALL_SERVICE(RestoreNormalColours);
-    CALL_SERVICE(FreeMapObjectLists);
-    CALL_SERVICE(StopMultiTrack);
-    CALL_SERVICE(FreeImageLibraries);
-    RecordCall("FreeWaypointPickerRecords()");
-    FreeWaypointPickerRecords();
-    CALL_SERVICE(CloseAllHtmlHelp);
-    CALL_SERVICE(FreeMapImageBitmap);
+    steps.RestoreNormalColours();
+    steps.FreeMapObjectLists();
+    steps.StopMultiTrack();
+    steps.FreeImageLibraries();
+    steps.FreeWaypointPickerRecords();
+    steps.CloseAllHtmlHelp();
+    steps.FreeMapImageBitmap();
 }
 
 void TfmMainForm::WriteShutdownSettings()
 {
     const std::string path = SettingsFilePath();
-    RecordCall("WriteSettings(" + path + ")");
     try {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
         ini.WriteString("System", "Last Map File", CurrentMapFile);

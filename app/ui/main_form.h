@@ -132,6 +132,8 @@ public:
 
     // The close handler has decided to shut down.
     bool Closing() const { return closing_; }
+    // Shut-down: the last map, its zoom and position, and the folders into the settings.
+    void WriteShutdownSettings();
     QWidget& FrameWindow() override { return *this; }
 
     bool MapButtonDown = false;
@@ -161,7 +163,6 @@ private:
     struct Hooks;
     std::shared_ptr<Hooks> hooks_;  // shared: its type is complete in the command unit only
     void WheelStep(Qt::Orientation axis, bool forward);
-    void WriteShutdownSettings();
     void ShutDown();
 
     int map3Cursor_ = 0;

@@ -5,7 +5,6 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
 #include "mapmaking/feature_edit_state.h"
@@ -55,7 +54,6 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
     static MapCreateShellHooks shellHooks;
     InstallStoreShellHooks(&shellHooks);
     data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };
-    Services().MapCreateFeatureUnsaved = [] { return !mapmaking::FeatureEdit().FeatureTrackSaved; };
     pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::ui::PaintTileGrid);
     pane.Renderer().SetOverviewOverlay(mapmaking::ui::PaintOverviewTile);
 

@@ -3,7 +3,7 @@
 
 #include "app/ui/main_form.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "app/ui/install_map_window.h"
 #include "mapview/ui/map_pane.h"
 
 #include <QCoreApplication>
@@ -69,6 +69,6 @@ void TNavigationPaneHost::InvalidateMap()
     if (form_.Map3) form_.Map3->update();
 }
 
-void TNavigationPaneHost::UpdateGuideBox() { CALL_SERVICE(UpdateGuideBox); }
+void TNavigationPaneHost::UpdateGuideBox() { UpdateOverviewGuideBox(); }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"

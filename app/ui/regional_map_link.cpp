@@ -4,7 +4,6 @@
 #include "app/ui/form_registry.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
 #include "mapview/ui/map_frame.h"
@@ -32,7 +31,6 @@ void UpdateRegMapForm(double lat, double lon)
 
 void InstallRegionalMapLink()
 {
-    Services().UpdateRegMapForm = [] { UpdateRegMapForm(0, 0); };
     RegisterCommand("RegionalMap1Click", [] {
         QWidget* regional = GetForm("fmRegMap");
         if (!regional) return;

@@ -1,6 +1,6 @@
 // How the regional map window follows the main window: the command that shows it and the
-// start-up service that hands it the position under the map's centre (the map window
-// calls it after every scroll and zoom, and its double click too).
+// update that hands it the position under the map's centre (the map window calls it
+// after every scroll and zoom, and its double click too).
 #pragma once
 
 namespace app {
@@ -8,7 +8,7 @@ namespace app {
 // Nothing unless "fmRegMap" exists; (0, 0) stands for the position under the centre of
 // the map window. The window centres on the position (working datum).
 void UpdateRegMapForm(double lat, double lon);
-// Registers "RegionalMap1Click" and installs the UpdateRegMapForm service.
+// Registers "RegionalMap1Click".
 void InstallRegionalMapLink();
 
 }  // namespace app

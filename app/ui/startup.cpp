@@ -1,14 +1,13 @@
 // The program's entry sequence and the shut-down after the message loop.
 #include "app/ui/startup.h"
 
-#include "app/configuration.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
+#include "app/ui/startup_steps.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
-#include "app/ui/config_form.h"
 #include "app/demo_map.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/gps_link.h"
@@ -17,14 +16,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
-#include "geodesy/datums.h"
-#include "gps/garmin_commands.h"
-#include "gps/magellan_commands.h"
-#include "gps/mlr_link.h"
-#include "gps/silva_link.h"
-#include "gps/garmin_link.h"
-#include "gps/lowrance_link.h"
-#include "platform/library_loader.h"
+#include "geodesy/national_grids.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/event_wait.h"
@@ -34,7 +26,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QScreen>
@@ -71,10 +62,10 @@ void WatchForEndOfSession(TfmMainForm* main)
     timer->start(200);
 }
 
-void WriteCallLog(const char* path)
+void WriteCallLog(const char* path, const std::vector<std::string>& calls)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : RecordedCalls()) out << line << '\n';
+    for (const std::string& line : calls) out << line << '\n';
 }
 
 void SetVisible(const std::vector<const char*>& names, bool visible)
@@ -156,18 +147,6 @@ void ApplyLanguageToolbarFonts()
 
 void InstallFrameHooks()
 {
-    // Until the zoom list exists, the zoom box at least shows the zoom read back, so that
-    // shut-down writes it again unchanged.
-    if (!Services().ShowHelpTopic) Services().ShowHelpTopic = ShowHelpTopic;
-    if (!Services().CloseAllHtmlHelp) Services().CloseAllHtmlHelp = [] { CloseAllHtmlHelp(); };
-    // Services of the lower layers, reached directly.
-    Services().FindDatumIndex = [](const std::string& name) { return geodesy::FindDatumIndex(name); };
-    Services().FreeMapObjectLists = [] { ClearMapObjectLists(); };
-    Services().FreeImageLibraries = [] { platform::ReleaseKeptLibraries(); };
-    if (!Services().SelectZoomText)
-        Services().SelectZoomText = [](const std::string& zoom) {
-            if (fmMainForm) fmMainForm->ZoomCombo->setEditText(platform::ToQString(zoom));
-        };
     SetResourceStringHook([](const std::string& english) {
         return platform::FromQString(
             QCoreApplication::translate("Resources", platform::ToQString(english).toUtf8().constData()));
@@ -196,28 +175,15 @@ bool CompanionProgramExists(const std::string& exeName)
     return upper.size() > 4 && upper.ends_with(".EXE") && ProgramFileExists(exeName.substr(0, exeName.size() - 4));
 }
 
-TfmMainForm* CreatePermanentWindows()
+TfmMainForm* CreatePermanentWindows(StartupSteps& steps)
 {
-    auto* main = static_cast<TfmMainForm*>(CreateForm("fmMainForm"));
+    auto* main = static_cast<TfmMainForm*>(steps.CreateForm("fmMainForm"));
     for (const char* name : {"fmMapView", "fmZoom", "fmMapAdv", "fmDistanceDisplay", "fmTrackReplay", "fmNMEAout",
                              "fmPointControl", "fmTrackControl", "fmIcons"})
-        CreateForm(name);
-    RecordCall("CreateForm(Dm1)");
-    FileDialogs();
-    // The configuration window reads every setting when it is created and is freed at
-    // once; its pages come with the window itself.
-    RecordCall("CreateForm(fmConfig)");
-    {
-        gps::InitGarminLink();
-        gps::InitLowranceLink();
-        gps::InitMagellanLink();
-        gps::InitMlrLink();
-        gps::InitSilvaLink();
-        Configuration config;
-        config.hooks = ProgramConfigHooks(main);
-        config.ReadSettings();
-    }
-    for (const char* name : {"fmRoutes", "fmGPSstop"}) CreateForm(name);
+        steps.CreateForm(name);
+    steps.CreateFileDialogs();
+    steps.ReadConfiguration(*main);
+    for (const char* name : {"fmRoutes", "fmGPSstop"}) steps.CreateForm(name);
     return main;
 }
 
@@ -248,20 +214,20 @@ void SetWindowTogglesAtStart(TfmMainForm& main)
             if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);
 }
 
-void InitialiseObjectStores()
+void InitialiseObjectStores(StartupSteps& steps)
 {
-    CALL_SERVICE(ClearWaypoints, true);
-    CALL_SERVICE(ClearEvents);
-    CALL_SERVICE(ClearRoutes);
-    CALL_SERVICE(InitTrackLists);
-    CALL_SERVICE(InitTrackFlags);
-    CALL_SERVICE(ClearAllTracks, true);
-    CALL_SERVICE(InitMapTrackLists);
-    CALL_SERVICE(ClearAllMapTracks);
-    CALL_SERVICE(InitPointSetLists);
-    CALL_SERVICE(ClearAllPointSets, true);
-    CALL_SERVICE(InitMapPointSetLists);
-    CALL_SERVICE(ClearAllMapPointSets);
+    steps.ClearWaypoints(true);
+    steps.ClearEvents();
+    steps.ClearRoutes();
+    steps.InitTrackLists();
+    steps.InitTrackFlags();
+    steps.ClearAllTracks(true);
+    steps.InitMapTrackLists();
+    steps.ClearAllMapTracks();
+    steps.InitPointSetLists();
+    steps.ClearAllPointSets(true);
+    steps.InitMapPointSetLists();
+    steps.ClearAllMapPointSets();
 }
 
 void ApplyMarkerFiles()
@@ -325,17 +291,17 @@ void ReadCommandLineSwitches(const std::vector<std::string>& params)
     }
 }
 
-void OpenStartupMap(const std::vector<std::string>& params)
+void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
 {
     if (const std::string* param = FindParameter(params, ".MAP")) {
         try {
             const std::string path = ResolveParameterFile(*param, MapFilePath);
             if (IsBlank(path))
-                CALL_SERVICE(NewBlankMap, true);
+                steps.NewBlankMap(true);
             else
-                ASK_SERVICE(OpenMap, 0, path);
+                steps.OpenMap(path);
         } catch (...) {
-            ASK_SERVICE(OpenMap, 0, std::string());
+            steps.OpenMap("");
         }
         return;
     }
@@ -348,7 +314,7 @@ void OpenStartupMap(const std::vector<std::string>& params)
             platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         if (!demo.empty()) {
             QCoreApplication::processEvents();
-            ASK_SERVICE(OpenMap, 0, demo);
+            steps.OpenMap(demo);
             return;
         }
     }
@@ -360,12 +326,9 @@ void OpenStartupMap(const std::vector<std::string>& params)
         int y = ini.ReadInteger("System", "Last Map Y", 0);
         try {
             if (IsBlank(file))
-                CALL_SERVICE(NewBlankMap, true);
+                steps.NewBlankMap(true);
             else
-                ASK_SERVICE(OpenMap, 0, file);
-            // While no map opener is installed the name is kept, so that shut-down writes
-            // it back instead of forgetting the user's last map.
-            if (!Services().OpenMap) CurrentMapFile = file;
+                steps.OpenMap(file);
             if (LoadLastZoom) {
                 if (zoom != "100") {
                     const double z = StrToInt(zoom);  // a bad text ends in the blank map below
@@ -373,35 +336,35 @@ void OpenStartupMap(const std::vector<std::string>& params)
                         zoom = "100";
                         x = y = 0;
                     }
-                    CALL_SERVICE(SelectZoomText, zoom);
-                    CALL_SERVICE(ZoomComboChange);
+                    steps.SelectZoomText(zoom);
+                    steps.ZoomComboChange();
                 }
-                if (x != 0 || y != 0) CALL_SERVICE(ScrollMapTo, x, y);
+                if (x != 0 || y != 0) steps.ScrollMapTo(x, y);
             }
         } catch (...) {
-            CALL_SERVICE(NewBlankMap, true);
+            steps.NewBlankMap(true);
         }
         return;
     }
-    if (ProgramFileExists("loadblankmap.dat")) CALL_SERVICE(NewBlankMap, true);
+    if (ProgramFileExists("loadblankmap.dat")) steps.NewBlankMap(true);
 }
 
-void LoadCommandLineDataFile(const std::string& kind, const std::vector<std::string>& params)
+void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const std::vector<std::string>& params)
 {
     const std::string* param = FindParameter(params, "." + kind);
     if (!param) return;
     const std::string path = ResolveParameterFile(*param, DataFilePath);
     if (IsBlank(path)) return;
-    if (kind == "WPT") CALL_SERVICE(ReadWaypointFile, path);
-    else if (kind == "EVT") CALL_SERVICE(ReadEventFile, path);
-    else if (kind == "RTE") CALL_SERVICE(ReadRouteFile, path);
-    else if (kind == "PLT") CALL_SERVICE(ReadTrackFile, 1, path, true);
-    else if (kind == "PNT") CALL_SERVICE(ReadPointFile, 1, path, true);
+    if (kind == "WPT") steps.ReadWaypointFile(path);
+    else if (kind == "EVT") steps.ReadEventFile(path);
+    else if (kind == "RTE") steps.ReadRouteFile(path);
+    else if (kind == "PLT") steps.ReadTrackFile(1, path, true);
+    else if (kind == "PNT") steps.ReadPointFile(1, path, true);
 }
 
-void RunSwitchActions()
+void RunSwitchActions(StartupSteps& steps)
 {
-    if (MmStartSwitch) CALL_SERVICE(StartMovingMap, true, 0);
+    if (MmStartSwitch) steps.StartMovingMap(true, 0);
     if (MmControlSwitch) ShowFormByName("fmMovingMapControl");
     if (NavControlSwitch) ShowFormByName("fmNavControl");
     if (GpsFixSwitch) ShowFormByName("fmGPSfix");
@@ -411,15 +374,20 @@ namespace {
 // What StartMainWindow set up and ShutDownMainWindow takes down again.
 std::unique_ptr<platform::QtDialogs> qtDialogs;
 std::string callLogPath;
+std::unique_ptr<RecordingStartupSteps> callLog;
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
 {
     // TROVIM_CALL_LOG names a file that receives, when the program ends, the start-up and
     // shut-down calls in the order they ran (to diagnose a start that goes wrong).
-    const char* callLog = std::getenv("TROVIM_CALL_LOG");
-    callLogPath = callLog ? callLog : "";
-    if (!callLogPath.empty()) StartRecordingCalls();
+    const char* logFile = std::getenv("TROVIM_CALL_LOG");
+    callLogPath = logFile ? logFile : "";
+    if (!callLogPath.empty()) {
+        callLog = std::make_unique<RecordingStartupSteps>(StartupStepsOf());
+        InstallStartupSteps(callLog.get());
+    }
+    StartupSteps& steps = StartupStepsOf();
     if (start.dialogs)
         platform::InstallDialogs(start.dialogs);
     else {
@@ -457,7 +425,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
-    TfmMainForm* main = CreatePermanentWindows();
+    TfmMainForm* main = CreatePermanentWindows(steps);
     mapview::MapPane& pane = mapview::InstallMapWindow(*main);
     ConnectMovingMapToPane(pane);
     // Client programs are answered with result 0 until the message loop runs.
@@ -481,11 +449,11 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
         main->showMaximized();
     } else
         main->show();
-    InitialiseObjectStores();
+    InitialiseObjectStores(steps);
 
     if (ProgramFileExists("startup.html")) {
         splash->hide();
-        CALL_SERVICE(ShowHelpTopic, std::string("startup"), std::string("startup.html"), std::string(), false);
+        steps.ShowHelpTopic("startup", "startup.html", "", false);
         main->SetControlVisible("StartupDetails1", true);
     }
     ApplyLanguageToolbarFonts();
@@ -494,29 +462,29 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     if (platform::IsReadOnlyFile(settings)) platform::ClearReadOnly(settings);
     // Elevation data, profiles and the 3D export work without the 3D viewer, which Linux
     // does not have: the elevation menu and its key commands are always there.
-    CALL_SERVICE(MarkKeyCommandsAvailable, std::vector<int>{71, 72, 73, 78});
+    steps.MarkKeyCommandsAvailable({71, 72, 73, 78});
     main->SetControlVisible("N3D1", true);
-    CALL_SERVICE(PruneMapFolderIndex);
-    NtfFranceDatumIndex = ASK_SERVICE(FindDatumIndex, 118, std::string("NTF France"));
+    steps.PruneMapFolderIndex();
+    geodesy::NtfFranceDatumIndex = steps.FindDatumIndex("NTF France");
     DuzMode = TiffFullLoad = BsbFullLoad = false;
     ApplyMarkerFiles();
-    if (ASK_SERVICE(LoadRikEngine, false)) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
+    if (steps.LoadRikEngine()) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
-    if (!ToolbarVisible) CALL_SERVICE(bHideBarClick);
+    if (!ToolbarVisible) steps.bHideBarClick();
     if (UserToolbarVisible)
-        CALL_SERVICE(ShowUserToolbar);
+        steps.ShowUserToolbar();
     else
-        CALL_SERVICE(HideUserToolbar);
+        steps.HideUserToolbar();
     QCoreApplication::processEvents();
 
     ReadCommandLineSwitches(params);
-    OpenStartupMap(params);
+    OpenStartupMap(steps, params);
     splash.reset();
 
-    CALL_SERVICE(ShowHelpTopic, std::string("start"), std::string("conduse.html"), std::string(), false);
-    CALL_SERVICE(ShowHelpTopic, std::string("getstart"), std::string("getstart.html"), std::string(), false);
-    for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) LoadCommandLineDataFile(kind, params);
-    RunSwitchActions();
+    steps.ShowHelpTopic("start", "conduse.html", "", false);
+    steps.ShowHelpTopic("getstart", "getstart.html", "", false);
+    for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) LoadCommandLineDataFile(steps, kind, params);
+    RunSwitchActions(steps);
     main->InstallLoadSubmenu();
 
     WatchForEndOfSession(main);
@@ -531,9 +499,10 @@ void ShutDownMainWindow()
     FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
-    if (!callLogPath.empty()) {
-        WriteCallLog(callLogPath.c_str());
-        StopRecordingCalls();
+    if (callLog) {
+        WriteCallLog(callLogPath.c_str(), callLog->Calls());
+        if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);
+        callLog.reset();
     }
 }
 

@@ -4,6 +4,8 @@
 // message loop; the parts that tests drive on their own are offered separately.
 #pragma once
 
+#include "app/ui/startup_steps.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ bool CompanionProgramExists(const std::string& exeName);
 
 // Step 8: the permanent windows in their order, the file dialog module and the settings
 // read among them. Returns the main window.
-TfmMainForm* CreatePermanentWindows();
+TfmMainForm* CreatePermanentWindows(StartupSteps& steps = StartupStepsOf());
 // The window toggles of the tool bar at start: Zoom Window as its setting says; a toggle
 // whose window is not built yet starts up.
 void SetWindowTogglesAtStart(TfmMainForm& main);
@@ -32,7 +34,7 @@ void SetWindowTogglesAtStart(TfmMainForm& main);
 std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch);
 
 // Step 13: the object stores, in their fixed order.
-void InitialiseObjectStores();
+void InitialiseObjectStores(StartupSteps& steps = StartupStepsOf());
 
 // Step 21 and the other marker and companion files.
 void ApplyMarkerFiles();
@@ -41,11 +43,11 @@ void ApplyMarkerFiles();
 void ReadCommandLineSwitches(const std::vector<std::string>& params);
 // Steps 26 to 28: the map named on the command line, else the last map, else the blank
 // map when "loadblankmap.dat" is there.
-void OpenStartupMap(const std::vector<std::string>& params);
+void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params);
 // Loads the first command-line file of the kind ("WPT", "EVT", "RTE", "PLT", "PNT").
-void LoadCommandLineDataFile(const std::string& kind, const std::vector<std::string>& params);
+void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const std::vector<std::string>& params);
 // Step 32: the switch actions.
-void RunSwitchActions();
+void RunSwitchActions(StartupSteps& steps = StartupStepsOf());
 
 // Command-line parameters that name a file relative to the folder the program was
 // started from are looked up there first (start-up changes to the program folder).

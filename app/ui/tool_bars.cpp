@@ -5,7 +5,6 @@
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "core/ui/shapes.h"
 #include "geodesy/position_text.h"
 #include "app/ui/main_form.h"
@@ -278,7 +277,6 @@ void BuildPositionBar(TfmMainForm& form)
 
 void BuildUserToolbar(TfmMainForm& form)
 {
-    if (RecordingCalls()) RecordCall("BuildUserToolbar()");
     QWidget* bar = form.toolbar1;
     for (QWidget* control : form.UserToolbarControls)
         if (control != form.bCustToolbar) delete control;

@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/key_commands.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "core/string_helpers.h"
 #include "app/ui/tool_bars.h"
 #include "platform/profile_file.h"
@@ -49,7 +49,7 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
     button("bDown", "Move Down", 4, [this] { bDownClick(); });
     button("bClose", "Close", 5, [this] { accept(); });
     button("bHelp", "Help", 6, [] {
-        CALL_SERVICE(ShowHelpTopic, std::string("h"), std::string("user_toolbar.html"), std::string(), true);
+        app::ShowHelpTopic("h", "user_toolbar.html", "", true);
     });
     cTbPosition = new QComboBox(this);
     cTbPosition->setObjectName("cTbPosition");

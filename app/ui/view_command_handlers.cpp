@@ -4,7 +4,8 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/receiver_tables.h"
-#include "core/startup_services.h"
+#include "app/ui/install_map_window.h"
+#include "core/startup_state.h"
 #include "app/map_commands.h"
 #include "data/object_stores.h"
 #include "app/tool_modes.h"
@@ -13,7 +14,6 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
-#include "app/ui/install_map_window.h"
 #include "mapview/legend_layout.h"
 #include "mapview/ui/display_datum_window.h"
 #include "mapview/ui/legend_window.h"
@@ -380,14 +380,7 @@ void RegisterDisplayCommands(MapPane& pane)
     delete nightHost;
     nightHost = new PaneNightVisionHost(pane);
     InstallNightVisionHost(nightHost);
-    // Shut-down gives the system its colours back when night vision or dimming changed them.
-    app::Services().RestoreNormalColours = [] {
-        if (NightVisionOn || DimmingOn) RestoreNormalColours();
-    };
-    QObject::connect(&pane, &QObject::destroyed, [] {
-        InstallNightVisionHost(nullptr);
-        app::Services().RestoreNormalColours = nullptr;
-    });
+    QObject::connect(&pane, &QObject::destroyed, [] { InstallNightVisionHost(nullptr); });
     for (int mode = 0; mode < 3; ++mode)
         app::RegisterCommand(std::string(kNightItems[mode]) + "Click", [&form, mode] { NightVisionCommand(form, mode); });
     for (auto [item, percent] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
@@ -491,7 +484,7 @@ void RegisterDisplayCommands(MapPane& pane)
         QWidget* overview = down ? (app::FormClassRegistered("fmMapView") ? app::GetForm("fmMapView") : nullptr)
                                  : app::FindForm("fmMapView");
         if (overview) overview->setVisible(down);
-        CALL_SERVICE(UpdateGuideBox);
+        app::UpdateOverviewGuideBox();
     });
     app::RegisterCommand("bIndexMapClick", [&form] {
         QAbstractButton* b = form.Button("bIndexMap");

@@ -3,7 +3,7 @@
 
 #include "core/garmin_symbol_sets_file.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "core/string_helpers.h"
 #include "gps/garmin_symbols.h"
 #include "gps/ui/garmin_symbol_pictures.h"
@@ -136,8 +136,7 @@ void TfmGarminSymbolCreate::bDeleteClick()
 
 void TfmGarminSymbolCreate::bHelpClick()
 {
-    app::CallService("ShowHelpTopic", app::Services().ShowHelpTopic, std::string("h"),
-                     std::string("Garmin_SymbolSet_Creator.html"), std::string(), false);
+    app::ShowHelpTopic("h", "Garmin_SymbolSet_Creator.html", "", false);
 }
 
 }  // namespace gps::ui

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -31,7 +31,7 @@ void FolderEdit::SetText(const std::string& folder) { edit->setText(platform::To
 
 void ShowImportHelp(const std::string& page, const std::string& anchor)
 {
-    CALL_SERVICE(ShowHelpTopic, std::string("h"), page, anchor, true);
+    app::ShowHelpTopic("h", page, anchor, true);
 }
 
 }  // namespace mapmaking::ui

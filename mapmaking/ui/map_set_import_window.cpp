@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "data/data_file_fields.h"
 #include "mapmaking/map_set_import.h"
 #include "mapmaking/ui/folder_edit.h"
@@ -53,7 +53,7 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
     connect(bImport, &QPushButton::clicked, this, &TfmMapSetImport::bImportClick);
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHelp, &QPushButton::clicked, this, [&member] {
-        CALL_SERVICE(ShowHelpTopic, std::string(member.helpKind), std::string(member.helpPage), std::string(), true);
+        app::ShowHelpTopic(member.helpKind, member.helpPage, "", true);
     });
 
     QVpath->SetText(app::ReadIniString(member.section, member.sourceKey, app::ProgramFolder));

@@ -1,7 +1,7 @@
 // Map dragging, in window pixels of the pane.
 #include "mapview/ui/map_drag.h"
 
-#include "core/startup_services.h"
+#include "mapview/ui/map_pane_links.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "images/map_image_loader.h"
@@ -67,7 +67,7 @@ void DragMapEnd(MapPane& pane, Qt::MouseButton button, QPoint window)
     if (moved.isNull()) {
         start = QPoint(-1, -1);
         pane.Frame().map1->update();
-        CALL_SERVICE(UpdateGuideBox);
+        MapPaneLinksOf().UpdateGuideBox();
         return;
     }
     box.setUpdatesEnabled(false);
@@ -80,7 +80,7 @@ void DragMapEnd(MapPane& pane, Qt::MouseButton button, QPoint window)
     }
     box.setUpdatesEnabled(true);
     box.viewport()->update();
-    CALL_SERVICE(UpdateGuideBox);
+    MapPaneLinksOf().UpdateGuideBox();
     start = QPoint(-1, -1);
 }
 

@@ -5,7 +5,8 @@
 #include "core/command_registry.h"
 #include "mapview/map_grids.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
+#include "mapview/ui/map_pane_links.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/elevation_source.h"
@@ -91,7 +92,7 @@ MapPane::MapPane(MapFrame& frame)
         mapFrame_.Map3->update();
     };
     objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
-    objects_->Hooks().CalibrationPanelVisible = [] { return ASK_SERVICE(CalibratePanelVisible, false); };
+    objects_->Hooks().CalibrationPanelVisible = [] { return MapPaneLinksOf().CalibrationPanelVisible(); };
     // The Drag tool button drags objects as Shift does.
     objects_->Hooks().DragMapButtonDown = [this] {
         const QAbstractButton* drag = mapFrame_.FrameWindow().findChild<QAbstractButton*>("bDragMap");
@@ -307,8 +308,8 @@ void MapPane::ZoomComboChange()
         objects_->RepositionAll();
         ParseGridIntervals(app::LatLonGridSettings);
         ParseGridIntervals(app::OtherGridSettings);
-        CALL_SERVICE(UpdateGuideBox);
-        CALL_SERVICE(UpdateRegMapForm);
+        MapPaneLinksOf().UpdateGuideBox();
+        MapPaneLinksOf().UpdateRegionalMap();
     } catch (...) {
         box.setUpdatesEnabled(true);
         ForgetPaintKey();
@@ -356,7 +357,7 @@ void MapPane::ScrollMapTo(int h, int v)
     }
     box.setUpdatesEnabled(true);
     box.viewport()->update();
-    CALL_SERVICE(UpdateGuideBox);
+    MapPaneLinksOf().UpdateGuideBox();
 }
 
 void MapPane::PaintMapImageRect(int top, int height, int left, int width)
@@ -391,7 +392,7 @@ void MapPane::ScrollBox1Resize()
         band_.ReadAfterResize(View());
     }
     mapFrame_.map1->update();
-    CALL_SERVICE(UpdateGuideBox);
+    MapPaneLinksOf().UpdateGuideBox();
 }
 
 void MapPane::RefillScreenBand()
@@ -462,7 +463,7 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
 void MapPane::ShowCursorPosition(int x, int y)
 {
     QWidget& root = mapFrame_.FrameWindow();
-    if (ASK_SERVICE(CalibratePanelVisible, false)) {
+    if (MapPaneLinksOf().CalibrationPanelVisible()) {
         SetPanelText(root, "LatDegPanel", "  " + std::to_string(x) + " : " + std::to_string(y));
         for (const char* name : {"LongDegPanel", "UTMpanel", "DatumPanel"}) SetPanelText(root, name, "");
         return;
@@ -638,7 +639,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
 bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
 {
     const bool shift = keys & Qt::ShiftModifier;
-    const bool calibrating = ASK_SERVICE(CalibratePanelVisible, false);
+    const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
     app::TScrollBox1& box = *mapFrame_.ScrollBox1;
     const int inc = app::MapScrollIncrement;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
@@ -674,12 +675,12 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
             pos = box.vPosition();
             ScrollBox1VScroll(kLineDown, pos);
             box.setVPosition(box.vPosition() + inc);
-            CALL_SERVICE(UpdateGuideBox);
+            MapPaneLinksOf().UpdateGuideBox();
         } else if (key == Qt::Key_Up) {
             pos = box.vPosition();
             ScrollBox1VScroll(kLineUp, pos);
             box.setVPosition(box.vPosition() - inc);
-            CALL_SERVICE(UpdateGuideBox);
+            MapPaneLinksOf().UpdateGuideBox();
         } else {
             pos = box.hPosition();
             ScrollBox1HScroll(key == Qt::Key_Right ? kLineDown : kLineUp, pos);

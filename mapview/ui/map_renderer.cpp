@@ -2,7 +2,7 @@
 #include "mapview/ui/map_renderer.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"

@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "core/string_helpers.h"
 #include "gps/nmea_input.h"
 #include "mapview/ui/map_pane.h"
@@ -150,7 +150,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { app::AlwaysCheckForNewMap = on; });
     connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { app::CurrentMapDirOnly = on; });
     connect(bHelp, &QToolButton::clicked, this, [] {
-        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("moving_map_control.html"), std::string(), true);
+        app::ShowHelpTopic("html", "moving_map_control.html", "", true);
     });
     connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::NmeaUpdateRate = v; });
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this,

@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "data/map_pixel.h"
 #include "geodesy/datum_conversion.h"
 #include "mapview/map_click_actions.h"
@@ -86,7 +86,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     grid->addWidget(bHelp, 4, 2, 1, 2);
     connect(bStartHere, &QPushButton::clicked, this, &TfmMMsimulator::bStartHereClick);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("nmea_simulator.html"), std::string(), true);
+        app::ShowHelpTopic("html", "nmea_simulator.html", "", true);
     });
 
     app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);

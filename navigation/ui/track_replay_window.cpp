@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "navigation/moving_map.h"
 #include "platform/ui/qt_text.h"
 
@@ -109,7 +109,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     connect(bClear, &QToolButton::clicked, this, &TfmTrackReplay::bClearClick);
     connect(spTrackNo, &QSpinBox::valueChanged, this, &TfmTrackReplay::spTrackNoChange);
     connect(bHelp, &QToolButton::clicked, this, [] {
-        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("track_replay.html"), std::string(), true);
+        app::ShowHelpTopic("html", "track_replay.html", "", true);
     });
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "core/string_helpers.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -110,7 +110,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(bSave1, &QPushButton::clicked, this, [this] { data::WriteTrackFile(TrackNumber, ""); });
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        CALL_SERVICE(ShowHelpTopic, std::string("html"), std::string("track_move_control.html"), std::string(), true);
+        app::ShowHelpTopic("html", "track_move_control.html", "", true);
     });
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "core/ui/help.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
@@ -399,7 +398,6 @@ void InstallVehicleWindow(VehicleWindowLinks newLinks)
     InstallVehicleTrackingView(&view);
     app::RegisterCommand("Start1Click", [] { StartMultiTrack(); });
     app::RegisterCommand("Stop1Click", [] { StopMultiTrack(); });
-    app::Services().StopMultiTrack = [] { StopMultiTrack(); };
 }
 
 void UninstallVehicleWindow()
@@ -409,7 +407,6 @@ void UninstallVehicleWindow()
     StopMultiTrack();
     app::UnregisterCommand("Start1Click");
     app::UnregisterCommand("Stop1Click");
-    app::Services().StopMultiTrack = nullptr;
     view.ForgetItems();
     links = {};
 }

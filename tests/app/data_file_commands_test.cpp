@@ -2,10 +2,11 @@
 // map, cancelled loads change nothing, saves write their files, and the start-up and
 // file-button hooks reach the same routines.
 #include "app/data_file_commands.h"
+#include "data/track_file.h"
+#include "data/waypoint_file.h"
 
 #include "data/route_table.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/map_pixel.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
@@ -28,7 +29,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ResetServices();
         app::BlankMapShown = true;
         app::MapImageFileName.clear();
         app::ZoomPercent = 100.0;
@@ -40,8 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        app::UninstallDataFileHooks();
-        app::ResetServices();
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         ObjectStoreTest::TearDown();
@@ -168,24 +166,26 @@ TEST_F(DataFileCommandTest, SavesWriteTheirFiles)
     EXPECT_EQ(files(), before);
 }
 
-TEST_F(DataFileCommandTest, StartupAndFileButtonHooksReachTheRoutines)
+TEST_F(DataFileCommandTest, NamedFilesLoadWithoutDialogAndTheFileButtonsSave)
 {
-    app::InstallDataFileHooks();
     // The command line's waypoint file: loaded without a dialog, the blank map refitted.
     WriteFile(TempPath("hut.wpt"), kWaypointFile);
-    CALL_SERVICE(ReadWaypointFile, TempPath("hut.wpt"));
+    app::LoadAndRefit([&] { data::ReadWaypointFile(TempPath("hut.wpt")); });
     EXPECT_EQ(WaypointTable[4].Name, "Hut");
     EXPECT_TRUE(Refitted());
     EXPECT_TRUE(dialogs.asked.empty());
 
     WriteFile(TempPath("t.plt"), Fixture("tracks/golden.plt"));
-    CALL_SERVICE(ReadTrackFile, 1, TempPath("t.plt"), false);
-    EXPECT_EQ(ASK_SERVICE(TrackFileName, std::string(), 1), TempPath("t.plt"));
-    EXPECT_TRUE(ASK_SERVICE(TrackSaved, false, 1));
+    data::ReadTrackFile(1, TempPath("t.plt"), false);
+    EXPECT_EQ(app::TrackFileName(1), TempPath("t.plt"));
+    EXPECT_TRUE(app::TrackSaved(1));
+    // Slots out of range are saved and from no file.
+    EXPECT_TRUE(app::TrackSaved(0));
+    EXPECT_EQ(app::TrackFileName(data::TrackCount + 1), "");
 
     // The Waypoint file button saves to the loaded file without asking.
     WaypointTable[4].Name = "Hut2";
-    CALL_SERVICE(WriteWaypointFile, true, false);
+    data::WriteWaypointFile(true, false);
     EXPECT_NE(ReadFile(TempPath("hut.wpt")).find("Hut2"), std::string::npos);
     EXPECT_TRUE(dialogs.asked.empty());
 
@@ -195,16 +195,6 @@ TEST_F(DataFileCommandTest, StartupAndFileButtonHooksReachTheRoutines)
     data::ClearTrack(1, false);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_NE(dialogs.asked[0].text.find("Save the Track File?"), std::string::npos);
-
-    // Hooks filled by others are kept, and uninstalling leaves them in place.
-    app::UninstallDataFileHooks();
-    EXPECT_FALSE(app::Services().ReadWaypointFile);
-    bool ours = false;
-    app::Services().ReadEventFile = [&](const std::string&) { ours = true; };
-    app::InstallDataFileHooks();
-    app::UninstallDataFileHooks();
-    CALL_SERVICE(ReadEventFile, std::string("x"));
-    EXPECT_TRUE(ours);
 }
 
 }  // namespace

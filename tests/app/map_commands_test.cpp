@@ -6,7 +6,6 @@
 #include "app/attachments.h"
 #include "core/units.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "app/gps_commands.h"
 #include "navigation/navigation.h"
 #include "app/map_commands.h"
@@ -56,7 +55,6 @@ struct MapCommandFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::InstallDesktopHooks(&desktop);
         std::filesystem::create_directories(dir);
         app::ProgramFolder = dir.string();
@@ -65,7 +63,6 @@ struct MapCommandFixture : ::testing::Test {
     void TearDown() override
     {
         app::InstallDesktopHooks(nullptr);
-        app::ResetServices();
         std::filesystem::remove_all(dir);
         app::ResetAllState();
     }
@@ -81,24 +78,28 @@ struct MapCommandFixture : ::testing::Test {
 
 TEST_F(MapCommandFixture, DiscardCheckAsksOnlyForUnsavedMaps)
 {
-    std::vector<std::string> calls;
-    app::Services().NewBlankMap = [&](bool all) { calls.push_back(all ? "all" : "map"); };
+    // Close Map empties the stores (the waypoint file is forgotten); Blank Map keeps them.
+    app::WaypointFileName = "/data/a.wpt";
     app::MapFileName = "";
     app::MapFileSaved = false;
     app::CloseMapCommand();  // the blank map: no question
     EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(app::WaypointFileName, "");
+    app::WaypointFileName = "/data/a.wpt";
     app::MapFileName = "/maps/a.map";
+    app::MapFileSaved = false;
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     app::ClearMapCommand();
+    EXPECT_EQ(app::MapFileName, "/maps/a.map");
     app::ClearMapCommand();
-    EXPECT_EQ(calls, (std::vector<std::string>{"all", "map"}));
+    EXPECT_NE(app::MapFileName, "/maps/a.map");
+    EXPECT_EQ(app::WaypointFileName, "/data/a.wpt");
     EXPECT_EQ(dialogs.asked.size(), 2u);
 }
 
 TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
 {
     // The position goes through the map file writer into the file's "MOP" line.
-    app::InstallMapFileHooks();
     app::MapLoaded = true;
     app::ZoomPercent = 200;
     app::CurrentMapFile = (dir / "a.map").string();
@@ -116,8 +117,6 @@ TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
     dialogs.messageAnswers = {ModalResult::Yes};
     EXPECT_NO_THROW(app::SaveMapPositionCommand(10, 10));
     EXPECT_EQ(dialogs.asked.size(), before + 2);  // the question, then the failure
-    app::UninstallMapFileHooks();
-    EXPECT_FALSE(app::Services().WriteMapFile);
 
     EXPECT_EQ(app::RoundHalfEven(2.5), 2);
     EXPECT_EQ(app::RoundHalfEven(3.5), 4);
@@ -139,10 +138,13 @@ TEST_F(MapCommandFixture, AttachmentsNeverStartPrograms)
     EXPECT_EQ(app::ClassifyAttachment(map), app::AttachmentKind::Map);
     EXPECT_EQ(app::ClassifyAttachment(doc), app::AttachmentKind::Document);
 
-    std::vector<std::string> opened;
-    app::Services().OpenMap = [&](const std::string& f) { opened.push_back(f); return 0; };
+    // A map is opened by the map opener (which reports what this one lacks), never handed
+    // to the desktop.
     app::OpenAttachmentCommand(map + " /readonly");
-    EXPECT_EQ(opened, std::vector<std::string>{map});
+    EXPECT_TRUE(desktop.opened.empty());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find("This map file is missing information"), std::string::npos);
+    dialogs.asked.clear();
 
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     app::OpenAttachmentCommand(doc);  // declined

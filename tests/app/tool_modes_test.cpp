@@ -4,7 +4,7 @@
 #include "app/tool_modes.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "app/object_commands.h"
 #include "data/object_tables.h"
 #include "tests/support/object_store_fixture.h"

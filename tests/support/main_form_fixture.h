@@ -1,12 +1,11 @@
-// A main window in a fresh program folder, with every program-wide state, start-up
-// service and window registration reset before and after it.
+// A main window in a fresh program folder, with every program-wide state and window
+// registration reset before and after it.
 #pragma once
 
 #include "app/program_state.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::FreeAllForms();
         app::ForgetFormClasses();
         app::ProgramFolder = dir.path().toStdString();
@@ -32,7 +30,6 @@ protected:
         form.reset();
         app::FreeAllForms();
         app::ForgetFormClasses();
-        app::ResetServices();
         app::ResetAllState();
     }
 

@@ -11,7 +11,6 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 
@@ -30,7 +29,6 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         platform::SetExecutableFolder(programDir.path().toStdString());
         app::ProgramFolder = programDir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -51,7 +49,6 @@ protected:
         app::FreeAllForms();
         app::FreeFileDialogs();
         platform::InstallDialogs(nullptr);
-        app::ResetServices();
         app::ResetAllState();
     }
     // Runs act on the next modal window of the class once its event loop runs.

@@ -2,7 +2,7 @@
 #include "windows/ui/tool_window_size.h"
 
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "core/ui/window_roller.h"
 
 #include <QToolButton>

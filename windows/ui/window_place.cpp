@@ -1,7 +1,7 @@
 #include "windows/ui/window_place.h"
 
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 
 #include "windows/ui/named_colours.h"
 
@@ -40,7 +40,7 @@ void SaveTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& sect
 
 void ShowHelpPage(const std::string& page)
 {
-    if (app::Services().ShowHelpTopic) app::Services().ShowHelpTopic("h", page, std::string(), true);
+    app::ShowHelpTopic("h", page, "", true);
 }
 
 }  // namespace windows::ui

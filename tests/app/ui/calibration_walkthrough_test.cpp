@@ -11,7 +11,6 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "core/ui/labelled_controls.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
@@ -84,7 +83,6 @@ protected:
     {
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
-        app::ResetServices();
         platform::SetExecutableFolder(programDir.path().toStdString());
         app::ProgramFolder = programDir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -101,7 +99,6 @@ protected:
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         app::FreeAllForms();
         app::FreeFileDialogs();
-        app::ResetServices();
         app::ResetAllState();
     }
 

@@ -5,7 +5,7 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -14,6 +14,8 @@
 #include "gps/serial_link.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/ui/help_browser.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/gps_pty.h"
 #include "tests/support/settings_fixture.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -34,11 +37,9 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        ResetServices();
     }
     void TearDown() override
     {
-        ResetServices();
         SettingsFolderTest::TearDown();
     }
     // Picks the item as the user would.
@@ -268,16 +269,21 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
 
 TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)
 {
+    // The program's own help pages beside the program.
+    platform::SetExecutableFolder(TROVIM_SOURCE_DIR "/resources/help");
     std::vector<std::string> shown;
-    Services().ShowHelpTopic = [&](const std::string& kind, const std::string& topic, const std::string& anchor, bool) {
-        shown.push_back(kind + " " + topic + anchor);
-    };
     TfmConfig form;
     for (QWidget* page : {form.ui->TabSheet7, form.ui->Comm, form.ui->gps}) {
         form.ui->PageControl1->setCurrentWidget(page);
         form.bHelpClick();
+        const platform::HelpPane* pane = platform::HelpWindowPane();
+        ASSERT_TRUE(pane);
+        const std::string fragment = pane->source().fragment().toStdString();
+        shown.push_back(QFileInfo(QString::fromStdString(pane->PageFile())).fileName().toStdString()
+                        + (fragment.empty() ? "" : "#" + fragment));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"h config.html", "h config.html#communication", "h config.html#gps"}));
+    CloseAllHtmlHelp();
+    EXPECT_EQ(shown, (std::vector<std::string>{"config.html", "config.html#communication", "config.html#gps"}));
 }
 
 }  // namespace

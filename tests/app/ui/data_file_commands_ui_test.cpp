@@ -3,7 +3,6 @@
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "app/data_file_commands.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
@@ -29,7 +28,6 @@ struct DataFileMenuFixture : testsupport::MainFormTest {
     void TearDown() override
     {
         form.reset();
-        app::UninstallDataFileHooks();
         MainFormTest::TearDown();
     }
     bool SaidNotAvailable() const

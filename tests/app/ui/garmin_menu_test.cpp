@@ -4,7 +4,6 @@
 #include "app/program_state.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
@@ -40,7 +39,6 @@ struct GarminMenuTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::RegisterProgramForms();
         app::ProgramFolder = dir.path().toStdString();
         app::GpsMake = "garmin";
@@ -60,7 +58,6 @@ struct GarminMenuTest : ::testing::Test {
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::ResetServices();
         app::ResetAllState();
     }
 };

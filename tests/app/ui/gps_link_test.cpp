@@ -7,7 +7,6 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "gps/nmea_input.h"
@@ -58,7 +57,6 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::RegisterProgramForms();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -79,7 +77,6 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
         form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        app::ResetServices();
         app::ResetAllState();
     }
     void SetPort1(const std::string& device)

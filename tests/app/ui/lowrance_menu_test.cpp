@@ -6,7 +6,6 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "gps/lowrance_link.h"
@@ -35,7 +34,6 @@ struct LowranceMenuTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::RegisterProgramForms();
         app::ProgramFolder = dir.path().toStdString();
         app::GpsMake = "lowrance";
@@ -58,7 +56,6 @@ struct LowranceMenuTest : ::testing::Test {
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::ResetServices();
         app::ResetAllState();
     }
 };

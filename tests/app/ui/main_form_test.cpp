@@ -2,10 +2,10 @@
 // scripted answers, and what shut-down stops and writes.
 #include "app/program_state.h"
 #include "app/ui/main_form.h"
+#include "app/ui/startup_steps.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "mapview/ui/cursors.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/profile_file.h"
@@ -19,15 +19,24 @@ using platform::ModalResult;
 
 namespace {
 
+// Shut-down steps that run nothing but the settings write, as the program's own; track 30
+// holds unsaved points when asked to.
+struct ShutDownSteps : app::IdleStartupSteps {
+    bool track30Unsaved = false;
+    bool TrackSaved(int track) override { return !(track30Unsaved && track == 30); }
+    void WriteSettings(app::TfmMainForm& form) override { app::ProgramStartupSteps().WriteSettings(form); }
+};
+
 struct MainFormFixture : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<app::TfmMainForm> form;
     platform::ScriptedDialogs dialogs;
+    ShutDownSteps shutDown;
+    app::RecordingStartupSteps steps{shutDown};
 
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         app::MapScrollIncrement = 100;
@@ -41,8 +50,7 @@ struct MainFormFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        app::StopRecordingCalls();
-        app::ResetServices();
+        app::InstallStartupSteps(nullptr);
         form.reset();
         app::ResetAllState();
     }
@@ -81,18 +89,19 @@ TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
 {
     app::AskBeforeQuitting = true;
     dialogs.messageAnswers = {ModalResult::No};
-    app::StartRecordingCalls();
+    app::InstallStartupSteps(&steps);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Do you really want to Quit\r\n"});
-    for (const std::string& call : app::RecordedCalls()) EXPECT_NE(call, "StopMovingMap()");
+    for (const std::string& call : steps.Calls()) EXPECT_NE(call, "StopMovingMap()");
     EXPECT_FALSE(QFile::exists(dir.filePath("trovim.ini")));
 }
 
 TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
 {
     app::WaypointsSaved = app::EventsSaved = app::PointsSaved = app::RoutesSaved = false;
-    app::Services().TrackSaved = [](int track) { return track != 30; };
+    shutDown.track30Unsaved = true;
+    app::InstallStartupSteps(&steps);
     dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::No};
     EXPECT_FALSE(form->FormClose());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
@@ -122,14 +131,14 @@ TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
     form->MRUManager1.Add("/maps/old.map");
     form->MRUManager1.Add("/maps/harbour.map");
 
-    app::StartRecordingCalls();
+    app::InstallStartupSteps(&steps);
     EXPECT_TRUE(form->close());
     const std::vector<std::string> expected{
         "CalibratePanelVisible()", "StopMovingMap()", "InitTrackFlags()", "ClearAllTracks(0)",
         "ClearAllPointSets(0)", "CloseMapImageReaders()", "EndRikObject()", "WriteSettings(" + app::SettingsFilePath() + ")",
         "GarminClosePort()", "RestoreNormalColours()", "FreeMapObjectLists()", "StopMultiTrack()",
         "FreeImageLibraries()", "FreeWaypointPickerRecords()", "CloseAllHtmlHelp()", "FreeMapImageBitmap()"};
-    std::vector<std::string> calls = app::RecordedCalls();
+    std::vector<std::string> calls = steps.Calls();
     std::erase_if(calls, [](const std::string& c) { return c.starts_with("TrackSaved") || c.starts_with("MapCreate"); });
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(dialogs.asked.empty());

@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "core/string_helpers.h"
 #include "geodesy/position_text.h"
 #include "app/ui/form_registry.h"

@@ -31,7 +31,6 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/place_names.h"
@@ -76,7 +75,6 @@ protected:
     {
         if (!testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "shapelib tools missing";
         app::ResetAllState();
-        app::ResetServices();
         folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
         app::ProgramFolder = folder;
@@ -100,7 +98,6 @@ protected:
     {
         app::FreeAllForms();
         app::FreeFileDialogs();
-        app::ResetServices();
         app::ResetAllState();
     }
 

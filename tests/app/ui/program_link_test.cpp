@@ -3,7 +3,7 @@
 #include "app/ui/program_link.h"
 #include "app/ui/program_interface_host.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"

@@ -15,7 +15,6 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/map_opening.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -42,7 +41,6 @@ protected:
     {
         ASSERT_TRUE(programDir.isValid());
         app::ResetAllState();
-        app::ResetServices();
         const std::string folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
         app::ProgramFolder = folder;
@@ -66,7 +64,6 @@ protected:
     {
         app::FreeAllForms();
         app::FreeFileDialogs();
-        app::ResetServices();
         app::ResetAllState();
     }
 

@@ -5,9 +5,10 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
+#include "app/ui/startup_steps.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
@@ -21,27 +22,36 @@
 
 namespace {
 
+// The steps run nothing but the creation of the windows (as the program's own): the
+// stores, maps and files are only recorded.
+struct WindowsOnlySteps : app::IdleStartupSteps {
+    QWidget* CreateForm(const std::string& name) override { return app::ProgramStartupSteps().CreateForm(name); }
+    void CreateFileDialogs() override { app::ProgramStartupSteps().CreateFileDialogs(); }
+    void ReadConfiguration(app::TfmMainForm& main) override { app::ProgramStartupSteps().ReadConfiguration(main); }
+    void BuildUserToolbar(app::TfmMainForm& form) override { app::ProgramStartupSteps().BuildUserToolbar(form); }
+};
+
 struct StartupFixture : ::testing::Test {
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     std::string folder;
+    WindowsOnlySteps windowsOnly;
+    app::RecordingStartupSteps steps{windowsOnly};
 
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         folder = dir.path().toStdString();
         app::ProgramFolder = folder;
         app::IniFileName = "trovim.ini";
         app::DataFilePath = app::MapFilePath = folder + "/configured";
         app::SetStartFolder(folder);
         platform::SetExecutableFolder(folder);
-        app::StartRecordingCalls();
+        app::InstallStartupSteps(&steps);
     }
     void TearDown() override
     {
-        app::StopRecordingCalls();
-        app::ResetServices();
+        app::InstallStartupSteps(nullptr);
         app::SetStartFolder("");
         app::ResetAllState();
     }
@@ -53,7 +63,7 @@ struct StartupFixture : ::testing::Test {
     }
     void LoadDataFiles(const std::vector<std::string>& params)
     {
-        for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) app::LoadCommandLineDataFile(kind, params);
+        for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) app::LoadCommandLineDataFile(steps, kind, params);
     }
     void WriteLastMap(const std::string& zoom)
     {
@@ -96,10 +106,10 @@ TEST_F(StartupFixture, CommandLineFilesLoadFirstOfEachKind)
     Touch("y.plt");
     const std::vector<std::string> params{"", "/MMSTART", "MY.MAP.WPT", "x.plt", "y.plt"};
     app::ReadCommandLineSwitches(params);
-    app::OpenStartupMap(params);
+    app::OpenStartupMap(steps, params);
     LoadDataFiles(params);
     EXPECT_FALSE(app::MmStartSwitch);
-    EXPECT_EQ(app::RecordedCalls(), (std::vector<std::string>{"OpenMap(" + both + ")", "ReadWaypointFile(" + both + ")",
+    EXPECT_EQ(steps.Calls(), (std::vector<std::string>{"OpenMap(" + both + ")", "ReadWaypointFile(" + both + ")",
                                                               "ReadTrackFile(1," + x + ",1)"}));
 }
 
@@ -108,14 +118,14 @@ TEST_F(StartupFixture, FileFoundByNameInTheConfiguredFolderOrReported)
     QDir().mkpath(QString::fromStdString(app::DataFilePath));
     QFile(QString::fromStdString(app::DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
     LoadDataFiles({"/elsewhere/route.rte", "gone.evt"});
-    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"ReadRouteFile(" + app::DataFilePath + "/route.rte)"});
+    EXPECT_EQ(steps.Calls(), std::vector<std::string>{"ReadRouteFile(" + app::DataFilePath + "/route.rte)"});
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  gone.evt  -  not found"});
 }
 
 TEST_F(StartupFixture, MissingCommandLineMapGivesTheBlankMap)
 {
-    app::OpenStartupMap({"lost.map"});
-    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"NewBlankMap(1)"});
+    app::OpenStartupMap(steps, {"lost.map"});
+    EXPECT_EQ(steps.Calls(), std::vector<std::string>{"NewBlankMap(1)"});
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  lost.map  -  not found"});
 }
 
@@ -137,9 +147,9 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
     for (const Case& c : cases) {
         WriteLastMap(c.zoom);
         app::MapImageWidth = c.imageWidth;
-        app::StartRecordingCalls();
-        app::OpenStartupMap({});
-        EXPECT_EQ(app::RecordedCalls(), c.calls) << c.zoom;
+        steps.ClearCalls();
+        app::OpenStartupMap(steps, {});
+        EXPECT_EQ(steps.Calls(), c.calls) << c.zoom;
     }
     // No map opener yet: the name survives for the next start.
     EXPECT_EQ(app::CurrentMapFile, "/maps/a.map");
@@ -152,10 +162,10 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     ASSERT_TRUE(QDir(dir.path()).mkpath("demo"));
     for (const char* name : {"demo/demo.map", "demo/demo.png"}) Touch(name);
-    app::OpenStartupMap({});
+    app::OpenStartupMap(steps, {});
     const QString copy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/demo/demo.map";
     EXPECT_TRUE(copy.startsWith(data.path()));
-    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"OpenMap(" + copy.toStdString() + ")"});
+    EXPECT_EQ(steps.Calls(), std::vector<std::string>{"OpenMap(" + copy.toStdString() + ")"});
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(QFileInfo(copy).dir().filePath("demo.png")));
     qunsetenv("XDG_DATA_HOME");
@@ -164,11 +174,11 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
 {
     app::LoadLastMap = false;
-    app::OpenStartupMap({});
-    EXPECT_TRUE(app::RecordedCalls().empty());
+    app::OpenStartupMap(steps, {});
+    EXPECT_TRUE(steps.Calls().empty());
     Touch("LoadBlankMap.dat");
-    app::OpenStartupMap({});
-    EXPECT_EQ(app::RecordedCalls(), std::vector<std::string>{"NewBlankMap(1)"});
+    app::OpenStartupMap(steps, {});
+    EXPECT_EQ(steps.Calls(), std::vector<std::string>{"NewBlankMap(1)"});
 }
 
 TEST_F(StartupFixture, ToolbarFitHidesByEffectiveWidth)
@@ -184,9 +194,9 @@ TEST_F(StartupFixture, ToolbarFitHidesByEffectiveWidth)
 TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
 {
     app::RegisterProgramForms();
-    app::TfmMainForm* main = app::CreatePermanentWindows();
-    app::InitialiseObjectStores();
-    EXPECT_EQ(app::RecordedCalls(),
+    app::TfmMainForm* main = app::CreatePermanentWindows(steps);
+    app::InitialiseObjectStores(steps);
+    EXPECT_EQ(steps.Calls(),
               (std::vector<std::string>{
                   "CreateForm(fmMainForm)", "BuildUserToolbar()", "CreateForm(fmMapView)", "CreateForm(fmZoom)",
                   "CreateForm(fmMapAdv)", "CreateForm(fmDistanceDisplay)", "CreateForm(fmTrackReplay)",
@@ -200,7 +210,7 @@ TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
     EXPECT_TRUE(app::FormExists("FMGPSSTOP"));
 
     app::ReadCommandLineSwitches({"/MMCONTROL"});
-    app::RunSwitchActions();
+    app::RunSwitchActions(steps);
     // Until the window is built the switch says it is not available; no empty window shows.
     ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
     // Shown (docked into the main window's right-hand panel when "Dock Controls" is on).

@@ -3,7 +3,6 @@
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
 #include "tests/support/main_form_fixture.h"

@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/key_commands.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "platform/profile_file.h"
 
 #include <QCheckBox>
@@ -22,7 +21,6 @@ struct CustomiseFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         app::ProgramFolder = dir.path().toStdString();
         app::IniFileName = "trovim.ini";
         app::InitKeyCommandTable();

@@ -6,7 +6,6 @@
 #include "data/object_stores.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/object_tables.h"
-#include "core/startup_services.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "tests/support/main_form_fixture.h"

@@ -2,7 +2,7 @@
 // printed one a line, text converted between UTF-8 and Windows-1252 (or passed as bytes),
 // exit status from the result, clipboard, posted messages and listening.
 #include "app/ui/program_link.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "navigation/moving_map_seams.h"
 
 #include <QApplication>

@@ -7,7 +7,6 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/startup_services.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -126,7 +125,6 @@ struct UserWalkthrough : ::testing::Test {
     {
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
-        app::ResetServices();
         platform::SetExecutableFolder(programDir.path().toStdString());
         app::ProgramFolder = programDir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -144,7 +142,6 @@ struct UserWalkthrough : ::testing::Test {
         app::FreeAllForms();
         app::FreeFileDialogs();
         app::MapToolMode = 0;
-        app::ResetServices();
         app::ResetAllState();
     }
 
@@ -691,7 +688,7 @@ TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
     auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);
     overview->show();
-    CALL_SERVICE(UpdateGuideBox);
+    app::UpdateOverviewGuideBox();
     const QRect before = overview->GuideRect();
     QScrollBar* across = form->ScrollBox1->horizontalScrollBar();
     QScrollBar* down = form->ScrollBox1->verticalScrollBar();

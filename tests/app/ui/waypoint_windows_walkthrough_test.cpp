@@ -12,7 +12,6 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -58,7 +57,6 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ResetServices();
         platform::SetExecutableFolder(programDir.path().toStdString());
         app::ProgramFolder = programDir.path().toStdString();
         app::IniFileName = "trovim.ini";
@@ -74,7 +72,6 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
         objectlists::ui::SetBulkValueRunner({});
         app::FreeAllForms();
         app::FreeFileDialogs();
-        app::ResetServices();
         app::ResetAllState();
     }
     // Runs act on the next modal dialog of the given class.

@@ -1,16 +1,18 @@
 // The real start-up, read against the program's own tables: every menu item, popup item,
 // tool button and key command has a handler, every window opened by name is built,
-// every start-up service, host and hook slot is installed, and the commands that answer "not
+// every host and hook slot is installed, and the commands that answer "not
 // available" are only those the program does without.
 #include "app/program_state.h"
 #include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
+#include "app/ui/startup_steps.h"
+#include "gps/receiver_link_host.h"
+#include "mapview/ui/map_pane_links.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
-#include "core/startup_services.h"
 #include "app/attachments.h"
 #include "app/object_commands.h"
 #include "app/map_commands.h"
@@ -228,11 +230,12 @@ std::vector<std::string> MissingHosts()
         {"CalibrationWindows",
          [] { return HostInstalled(mapmaking::CalibrationWindowHost, mapmaking::InstallCalibrationWindows); }},
         {"ImportWindows", [] { return HostInstalled(mapmaking::ImportWindowHost, mapmaking::InstallImportWindows); }},
+        {"MapPaneLinks", [] { return HostInstalled(mapview::MapPaneLinksOf, mapview::InstallMapPaneLinks); }},
+        {"ReceiverLinkHost", [] { return HostInstalled(gps::ReceiverLinkHostOf, gps::InstallReceiverLinkHost); }},
     };
     std::vector<std::string> missing;
     for (const Probe& p : probes)
         if (!p.installed()) missing.push_back(std::string("host ") + p.name);
-    for (const std::string& name : app::EmptyServices()) missing.push_back("start-up service " + name);
     return missing;
 }
 
@@ -366,7 +369,6 @@ protected:
         for (const QFileInfo& f : QDir(QString(TROVIM_SOURCE_DIR) + "/resources/demo").entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), program + "/demo/" + f.fileName());
         app::ResetAllState();
-        app::ResetServices();
         app::FreeAllForms();
         app::ForgetFormClasses();
         // A first start shows questions (the missing help pages): the user closes them.
@@ -384,7 +386,6 @@ protected:
     {
         app::ShutDownMainWindow();
         app::ForgetFormClasses();
-        app::ResetServices();
         app::ResetAllState();
         QDir::setCurrent(savedCwd);
     }
@@ -471,10 +472,10 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
 
     EXPECT_EQ(MissingForms({"fmWpView", "fmNoSuchWindow"}), std::vector<std::string>{"window fmNoSuchWindow"});
 
-    app::Services().FindDatumIndex = nullptr;
     data::InstallMapShellHooks(nullptr);
+    gps::InstallReceiverLinkHost(nullptr);
     const std::vector<std::string> hosts = MissingHosts();
-    EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "start-up service FindDatumIndex"}));
+    EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "host ReceiverLinkHost"}));
 
     data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
     EXPECT_EQ(MissingSlots(pane->Objects().Hooks()),
@@ -589,7 +590,7 @@ TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
 {
     mapview::NightVisionOn = true;
     mapview::NightVisionMode = 0;
-    CALL_SERVICE(RestoreNormalColours);
+    app::StartupStepsOf().RestoreNormalColours();
     EXPECT_FALSE(mapview::NightVisionOn);
 }
 

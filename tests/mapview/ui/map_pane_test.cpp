@@ -7,7 +7,7 @@
 #include "mapview/ui/position_marker_painter.h"
 
 #include "core/globals.h"
-#include "core/startup_services.h"
+#include "core/startup_state.h"
 #include "data/elevation_source.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"

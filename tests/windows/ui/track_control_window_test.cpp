@@ -4,7 +4,6 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
-#include "core/startup_services.h"
 #include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
 #include "windows/track_control.h"

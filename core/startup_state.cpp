@@ -1,0 +1,12 @@
+// State of start-up and of the main window.
+#include "core/startup_state.h"
+
+namespace app {
+
+namespace detail {
+StartupState startupState;
+}
+
+void ResetStartupState() { detail::startupState = StartupState{}; }
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// State of start-up and of the main window that other units read.
+#pragma once
+
+namespace app {
+
+// The rubber-band line last drawn between the position and the cursor (0 = none).
+struct TCursorLine {
+    double Lat1 = 0, Lon1 = 0, Lat2 = 0, Lon2 = 0;
+};
+
+struct StartupState {
+    bool StartingUp = false;  // true until the message loop runs; the program interface ignores commands meanwhile
+    int EffectiveScreenWidth = 0;  // screen width scaled to 96 pixels per inch
+    bool MmStartSwitch = false;
+    bool MmControlSwitch = false;
+    bool NavControlSwitch = false;
+    bool GpsFixSwitch = false;
+    bool DuzMode = false;
+    bool ShowCornerMarkers = false;  // the overview marks the map corners (marker file)
+    int RegisteredMessageId = 0;
+    int ScreenPixelsPerInch = 96;
+    int ScreenBitsPerPixel = 24;
+    int ScreenPlanes = 1;
+    int ScreenColourBits = 24;
+    int CursorImageX = 0;
+    int CursorImageY = 0;
+    TCursorLine CursorLine{};
+    bool CursorLineUpward = false;
+};
+
+namespace detail {
+extern StartupState startupState;
+}
+
+inline StartupState& Startup() { return detail::startupState; }
+// Every field back to its start value.
+void ResetStartupState();
+
+// The names the program uses.
+inline auto& StartingUp = detail::startupState.StartingUp;
+inline auto& EffectiveScreenWidth = detail::startupState.EffectiveScreenWidth;
+inline auto& MmStartSwitch = detail::startupState.MmStartSwitch;
+inline auto& MmControlSwitch = detail::startupState.MmControlSwitch;
+inline auto& NavControlSwitch = detail::startupState.NavControlSwitch;
+inline auto& GpsFixSwitch = detail::startupState.GpsFixSwitch;
+inline auto& DuzMode = detail::startupState.DuzMode;
+inline auto& ShowCornerMarkers = detail::startupState.ShowCornerMarkers;
+inline auto& RegisteredMessageId = detail::startupState.RegisteredMessageId;
+inline auto& ScreenPixelsPerInch = detail::startupState.ScreenPixelsPerInch;
+inline auto& ScreenBitsPerPixel = detail::startupState.ScreenBitsPerPixel;
+inline auto& ScreenPlanes = detail::startupState.ScreenPlanes;
+inline auto& ScreenColourBits = detail::startupState.ScreenColourBits;
+inline auto& CursorImageX = detail::startupState.CursorImageX;
+inline auto& CursorImageY = detail::startupState.CursorImageY;
+inline auto& CursorLine = detail::startupState.CursorLine;
+inline auto& CursorLineUpward = detail::startupState.CursorLineUpward;
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// What the map pane asks of the windows around it: the overview's guide box and the
+// regional map follow the view, and the calibration panel changes what a click does.
+// The main window installs the links; without them nothing follows and no calibration
+// panel is open.
+#pragma once
+
+namespace mapview {
+
+class MapPaneLinks {
+public:
+    virtual ~MapPaneLinks() = default;
+    // The view moved or was zoomed.
+    virtual void UpdateGuideBox() = 0;
+    virtual void UpdateRegionalMap() = 0;
+    virtual bool CalibrationPanelVisible() = 0;
+};
+
+class IdleMapPaneLinks : public MapPaneLinks {
+public:
+    void UpdateGuideBox() override {}
+    void UpdateRegionalMap() override {}
+    bool CalibrationPanelVisible() override { return false; }
+};
+
+// Not owned; nullptr restores the idle links.
+void InstallMapPaneLinks(MapPaneLinks* links);
+MapPaneLinks& MapPaneLinksOf();
+
+}  // namespace mapview
