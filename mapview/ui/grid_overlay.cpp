@@ -7,8 +7,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace mapview {
 
@@ -34,51 +39,135 @@ private:
     QPainter& painter_;
 };
 
-void PaintPicture(QPainter& painter, const GridPicture& picture)
+// One grid ready to draw: polylines of one pen each and the labels, in canvas pixels, each
+// with the canvas rectangle its pixels lie in.
+struct PreparedGrid {
+    struct Run {
+        QPen pen;
+        QPolygon points;
+        QRect reach;
+    };
+    struct Label {
+        QRect box, reach;
+        QString text;
+    };
+    std::vector<Run> runs;
+    std::vector<Label> labels;
+    QFont font;
+    QColor textColour, backColour;
+};
+
+PreparedGrid Prepare(const GridPicture& picture)
 {
+    PreparedGrid grid;
     // Segments that continue one another with the same pen go out as one polyline.
-    QPolygon run;
-    TColor colour = -1;
-    int width = -1;
-    auto flush = [&] {
-        if (run.size() > 1) painter.drawPolyline(run);
-        run.clear();
+    auto samePen = [&](const GridSegment& s) {
+        const QPen& pen = grid.runs.back().pen;
+        return pen.color() == ColorFromTColor(s.colour) && pen.width() == s.width;
     };
     for (const GridSegment& s : picture.segments) {
-        const bool samePen = s.colour == colour && s.width == width;
-        if (!samePen || run.isEmpty() || run.back() != QPoint(s.x1, s.y1)) {
-            flush();
-            if (!samePen) {
-                colour = s.colour;
-                width = s.width;
-                painter.setPen(QPen(ColorFromTColor(colour), width));
-            }
-            run << QPoint(s.x1, s.y1);
-        }
-        run << QPoint(s.x2, s.y2);
+        if (grid.runs.empty() || !samePen(s) || grid.runs.back().points.back() != QPoint(s.x1, s.y1))
+            grid.runs.push_back({QPen(ColorFromTColor(s.colour), s.width), QPolygon{QPoint(s.x1, s.y1)}, {}});
+        grid.runs.back().points << QPoint(s.x2, s.y2);
     }
-    flush();
-    if (picture.labels.empty()) return;
-    painter.setFont(LabelFont(picture.fontSize));
-    painter.setPen(ColorFromTColor(picture.textColour));
-    const QColor back = ColorFromTColor(picture.backColour);
+    for (PreparedGrid::Run& run : grid.runs) {
+        // Caps and joins reach half the pen's width beyond the points; a pixel more for rounding.
+        const int margin = run.pen.width() + 1;
+        run.reach = run.points.boundingRect().adjusted(-margin, -margin, margin, margin);
+    }
+    grid.font = LabelFont(picture.fontSize);
+    grid.textColour = ColorFromTColor(picture.textColour);
+    grid.backColour = ColorFromTColor(picture.backColour);
     for (const GridLabel& label : picture.labels) {
         const QRect box(label.x, label.y, label.width, label.height);
-        painter.fillRect(box, back);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, platform::ToQString(label.text));
+        // Glyphs may overhang the measured box a little.
+        const int margin = std::max(2, label.height);
+        grid.labels.push_back({box, box.adjusted(-margin, -margin, margin, margin), platform::ToQString(label.text)});
     }
+    return grid;
+}
+
+// Draws what reaches the canvas rectangle (all when none is given).
+void Draw(QPainter& painter, const PreparedGrid& grid, const std::optional<QRect>& canvas)
+{
+    auto reaches = [&](const QRect& reach) { return !canvas || canvas->intersects(reach); };
+    const QPen* pen = nullptr;
+    for (const PreparedGrid::Run& run : grid.runs) {
+        if (!reaches(run.reach)) continue;
+        if (!pen || pen->color() != run.pen.color() || pen->width() != run.pen.width()) {
+            pen = &run.pen;
+            painter.setPen(*pen);
+        }
+        painter.drawPolyline(run.points);
+    }
+    if (grid.labels.empty()) return;
+    painter.setFont(grid.font);
+    painter.setPen(grid.textColour);
+    for (const PreparedGrid::Label& label : grid.labels) {
+        if (!reaches(label.reach)) continue;
+        painter.fillRect(label.box, grid.backColour);
+        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
+    }
+}
+
+std::array<PreparedGrid, 2> PrepareGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
+{
+    PainterTextMeasure measure(painter);
+    return {Prepare(ComputeLatLonGrid(area, measure, calibrationPanelOpen)),
+            Prepare(ComputeProjectedGrid(area, measure, calibrationPanelOpen))};
+}
+
+void DrawGrids(QPainter& painter, const std::array<PreparedGrid, 2>& grids, const std::optional<QRect>& canvas)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const PreparedGrid& grid : grids) Draw(painter, grid, canvas);
+    painter.restore();
+}
+
+// The part of the canvas, in the painter's coordinates, that the painter's clip and the
+// device's exposed region let a paint change; nothing when neither limits it.
+std::optional<QRect> ClippedCanvas(QPainter& painter)
+{
+    std::optional<QRectF> canvas;
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && !engine->systemClip().isEmpty())
+        canvas = painter.deviceTransform().inverted().mapRect(QRectF(engine->systemClip().boundingRect()));
+    if (painter.hasClipping()) canvas = canvas ? *canvas & painter.clipBoundingRect() : painter.clipBoundingRect();
+    if (!canvas) return std::nullopt;
+    return canvas->toAlignedRect();
+}
+
+// The device's text measure: labels measured on one device fit another only at the same
+// resolution.
+std::string DeviceKey(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return std::to_string(device->logicalDpiX()) + "x" + std::to_string(device->logicalDpiY()) + ":";
 }
 
 }  // namespace
 
+struct GridPainter::Prepared {
+    std::array<PreparedGrid, 2> grids;
+};
+
+GridPainter::GridPainter() = default;
+GridPainter::~GridPainter() = default;
+
+void GridPainter::Paint(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
+{
+    std::string key = DeviceKey(painter) + GridPicturesKey(area, calibrationPanelOpen);
+    if (!grids_ || key != key_) {
+        grids_ = std::make_unique<Prepared>(Prepared{PrepareGrids(painter, area, calibrationPanelOpen)});
+        key_ = std::move(key);
+    }
+    DrawGrids(painter, grids_->grids, ClippedCanvas(painter));
+}
+
 void PaintGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
 {
-    PainterTextMeasure measure(painter);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintPicture(painter, ComputeLatLonGrid(area, measure, calibrationPanelOpen));
-    PaintPicture(painter, ComputeProjectedGrid(area, measure, calibrationPanelOpen));
-    painter.restore();
+    DrawGrids(painter, PrepareGrids(painter, area, calibrationPanelOpen), std::nullopt);
 }
 
 GridArea GridAreaFor(const OverlayContext& c)
@@ -100,9 +189,8 @@ void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibration
 {
     renderer.SetOverlay(
         OverlaySlot::Grids,
-        [open = std::move(calibrationPanelOpen)](QPainter& painter, const OverlayContext& c) {
-            PaintGrids(painter, GridAreaFor(c), open && open());
-        },
+        [open = std::move(calibrationPanelOpen), grids = std::make_shared<GridPainter>()](
+            QPainter& painter, const OverlayContext& c) { grids->Paint(painter, GridAreaFor(c), open && open()); },
         true);
 }
 
