@@ -7,11 +7,15 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -87,6 +91,11 @@ PreparedGrid Prepare(const GridPicture& picture)
     return grid;
 }
 
+void DrawLabelText(QPainter& painter, const PreparedGrid::Label& label)
+{
+    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
+}
+
 // Draws what reaches the canvas rectangle (all when none is given).
 void Draw(QPainter& painter, const PreparedGrid& grid, const std::optional<QRect>& canvas)
 {
@@ -106,7 +115,7 @@ void Draw(QPainter& painter, const PreparedGrid& grid, const std::optional<QRect
     for (const PreparedGrid::Label& label : grid.labels) {
         if (!reaches(label.reach)) continue;
         painter.fillRect(label.box, grid.backColour);
-        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
+        DrawLabelText(painter, label);
     }
 }
 
@@ -138,6 +147,146 @@ std::optional<QRect> ClippedCanvas(QPainter& painter)
     return canvas->toAlignedRect();
 }
 
+// Where a paint draws: the size of the device the painter's engine draws on (the window's
+// backing store for a widget, else the image itself) and the painter's canvas on it.
+struct LayerPlace {
+    QSize device;
+    QRect canvas;
+    bool operator==(const LayerPlace&) const = default;
+};
+
+// The grids of one place as a picture: every line and label background, which are all
+// opaque, on a transparent image. Texts stay with the device (a widget may render glyphs
+// other than an image does), so the picture also keeps, for each label, what later lines
+// and backgrounds draw over the pixels its text may touch; drawing each text and then its
+// cover, in the grids' order, gives every pixel the colour the direct drawing leaves.
+struct GridLayer {
+    struct Text {
+        const PreparedGrid* grid;
+        const PreparedGrid::Label* label;
+        QImage cover;  // null when nothing covers the text
+    };
+    LayerPlace place;
+    QImage picture;  // the device's size, the canvas at its place
+    std::vector<Text> texts;
+};
+
+// Devices of more pixels than this are drawn directly.
+constexpr qint64 kMaxLayerPixels = 4096 * 4096;
+
+// The place a layer stands for, when the paint would draw it unchanged: a raster device in
+// its own pixels, the canvas at most moved by whole pixels (a widget within its window),
+// painted opaquely with source over. Lines are cut where the device ends, so the picture
+// is as large as the device, the canvas where it lies on it.
+std::optional<LayerPlace> LayerPlaceOf(QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& t = painter.deviceTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        !painter.worldTransform().isIdentity() || painter.viewTransformEnabled() ||
+        t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()) ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QPaintDevice& device = *engine->paintDevice();
+    const LayerPlace place{{device.width(), device.height()},
+                           {int(t.dx()), int(t.dy()), painter.device()->width(), painter.device()->height()}};
+    if (place.canvas.isEmpty() || qint64(device.width()) * device.height() > kMaxLayerPixels) return std::nullopt;
+    return place;
+}
+
+std::unique_ptr<GridLayer> BuildLayer(const std::array<PreparedGrid, 2>& grids, const LayerPlace& place)
+{
+    // Every line and background is drawn once, in order, as its number in the drawing (from
+    // 1; 0 is nothing) instead of its colour: each pixel then tells what drew it last, the
+    // picture takes that one's colour, and a text's cover keeps the pixels drawn after it.
+    // Drawn in the source mode, which gives the same pixels as source over for opaque
+    // colours without handing each few hundred pixels to other threads.
+    QImage order(place.device, QImage::Format_RGB32);
+    order.fill(QColor::fromRgb(0, 0, 0));
+    std::vector<QRgb> colours{0};
+    auto next = [&](const QColor& colour) {
+        colours.push_back(colour.rgba());
+        return QColor::fromRgb(QRgb(colours.size() - 1));
+    };
+    auto layer = std::make_unique<GridLayer>();
+    layer->place = place;
+    std::vector<QRgb> textAfter;  // for each text, the last number drawn before it
+    {
+        // Painted as a whole repaint of the canvas paints the device.
+        QPaintEngine* engine = order.paintEngine();
+        engine->setSystemClip(QRegion(place.canvas));
+        QPainter painter(&order);
+        painter.translate(place.canvas.topLeft());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const PreparedGrid& grid : grids) {
+            for (const PreparedGrid::Run& run : grid.runs) {
+                QPen pen = run.pen;
+                pen.setColor(next(pen.color()));
+                painter.setPen(pen);
+                painter.drawPolyline(run.points);
+            }
+            for (const PreparedGrid::Label& label : grid.labels) {
+                painter.fillRect(label.box, next(grid.backColour));
+                layer->texts.push_back({&grid, &label, {}});
+                textAfter.push_back(QRgb(colours.size() - 1));
+            }
+        }
+        painter.end();
+        engine->setSystemClip(QRegion());
+    }
+    constexpr QRgb kNumber = 0xFFFFFF;
+    layer->picture = QImage(place.device, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < order.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(order.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(layer->picture.scanLine(y));
+        for (int x = 0; x < order.width(); ++x) to[x] = colours[from[x] & kNumber];
+    }
+    const QRect device(QPoint(0, 0), place.device);
+    for (std::size_t i = 0; i < layer->texts.size(); ++i) {
+        const QRect reach = layer->texts[i].label->reach.translated(place.canvas.topLeft());
+        const QRect inside = reach & device;
+        QImage cover(reach.size(), QImage::Format_ARGB32_Premultiplied);
+        cover.fill(Qt::transparent);
+        bool covered = false;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(order.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(cover.scanLine(y - reach.top())) - reach.left();
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb number = from[x] & kNumber;
+                if (number <= textAfter[i]) continue;
+                to[x] = colours[number];
+                covered = true;
+            }
+        }
+        if (covered) layer->texts[i].cover = std::move(cover);
+    }
+    return layer;
+}
+
+// Draws the layer's part within the canvas rectangle (all when none is given).
+void DrawLayer(QPainter& painter, const GridLayer& layer, const std::optional<QRect>& canvas)
+{
+    const QRect whole(QPoint(0, 0), layer.place.canvas.size());
+    const QRect part = canvas ? *canvas & whole : whole;
+    if (part.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);  // as the texts are drawn directly
+    painter.drawImage(part.topLeft(), layer.picture, part.translated(layer.place.canvas.topLeft()));
+    const PreparedGrid* grid = nullptr;
+    for (const GridLayer::Text& text : layer.texts) {
+        if (!part.intersects(text.label->reach)) continue;
+        if (text.grid != grid) {
+            grid = text.grid;
+            painter.setFont(grid->font);
+            painter.setPen(grid->textColour);
+        }
+        DrawLabelText(painter, *text.label);
+        if (!text.cover.isNull()) painter.drawImage(text.label->reach.topLeft(), text.cover);
+    }
+    painter.restore();
+}
+
 // The device's text measure: labels measured on one device fit another only at the same
 // resolution.
 std::string DeviceKey(QPainter& painter)
@@ -150,6 +299,7 @@ std::string DeviceKey(QPainter& painter)
 
 struct GridPainter::Prepared {
     std::array<PreparedGrid, 2> grids;
+    std::unique_ptr<GridLayer> layer;  // made when the same grids are painted again
 };
 
 GridPainter::GridPainter() = default;
@@ -158,11 +308,24 @@ GridPainter::~GridPainter() = default;
 void GridPainter::Paint(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
 {
     std::string key = DeviceKey(painter) + GridPicturesKey(area, calibrationPanelOpen);
+    const std::optional<QRect> clipped = ClippedCanvas(painter);
     if (!grids_ || key != key_) {
-        grids_ = std::make_unique<Prepared>(Prepared{PrepareGrids(painter, area, calibrationPanelOpen)});
+        // A view painted once (a scroll, a zoom) is drawn directly: its layer would cost more
+        // than it saves.
+        grids_ = std::make_unique<Prepared>(Prepared{PrepareGrids(painter, area, calibrationPanelOpen), nullptr});
         key_ = std::move(key);
+        DrawGrids(painter, grids_->grids, clipped);
+        return;
     }
-    DrawGrids(painter, grids_->grids, ClippedCanvas(painter));
+    // Printouts and saved images are drawn once, at their own resolution.
+    const std::optional<LayerPlace> place =
+        area.mode == DrawTarget::Screen ? LayerPlaceOf(painter) : std::optional<LayerPlace>();
+    if (!place) {
+        DrawGrids(painter, grids_->grids, clipped);
+        return;
+    }
+    if (!grids_->layer || !(grids_->layer->place == *place)) grids_->layer = BuildLayer(grids_->grids, *place);
+    DrawLayer(painter, *grids_->layer, clipped);
 }
 
 void PaintGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen)
