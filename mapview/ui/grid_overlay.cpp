@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QStaticText>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
@@ -91,11 +92,6 @@ PreparedGrid Prepare(const GridPicture& picture)
     return grid;
 }
 
-void DrawLabelText(QPainter& painter, const PreparedGrid::Label& label)
-{
-    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
-}
-
 // Draws what reaches the canvas rectangle (all when none is given).
 void Draw(QPainter& painter, const PreparedGrid& grid, const std::optional<QRect>& canvas)
 {
@@ -115,7 +111,7 @@ void Draw(QPainter& painter, const PreparedGrid& grid, const std::optional<QRect
     for (const PreparedGrid::Label& label : grid.labels) {
         if (!reaches(label.reach)) continue;
         painter.fillRect(label.box, grid.backColour);
-        DrawLabelText(painter, label);
+        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
     }
 }
 
@@ -165,6 +161,7 @@ struct GridLayer {
         const PreparedGrid* grid;
         const PreparedGrid::Label* label;
         QImage cover;  // null when nothing covers the text
+        QStaticText laidOut;  // the text laid out once, drawn as drawText draws it
     };
     LayerPlace place;
     QImage picture;  // the device's size, the canvas at its place
@@ -228,7 +225,10 @@ std::unique_ptr<GridLayer> BuildLayer(const std::array<PreparedGrid, 2>& grids, 
             }
             for (const PreparedGrid::Label& label : grid.labels) {
                 painter.fillRect(label.box, next(grid.backColour));
-                layer->texts.push_back({&grid, &label, {}});
+                QStaticText laidOut(label.text);
+                laidOut.setTextFormat(Qt::PlainText);
+                laidOut.prepare(QTransform(), grid.font);
+                layer->texts.push_back({&grid, &label, {}, laidOut});
                 textAfter.push_back(QRgb(colours.size() - 1));
             }
         }
@@ -281,7 +281,7 @@ void DrawLayer(QPainter& painter, const GridLayer& layer, const std::optional<QR
             painter.setFont(grid->font);
             painter.setPen(grid->textColour);
         }
-        DrawLabelText(painter, *text.label);
+        painter.drawStaticText(text.label->box.topLeft(), text.laidOut);
         if (!text.cover.isNull()) painter.drawImage(text.label->reach.topLeft(), text.cover);
     }
     painter.restore();
