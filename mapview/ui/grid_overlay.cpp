@@ -271,7 +271,7 @@ void DrawLayer(QPainter& painter, const GridLayer& layer, const std::optional<QR
     const QRect part = canvas ? *canvas & whole : whole;
     if (part.isEmpty()) return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);  // as the texts are drawn directly
+    painter.setRenderHint(QPainter::Antialiasing, false);  // the texts' state in the direct drawing
     painter.drawImage(part.topLeft(), layer.picture, part.translated(layer.place.canvas.topLeft()));
     const PreparedGrid* grid = nullptr;
     for (const GridLayer::Text& text : layer.texts) {

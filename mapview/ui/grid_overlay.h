@@ -18,9 +18,11 @@ struct OverlayContext;
 // Paints both grids over the area straight from their computation (the lat/lon grid first).
 void PaintGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen);
 
-// Paints the grids as PaintGrids does, computing them only when the view or anything else
-// they depend on has changed since the last paint, and drawing only the lines and labels
-// that reach the part of the canvas the painter may change (its clip).
+// Paints the grids as PaintGrids does, pixel for pixel, computing them only when the view or
+// anything else they depend on has changed since the last paint, and drawing only the lines
+// and labels that reach the part of the canvas the painter may change (its clip). A screen
+// view painted again on a widget or an image is drawn from a kept picture of its lines and
+// label backgrounds, the label texts over it.
 class GridPainter {
 public:
     GridPainter();

@@ -177,7 +177,7 @@ TEST_F(GridOverlay, KeptGridsFollowWhatTheyDependOn)
         {"scroll", [&h] { h += 7; }},
         {"line colour", [] { app::LatLonGridSettings.SecondLineColour = app::clRed; }},
         {"line interval", [] { app::OtherGridSettings.LineInterval = 2000; }},
-        {"label format", [] { app::LatLonFormat = "d"; }},
+        {"label format", [] { app::LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
         {"label font", [] { app::OtherGridSettings.LabelFontSize = 12; }},
         {"position format", [] { app::PositionFormat = "mgrs"; }},
         {"calibration", [] { cal::CalLeftEasting = -0.37; }},
