@@ -24,10 +24,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -185,12 +187,23 @@ void BM_MapPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MapPaint)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// The median time of single runs of work: one paint preempted on a shared machine moves
+// the median of a few runs less than their mean.
+double MedianSeconds(const std::function<void()>& work, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(Seconds(work, 1));
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[std::size_t(runs / 2)];
+}
+
 // Both grids at their worst: a 1-second lat/lon grid and a 1 m UTM grid, labelled on every
 // screen, over the 25 % view.
 void BM_GridPaint(benchmark::State& state)
 {
     View view(25);
-    const double plain = Seconds([&] { view.Paint(); }, 5);
+    view.Paint();  // both sides are timed on a view painted before
+    const double plain = MedianSeconds([&] { view.Paint(); }, 15);
     app::TLatLonGridSettings& ll = app::LatLonGridSettings;
     app::TOtherGridSettings& gr = app::OtherGridSettings;
     ll.GridOn = gr.GridOn = true;
@@ -202,7 +215,7 @@ void BM_GridPaint(benchmark::State& state)
     mapview::BuildGridClipPolygon(false, false);
     mapview::InstallGridOverlay(view.renderer, {});
     for (auto _ : state) view.Paint();
-    const double grids = Seconds([&] { view.Paint(); }, 5);
+    const double grids = MedianSeconds([&] { view.Paint(); }, 15);
     state.counters["plain_ms"] = plain * 1e3;
     state.counters["grids_ms"] = grids * 1e3;
     state.counters["ratio_grid_paint"] = grids / plain;

@@ -4,17 +4,21 @@
 
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/map_pixel.h"
 #include "data/polygons.h"
 #include "data/line_clipping.h"
 #include "geodesy/datum_conversion.h"
+#include "geodesy/map_projection.h"
 #include "geodesy/national_grids.h"
 #include "geodesy/position_text.h"
 #include "geodesy/transverse_mercator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace mapview {
 
@@ -531,6 +535,83 @@ std::string ProjectedGridLabelText(double value, const std::string& positionForm
         text = endsIn000 ? text.substr(0, text.size() - 3) + "*" : text.substr(text.size() - 3);
     }
     return " " + text + " ";
+}
+
+namespace {
+
+// The bytes of values and texts one after another, each text with its length first.
+class KeyWriter {
+public:
+    template <typename... T>
+    void Add(const T&... values)
+    {
+        (Put(values), ...);
+    }
+    std::string Take() { return std::move(bytes_); }
+
+private:
+    void Put(const std::string& text)
+    {
+        Put(text.size());
+        bytes_ += text;
+    }
+    template <std::size_t N>
+    void Put(const std::array<double, N>& values)
+    {
+        for (double v : values) Put(v);
+    }
+    void Put(const mapmaking::TCalPolynomial& p) { Put(p.c); }
+    template <typename T>
+        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+    void Put(T value)
+    {
+        char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        bytes_.append(raw, sizeof(T));
+    }
+    std::string bytes_;
+};
+
+}  // namespace
+
+std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
+{
+    KeyWriter key;
+    key.Add(area.mode, area.offsetX, area.offsetY, area.left, area.top, area.width, area.height, area.rectLeft,
+            area.rectTop, area.rectRight, area.rectBottom, area.printScale, area.labelHeight, calibrationPanelOpen);
+    const app::TLatLonGridSettings& ll = app::LatLonGridSettings;
+    key.Add(ll.GridOn, ll.LineInterval, ll.DegreeLineColour, ll.MinuteLineColour, ll.SecondLineColour,
+            ll.LabelInterval, ll.LabelTextColour, ll.LabelBackColour, ll.LabelFontSize, ll.LabelScreenShow);
+    const app::TOtherGridSettings& gr = app::OtherGridSettings;
+    key.Add(gr.GridOn, gr.LineInterval, gr.KmLineColour, gr.MetreLineColour, gr.LabelInterval, gr.LabelTextColour,
+            gr.LabelBackColour, gr.LabelFontSize, gr.LabelScreenShow, gr.LabelNoMetres, gr.LabelLast3Digits);
+    key.Add(gridState.GridClipCount, gridState.GridClipLat, gridState.GridClipLon, gridState.GridDatumConversion);
+    key.Add(app::ZoomPercent, app::MapImageWidth, app::MapImageHeight, app::SourceDatumIndex, app::DisplayDatumIndex,
+            app::PositionFormat, app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0,
+            app::UserGridY0);
+    // Label texts of both hemispheres, in the format and language they are written in.
+    key.Add(app::FormatLatLonValue("lat", 1), app::FormatLatLonValue("lat", -1), app::FormatLatLonValue("lon", 1),
+            app::FormatLatLonValue("lon", -1));
+    // The calibration: projection, parameters and fit, and for a chart, whose own
+    // polynomials keep their state inside the chart reader, where its corners lie.
+    const geodesy::MapProjectionParams& p = geodesy::MapProjection();
+    key.Add(mapmaking::MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
+            p.ProjFalseEasting, p.ProjFalseNorthing, p.ProjStdParallel1, p.ProjStdParallel2, p.ProjHeight,
+            p.ProjSatellite, p.ProjPath, p.MapUtmCentralMeridian);
+    const mapmaking::CalibrationFit& f = mapmaking::Calibration().Fit;
+    key.Add(f.CalibrationFitType, f.CalTopNorthing, f.CalLeftEasting, f.CalNorthingPerPixel, f.CalEastingPerPixel,
+            f.CalAffineForward, f.CalAffineInverse, f.CalPolyForwardX, f.CalPolyForwardY, f.CalPolyReverseE,
+            f.CalPolyReverseN, f.LongitudeBand.west);
+    key.Add(app::MapImageKind, app::UseChartPolynomial);
+    const int W = app::MapImageWidth, H = app::MapImageHeight;
+    const std::pair<int, int> corners[] = {{0, 0}, {W, 0}, {0, H}, {W, H}, {W / 2, H / 2}};
+    for (const auto& [x, y] : corners) {
+        const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
+        int px = 0, py = 0;
+        app::LatLonToMapPixel(px, py, lat, lon);
+        key.Add(lat, lon, px, py);
+    }
+    return key.Take();
 }
 
 GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen)

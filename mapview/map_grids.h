@@ -83,6 +83,12 @@ public:
 GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen = false);
 GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen = false);
 
+// Everything the two pictures above depend on, apart from the text measure: the area, the
+// grid settings and clip polygon, the zoom, the map's size, calibration and datums, the
+// position formats. Equal keys give equal pictures, so a painter may keep the pictures of
+// the last key.
+std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen);
+
 // The label of the other grid's line at value metres, spaces around it.
 std::string ProjectedGridLabelText(double value, const std::string& positionFormat, bool noMetres, bool last3Digits);
 

@@ -5,6 +5,8 @@
 #include "mapview/map_grids.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 
 class QPainter;
 
@@ -13,8 +15,25 @@ namespace mapview {
 class MapRenderer;
 struct OverlayContext;
 
-// Paints both grids over the area (the lat/lon grid first).
+// Paints both grids over the area straight from their computation (the lat/lon grid first).
 void PaintGrids(QPainter& painter, const GridArea& area, bool calibrationPanelOpen);
+
+// Paints the grids as PaintGrids does, pixel for pixel, computing them only when the view or
+// anything else they depend on has changed since the last paint, and drawing only the lines
+// and labels that reach the part of the canvas the painter may change (its clip). A screen
+// view painted again on a widget or an image is drawn from a kept picture of its lines and
+// label backgrounds, the label texts over it.
+class GridPainter {
+public:
+    GridPainter();
+    ~GridPainter();
+    void Paint(QPainter& painter, const GridArea& area, bool calibrationPanelOpen);
+
+private:
+    struct Prepared;
+    std::string key_;
+    std::unique_ptr<Prepared> grids_;
+};
 // The area of the grids for a renderer target.
 GridArea GridAreaFor(const OverlayContext& context);
 // Installs the Grids overlay; calibrationPanelOpen may be empty (never open).
