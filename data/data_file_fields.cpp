@@ -166,21 +166,25 @@ int OpenRegularFileAt(int folder, const char* path, std::size_t* size)
     return -1;
 }
 
-bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
+// Reads the open file of the given size; a file that turns out larger is read on when it
+// is regular (checkedRegular: it is known to be).
+bool ReadOpenFile(int fd, std::size_t size, bool checkedRegular, std::string& bytes)
 {
-    std::size_t size = 0;
-    const int fd = OpenRegularFileAt(folder, path, &size);
-    if (fd < 0) return false;
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     std::string out;
-    // One byte more than the size, so that a file that grew since it was opened is seen.
+    // One byte more than the size, so that a file that grew since its size was taken is seen.
     out.resize(size + 1);
     std::size_t have = 0;
     for (;;) {
-        if (have == out.size()) out.resize(out.size() * 2);
+        if (have == out.size()) {
+            struct stat st {};
+            if (!checkedRegular && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) return false;
+            checkedRegular = true;
+            out.resize(out.size() * 2);
+        }
         const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
@@ -194,6 +198,13 @@ bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
     return true;
 }
 
+bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
+{
+    std::size_t size = 0;
+    const int fd = OpenRegularFileAt(folder, path, &size);
+    return fd >= 0 && ReadOpenFile(fd, size, true, bytes);
+}
+
 }  // namespace
 
 int OpenRegularFile(const std::string& path, std::size_t* size) { return OpenRegularFileAt(AT_FDCWD, path.c_str(), size); }
@@ -203,6 +214,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadReg
 bool ReadWholeFileAt(int folder, const std::string& name, std::string& bytes)
 {
     return ReadRegularFileAt(folder, name.c_str(), bytes);
+}
+
+bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std::string& bytes)
+{
+    // Non-blocking: a FIFO put in the file's place reads as empty instead of waiting.
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd >= 0 && ReadOpenFile(fd, size, false, bytes);
 }
 
 bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength)

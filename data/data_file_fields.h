@@ -44,6 +44,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // The same for a file named relative to an open folder (a file descriptor): reading many
 // files of one folder spares the walk along the folder's path for each of them.
 bool ReadWholeFileAt(int folder, const std::string& name, std::string& bytes);
+// ReadWholeFileAt for a regular file whose size the caller has just taken with its stat:
+// it is not taken again unless the file has grown since (then it must still be regular).
+bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std::string& bytes);
 // The file's lines (LF or CR LF ends); a line longer than maxLength reads as empty, so
 // that the lines keep their numbers. False when the file cannot be read.
 bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength = 4096);

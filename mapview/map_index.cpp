@@ -113,11 +113,13 @@ std::uint32_t DosDateTime(std::time_t when)
 
 bool IsMapFileName(const std::string& name) { return Upper(fs::path(name).extension().string()) == ".MAP"; }
 
-// One scanned folder: its map files (sorted by name) and their checksum.
+// One scanned folder: its map files (sorted by name) and their checksum, and the sizes of
+// those that were regular files when the checksum was taken (none for the others).
 struct FolderBlock {
     std::string folder;
     std::optional<std::int32_t> checksum;  // none: no map files
     std::vector<std::string> names;
+    std::vector<std::optional<std::size_t>> sizes;
 };
 
 // An open folder, closed with the scope; fd is -1 when it could not be opened.
@@ -136,7 +138,7 @@ struct OpenFolder {
 // to the open folder: thousands of maps cost no walk along the folder's path each.
 void ScanMapFolder(const std::string& folder, bool subFolders, std::vector<FolderBlock>& blocks)
 {
-    FolderBlock block{folder, std::nullopt, {}};
+    FolderBlock block{folder, std::nullopt, {}, {}};
     std::vector<std::string> subs;
     DIR* dir = ::opendir(folder.c_str());
     if (dir) {
@@ -160,9 +162,11 @@ void ScanMapFolder(const std::string& folder, bool subFolders, std::vector<Folde
             std::uint32_t sum = 0;
             for (const std::string& name : block.names) {
                 struct stat st {};
-                if (::fstatat(fd, name.c_str(), &st, 0) == 0)
-                    sum += static_cast<std::uint32_t>(st.st_size) + DosDateTime(st.st_mtime);
+                const bool found = ::fstatat(fd, name.c_str(), &st, 0) == 0;
+                if (found) sum += static_cast<std::uint32_t>(st.st_size) + DosDateTime(st.st_mtime);
                 for (unsigned char c : name) sum += c;
+                block.sizes.push_back(found && S_ISREG(st.st_mode) ? std::optional(static_cast<std::size_t>(st.st_size))
+                                                                   : std::nullopt);
             }
             block.checksum = static_cast<std::int32_t>(sum);
         }
@@ -340,9 +344,9 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
     AppendLine(out, std::to_string(*block.checksum));
     const OpenFolder dir(block.folder);
     std::string bytes;
-    for (const std::string& name : block.names)
-        if (dir.fd >= 0 && data::ReadWholeFileAt(dir.fd, name, bytes))
-            IndexMapFile(block.folder + "/" + name, bytes, datums, out);
+    for (std::size_t i = 0; i < block.names.size(); ++i)
+        if (dir.fd >= 0 && block.sizes[i] && data::ReadStatedFileAt(dir.fd, block.names[i], *block.sizes[i], bytes))
+            IndexMapFile(block.folder + "/" + block.names[i], bytes, datums, out);
     AppendLine(out, IndexEnd);
     WriteIndexFile(indexFile, out);
 }
