@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>

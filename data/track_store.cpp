@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
@@ -51,8 +53,9 @@ void Changed() { ++revision; }
 // Track points come from chunks of one shared pool instead of a heap block each: a point
 // then costs its 64 bytes and no allocator header, and loading a long track makes a few
 // hundred allocations instead of one per point. A freed point goes on the free list; when
-// no point is left the chunks go back to the heap. Points are freed one at a time from any
-// list (deletion, FreeTrackPoints), so a pool per track would buy nothing over this.
+// no point is left the chunks go back to the heap. One pool serves every list, as points
+// are freed one at a time from any list and lists are spliced and swapped whole. Under the
+// address sanitizer a free point stays poisoned, so that a use after its deletion is caught.
 class PointPool {
 public:
     // nullptr when memory cannot be had.
@@ -60,10 +63,12 @@ public:
     {
         Slot* slot = free_;
         if (slot) {
+            ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
             free_ = slot->next;
         } else {
             if (next_ == end_ && !AddChunk()) return nullptr;
             slot = next_++;
+            ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
         }
         ++live_;
         return new (slot->bytes) TTrackPointRec;
@@ -75,7 +80,9 @@ public:
         Slot* slot = reinterpret_cast<Slot*>(p);
         slot->next = free_;
         free_ = slot;
+        ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot));
         if (--live_ == 0) {
+            for (const auto& chunk : chunks_) ASAN_UNPOISON_MEMORY_REGION(chunk.get(), ChunkSlots * sizeof(Slot));
             chunks_.clear();
             free_ = next_ = end_ = nullptr;
         }
@@ -100,6 +107,7 @@ private:
         if (!chunk) return false;
         next_ = chunk.get();
         end_ = next_ + ChunkSlots;
+        ASAN_POISON_MEMORY_REGION(next_, ChunkSlots * sizeof(Slot));
         chunks_.push_back(std::move(chunk));
         return true;
     }
