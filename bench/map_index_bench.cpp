@@ -78,6 +78,8 @@ void BM_MapIndexBuild(benchmark::State& state)
         ours += Seconds(t0, t1);
         reference += Seconds(t1, t2);
     }
+    state.counters["build_ms"] = 1000 * ours / state.iterations();
+    state.counters["read_ms"] = 1000 * reference / state.iterations();
     state.counters["ratio_map_index_build"] = ours / reference;
 }
 BENCHMARK(BM_MapIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond);

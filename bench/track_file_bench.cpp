@@ -91,17 +91,24 @@ double ReferenceRead(const std::string& path)
     return sum;
 }
 
+// Bytes held by the heap, blocks mapped on their own included.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void BM_TrackFileLoad(benchmark::State& state)
 {
     const std::string& path = MillionPointFile();
     double ours = 0, reference = 0, bytesPerPoint = 0;
     for (auto _ : state) {
         data::ClearTrack(3, false);
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         auto t0 = Clock::now();
         data::ReadTrackFile(3, path, false);
         auto t1 = Clock::now();
-        bytesPerPoint = double(mallinfo2().uordblks - before) / data::TrackTable[3].PointCount;
+        bytesPerPoint = double(HeapInUse() - before) / data::TrackTable[3].PointCount;
         benchmark::DoNotOptimize(ReferenceRead(path));
         auto t2 = Clock::now();
         ours += Seconds(t0, t1);

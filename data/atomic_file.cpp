@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,17 +73,20 @@ bool IsTempSuffix(std::string_view suffix)
     return true;
 }
 
-// Removes ".<name>.XXXXXX" files of earlier saves of this target that were killed before
-// they could clean up. Best effort: a file that cannot be removed stays.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name, std::string_view ending)
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder, std::string_view ending,
+                            const std::function<bool(std::string_view target)>& isTarget)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
-    const std::string prefix = "." + name + ".";
     while (const dirent* entry = ::readdir(dir)) {
+        // ".<target>.XXXXXX<ending>"
         const std::string_view file = entry->d_name;
-        if (file.size() != prefix.size() + kTempSuffix + ending.size() || !file.starts_with(prefix) ||
-            !file.ends_with(ending) || !IsTempSuffix(file.substr(prefix.size(), kTempSuffix)))
+        if (file.size() < 2 + kTempSuffix + ending.size() || file.front() != '.' || !file.ends_with(ending)) continue;
+        const std::size_t suffixAt = file.size() - ending.size() - kTempSuffix;
+        if (file[suffixAt - 1] != '.' || !IsTempSuffix(file.substr(suffixAt, kTempSuffix)) ||
+            !isTarget(file.substr(1, suffixAt - 2)))
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
@@ -90,6 +94,15 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name, 
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+namespace {
+
+// Removes ".<name>.XXXXXX" files of earlier saves of this target that were killed before
+// they could clean up. Best effort: a file that cannot be removed stays.
+void RemoveStaleTemporariesOf(const std::string& folder, const std::string& name, std::string_view ending)
+{
+    RemoveStaleTemporaries(folder, ending, [&name](std::string_view target) { return target == name; });
 }
 
 }  // namespace
@@ -105,9 +118,8 @@ void SyncFolderOf(const std::string& forFile)
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
-    : target_(std::move(targetPath))
+    : target_(std::move(targetPath)), tempEnding_(tempEnding)
 {
-    RemoveStaleTemporaries(FolderOf(target_), FileNameOf(target_), tempEnding);
     // A name of our own in the same folder: rename() is atomic only within one file system.
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
     pattern += tempEnding;
@@ -226,8 +238,9 @@ void AtomicFileWriter::Commit()
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", target_, errno);
     tempPath_.clear();
     committed_ = true;
+    if (removeStale_) RemoveStaleTemporariesOf(FolderOf(target_), FileNameOf(target_), tempEnding_);
     // Make the rename itself durable; a failure is reported, as the save may not survive a crash.
-    if (sync_) SyncFolderOf(target_);
+    if (sync_ && syncFolder_) SyncFolderOf(target_);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)

@@ -2,12 +2,13 @@
 // disk and renamed over the target, so an interrupted save leaves the old file or the
 // new one, never a mix. Every writer of the program's data files goes through it.
 // The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
-// removed by the next save of the same target (only when older than this program's start,
-// so that a save running in another instance keeps its file).
+// removed by the next save of the same target when it commits (only when older than this
+// program's start, so that a save running in another instance keeps its file).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,12 +60,20 @@ public:
     // For a cache that can always be rebuilt: Commit renames without syncing, so a crash
     // may leave a short new file, which its reader must take as out of date.
     void SkipSync() { sync_ = false; }
+    // For a cache whose earlier version serves as well after a crash: the new file is still
+    // synced before the rename, so a crash leaves one version or the other whole, but the
+    // rename itself is not made durable (one sync instead of two).
+    void SkipFolderSync() { syncFolder_ = false; }
+    // For a caller that removes the temporaries of killed saves itself, once for many
+    // targets of a folder (RemoveStaleTemporaries below): Commit does not look for them.
+    void LeaveStaleTemporaries() { removeStale_ = false; }
 
 private:
     void FlushBuffer();
     void Discard() noexcept;
 
     std::string target_;
+    std::string tempEnding_;
     std::string tempPath_;
     std::string buffer_;
     std::uint64_t position_ = 0;
@@ -72,7 +81,14 @@ private:
     bool prepared_ = false;
     bool committed_ = false;
     bool sync_ = true;
+    bool syncFolder_ = true;
+    bool removeStale_ = true;
 };
+
+// Removes the temporaries that killed saves of the targets in the folder left behind
+// (".<target>.XXXXXX" and the ending, older than this program's start). Best effort.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view ending,
+                            const std::function<bool(std::string_view target)>& isTarget);
 
 // Syncs the folder, which makes renames and removals in it durable; throws FileWriteError
 // naming `forFile`, the file whose change it is.

@@ -2,9 +2,14 @@
 #include "data/comma_fields.h"
 
 #include "core/string_helpers.h"
+#include "data/data_file_fields.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace data {
@@ -31,6 +36,65 @@ bool LineCursor::Next(std::string_view& line)
     const std::size_t end = rest_.find('\n');
     line = rest_.substr(0, end);
     rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
+FileLineReader::FileLineReader(const std::string& path) : fd_(OpenRegularFile(path))
+{
+    if (fd_ >= 0) buffer_.resize(1 << 20);
+}
+
+FileLineReader::~FileLineReader()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileLineReader::Fill()
+{
+    if (atEnd_ || failed_ || fd_ < 0) return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed_ = true;
+        else atEnd_ = true;
+        return false;
+    }
+}
+
+bool FileLineReader::Next(std::string_view& line)
+{
+    std::size_t searched = begin_;
+    for (;;) {
+        const char* start = buffer_.data() + begin_;
+        const void* lf = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
+        if (lf) {
+            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+            line = std::string_view(start, length);
+            begin_ += length + 1;
+            break;
+        }
+        searched = end_ - begin_;  // after Fill the unread bytes start at 0
+        if (!Fill()) {
+            if (failed_ || begin_ == end_) {
+                line = {};
+                return false;
+            }
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);  // the last line has no LF
+            begin_ = end_;
+            break;
+        }
+    }
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
 }

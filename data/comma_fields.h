@@ -20,6 +20,33 @@ private:
     std::string_view rest_;
 };
 
+// The lines of a file read through a buffer of fixed size, as LineCursor walks them: a
+// file of any size costs no more memory than its longest line.
+class FileLineReader {
+public:
+    // Opens a regular file (see OpenRegularFile).
+    explicit FileLineReader(const std::string& path);
+    ~FileLineReader();
+    FileLineReader(const FileLineReader&) = delete;
+    FileLineReader& operator=(const FileLineReader&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The next line, valid until the next call; false at the end of the file, when the
+    // file is not open and after a read error.
+    bool Next(std::string_view& line);
+    // A read failed: the lines given so far are not the whole file.
+    bool Failed() const { return failed_; }
+
+private:
+    // Reads more after the unread bytes; false when nothing more came.
+    bool Fill();
+
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t begin_ = 0, end_ = 0;  // the unread bytes
+    bool atEnd_ = false, failed_ = false;
+};
+
 // The first MaxFields fields of a line (counted from 1); fields beyond are not kept.
 struct CommaFields {
     static constexpr int MaxFields = 10;

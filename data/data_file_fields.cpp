@@ -7,12 +7,17 @@
 #include "geodesy/datums.h"
 #include "platform/dialogs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace data {
 namespace {
@@ -47,7 +52,10 @@ std::string RoundDecimalText(const std::string& text, int decimals)
 
 std::string FormatIntField(long long value, int width) { return PadLeft(std::to_string(value), width); }
 
-std::string FormatRealField(double value, int width, int decimals)
+namespace {
+
+// FormatRealField by the C library: any value, any number of decimals.
+std::string FormatRealFieldByLibrary(double value, int width, int decimals)
 {
     if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "Nan" : (value < 0 ? "-Inf" : "+Inf"), width);
     char buffer[400];
@@ -66,6 +74,42 @@ std::string FormatRealField(double value, int width, int decimals)
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(value) && !zero) text.insert(0, "-");
     return PadLeft(text, width);
+}
+
+}  // namespace
+
+void AppendRealField(std::string& out, double value, int width, int decimals)
+{
+    // The values files carry, clear of a rounding tie, go through to_chars, which rounds the
+    // exact binary value as the library call does; anything else goes to the library.
+    static constexpr double scale[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (decimals >= 0 && decimals <= 7 && std::isfinite(value)) {
+        const double scaled = std::fabs(value) * scale[decimals];
+        const double fraction = scaled - std::floor(scaled);
+        char buffer[48];
+        if (scaled < 1e15 && std::fabs(fraction - 0.5) > 1e-6) {
+            const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                                 std::chars_format::fixed, decimals);
+            if (ec == std::errc{}) {
+                const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+                const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
+                const bool negative = std::signbit(value) && !zero;
+                const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+                if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+                if (negative) out += '-';
+                out += digits;
+                return;
+            }
+        }
+    }
+    out += FormatRealFieldByLibrary(value, width, decimals);
+}
+
+std::string FormatRealField(double value, int width, int decimals)
+{
+    std::string text;
+    AppendRealField(text, value, width, decimals);
+    return text;
 }
 
 std::string FormatScientificField(double value)
@@ -105,17 +149,78 @@ DataFileHeader ReadDataFileHeader(std::istream& file)
     return header;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+namespace {
+
+int OpenRegularFileAt(int folder, const char* path, std::size_t* size)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = std::move(s).str();
+    // Non-blocking, so that opening a FIFO does not wait for a writer; reads of a regular
+    // file ignore the flag.
+    const int fd = ::openat(folder, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (size) *size = static_cast<std::size_t>(st.st_size);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Reads the open file of the given size; a file that turns out larger is read on when it
+// is regular (checkedRegular: it is known to be).
+bool ReadOpenFile(int fd, std::size_t size, bool checkedRegular, std::string& bytes)
+{
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    std::string out;
+    // One byte more than the size, so that a file that grew since its size was taken is seen.
+    out.resize(size + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            struct stat st {};
+            if (!checkedRegular && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) return false;
+            checkedRegular = true;
+            out.resize(out.size() * 2);
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        // A regular file gives less than asked only at its end: no read to see the end.
+        if (have < out.size()) break;
+    }
+    out.resize(have);
+    bytes = std::move(out);
     return true;
+}
+
+bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
+{
+    std::size_t size = 0;
+    const int fd = OpenRegularFileAt(folder, path, &size);
+    return fd >= 0 && ReadOpenFile(fd, size, true, bytes);
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::size_t* size) { return OpenRegularFileAt(AT_FDCWD, path.c_str(), size); }
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadRegularFileAt(AT_FDCWD, path.c_str(), bytes); }
+
+bool ReadWholeFileAt(int folder, const std::string& name, std::string& bytes)
+{
+    return ReadRegularFileAt(folder, name.c_str(), bytes);
+}
+
+bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std::string& bytes)
+{
+    // Non-blocking: a FIFO put in the file's place reads as empty instead of waiting.
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd >= 0 && ReadOpenFile(fd, size, false, bytes);
 }
 
 bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength)
@@ -145,10 +250,12 @@ void ShowFileError(const std::string& message)
     platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
 }
 
+void ShowCannotOpenFile(const std::string& path) { ShowFileError("Cannot open file " + path); }
+
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
 {
     if (ReadWholeFile(path, bytes)) return true;
-    ShowFileError("Cannot open file " + path);
+    ShowCannotOpenFile(path);
     return false;
 }
 

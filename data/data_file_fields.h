@@ -17,6 +17,8 @@ std::string FormatIntField(long long value, int width);
 // Fixed notation with the given decimals, right-aligned in width characters (never cut);
 // halves round away from zero: FormatRealField(-33.5, 11, 6) = " -33.500000".
 std::string FormatRealField(double value, int width, int decimals);
+// FormatRealField appended to out, without a string of its own.
+void AppendRealField(std::string& out, double value, int width, int decimals);
 // The 23-character scientific form: sign or blank, digit, point, 14 digits, "E", sign,
 // 4 exponent digits: " 1.00000000000000E+0001".
 std::string FormatScientificField(double value);
@@ -34,8 +36,17 @@ struct DataFileHeader {
 };
 DataFileHeader ReadDataFileHeader(std::istream& file);
 
+// A file descriptor of a regular file opened for reading (close-on-exec), or -1; a FIFO,
+// device or folder is refused without blocking. The file's size goes to size when given.
+int OpenRegularFile(const std::string& path, std::size_t* size = nullptr);
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The same for a file named relative to an open folder (a file descriptor): reading many
+// files of one folder spares the walk along the folder's path for each of them.
+bool ReadWholeFileAt(int folder, const std::string& name, std::string& bytes);
+// ReadWholeFileAt for a regular file whose size the caller has just taken with its stat:
+// it is not taken again unless the file has grown since (then it must still be regular).
+bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std::string& bytes);
 // The file's lines (LF or CR LF ends); a line longer than maxLength reads as empty, so
 // that the lines keep their numbers. False when the file cannot be read.
 bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength = 4096);
@@ -47,6 +58,8 @@ namespace data {
 void MakeProgramFolderCurrent();
 // Reports a file that could not be read or written.
 void ShowFileError(const std::string& message);
+// Says "Cannot open file <path>".
+void ShowCannotOpenFile(const std::string& path);
 // Reads the whole file; when it cannot, says "Cannot open file <path>" and gives false.
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes);
 // Runs a load dialog (file name cleared first); the chosen names, empty when cancelled.

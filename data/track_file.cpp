@@ -17,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -140,15 +139,13 @@ struct BusyCursor {
     ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
 };
 
-// Reads a track file the user named whole and remembers its folder; when it cannot be
-// read, says so and makes the program folder current again.
-bool ReadChosenTrackFile(const std::string& path, std::string& bytes)
+// A track file the user named that cannot be read (not opened, or a read failed part way):
+// says so and makes the program folder current again.
+bool ChosenFileUnreadable(const std::string& path, const FileLineReader& lines)
 {
-    if (!ReadDataFileOrReport(path, bytes)) {
-        MakeProgramFolderCurrent();
-        return false;
-    }
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (lines.IsOpen() && !lines.Failed()) return false;
+    ShowCannotOpenFile(path);
+    MakeProgramFolderCurrent();
     return true;
 }
 
@@ -171,32 +168,6 @@ TrackFileAttributes ParseTrackAttributes(std::string_view line)
 }
 
 namespace {
-
-// FormatRealField appended to the line, with a fast path for the values a track carries: a
-// value clear of a rounding tie is written by to_chars, which rounds the exact binary value
-// as the shared routine's library call does; anything else goes to the shared routine.
-void AppendRealField(std::string& line, double value, int width, int decimals)
-{
-    static constexpr double scale[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7};
-    const double scaled = std::fabs(value) * scale[decimals];
-    const double fraction = scaled - std::floor(scaled);
-    char buffer[48];
-    if (std::isfinite(value) && scaled < 1e15 && std::fabs(fraction - 0.5) > 1e-6) {
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                             std::chars_format::fixed, decimals);
-        if (ec == std::errc{}) {
-            const std::string_view digits(buffer, end - buffer);
-            const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
-            const bool negative = std::signbit(value) && !zero;
-            const int length = int(digits.size()) + (negative ? 1 : 0);
-            if (length < width) line.append(std::size_t(width - length), ' ');
-            if (negative) line += '-';
-            line += digits;
-            return;
-        }
-    }
-    line += FormatRealField(value, width, decimals);
-}
 
 void AppendTwoDigits(std::string& line, int v)
 {
@@ -316,10 +287,9 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     if (!FileToLoad(app::FileDialogs().LoadPlotFile, fileName, path)) return false;
     app::StoreStatus().ProcessMessages();
     BusyCursor busy;
-    std::string bytes;
-    if (!ReadChosenTrackFile(path, bytes)) return false;
+    FileLineReader lines(path);
+    if (ChosenFileUnreadable(path, lines)) return false;
 
-    LineCursor lines(bytes);
     std::string_view line;
     lines.Next(line);  // identification
     lines.Next(line);
@@ -344,6 +314,8 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
         if (!chain.Append(f.Int(3, 0), date, f.Single(4, app::NoAltitude), lon, lat)) break;
         Progress(chain.Count());
     }
+    if (ChosenFileUnreadable(path, lines)) return false;
+    app::SetDataFileFolder(app::ExtractFileDir(path));
 
     // Only now does the slot change: offer to save what it holds, then replace it.
     ClearTrack(track, false);
@@ -395,10 +367,9 @@ bool AppendTrackFromFile()
     if (!FileToLoad(app::FileDialogs().LoadPlotFile, {}, path)) return false;
     app::StoreStatus().ProcessMessages();
     BusyCursor busy;
-    std::string bytes;
-    if (!ReadChosenTrackFile(path, bytes)) return false;
+    FileLineReader lines(path);
+    if (ChosenFileUnreadable(path, lines)) return false;
 
-    LineCursor lines(bytes);
     std::string_view line;
     lines.Next(line);
     const bool compactDates = line.find(" CE ") != std::string_view::npos;
@@ -441,6 +412,8 @@ bool AppendTrackFromFile()
         if (!chain.Append(segment, date, f.Int(4, -777), lon, lat)) break;
         Progress(s.PointCount + chain.Count());
     }
+    if (ChosenFileUnreadable(path, lines)) return false;
+    app::SetDataFileFolder(app::ExtractFileDir(path));
     chain.MoveToTrack(1);
     Status(app::ResourceString("Track Points Loaded"));
     ShowTracksOnMap();
@@ -456,10 +429,10 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
     if (mapTrack < 1 || mapTrack > MapTrackCount || app::IsBlank(fileName)) return false;
     std::error_code error;
     const std::string path = std::filesystem::absolute(fileName, error).string();
-    std::string bytes;
-    if (error || !ReadWholeFile(path, bytes)) return false;
+    if (error) return false;
+    FileLineReader lines(path);
+    if (!lines.IsOpen()) return false;
 
-    LineCursor lines(bytes);
     std::string_view line;
     lines.Next(line);
     lines.Next(line);
@@ -481,6 +454,7 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
         geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
         if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, app::NoAltitude), lon, lat)) break;
     }
+    if (lines.Failed()) return false;
     ClearMapTrack(mapTrack);
     TMapTrackSlot& s = MapTrackTable[mapTrack];
     s.TrackWidth = a.Width;

@@ -18,19 +18,23 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace data {
 
 std::array<TTrackSlot, TrackCount + 1> TrackTable;
 std::array<TMapTrackSlot, MapTrackCount + 1> MapTrackTable;
 
-static_assert(sizeof(TTrackPointRec) <= 72, "a track point must stay within 80 bytes of heap");
+static_assert(sizeof(TTrackPointRec) <= 64, "a track point must stay within 64 bytes");
 
 namespace {
 
@@ -47,16 +51,106 @@ void RepaintMap() { app::StoreMapView().RepaintMap(); }
 std::uint64_t revision = 0;
 void Changed() { ++revision; }
 
+// Track points come from chunks of one shared pool instead of a heap block each: a point
+// then costs its 64 bytes and no allocator header, and loading a long track makes a few
+// hundred allocations instead of one per point. A freed point goes on the free list; when
+// no point is left the chunks go back to the heap. One pool serves every list, as points
+// are freed one at a time from any list and lists are spliced and swapped whole. Under the
+// address sanitizer a free point stays poisoned, so that a use after its deletion is caught.
+class PointPool {
+public:
+    // nullptr when memory cannot be had.
+    TTrackPointRec* Allocate() noexcept
+    {
+        Slot* slot = free_;
+        if (slot) {
+            ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+            free_ = slot->next;
+        } else {
+            if (next_ == end_ && !AddChunk()) return nullptr;
+            slot = next_++;
+            ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+        }
+        ++live_;
+        return new (slot->bytes) TTrackPointRec;
+    }
+
+    void Free(TTrackPointRec* p) noexcept
+    {
+        p->~TTrackPointRec();
+        Slot* slot = reinterpret_cast<Slot*>(p);
+        slot->next = free_;
+        free_ = slot;
+        ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot));
+        if (--live_ == 0) {
+            for (const auto& chunk : chunks_) ASAN_UNPOISON_MEMORY_REGION(chunk.get(), ChunkSlots * sizeof(Slot));
+            chunks_.clear();
+            free_ = next_ = end_ = nullptr;
+        }
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(TTrackPointRec) unsigned char bytes[sizeof(TTrackPointRec)];
+    };
+    // 64 KiB: large enough that the per-chunk cost vanishes, small enough to stay on the heap.
+    static constexpr std::size_t ChunkSlots = 1024;
+
+    bool AddChunk() noexcept
+    {
+        try {
+            chunks_.reserve(chunks_.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        std::unique_ptr<Slot[]> chunk(new (std::nothrow) Slot[ChunkSlots]);
+        if (!chunk) return false;
+        next_ = chunk.get();
+        end_ = next_ + ChunkSlots;
+        ASAN_POISON_MEMORY_REGION(next_, ChunkSlots * sizeof(Slot));
+        chunks_.push_back(std::move(chunk));
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    Slot* free_ = nullptr;
+    Slot* next_ = nullptr;
+    Slot* end_ = nullptr;
+    std::size_t live_ = 0;
+};
+
+// Never destroyed: a list that is freed late in the program's exit still finds its pool.
+PointPool& Pool()
+{
+    static PointPool* pool = new PointPool;
+    return *pool;
+}
+
+// The flag as a point holds it: -8..7 as given; any other value becomes the value in that
+// range that every reader treats alike (odd: 3, even: 2; neither is 0, 1 or 4).
+int StoredSegmentFlag(int newSegment)
+{
+    if (newSegment >= -8 && newSegment <= 7) return newSegment;
+    return newSegment % 2 != 0 ? 3 : 2;
+}
+
 TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lon, double lat)
 {
-    auto* p = new (std::nothrow) TTrackPointRec;
+    TTrackPointRec* p = Pool().Allocate();
     if (!p) return nullptr;
     p->Lat = lat;
     p->Lon = lon;
     p->Date = date;
-    p->NewSegment = newSegment;
+    p->NewSegment = StoredSegmentFlag(newSegment);
     p->Altitude = static_cast<float>(altitude);
     return p;
+}
+
+void FreePoint(TTrackPointRec* p)
+{
+    FreeControl(p->Control);
+    Pool().Free(p);
 }
 
 void Append(TTrackPointRec*& head, TTrackPointRec*& tail, TTrackPointRec* p)
@@ -138,8 +232,7 @@ void FreeTrackPoints(TTrackPointRec*& head, TTrackPointRec*& tail)
     Changed();
     for (TTrackPointRec* p = head; p;) {
         TTrackPointRec* next = p->Next;
-        FreeControl(p->Control);
-        delete p;
+        FreePoint(p);
         p = next;
     }
     head = tail = nullptr;
@@ -270,8 +363,7 @@ void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
     if (node->Next) node->Next->Prev = node->Prev;
     else s.Tail = node->Prev;
     if (markNextSegment && node->Next) node->Next->NewSegment = 1;
-    FreeControl(node->Control);
-    delete node;
+    FreePoint(node);
     --s.PointCount;
     if (track == 1) MarkActiveTrackChanged();
 }
@@ -292,8 +384,7 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
             else s.Head = next;
             if (next) next->Prev = p->Prev;
             else s.Tail = p->Prev;
-            FreeControl(p->Control);
-            delete p;
+            FreePoint(p);
             --s.PointCount;
             if (++deleted % 100 == 0) Status(0, "Track Point " + std::to_string(deleted) + " Processed");
         }

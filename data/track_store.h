@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace data {
 
 class MapObjectControl;
 
-// One point of a track. 72 bytes: fields are grouped by size so that a node costs at most
-// 80 bytes of heap with the allocator's header.
+// One point of a track, 64 bytes. The running number and the two flags share one word:
+// NewSegment holds -8..7 (a point is created with any other value mapped into that range
+// with the same meaning, see NewPoint), Number up to 67,108,863.
 struct TTrackPointRec {
     double Lat = 0.0;  // degrees, working datum
     double Lon = 0.0;
@@ -22,10 +24,11 @@ struct TTrackPointRec {
     TTrackPointRec* Prev = nullptr;
     int PixelX = -777;  // cached map pixel; -777 = not computed
     int PixelY = -777;
-    int NewSegment = 0;  // 1 = starts a new segment
     float Altitude = -777.0f;  // feet; -777 = none
-    int Marked = 0;
-    int Number = 0;  // running number within a user track
+    std::int32_t Number : 27 = 0;  // running number within a user track
+    // 1 = starts a new segment; polygons also start at any odd value and at 4.
+    std::int32_t NewSegment : 4 = 0;
+    std::uint32_t Marked : 1 = 0;
 };
 
 inline constexpr int TrackCount = 75;

@@ -3,7 +3,10 @@
 #include "mapview/map_index.h"
 #include "core/unknown_values.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
+#include "data/comma_fields.h"
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
@@ -64,20 +69,33 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines)
+// The folder index is synced before its rename, so that a crash leaves the old one or the
+// new one whole; the rename need not be durable, as either names index files that are
+// checked before use.
+void WriteFolderIndex(const std::string& path, const std::vector<std::string>& lines)
 {
-    data::WriteFileAtomically(path, JoinLines(lines));
+    data::AtomicFileWriter writer(path);
+    writer.SkipFolderSync();
+    writer.Write(JoinLines(lines));
+    writer.Commit();
 }
 
 // A folder's index file is a cache, renamed into place without a sync: a file that a crash
 // left short lacks its end line, which makes it out of date for the scan and empty for a
-// search. The folder index keeps its synced write.
-void WriteIndexFile(const std::string& path, const std::vector<std::string>& lines)
+// search. The temporaries of killed writes are removed once per scan (RemoveStaleIndexFiles).
+void WriteIndexFile(const std::string& path, std::string_view bytes)
 {
     data::AtomicFileWriter writer(path);
     writer.SkipSync();
-    writer.Write(JoinLines(lines));
+    writer.LeaveStaleTemporaries();
+    writer.Write(bytes);
     writer.Commit();
+}
+
+void RemoveStaleIndexFiles(const std::string& programFolder)
+{
+    data::RemoveStaleTemporaries(SystemFilesFolder(programFolder), "",
+                                 [](std::string_view target) { return target.ends_with(".ndx1"); });
 }
 
 bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return Upper(a) < Upper(b); }
@@ -96,88 +114,154 @@ std::uint32_t DosDateTime(std::time_t when)
 
 bool IsMapFileName(const std::string& name) { return Upper(fs::path(name).extension().string()) == ".MAP"; }
 
-// One scanned folder: its map files (sorted by name) and their checksum.
+// One scanned folder: its map files (sorted by name) and their checksum, and the sizes of
+// those that were regular files when the checksum was taken (none for the others).
 struct FolderBlock {
     std::string folder;
     std::optional<std::int32_t> checksum;  // none: no map files
     std::vector<std::string> names;
+    std::vector<std::optional<std::size_t>> sizes;
 };
 
-// Appends the folder's block after those of its sub-folders.
+// An open folder, closed with the scope; fd is -1 when it could not be opened.
+struct OpenFolder {
+    int fd;
+    explicit OpenFolder(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenFolder()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+};
+
+// Appends the folder's block after those of its sub-folders. Entries are looked at relative
+// to the open folder: thousands of maps cost no walk along the folder's path each.
 void ScanMapFolder(const std::string& folder, bool subFolders, std::vector<FolderBlock>& blocks)
 {
-    FolderBlock block{folder, std::nullopt, {}};
+    FolderBlock block{folder, std::nullopt, {}, {}};
     std::vector<std::string> subs;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code typeError;
-        if (it->is_directory(typeError)) {
-            if (subFolders) subs.push_back(name);
-        } else if (IsMapFileName(name)) {
-            block.names.push_back(name);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir) {
+        const int fd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.empty() || name[0] == '.') continue;
+            // A link or an entry of unknown type is taken as what it leads to.
+            struct stat st {};
+            const bool isFolder = entry->d_type == DT_DIR ||
+                                  ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                   ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode));
+            if (isFolder) {
+                if (subFolders) subs.push_back(name);
+            } else if (IsMapFileName(name)) {
+                block.names.push_back(name);
+            }
         }
+        std::sort(block.names.begin(), block.names.end());
+        if (!block.names.empty()) {
+            std::uint32_t sum = 0;
+            for (const std::string& name : block.names) {
+                struct stat st {};
+                const bool found = ::fstatat(fd, name.c_str(), &st, 0) == 0;
+                if (found) sum += static_cast<std::uint32_t>(st.st_size) + DosDateTime(st.st_mtime);
+                for (unsigned char c : name) sum += c;
+                block.sizes.push_back(found && S_ISREG(st.st_mode) ? std::optional(static_cast<std::size_t>(st.st_size))
+                                                                   : std::nullopt);
+            }
+            block.checksum = static_cast<std::int32_t>(sum);
+        }
+        ::closedir(dir);
     }
     std::sort(subs.begin(), subs.end());
     for (const std::string& sub : subs) ScanMapFolder(folder + "/" + sub, subFolders, blocks);
-    std::sort(block.names.begin(), block.names.end());
-    if (!block.names.empty()) {
-        std::uint32_t sum = 0;
-        for (const std::string& name : block.names) {
-            struct stat st {};
-            if (::stat((folder + "/" + name).c_str(), &st) == 0)
-                sum += static_cast<std::uint32_t>(st.st_size) + DosDateTime(st.st_mtime);
-            for (unsigned char c : name) sum += c;
-        }
-        block.checksum = static_cast<std::int32_t>(sum);
-    }
     blocks.push_back(std::move(block));
 }
 
-void AddPoint(std::vector<std::string>& out, int number, double lat, double lon, int datum)
+void AppendLine(std::string& out, std::string_view line)
 {
-    geodesy::ConvertDatum(datum, geodesy::Wgs84DatumIndex, lat, lon);
-    out.push_back(std::to_string(number));
-    out.push_back(data::FormatRealField(lon, 10, 6));
-    out.push_back(data::FormatRealField(lat, 10, 6));
+    out += line;
+    out += "\r\n";
 }
 
-// The record of one map file; nothing for a file that is unreadable or no map file.
-void IndexMapFile(const std::string& path, std::vector<std::string>& out)
+// Datum indices by the names map files give, for one build: most maps of a tree share
+// their datum, and the lookup by name compares with every datum of the table.
+class DatumNames {
+public:
+    int Find(const std::string& name)
+    {
+        const auto known = indices_.find(name);
+        if (known != indices_.end()) return known->second;
+        const int datum = geodesy::FindDatumIndex(name);
+        indices_.emplace(name, datum);
+        return datum;
+    }
+
+private:
+    std::map<std::string, int, std::less<>> indices_;
+};
+
+void AddPoint(std::string& out, int number, double lat, double lon, int datum)
 {
-    using app::GetCommaField;
-    using app::GetCommaFloat;
-    std::vector<std::string> lines;
-    if (!ReadLines(path, lines) || lines.empty() || lines[0].find("Trovimapper") == std::string::npos) return;
-    const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
-    const int datum = geodesy::FindDatumIndex(GetCommaField(line(5), 1, "WGS 84"));
-    const double scaleFactor = line(6).find("MSF") != std::string::npos ? GetCommaFloat(line(6), 2, 1.0) : 1.0;
-    out.insert(out.end(), {"*MAP*", path, "*NAME*", line(2), "*IMAGE*", line(3)});
+    geodesy::ConvertDatum(datum, geodesy::Wgs84DatumIndex, lat, lon);
+    out += std::to_string(number);
+    out += "\r\n";
+    data::AppendRealField(out, lon, 10, 6);
+    out += "\r\n";
+    data::AppendRealField(out, lat, 10, 6);
+    out += "\r\n";
+}
+
+// The index lines of one map file's bytes, appended to out; nothing for a file that is no
+// map file. Lines are taken as ReadBoundedLines gives them.
+void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& datums, std::string& out)
+{
+    std::vector<std::string_view> lines;
+    data::LineCursor cursor(bytes);
+    for (std::string_view l; cursor.Next(l);) lines.push_back(l.size() > MaxLineLength ? std::string_view() : l);
+    if (lines.empty() || lines[0].find("Trovimapper") == std::string_view::npos) return;
+    const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string_view(); };
+    data::CommaFields f;
+    f.Split(line(5));
+    const int datum = datums.Find(f.Text(1, "WGS 84"));
+    f.Split(line(6));
+    const double scaleFactor = line(6).find("MSF") != std::string_view::npos ? f.Float(2, 1.0) : 1.0;
+    for (std::string_view text : {std::string_view("*MAP*"), std::string_view(path), std::string_view("*NAME*"), line(2),
+                                  std::string_view("*IMAGE*"), line(3)})
+        AppendLine(out, text);
     bool pointCountGiven = false;
     for (std::size_t n = 7; n <= lines.size(); ++n) {
-        const std::string& l = lines[n - 1];
-        const std::string key = GetCommaField(l, 1, "");
+        // Most lines are calibration points: their first field is enough to pass them by.
+        const std::string_view l = lines[n - 1];
+        if (l.substr(0, l.find(',')).find("MM") == std::string_view::npos) continue;
+        f.Split(l);
+        const std::string key = f.Text(1, "");
         if (key.find("MM0") != std::string::npos) {
-            out.insert(out.end(), {"*MM0*", GetCommaField(l, 2, "Yes")});
+            AppendLine(out, "*MM0*");
+            AppendLine(out, f.Text(2, "Yes"));
         } else if (key.find("MMPNUM") != std::string::npos) {
-            out.insert(out.end(), {"*MMPNUM*", GetCommaField(l, 2, "4")});
+            AppendLine(out, "*MMPNUM*");
+            AppendLine(out, f.Text(2, "4"));
             pointCountGiven = true;
         } else if (key.find("MMPLL") != std::string::npos) {
-            if (!pointCountGiven) out.insert(out.end(), {"*MMPNUM*", "4"});
+            if (!pointCountGiven) AppendLine(out, "*MMPNUM*"), AppendLine(out, "4");
             pointCountGiven = true;
-            AddPoint(out, app::GetCommaInt(l, 2, 1), GetCommaFloat(l, 4, 0.0), GetCommaFloat(l, 3, 0.0), datum);
+            AddPoint(out, f.Int(2, 1), f.Float(4, 0.0), f.Float(3, 0.0), datum);
         } else if (key.find("MM1C") != std::string::npos) {
-            out.insert(out.end(), {"*MMPNUM*", "4"});
+            AppendLine(out, "*MMPNUM*");
+            AppendLine(out, "4");
             static constexpr int lonFields[4] = {2, 4, 8, 6};
             for (int i = 0; i < 4; ++i)
-                AddPoint(out, i + 1, GetCommaFloat(l, lonFields[i] + 1, 0.0), GetCommaFloat(l, lonFields[i], 0.0),
-                         datum);
+                AddPoint(out, i + 1, f.Float(lonFields[i] + 1, 0.0), f.Float(lonFields[i], 0.0), datum);
         } else if (key.find("MM1B") != std::string::npos) {
-            out.insert(out.end(), {"*MM1B*", data::FormatRealField(GetCommaFloat(l, 2, 99999.0) * scaleFactor, 20, 6)});
+            AppendLine(out, "*MM1B*");
+            data::AppendRealField(out, f.Float(2, 99999.0) * scaleFactor, 20, 6);
+            out += "\r\n";
         }
     }
-    out.insert(out.end(), {"*CHECK*", "*END*", ""});
+    AppendLine(out, "*CHECK*");
+    AppendLine(out, "*END*");
+    AppendLine(out, "");
 }
 
 using FolderIndex = std::vector<std::string>;
@@ -194,15 +278,12 @@ FolderIndex LoadFolderIndex(const std::string& path)
     return lines;
 }
 
-// "<last name>.ndx1", or with "_1", "_2"... when that file exists or another line holds it.
-std::string NewIndexFileName(const std::string& programFolder, const std::string& folder, const FolderIndex& index)
+// "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it.
+std::string NewIndexFileName(const std::string& programFolder, const std::string& folder,
+                             const std::multiset<std::string>& named)
 {
     const std::string base = SystemFilesFolder(programFolder) + "/" + fs::path(folder).filename().string();
-    const auto taken = [&index](const std::string& file) {
-        if (app::FileExists(file)) return true;
-        return std::any_of(index.begin(), index.end(),
-                           [&file](const std::string& line) { return line[0] != '*' && LineIndexFile(line) == file; });
-    };
+    const auto taken = [&named](const std::string& file) { return named.contains(file) || app::FileExists(file); };
     std::string file = base + ".ndx1";
     for (int n = 1; taken(file); ++n) file = base + "_" + std::to_string(n) + ".ndx1";
     return file;
@@ -227,41 +308,59 @@ bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std
     return in.read(tail.data(), std::streamsize(tail.size())) && tail == end;
 }
 
-// The index file of each folder of the folder index, by upper-case folder (first line wins).
-using IndexFiles = std::map<std::string, std::string>;
+// The folder index while a scan changes it: its lines, the index file of each folder by
+// upper-case folder (first line wins), and the index files its lines name (freed lines
+// name none).
+struct FolderIndexLines {
+    FolderIndex lines;
+    std::map<std::string, std::string> files;
+    std::multiset<std::string> named;
 
-IndexFiles IndexFilesByFolder(const FolderIndex& index)
-{
-    IndexFiles files;
-    for (const std::string& line : index)
-        if (!line.empty() && line[0] != '*') files.emplace(Upper(LineFolder(line)), LineIndexFile(line));
-    return files;
-}
+    explicit FolderIndexLines(FolderIndex loaded) : lines(std::move(loaded))
+    {
+        for (const std::string& line : lines) {
+            if (line.empty() || line[0] == '*') continue;
+            files.emplace(Upper(LineFolder(line)), LineIndexFile(line));
+            named.insert(LineIndexFile(line));
+        }
+    }
+};
 
-void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndex& index, IndexFiles& files)
+void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndexLines& index,
+                    DatumNames& datums)
 {
-    std::string& indexFile = files[Upper(block.folder)];
+    std::string& indexFile = index.files[Upper(block.folder)];
     if (indexFile.empty()) {
-        indexFile = NewIndexFileName(programFolder, block.folder, index);
-        index.push_back(block.folder + "," + indexFile);
+        indexFile = NewIndexFileName(programFolder, block.folder, index.named);
+        index.lines.push_back(block.folder + "," + indexFile);
+        index.named.insert(indexFile);
     }
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
     app::StoreStatus().SetStatusText(
         0, app::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
     app::StoreStatus().ProcessMessages();
-    std::vector<std::string> out{IndexHeader, block.folder, std::to_string(*block.checksum)};
-    for (const std::string& name : block.names) IndexMapFile(block.folder + "/" + name, out);
-    out.push_back(IndexEnd);
+    std::string out;
+    AppendLine(out, IndexHeader);
+    AppendLine(out, block.folder);
+    AppendLine(out, std::to_string(*block.checksum));
+    const OpenFolder dir(block.folder);
+    std::string bytes;
+    for (std::size_t i = 0; i < block.names.size(); ++i)
+        if (dir.fd >= 0 && block.sizes[i] && data::ReadStatedFileAt(dir.fd, block.names[i], *block.sizes[i], bytes))
+            IndexMapFile(block.folder + "/" + block.names[i], bytes, datums, out);
+    AppendLine(out, IndexEnd);
     WriteIndexFile(indexFile, out);
 }
 
-void FreeFolderLines(const std::string& folder, FolderIndex& index, IndexFiles& files)
+void FreeFolderLines(const std::string& folder, FolderIndexLines& index)
 {
-    if (files.erase(Upper(folder)) == 0) return;
-    for (std::string& line : index) {
+    if (index.files.erase(Upper(folder)) == 0) return;
+    for (std::string& line : index.lines) {
         if (line.empty() || line[0] == '*' || !SameText(LineFolder(line), folder)) continue;
+        const std::string file = LineIndexFile(line);
         std::error_code ec;
-        fs::remove(LineIndexFile(line), ec);
+        fs::remove(file, ec);
+        index.named.erase(index.named.find(file));
         line = "*";
     }
 }
@@ -459,7 +558,7 @@ void PruneMapFolderIndex(const std::string& programFolder)
             fs::remove(LineIndexFile(line), ec);
         }
     }
-    WriteLines(path, kept);
+    WriteFolderIndex(path, kept);
 }
 
 void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders)
@@ -478,21 +577,22 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     state.ScanSubFolders = subFolders;
     std::error_code ec;
     fs::create_directories(SystemFilesFolder(programFolder), ec);
+    RemoveStaleIndexFiles(programFolder);
 
-    FolderIndex index = LoadFolderIndex(indexPath);
-    const FolderIndex loaded = index;
-    IndexFiles files = IndexFilesByFolder(index);
+    const FolderIndex loaded = LoadFolderIndex(indexPath);
+    FolderIndexLines index(loaded);
     std::vector<FolderBlock> blocks;
     ScanMapFolder(folder, subFolders, blocks);
+    DatumNames datums;
     for (const FolderBlock& block : blocks) {
         if (state.StopRequested) break;
         if (block.checksum)
-            IndexMapFolder(programFolder, block, index, files);
+            IndexMapFolder(programFolder, block, index, datums);
         else
-            FreeFolderLines(block.folder, index, files);
+            FreeFolderLines(block.folder, index);
     }
-    std::stable_sort(index.begin(), index.end(), CaseInsensitiveLess);
-    if (index != loaded || !app::FileExists(indexPath)) WriteLines(indexPath, index);
+    std::stable_sort(index.lines.begin(), index.lines.end(), CaseInsensitiveLess);
+    if (index.lines != loaded || !app::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
     app::StoreStatus().ProcessMessages();
 }

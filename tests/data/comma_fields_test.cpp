@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CommaFields, NumbersAsTheSharedReaderReadsThem)
 {
@@ -46,6 +54,45 @@ TEST(CommaFields, SinglePrecisionFieldBeyondTheFloatRangeTakesItsDefault)
     EXPECT_EQ(f.Single(3, -777.0f), -777.0f);
     EXPECT_EQ(f.Single(4, -777.0f), -777.0f);
     EXPECT_EQ(f.Single(5, -777.0f), 100.0f);
+}
+
+// The file reader gives the lines the cursor gives over the same bytes, also where lines
+// and CR LF pairs cross the reader's 1 MiB buffer, for a line longer than the buffer and
+// for a last line without its LF.
+TEST(FileLineReader, LinesAsTheCursorGivesThemAcrossItsBuffer)
+{
+    const fs::path dir = fs::temp_directory_path() / ("file_lines_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string bytes;
+    for (int i = 0; bytes.size() < (3u << 20); ++i) {
+        bytes += std::string(std::size_t(i % 97), char('a' + i % 26));
+        bytes += i % 5 == 0 ? "\n" : (i % 7 == 0 ? "\r\r\n" : "\r\n");
+        if (i == 5000) bytes += std::string((2u << 20) + 3, 'L') + "\r\n";  // longer than the buffer
+    }
+    const std::string endings[] = {"", "\n", "\r\n", "last line", "last\r"};
+    for (const std::string& ending : endings) {
+        SCOPED_TRACE(ending.size());
+        const std::string text = bytes + ending;
+        std::ofstream(dir / "lines.txt", std::ios::binary) << text;
+        std::vector<std::string> expected, got;
+        data::LineCursor cursor(text);
+        for (std::string_view line; cursor.Next(line);) expected.emplace_back(line);
+        data::FileLineReader reader((dir / "lines.txt").string());
+        ASSERT_TRUE(reader.IsOpen());
+        for (std::string_view line; reader.Next(line);) got.emplace_back(line);
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+    }
+    std::ofstream(dir / "empty.txt");
+    std::string_view line;
+    EXPECT_FALSE(data::FileLineReader((dir / "empty.txt").string()).Next(line));
+    for (const fs::path& missing : {dir / "none.txt", dir}) {
+        data::FileLineReader reader(missing.string());
+        EXPECT_FALSE(reader.IsOpen());
+        EXPECT_FALSE(reader.Next(line));
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

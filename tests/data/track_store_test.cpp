@@ -249,6 +249,96 @@ TEST_F(TrackStoreTest, SplitStopsAtTrack75)
     EXPECT_EQ(std::round(TrackTable[75].Head->Lon * MetresPerDegree), 73000);
 }
 
+// Points come from a shared pool that reuses freed points: through appends, inserts,
+// deletions, a split, a swap and clearing, every list holds the points of a plain model
+// in its order both ways, with their values.
+TEST_F(TrackStoreTest, ListsMatchAModelThroughEditsThatReusePoints)
+{
+    using Model = std::vector<std::pair<double, int>>;  // x metres, segment flag
+    Model model[4];
+    auto check = [&](int step) {
+        for (int t = 1; t <= 3; ++t) {
+            SCOPED_TRACE(testing::Message() << "step " << step << " track " << t);
+            Model forward, backward;
+            for (auto* p = TrackTable[t].Head; p; p = p->Next)
+                forward.push_back({std::round(p->Lon * MetresPerDegree), int(p->NewSegment)});
+            for (auto* p = TrackTable[t].Tail; p; p = p->Prev)
+                backward.insert(backward.begin(), {std::round(p->Lon * MetresPerDegree), int(p->NewSegment)});
+            EXPECT_EQ(forward, model[t]);
+            EXPECT_EQ(backward, model[t]);
+            EXPECT_EQ(TrackTable[t].PointCount, int(model[t].size()));
+        }
+    };
+    auto nth = [](int track, int n) {
+        auto* p = TrackTable[track].Head;
+        while (n-- > 0) p = p->Next;
+        return p;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        Add(1, i, 0, i % 700 == 0 ? 1 : 0);
+        model[1].push_back({double(i), i % 700 == 0 ? 1 : 0});
+    }
+    check(0);
+    // Every third point goes; freed points come back for the inserts after.
+    for (int i = int(model[1].size()) - 1; i >= 0; i -= 3) {
+        data::DeleteTrackPoint(1, nth(1, i), false);
+        model[1].erase(model[1].begin() + i);
+    }
+    check(1);
+    for (int i = 0; i < 500; ++i) {
+        const int at = (i * 37) % int(model[1].size());
+        ASSERT_NE(data::InsertTrackPointAfter(nth(1, at), 0, 0, 0, (10000.0 + i) / MetresPerDegree, 0), nullptr);
+        ++TrackTable[1].PointCount;
+        model[1].insert(model[1].begin() + at + 1, {10000.0 + i, 0});
+    }
+    check(2);
+    data::DeleteTrackPoint(1, TrackTable[1].Head, true);
+    model[1].erase(model[1].begin());
+    model[1].front().second = 1;
+    check(3);
+    // Split: the segments of track 1 (each more than one point) into tracks 2, 3, ...
+    data::SplitTrackAtBreaks();
+    Model splitModel[4];
+    int target = 1;
+    for (const auto& point : model[1]) {
+        if (target == 1 || point.second == 1) ++target;
+        if (target <= 3) splitModel[target].push_back(point);
+    }
+    model[2] = splitModel[2];
+    model[3] = splitModel[3];
+    check(4);
+    data::SwapTracks(1, 3);
+    std::swap(model[1], model[3]);
+    check(5);
+    data::ClearTrack(3, false);
+    model[3].clear();
+    data::ClearAllTracks(false);  // no point left: the pool starts afresh
+    model[1].clear();
+    model[2].clear();
+    check(6);
+    Add(2, 5);
+    model[2].push_back({5.0, 0});
+    check(7);
+}
+
+// A point keeps its segment flag in four bits: -8..7 as given, other values as the value in
+// that range that every reader treats alike (a segment start at 1, a polygon start at odd
+// values and 4, a section start at any value but 0).
+TEST_F(TrackStoreTest, SegmentFlagsBeyondTheStoredRangeKeepTheirMeaning)
+{
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {4, 4},   {7, 7},         {-8, -8},
+                                         {8, 2},  {9, 3},  {-9, 3},  {-10, 2},      {2147483647, 3}};
+    for (auto [given, stored] : cases) Add(2, 0, 0, given);
+    std::vector<int> expected;
+    for (auto [given, stored] : cases) expected.push_back(stored);
+    EXPECT_EQ(Segments(2), expected);
+    for (auto [given, stored] : cases) {
+        EXPECT_EQ(given == 1, stored == 1) << given;
+        EXPECT_EQ(given % 2 != 0 || given == 4, stored % 2 != 0 || stored == 4) << given;
+        EXPECT_EQ(given != 0, stored != 0) << given;
+    }
+}
+
 TEST_F(TrackStoreTest, NearestPointAndLine)
 {
     Add(1, 10000);

@@ -180,6 +180,27 @@ TEST_F(MapIndexTest, RescansRewriteOnlyChangedFoldersAfterThePause)
     EXPECT_FALSE(fs::exists(outerIndex));
 }
 
+// Index files are written through temporaries that a killed scan leaves behind: the next
+// scan removes those older than the program, once for all index files, and leaves other
+// files and a younger one (a scan still running in another instance) alone.
+TEST_F(MapIndexTest, AScanRemovesTheTemporariesOfKilledIndexWrites)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    const fs::path system = program + "/System Files";
+    const std::string stale[] = {".Maps.ndx1.AbC123", ".Other_2.ndx1.x9Y8z7"};
+    const std::string kept[] = {".Maps.ndx1.Young1", ".notes.txt.AbC123", ".Maps.ndx1.AbC12", "Maps.ndx1.AbC123"};
+    for (const std::string& name : stale) Write(system / name, "x");
+    for (const std::string& name : kept) Write(system / name, "x");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : stale) fs::last_write_time(system / name, old);
+    for (const std::string& name : kept)
+        if (name != ".Maps.ndx1.Young1") fs::last_write_time(system / name, old);
+    Update();
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(system / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(system / name)) << name;
+    EXPECT_TRUE(fs::exists(IndexFile("Maps.ndx1")));
+}
+
 // The outline of a map on another datum is indexed in WGS 84, as PROJ's cs2cs converts it
 // with the datum's three shifts.
 TEST_F(MapIndexTest, OutlinesOfOtherDatumsAreIndexedInWgs84)

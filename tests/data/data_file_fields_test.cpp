@@ -1,0 +1,68 @@
+// Whole-file reading and the fixed-width number fields of the data files.
+#include "data/data_file_fields.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A FIFO without a writer would block an ordinary open: it is refused at once, as is a
+// folder; a regular file gives exactly its bytes, an empty one none.
+TEST(ReadWholeFile, RegularFilesOnlyAndTheirExactBytes)
+{
+    const fs::path dir = fs::temp_directory_path() / ("whole_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+    std::ofstream(dir / "data.bin", std::ios::binary) << bytes;
+    std::ofstream(dir / "empty.bin");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+
+    std::string read = "untouched";
+    EXPECT_TRUE(data::ReadWholeFile((dir / "data.bin").string(), read));
+    EXPECT_TRUE(read == bytes);
+    EXPECT_TRUE(data::ReadWholeFile((dir / "empty.bin").string(), read));
+    EXPECT_EQ(read, "");
+    read = "untouched";
+    for (const fs::path& refused : {dir / "pipe", dir, dir / "none"})
+        EXPECT_FALSE(data::ReadWholeFile(refused.string(), read)) << refused;
+    EXPECT_EQ(read, "untouched");
+    fs::remove_all(dir);
+}
+
+// Away from a rounding tie the field is the C library's fixed form right-aligned in its
+// width: a check on many values against printf, independent of the fast formatting.
+TEST(FormatRealField, AsPrintfAwayFromTies)
+{
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = i % 8, width = 4 + i % 17;
+        const double value = mantissa(random) * std::pow(10.0, i % 13 - 2);
+        const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+        // Ties round away from zero (the table of hand-worked cases covers them), and a value
+        // that rounds to zero loses its sign.
+        if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-3 || scaled < 1.0) continue;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
+        ASSERT_EQ(data::FormatRealField(value, width, decimals), expected) << value << " " << decimals;
+        std::string appended = "x";
+        data::AppendRealField(appended, value, width, decimals);
+        ASSERT_EQ(appended, std::string("x") + expected);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+}  // namespace
