@@ -54,7 +54,7 @@ protected:
     {
         app::ResetAllState();
         app::CreateDm1();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
         ResetImportDefaults();
         ResetChartImportState();
     }
