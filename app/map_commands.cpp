@@ -79,7 +79,7 @@ void InstallMapFileHooks()
         filledBlank = true;
     }
     if (!s.PruneMapFolderIndex) {
-        s.PruneMapFolderIndex = [] { mapview::PruneMapFolderIndex(ProgramFolder); };
+        s.PruneMapFolderIndex = [] { mapview::PruneMapFolderIndex(TheProgramFiles().ProgramFolder); };
         filledPrune = true;
     }
 }
@@ -95,7 +95,7 @@ void UninstallMapFileHooks()
 
 bool DiscardMapChangesConfirmed()
 {
-    if (IsBlank(MapFileName) || MapFileSaved) return true;
+    if (IsBlank(TheMapSession().MapFileName) || TheMapSession().MapFileSaved) return true;
     return platform::MessageDlg(ResourceString("The current Map File has changes which have not been Saved")
                                     + "\r\n\r\n" + ResourceString("Are you sure you want to Discard the Changes?"),
                                 MsgDlgType::Warning, platform::mbYesNo)
@@ -138,31 +138,31 @@ void SaveMapCommand()
         return;
     }
     platform::FileDialog& dialog = CreateDm1().SaveMapFile;
-    dialog.FileName = CurrentMapFile;
+    dialog.FileName = TheMapSession().CurrentMapFile;
     if (!dialog.Execute()) return;
-    CurrentMapFile = MapFileName = dialog.FileName;
-    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(CurrentMapFile)));
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    TheMapSession().CurrentMapFile = TheMapSession().MapFileName = dialog.FileName;
+    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(TheMapSession().CurrentMapFile)));
+    CALL_SERVICE(WriteMapFile, TheMapSession().CurrentMapFile);
 }
 
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {
-    if (!MapLoaded || ZoomPercent <= 0) return false;
+    if (!TheMapSession().MapLoaded || TheMapSession().ZoomPercent <= 0) return false;
     if (!Services().WriteMapFile) {
         ShowNotAvailable("Save Map Position");
         return false;
     }
     if (!Ask("This will save the maps current position as the default opening position")) return false;
     // The map file writer takes the opening position from here.
-    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / ZoomPercent);
-    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / ZoomPercent);
-    CALL_SERVICE(WriteMapFile, CurrentMapFile);
+    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / TheMapSession().ZoomPercent);
+    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / TheMapSession().ZoomPercent);
+    CALL_SERVICE(WriteMapFile, TheMapSession().CurrentMapFile);
     return true;
 }
 
 void SetMapFindLock(bool locked)
 {
-    MapFindLockDir = locked;
+    TheSettings().MapFindLockDir = locked;
     WriteIniBool("System", "Map Find Lock Dir", locked);
     // Another folder is searched now: its index must not wait for the pause.
     mapview::MarkMapIndexOutOfDate();
@@ -219,9 +219,9 @@ int DeleteMapIndexFiles(const std::string& programFolder)
 
 void ReindexMapFilesCommand()
 {
-    DeleteMapIndexFiles(ProgramFolder);
+    DeleteMapIndexFiles(TheProgramFiles().ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
-    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);
+    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, TheProgramFiles().MapFilePath, true);
 }
 
 void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
@@ -234,7 +234,7 @@ void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int 
         minY = std::min(minY, data::MapBorderY[static_cast<std::size_t>(i)]);
         maxY = std::max(maxY, data::MapBorderY[static_cast<std::size_t>(i)]);
     }
-    const double zoom = ZoomPercent > 0 ? ZoomPercent : 100.0;
+    const double zoom = TheMapSession().ZoomPercent > 0 ? TheMapSession().ZoomPercent : 100.0;
     const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);
     const int centreY = static_cast<int>((height / 2 + vOffset) * 100 / zoom);
     const int rowY = centreY > maxY ? minY + (maxY - minY) / 2 : centreY;

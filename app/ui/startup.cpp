@@ -136,7 +136,7 @@ void ApplyLanguageToolbarFonts()
     };
     if (!fmMainForm) return;
     for (const FontChange& change : kChanges) {
-        if (LanguageCode != change.language) continue;
+        if (TheProgramFiles().LanguageCode != change.language) continue;
         for (const char* name : change.narrow)
             if (auto* w = fmMainForm->findChild<QWidget*>(name)) {
                 QFont f = w->font();
@@ -238,7 +238,7 @@ std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
 
 void SetWindowTogglesAtStart(TfmMainForm& main)
 {
-    if (ShowZoomWindow)
+    if (TheMapSession().ShowZoomWindow)
         if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
     // No empty window stands behind a toggle: one whose window is not built yet starts up.
     static constexpr std::pair<const char*, const char*> kToggles[] = {
@@ -272,29 +272,29 @@ void ApplyMarkerFiles()
         std::vector<const char*> items;   // made visible when the file is there
     };
     const Marker kMarkers[] = {
-        {"IndexHatchPolygon.dat", &HatchIndexPolygons, {}},
-        {"apLog.dat", &LogAutopilotOutput, {}},
+        {"IndexHatchPolygon.dat", &TheSettings().HatchIndexPolygons, {}},
+        {"apLog.dat", &TheSettings().LogAutopilotOutput, {}},
         {"movemapcal.dat", nullptr, {"N45", "MoveMapCalibration1"}},
         {"dshift.dat", nullptr, {"N45", "DatumShift1"}},
-        {"usemsiplanet.dat", &UseMsiPlanet, {}},
+        {"usemsiplanet.dat", &TheSettings().UseMsiPlanet, {}},
         {"img2kvf.exe", nullptr, {"N38", "RunImg2Kvfprogram1"}},
         {"showcornermarkers.dat", &ShowCornerMarkers, {}},
-        {"showcalcornermarkers.dat", &ShowCalCornerMarkers, {}},
-        {"lognmea.dat", &LogNmea, {}},
-        {"mmscrollmap.dat", &MmScrollMap, {}},
-        {"showcalpoints.dat", &ShowCalPoints, {}},
+        {"showcalcornermarkers.dat", &TheSettings().ShowCalCornerMarkers, {}},
+        {"lognmea.dat", &TheSettings().LogNmea, {}},
+        {"mmscrollmap.dat", &TheSettings().MmScrollMap, {}},
+        {"showcalpoints.dat", &TheSettings().ShowCalPoints, {}},
         {"multitrack.dat", nullptr, {"MultiTrack1"}},
         {"showMFT.dat", nullptr, {"TrovimapperNZTMapFiles1"}},
         {"showECW.dat", nullptr, {"ECWMaps1"}},
-        {"auslig.dll", &AusligTiff, {}},
-        {"ecwfull.dat", &EcwFullLoad, {}},
-        {"sidfull.dat", &SidFullLoad, {}},
-        {"sidscrollbar.dat", &SidScrollBar, {}},
-        {"tiffull.dat", &TiffFullLoad, {}},
-        {"bsbfull.dat", &BsbFullLoad, {}},
-        {"tripmate.dat", &TripmateWakeUp, {}},
-        {"showmm.dat", &ShowMmInfo, {}},
-        {"showxy.dat", &ShowXyInfo, {}},
+        {"auslig.dll", &TheSettings().AusligTiff, {}},
+        {"ecwfull.dat", &TheSettings().EcwFullLoad, {}},
+        {"sidfull.dat", &TheSettings().SidFullLoad, {}},
+        {"sidscrollbar.dat", &TheSettings().SidScrollBar, {}},
+        {"tiffull.dat", &TheSettings().TiffFullLoad, {}},
+        {"bsbfull.dat", &TheSettings().BsbFullLoad, {}},
+        {"tripmate.dat", &TheSettings().TripmateWakeUp, {}},
+        {"showmm.dat", &TheSettings().ShowMmInfo, {}},
+        {"showxy.dat", &TheSettings().ShowXyInfo, {}},
         {"duz.dat", &DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
         {"qmb.dat", nullptr, {"QMBFindMap1", "QMBDrawTrack1"}},
         {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
@@ -307,9 +307,9 @@ void ApplyMarkerFiles()
         SetVisible(m.items, true);
     }
     // These three are set either way.
-    PaletteTechnique1 = ProgramFileExists("tech1.dat");
-    SelectMapPalette = !ProgramFileExists("tech3.dat");
-    Jpeg64 = ProgramFileExists("jpg64.dat");
+    TheSettings().PaletteTechnique1 = ProgramFileExists("tech1.dat");
+    TheSettings().SelectMapPalette = !ProgramFileExists("tech3.dat");
+    TheSettings().Jpeg64 = ProgramFileExists("jpg64.dat");
 }
 
 void ReadCommandLineSwitches(const std::vector<std::string>& params)
@@ -329,7 +329,7 @@ void OpenStartupMap(const std::vector<std::string>& params)
 {
     if (const std::string* param = FindParameter(params, ".MAP")) {
         try {
-            const std::string path = ResolveParameterFile(*param, MapFilePath);
+            const std::string path = ResolveParameterFile(*param, TheProgramFiles().MapFilePath);
             if (IsBlank(path))
                 CALL_SERVICE(NewBlankMap, true);
             else
@@ -352,7 +352,7 @@ void OpenStartupMap(const std::vector<std::string>& params)
             return;
         }
     }
-    if (LoadLastMap) {
+    if (TheSettings().LoadLastMap) {
         QCoreApplication::processEvents();
         const std::string file = ini.ReadString("System", "Last Map File", "");
         std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
@@ -365,11 +365,12 @@ void OpenStartupMap(const std::vector<std::string>& params)
                 ASK_SERVICE(OpenMap, 0, file);
             // While no map opener is installed the name is kept, so that shut-down writes
             // it back instead of forgetting the user's last map.
-            if (!Services().OpenMap) CurrentMapFile = file;
-            if (LoadLastZoom) {
+            if (!Services().OpenMap) TheMapSession().CurrentMapFile = file;
+            if (TheSettings().LoadLastZoom) {
                 if (zoom != "100") {
                     const double z = StrToInt(zoom);  // a bad text ends in the blank map below
-                    if (z * MapImageWidth * 0.01 > 32767 || z * MapImageHeight * 0.01 > 32767) {
+                    if (z * TheMapSession().MapImageWidth * 0.01 > 32767 ||
+                        z * TheMapSession().MapImageHeight * 0.01 > 32767) {
                         zoom = "100";
                         x = y = 0;
                     }
@@ -390,7 +391,7 @@ void LoadCommandLineDataFile(const std::string& kind, const std::vector<std::str
 {
     const std::string* param = FindParameter(params, "." + kind);
     if (!param) return;
-    const std::string path = ResolveParameterFile(*param, DataFilePath);
+    const std::string path = ResolveParameterFile(*param, TheProgramFiles().DataFilePath);
     if (IsBlank(path)) return;
     if (kind == "WPT") CALL_SERVICE(ReadWaypointFile, path);
     else if (kind == "EVT") CALL_SERVICE(ReadEventFile, path);
@@ -443,11 +444,11 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     platform::LanguageLibrary language;
     const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
     if (!code.empty()) {
-        LanguageCode = UpperCaseText(code);
-        IniFileName = "trovim_" + code + ".ini";
-        HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
+        TheProgramFiles().LanguageCode = UpperCaseText(code);
+        TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
+        TheProgramFiles().HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
     }
-    DeveloperMode = ProgramFileExists("1.dev");
+    TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
     LoadLocalizedDefaults();
 
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
@@ -465,17 +466,17 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     InstallClickNotifications(pane);
     SetWindowTogglesAtStart(*main);
 
-    KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
-    if (KivMCPresent) {
+    TheSettings().KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
+    if (TheSettings().KivMCPresent) {
         main->SetControlTag("bKivMC", 0);
         main->SetControlTag("d14", 0);
     }
-    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, KivMCPresent);
+    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, TheSettings().KivMCPresent);
 
     if (const QScreen* screen = main->screen())
         FitToolbar(screen->geometry().width(), static_cast<int>(main->logicalDpiX()));
 
-    if (MainWindowMaximized) {
+    if (TheSettings().MainWindowMaximized) {
         // Also sized to the screen for displays without a window manager.
         if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
         main->showMaximized();
@@ -498,12 +499,12 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->SetControlVisible("N3D1", true);
     CALL_SERVICE(PruneMapFolderIndex);
     NtfFranceDatumIndex = ASK_SERVICE(FindDatumIndex, 118, std::string("NTF France"));
-    DuzMode = TiffFullLoad = BsbFullLoad = false;
+    DuzMode = TheSettings().TiffFullLoad = TheSettings().BsbFullLoad = false;
     ApplyMarkerFiles();
     if (ASK_SERVICE(LoadRikEngine, false)) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
-    if (!ToolbarVisible) CALL_SERVICE(bHideBarClick);
-    if (UserToolbarVisible)
+    if (!TheSettings().ToolbarVisible) CALL_SERVICE(bHideBarClick);
+    if (TheSettings().UserToolbarVisible)
         CALL_SERVICE(ShowUserToolbar);
     else
         CALL_SERVICE(HideUserToolbar);

@@ -23,8 +23,8 @@ struct CustomiseFixture : ::testing::Test {
     {
         app::ResetAllState();
         app::ResetServices();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::InitKeyCommandTable();
     }
     void TearDown() override { app::ResetAllState(); }

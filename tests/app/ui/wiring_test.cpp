@@ -322,7 +322,7 @@ protected:
 
 TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
 {
-    EXPECT_TRUE(app::MapLoaded) << "the demo map opens on a first start";
+    EXPECT_TRUE(app::TheMapSession().MapLoaded) << "the demo map opens on a first start";
     const std::vector<std::string> handlers = MissingHandlers();
     EXPECT_TRUE(handlers.empty()) << "commands without a handler:\n" << Join(handlers);
     const std::vector<std::string> forms = MissingForms(FormNamesInSources());
