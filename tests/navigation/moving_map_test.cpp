@@ -381,6 +381,26 @@ TEST_F(MovingMapTest, ReceiverFixesReachTheEngineThroughThePositionSource)
     EXPECT_DOUBLE_EQ(navigation::MovingMapStateOf().SpeedKnots, 7.5);
 }
 
+TEST_F(MovingMapTest, ReplayedFixTakesThePositionButIsNotLogged)
+{
+    navigation::ConnectMovingMap();
+    Start();
+    gps::Fix fix;
+    fix.valid = gps::Fix::Position | gps::Fix::Time;
+    fix.latitude = 51.25;
+    fix.longitude = 4.75;
+    fix.timeUtc = 45000.25;
+    fix.replayed = true;
+    gps::ReceiverPositions().Publish(fix);
+    EXPECT_EQ(Track1().PointCount, 0);
+    EXPECT_EQ(gps::Lat, 51.25);
+    EXPECT_EQ(gps::Lon, 4.75);
+    fix.replayed = false;  // the same fix from the receiver is logged
+    gps::ReceiverPositions().Publish(fix);
+    navigation::DisconnectMovingMap();
+    EXPECT_EQ(Track1().PointCount, 1);
+}
+
 TEST_F(MovingMapTest, LinkThatCannotOpenLeavesTheMovingMapOff)
 {
     map.linkOpens = false;
