@@ -83,83 +83,86 @@ void SetDialogsFolder(std::initializer_list<platform::FileDialog FileDialogSet::
 void ReadKeysWrittenElsewhere(const Reader& r)
 {
     // [Events]
-    DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
-    DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
-    if (DefaultEventSymbolSize < 4) DefaultEventSymbolSize = 17;
-    EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
-    EventBackColor = r.Int("Events", "Event Back Color", 16777215);
+    TheSettings().DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
+    TheSettings().DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
+    if (TheSettings().DefaultEventSymbolSize < 4) TheSettings().DefaultEventSymbolSize = 17;
+    TheSettings().EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
+    TheSettings().EventBackColor = r.Int("Events", "Event Back Color", 16777215);
 
     // [Waypoints]
-    DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
-    DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
-    DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
-    DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
-    WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
-    WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
-    WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
-    GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
-    WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
+    TheSettings().DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
+    TheSettings().DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
+    TheSettings().DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
+    TheSettings().DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
+    TheSettings().WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
+    TheSettings().WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
+    TheSettings().WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
+    TheSettings().GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
+    TheSettings().WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
 
     // [Map Printing]
-    PrintSettings.MapScale = Truncated(r.Text("Map Printing", "Map Scale", ResourceString("1,000,000")), 12);
-    PrintSettings.MapCode = r.Int("Map Printing", "Map Code", 0);
-    PrintSettings.NoImage = r.Bool("Map Printing", "No Image", false);
-    PrintSettings.Orientation = r.Int("Map Printing", "Orientation", 0);
-    PrintSettings.ObjectColor = r.Int("Map Printing", "Map Object Color", 0);
-    PrintSettings.RouteLineWidth = r.Real("Map Printing", "Route Line Width", "0.4");
-    PrintSettings.TrackLineWidth = r.Real("Map Printing", "Track Line Width", "0.4");
-    PrintSettings.GridLabelHeight = r.Real("Map Printing", "Grid Label Height", "3.0");
-    PrintSettings.PagesWide = r.Int("Map Printing", "Pages Wide", 1);
-    PrintSettings.PagesDeep = r.Int("Map Printing", "Pages Deep", 1);
-    PrintSettings.ObjectScale = r.Int("Map Printing", "Object Scale", 10) * 0.1;
+    TheSettings().PrintSettings.MapScale =
+        Truncated(r.Text("Map Printing", "Map Scale", ResourceString("1,000,000")), 12);
+    TheSettings().PrintSettings.MapCode = r.Int("Map Printing", "Map Code", 0);
+    TheSettings().PrintSettings.NoImage = r.Bool("Map Printing", "No Image", false);
+    TheSettings().PrintSettings.Orientation = r.Int("Map Printing", "Orientation", 0);
+    TheSettings().PrintSettings.ObjectColor = r.Int("Map Printing", "Map Object Color", 0);
+    TheSettings().PrintSettings.RouteLineWidth = r.Real("Map Printing", "Route Line Width", "0.4");
+    TheSettings().PrintSettings.TrackLineWidth = r.Real("Map Printing", "Track Line Width", "0.4");
+    TheSettings().PrintSettings.GridLabelHeight = r.Real("Map Printing", "Grid Label Height", "3.0");
+    TheSettings().PrintSettings.PagesWide = r.Int("Map Printing", "Pages Wide", 1);
+    TheSettings().PrintSettings.PagesDeep = r.Int("Map Printing", "Pages Deep", 1);
+    TheSettings().PrintSettings.ObjectScale = r.Int("Map Printing", "Object Scale", 10) * 0.1;
 
     // [Map Comment], [Map Feature]
-    CommentDefaults.ForeColor = r.Int("Map Comment", "Fore Color", 0);
-    CommentDefaults.BackColor = r.Int("Map Comment", "Back Color", 65280);
-    CommentDefaults.ShowFormat = r.Int("Map Comment", "Show Format", 0);
-    CommentDefaults.Width = r.Int("Map Comment", "Width", 120);
-    CommentDefaults.Height = r.Int("Map Comment", "Height", 20);
-    CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
-    CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
-    DefaultFeatureSymbol = Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
+    TheSettings().CommentDefaults.ForeColor = r.Int("Map Comment", "Fore Color", 0);
+    TheSettings().CommentDefaults.BackColor = r.Int("Map Comment", "Back Color", 65280);
+    TheSettings().CommentDefaults.ShowFormat = r.Int("Map Comment", "Show Format", 0);
+    TheSettings().CommentDefaults.Width = r.Int("Map Comment", "Width", 120);
+    TheSettings().CommentDefaults.Height = r.Int("Map Comment", "Height", 20);
+    TheSettings().CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
+    TheSettings().CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
+    TheSettings().DefaultFeatureSymbol = Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
 
     // [Range Rings]
-    RangeRings.On = r.Bool("Range Rings", "Rings On", false);
-    RangeRings.Count = r.Int("Range Rings", "Number Rings", 5);
-    RangeRings.Color = r.Int("Range Rings", "Ring Color", 255);
-    RangeRings.Width = r.Int("Range Rings", "Ring Width", 1);
+    TheSettings().RangeRings.On = r.Bool("Range Rings", "Rings On", false);
+    TheSettings().RangeRings.Count = r.Int("Range Rings", "Number Rings", 5);
+    TheSettings().RangeRings.Color = r.Int("Range Rings", "Ring Color", 255);
+    TheSettings().RangeRings.Width = r.Int("Range Rings", "Ring Width", 1);
     {
         const double radius = r.Real("Range Rings", "Ring Radius", "1");
-        RangeRings.RadiusMetres = radius * RadiusUnitFactor(r.Text("Range Rings", "Radius Unit", ResourceString("Kilometers")));
+        TheSettings().RangeRings.RadiusMetres =
+            radius * RadiusUnitFactor(r.Text("Range Rings", "Radius Unit", ResourceString("Kilometers")));
     }
 
-    NameSearchDocked = r.Bool("Name Search", "Docked", true);
+    TheSettings().NameSearchDocked = r.Bool("Name Search", "Docked", true);
 
     // [Elevation Configuration]
     const char* elev = "Elevation Configuration";
-    ElevationSettings.UseElevation = r.Bool(elev, "Use Elevation", false);
-    ElevationSettings.Display = r.Bool(elev, "Elevation Display", false);
-    ElevationSettings.Filter = r.Bool(elev, "Filter Elevation", true);
-    ElevationSettings.ExcludeNeatLine = r.Bool(elev, "Exclude Neat Line", false);
-    ElevationSettings.MaxVertices = r.Int(elev, "Max Vertices", 25000);
-    ElevationSettings.SmallImageSection = r.Bool(elev, "Small Image Section", true);
+    TheSettings().ElevationSettings.UseElevation = r.Bool(elev, "Use Elevation", false);
+    TheSettings().ElevationSettings.Display = r.Bool(elev, "Elevation Display", false);
+    TheSettings().ElevationSettings.Filter = r.Bool(elev, "Filter Elevation", true);
+    TheSettings().ElevationSettings.ExcludeNeatLine = r.Bool(elev, "Exclude Neat Line", false);
+    TheSettings().ElevationSettings.MaxVertices = r.Int(elev, "Max Vertices", 25000);
+    TheSettings().ElevationSettings.SmallImageSection = r.Bool(elev, "Small Image Section", true);
     {
         std::string adjust = r.Text(elev, "Elevation Adjust", "0");
         if (IsBlank(adjust)) adjust = "0";
-        ElevationSettings.Adjust = StrToIntDef(adjust, 0);
+        TheSettings().ElevationSettings.Adjust = StrToIntDef(adjust, 0);
     }
     for (int i = 0; i < 6; ++i) {
         const std::string name = kElevationNames[i];
-        const std::string folder = ProgramFolder + "/Elevation Data/" + (i == 0 ? std::string("Demo Data") : name);
+        const std::string folder =
+            TheProgramFiles().ProgramFolder + "/Elevation Data/" + (i == 0 ? std::string("Demo Data") : name);
         // The demonstration data's folder is the default whether or not it exists.
-        const std::string def = i == 0 || DirectoryExists(folder) ? folder : ProgramFolder;
-        ElevationSettings.Paths[i] = TrimBlanks(r.Text(elev, (name + " Path").c_str(), def));
-        ElevationSettings.Active[i] = r.Bool(elev, (name + " Active").c_str(), i == 0);
+        const std::string def = i == 0 || DirectoryExists(folder) ? folder : TheProgramFiles().ProgramFolder;
+        TheSettings().ElevationSettings.Paths[i] = TrimBlanks(r.Text(elev, (name + " Path").c_str(), def));
+        TheSettings().ElevationSettings.Active[i] = r.Bool(elev, (name + " Active").c_str(), i == 0);
     }
 
     // [Function Keys]
     for (int key = 2; key <= 12; ++key)
-        FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
+        TheSettings().FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
 }
 
 }  // namespace
@@ -174,7 +177,7 @@ void Configuration::ReadSettings()
         ~LoadingGuard() { flag = false; }
     } guard(Loading);
     PortSettingsChanged = false;
-    DriverAtLoad = SerialDriver;
+    DriverAtLoad = TheSettings().SerialDriver;
 
     const ProfileDocument doc = ProfileDocument::Load(SettingsFilePath());
     const Reader r{doc};
@@ -183,7 +186,7 @@ void Configuration::ReadSettings()
 
     // The make's and the model's handlers fill boxes with the model's values, which the
     // stored values read after them replace.
-    DetectedReceiverModel.clear();
+    TheSettings().DetectedReceiverModel.clear();
     ReadKey(doc, KeyOfField(keys, b.cGpsMake));
     GpsMakeChange();
     ReadKey(doc, KeyOfField(keys, b.cGPSModel));
@@ -194,125 +197,131 @@ void Configuration::ReadSettings()
     // A change of the map-grid box counts as its click, and the debug log follows a change
     // of its box: both compare with the values before the reading.
     const bool useMapGridBefore = b.cbUseMapUserGrid;
-    const bool gpsDebugBefore = GpsDebug;
+    const bool gpsDebugBefore = TheSettings().GpsDebug;
     for (const SettingKey& key : keys) ReadKey(doc, key);
 
     // What the keys' values set beyond their boxes, with the keys that other windows write.
     // [System]
-    MapViewSize = Truncated(r.Text("System", "MapView Size", "normal"), 10);
-    if (!ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
-    if (hooks.SetScrollLineStep) hooks.SetScrollLineStep(static_cast<std::int16_t>(MapScrollIncrement));
+    TheMapSession().MapViewSize = Truncated(r.Text("System", "MapView Size", "normal"), 10);
+    if (!TheMapSession().ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
+    if (hooks.SetScrollLineStep) hooks.SetScrollLineStep(static_cast<std::int16_t>(TheSettings().MapScrollIncrement));
 
     // [Map Images]
-    for (int i = 0; i < 4; ++i) ImageFilePaths[i] = RemoveTrailingBackslash(b.cImagePath[i]);
+    for (int i = 0; i < 4; ++i) TheSettings().ImageFilePaths[i] = RemoveTrailingBackslash(b.cImagePath[i]);
 
     // [System] data files
-    DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
-    ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
-    UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
-    DataFilePath = RemoveTrailingBackslash(b.DataFilePathEdit);
-    DataFileFolder = r.Text("System", "Last Data File Path", "");
-    const std::string dataFolder = IsBlank(DataFileFolder) ? b.DataFilePathEdit : DataFileFolder;
+    TheMapSession().DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
+    TheSettings().ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
+    TheSettings().UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
+    TheProgramFiles().DataFilePath = RemoveTrailingBackslash(b.DataFilePathEdit);
+    TheProgramFiles().DataFileFolder = r.Text("System", "Last Data File Path", "");
+    const std::string dataFolder =
+        IsBlank(TheProgramFiles().DataFileFolder) ? b.DataFilePathEdit : TheProgramFiles().DataFileFolder;
     if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
     SetDataDialogsFolder(dataFolder);
 
-    MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
-    MapFileFolder = r.Text("System", "Last Map File Path", "");
-    const std::string mapFolder = IsBlank(MapFileFolder) ? b.MapFilePathEdit : MapFileFolder;
+    TheProgramFiles().MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
+    TheProgramFiles().MapFileFolder = r.Text("System", "Last Map File Path", "");
+    const std::string mapFolder =
+        IsBlank(TheProgramFiles().MapFileFolder) ? b.MapFilePathEdit : TheProgramFiles().MapFileFolder;
     SetDialogsFolder({&FileDialogSet::LoadMapFile, &FileDialogSet::LoadRegMapFile, &FileDialogSet::SaveMapFile}, mapFolder);
 
-    ImageFileFolder = r.Text("System", "Last Image File Path", "");
-    const std::string imageFolder = IsBlank(ImageFileFolder) ? mapFolder : ImageFileFolder;
+    TheProgramFiles().ImageFileFolder = r.Text("System", "Last Image File Path", "");
+    const std::string imageFolder =
+        IsBlank(TheProgramFiles().ImageFileFolder) ? mapFolder : TheProgramFiles().ImageFileFolder;
     SetDialogsFolder({&FileDialogSet::SaveBitmap, &FileDialogSet::OpenBitmap}, imageFolder);
 
-    if (const char* code = AlternateGridCode(b.rgAltGrid)) PositionFormat = code;
+    if (const char* code = AlternateGridCode(b.rgAltGrid)) TheMapSession().PositionFormat = code;
     AltGridClick();
 
-    MainWindowMaximized = false;
-    if (FirstSettingsRead) {
-        MainWindowMaximized = b.cbWindowPosition == 0;
-        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(MainWindowMaximized);
+    TheSettings().MainWindowMaximized = false;
+    if (TheSettings().FirstSettingsRead) {
+        TheSettings().MainWindowMaximized = b.cbWindowPosition == 0;
+        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(TheSettings().MainWindowMaximized);
     }
 
     // [Maps]
-    DistanceUnit = Truncated(b.cbMapDistance, 15);
+    TheSettings().DistanceUnit = Truncated(b.cbMapDistance, 15);
     MapDistanceChange();
-    SpeedUnit = Truncated(b.cbMapSpeed, 15);
-    AltitudeUnit = Truncated(b.cAltitudeUnit, 12);
-    BearingUnit = Truncated(b.cBearingUnit, 10);
-    SphericalDistances = b.sphereORellipse == ResourceString("Spherical");
-    RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
-    RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
+    TheSettings().SpeedUnit = Truncated(b.cbMapSpeed, 15);
+    TheSettings().AltitudeUnit = Truncated(b.cAltitudeUnit, 12);
+    TheSettings().BearingUnit = Truncated(b.cBearingUnit, 10);
+    TheMapSession().SphericalDistances = b.sphereORellipse == ResourceString("Spherical");
+    TheSettings().RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
+    TheSettings().RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
     if (b.cbUseMapUserGrid != useMapGridBefore) UseMapUserGridClick();
-    BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
-    if (b.cbLLdisplayFormat == ResourceString("Degrees")) LatLonFormat = "d";
-    else if (b.cbLLdisplayFormat == ResourceString("Deg, Min, Sec")) LatLonFormat = "dms";
-    else LatLonFormat = "dm";
+    TheMapSession().BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
+    if (b.cbLLdisplayFormat == ResourceString("Degrees")) TheMapSession().LatLonFormat = "d";
+    else if (b.cbLLdisplayFormat == ResourceString("Deg, Min, Sec")) TheMapSession().LatLonFormat = "dms";
+    else TheMapSession().LatLonFormat = "dm";
 
     // [Navigation]
-    TrackLogDistance = TextToFloat(b.cTrackUpdateDistance);
-    TrackLogUnit = Truncated(b.cTrackPunit, 15);
-    RouteWaypointProximity = static_cast<int>(std::trunc(TextToFloat(b.txtRouteWpProximity)));
-    PointerStyle = b.mmPointer + 1;
-    AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
-    AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
-    if (hooks.ShowAutoLogChecks) hooks.ShowAutoLogChecks(AutoLogTrackToMap, AutoLogTrackToFile);
-    AutoTrackLogFileName = r.Text("Navigation", "Auto Track Log File Name", ProgramFolder + "/mmTrack.plt");
-    CompassRose.Direction = Truncated(CompassRose.Direction, 20);
-    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(AlwaysCheckForNewMap);
+    TheSettings().TrackLogDistance = TextToFloat(b.cTrackUpdateDistance);
+    TheSettings().TrackLogUnit = Truncated(b.cTrackPunit, 15);
+    TheSettings().RouteWaypointProximity = static_cast<int>(std::trunc(TextToFloat(b.txtRouteWpProximity)));
+    TheSettings().PointerStyle = b.mmPointer + 1;
+    TheSettings().AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
+    TheSettings().AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
+    if (hooks.ShowAutoLogChecks)
+        hooks.ShowAutoLogChecks(TheSettings().AutoLogTrackToMap, TheSettings().AutoLogTrackToFile);
+    TheProgramFiles().AutoTrackLogFileName =
+        r.Text("Navigation", "Auto Track Log File Name", TheProgramFiles().ProgramFolder + "/mmTrack.plt");
+    TheMapSession().CompassRose.Direction = Truncated(TheMapSession().CompassRose.Direction, 20);
+    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(TheSettings().AlwaysCheckForNewMap);
 
     // [GPS]
-    GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
-    NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
-    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, GpsDebug);
-    NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
-    NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
-    WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
-    EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
-    EventsEnabled = EventCapacity >= 1;
-    TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
-    GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
-    WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
+    TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
+    TheMapSession().NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
+    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, TheSettings().GpsDebug);
+    TheSettings().NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
+    TheSettings().NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
+    TheSettings().WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
+    TheSettings().EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
+    TheSettings().EventsEnabled = TheSettings().EventCapacity >= 1;
+    TheSettings().TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
+    TheSettings().GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
+    TheSettings().WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
 
     // [Waypoints]
-    ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
+    TheSettings().ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
     // The reserved range is in force for the Lowrance protocol only.
     if (const gps::ReceiverDriver* driver = gps::ConfiguredReceiver(); driver && !driver->reservedWaypoints)
-        ReservedWaypointRange = {0, 0};
+        TheSettings().ReservedWaypointRange = {0, 0};
 
     // [Routes], [Plot Trail], [GPS Simulator]
-    RouteLineWidth = std::max(1, b.cRouteWidth);
-    TrackWidth = std::max(1, b.TrailPlotWidth);
-    SimUnits = Truncated(b.Units, 20);
-    SimInitialZoomRange = Truncated(b.ZoomRange, 10);
+    TheSettings().RouteLineWidth = std::max(1, b.cRouteWidth);
+    TheSettings().TrackWidth = std::max(1, b.TrailPlotWidth);
+    TheSettings().SimUnits = Truncated(b.Units, 20);
+    TheSettings().SimInitialZoomRange = Truncated(b.ZoomRange, 10);
 
     // [AutoPilot Communication]
-    ApComPort = StrToIntDef(b.cfgapComPort, 1);
-    ApBaudRate = StrToIntDef(b.cfgapBaudRate, 4800);
-    ApParity = ParityIndex(b.cfgapParity);
+    TheSettings().ApComPort = StrToIntDef(b.cfgapComPort, 1);
+    TheSettings().ApBaudRate = StrToIntDef(b.cfgapBaudRate, 4800);
+    TheSettings().ApParity = ParityIndex(b.cfgapParity);
 
     // [GPS Communication]
-    SerialDriver = b.cDriver + 1;
-    GpsComPort = StrToIntDef(b.configComPort, 1);
-    GpsBaudRate = StrToIntDef(b.configBaudRate, 9600);
-    NmeaBaudRate = IsBlank(b.configNMEAbaudrate) ? GpsBaudRate : StrToIntDef(b.configNMEAbaudrate, 4800);
-    GpsParity = ParityIndex(b.configParity);
-    GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
+    TheSettings().SerialDriver = b.cDriver + 1;
+    TheSettings().GpsComPort = StrToIntDef(b.configComPort, 1);
+    TheSettings().GpsBaudRate = StrToIntDef(b.configBaudRate, 9600);
+    TheSettings().NmeaBaudRate =
+        IsBlank(b.configNMEAbaudrate) ? TheSettings().GpsBaudRate : StrToIntDef(b.configNMEAbaudrate, 4800);
+    TheSettings().GpsParity = ParityIndex(b.configParity);
+    TheSettings().GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
     b.cfgapLineBoxesEnabled = b.cfgapComPort != b.configComPort;
     ShareAutopilotLine();
 
     ReadKeysWrittenElsewhere(r);
-    MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
-    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(MapFindLockDir);
+    TheSettings().MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
+    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(TheSettings().MapFindLockDir);
 
-    if (FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
+    if (TheSettings().FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
 
     {
         const std::string display = r.Text("Maps", "Display Datum", ResourceString("Datum of Loaded Map"));
-        DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
+        TheMapSession().DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
     }
 
-    FirstSettingsRead = false;
+    TheSettings().FirstSettingsRead = false;
     ApplyReceiverToMainWindow();
 }
 
@@ -328,7 +337,7 @@ void Configuration::ApplyReceiverToMainWindow()
         if (hooks.LoadGarminZoomRanges) ranges = hooks.LoadGarminZoomRanges();
     }
     boxes.ZoomRangeItems = ranges;
-    if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(GpsMake, GpsModel);
+    if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(TheSettings().GpsMake, TheSettings().GpsModel);
     if (hooks.ApplySymbolSet) hooks.ApplySymbolSet();
 }
 
@@ -414,30 +423,30 @@ void Configuration::GpsMakeChange()
 {
     ConfigBoxes& b = boxes;
     b.bSymbolSetCreateEnabled = false;
-    GpsMakeName = Truncated(b.cGpsMake, 30);
+    TheSettings().GpsMakeName = Truncated(b.cGpsMake, 30);
     b.cGPSModelItems.clear();
     b.cGpsSymbolSetItems.clear();
     const TGpsMakeRow* row = FindGpsMake(b.cGpsMake);
     if (!row) {
-        GpsMake.clear();  // no make's link or menu
+        TheSettings().GpsMake.clear();  // no make's link or menu
         return;
     }
     for (const char* model : row->Models) b.cGPSModelItems.push_back(ResourceString(model));
     b.cGPSModel = ResourceString(row->DefaultModel);
-    GpsModel = Truncated(b.cGPSModel, 30);
+    TheSettings().GpsModel = Truncated(b.cGPSModel, 30);
     if (row->SymbolSets.empty()) {
         b.cGpsSymbolSetItems = GarminSymbolSetList();
     } else {
         for (const char* set : row->SymbolSets) b.cGpsSymbolSetItems.push_back(ResourceString(set));
     }
     b.cGpsSymbolSet = ResourceString(row->DefaultSymbolSet);
-    SymbolSetName = row->SymbolSetName;
-    GpsMake = row->Keyword;
+    TheSettings().SymbolSetName = row->SymbolSetName;
+    TheSettings().GpsMake = row->Keyword;
     const std::string keyword = row->Keyword;
     if (keyword == "garmin") {
         b.bSymbolSetCreateEnabled = true;
         b.cmGpsUDdatum = "WGS 84";
-        GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
+        TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
         b.configBaudRate = "9600";
     } else if (keyword == "mlr") {
         b.configBaudRate = "4800";
@@ -449,7 +458,7 @@ void Configuration::GpsMakeChange()
 
 void Configuration::GpsModelChange(bool userChoice)
 {
-    GpsModel = Truncated(boxes.cGPSModel, 30);
+    TheSettings().GpsModel = Truncated(boxes.cGPSModel, 30);
     if (!Loading) PortSettingsChanged = true;
     for (const TGpsModelRow* row : MatchingModelRows(boxes.cGPSModel)) {
         ApplyGpsModelSettings(ResourceString(row->SetCaption), row->SetName, row->CharsetName,
@@ -470,9 +479,9 @@ void Configuration::ApplyGpsModelSettings(const std::string& setCaption, const s
                                           const std::string& routes, const std::string& pointsPerRoute)
 {
     boxes.cGpsSymbolSet = setCaption;
-    SymbolSetName = setName;
-    WaypointCharsetCode = Truncated(charsetName, 3);
-    WaypointNameChars = WaypointNameCharSet(charsetName);
+    TheSettings().SymbolSetName = setName;
+    TheSettings().WaypointCharsetCode = Truncated(charsetName, 3);
+    TheSettings().WaypointNameChars = WaypointNameCharSet(charsetName);
     boxes.NumWp = waypoints;
     boxes.NumEv = events;
     boxes.NumPlotPoints = trackPoints;
@@ -482,7 +491,7 @@ void Configuration::ApplyGpsModelSettings(const std::string& setCaption, const s
     boxes.NumWpRoutesEdit = pointsPerRoute;
 }
 
-void Configuration::GpsSymbolSetChange() { SymbolSetName = SymbolSetNameForCaption(boxes.cGpsSymbolSet); }
+void Configuration::GpsSymbolSetChange() { TheSettings().SymbolSetName = SymbolSetNameForCaption(boxes.cGpsSymbolSet); }
 
 void Configuration::ShareAutopilotLine()
 {
@@ -586,7 +595,7 @@ void Configuration::AltGridClick() { boxes.bUserSetupEnabled = boxes.rgAltGrid =
 void Configuration::UseMapUserGridClick()
 {
     // Without a loaded map there are no map parameters to copy: the user grid stays.
-    if (boxes.cbUseMapUserGrid && MapLoaded) mapmaking::CopyMapUserGrid();
+    if (boxes.cbUseMapUserGrid && TheMapSession().MapLoaded) mapmaking::CopyMapUserGrid();
 }
 
 }  // namespace app

@@ -32,7 +32,7 @@ class StoreDigest {
 public:
     StoreDigest()
     {
-        Add(WaypointFileName), Add(EventFileName), Add(RouteFileName);
+        Add(TheMapSession().WaypointFileName), Add(TheMapSession().EventFileName), Add(TheMapSession().RouteFileName);
         for (const data::WayPoints& w : data::WaypointTable)
             if (data::IsUsedSlot(w)) Add(w.Name), Add(w.Lat), Add(w.Lon);
         for (const data::TEventRec& e : data::EventTable)

@@ -35,7 +35,7 @@ void NavigationStateChanged(bool navigating)
     StoreOverview().RefreshOverview();
 }
 
-bool NavigationRunning() { return NavigationMode == 1 || ActiveRouteNumber >= 0; }
+bool NavigationRunning() { return TheSettings().NavigationMode == 1 || TheSettings().ActiveRouteNumber >= 0; }
 
 std::string DateTimeText(double days)
 {
@@ -70,7 +70,7 @@ int CreatePositionWaypoint(int kind)
     }
     InitWaypointDisplay(slot);
     data::WayPoints& wp = data::WaypointTable[slot];
-    wp.Symbol = static_cast<std::int16_t>(DefaultWaypointSymbol);
+    wp.Symbol = static_cast<std::int16_t>(TheSettings().DefaultWaypointSymbol);
     wp.Lon = gps::Lon;
     wp.Lat = gps::Lat;
     wp.Name = MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
@@ -130,25 +130,25 @@ void CancelNavigationCommand()
 
 void SetLogTrackToMap(bool on)
 {
-    AutoLogTrackToMap = on;
+    TheSettings().AutoLogTrackToMap = on;
     WriteIniBool("Navigation", "Auto Log Track to Map", on);
 }
 
 void SetLogTrackToFile(bool on)
 {
-    AutoLogTrackToFile = on;
+    TheSettings().AutoLogTrackToFile = on;
     WriteIniBool("Navigation", "Auto Log Track to File", on);
 }
 
 std::string SetTrackLogFileName(const std::string& entered)
 {
-    std::string name = IsBlank(entered) ? ProgramFolder + "/mmTrack.plt" : TrimBlanks(entered);
+    std::string name = IsBlank(entered) ? TheProgramFiles().ProgramFolder + "/mmTrack.plt" : TrimBlanks(entered);
     const std::size_t sep = name.find_last_of("/\\");
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) name.erase(dot);
-    AutoTrackLogFileName = name + ".plt";
-    WriteIniString("Navigation", "Auto Track Log File Name", AutoTrackLogFileName);
-    return AutoTrackLogFileName;
+    TheProgramFiles().AutoTrackLogFileName = name + ".plt";
+    WriteIniString("Navigation", "Auto Track Log File Name", TheProgramFiles().AutoTrackLogFileName);
+    return TheProgramFiles().AutoTrackLogFileName;
 }
 
 void ClearTrackLogFileCommand()
@@ -157,10 +157,10 @@ void ClearTrackLogFileCommand()
     const std::string text = ResourceString("Clear the Track Log File.") + crlf + crlf
                              + ResourceString("This file is created automatically when using Moving Map and logging "
                                               "Track points.")
-                             + crlf + crlf + AutoTrackLogFileName;
+                             + crlf + crlf + TheProgramFiles().AutoTrackLogFileName;
     if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    std::remove(AutoTrackLogFileName.c_str());  // a missing file is not reported
+    std::remove(TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported
 }
 
 }  // namespace app

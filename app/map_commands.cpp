@@ -54,7 +54,7 @@ struct BusyCursor {
 
 bool DiscardMapChangesConfirmed()
 {
-    if (IsBlank(MapFileName) || MapFileSaved) return true;
+    if (IsBlank(TheMapSession().MapFileName) || TheMapSession().MapFileSaved) return true;
     return platform::MessageDlg(ResourceString("The current Map File has changes which have not been Saved")
                                     + "\r\n\r\n" + ResourceString("Are you sure you want to Discard the Changes?"),
                                 MsgDlgType::Warning, platform::mbYesNo)
@@ -89,27 +89,27 @@ void OpenRecentMapCommand(const std::string& file)
 void SaveMapCommand()
 {
     platform::FileDialog& dialog = FileDialogs().SaveMapFile;
-    dialog.FileName = CurrentMapFile;
+    dialog.FileName = TheMapSession().CurrentMapFile;
     if (!dialog.Execute()) return;
-    CurrentMapFile = MapFileName = dialog.FileName;
-    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(CurrentMapFile)));
-    data::WriteMapFileReportingErrors(CurrentMapFile);
+    TheMapSession().CurrentMapFile = TheMapSession().MapFileName = dialog.FileName;
+    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(TheMapSession().CurrentMapFile)));
+    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
 }
 
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {
-    if (!MapLoaded || ZoomPercent <= 0) return false;
+    if (!TheMapSession().MapLoaded || TheMapSession().ZoomPercent <= 0) return false;
     if (!Ask("This will save the maps current position as the default opening position")) return false;
     // The map file writer takes the opening position from here.
-    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / ZoomPercent);
-    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / ZoomPercent);
-    data::WriteMapFileReportingErrors(CurrentMapFile);
+    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / TheMapSession().ZoomPercent);
+    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / TheMapSession().ZoomPercent);
+    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
     return true;
 }
 
 void SetMapFindLock(bool locked)
 {
-    MapFindLockDir = locked;
+    TheSettings().MapFindLockDir = locked;
     WriteIniBool("System", "Map Find Lock Dir", locked);
     // Another folder is searched now: its index must not wait for the pause.
     mapview::MarkMapIndexOutOfDate();
@@ -163,9 +163,9 @@ int DeleteMapIndexFiles(const std::string& programFolder)
 
 void ReindexMapFilesCommand()
 {
-    DeleteMapIndexFiles(ProgramFolder);
+    DeleteMapIndexFiles(TheProgramFiles().ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
-    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);
+    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, TheProgramFiles().MapFilePath, true);
 }
 
 void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
@@ -178,7 +178,7 @@ void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int 
         minY = std::min(minY, data::MapBorderY[static_cast<std::size_t>(i)]);
         maxY = std::max(maxY, data::MapBorderY[static_cast<std::size_t>(i)]);
     }
-    const double zoom = ZoomPercent > 0 ? ZoomPercent : 100.0;
+    const double zoom = TheMapSession().ZoomPercent > 0 ? TheMapSession().ZoomPercent : 100.0;
     const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);
     const int centreY = static_cast<int>((height / 2 + vOffset) * 100 / zoom);
     const int rowY = centreY > maxY ? minY + (maxY - minY) / 2 : centreY;

@@ -25,8 +25,8 @@ constexpr const char* kApCom = "AutoPilot Communication";
 // Program folder + "/" + sub when that folder exists, else the program folder.
 std::string DefaultSubFolder(const std::string& sub)
 {
-    const std::string found = platform::FindFileNoCase(ProgramFolder, sub);
-    return DirectoryExists(found) ? found : ProgramFolder;
+    const std::string found = platform::FindFileNoCase(TheProgramFiles().ProgramFolder, sub);
+    return DirectoryExists(found) ? found : TheProgramFiles().ProgramFolder;
 }
 
 template <class T>

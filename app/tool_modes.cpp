@@ -67,11 +67,11 @@ void ClickToolCommand(ToolHost& host, int mode)
         // One click tool at a time.
         for (const ClickToolDef& t : kClickTools)
             if (&t != tool && host.Down(t.button)) host.SetDown(t.button, false);
-        MapToolMode = mode;
+        TheMapSession().MapToolMode = mode;
         EndToolWindowTools(host);
         host.SetToolCursor(mode);
     } else {
-        MapToolMode = 0;
+        TheMapSession().MapToolMode = 0;
         host.SetToolCursor(0);
     }
     if (mode == kPointMode && host.WindowExists("fmPointControl"))
@@ -92,7 +92,7 @@ void SelectArrowCommand(ToolHost& host)
     SimulatorStartPending = false;
     EndToolWindowTools(host);
     ResetToolModes(host);
-    MapToolMode = 0;
+    TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
 }
 
@@ -114,7 +114,7 @@ void SelectionCommand(ToolHost& host, SelectKind kind)
     for (const SelectModeDef& m : kSelectModes)
         if (&m != &own) host.SetDown(m.item, false);
     ResetToolModes(host);
-    MapToolMode = 0;
+    TheMapSession().MapToolMode = 0;
     host.ReleaseToolWindowTools();
     host.EndElevationSectionSelect();
     host.SetDown("bLine", false);
@@ -141,21 +141,21 @@ void CursorLineCommand(ToolHost& host)
     host.SetKeysReleased(true);
     if (host.Down("bLine")) {
         EndToolWindowTools(host);
-        CursorLineMode = true;
+        TheMapSession().CursorLineMode = true;
     } else {
-        CursorLineMode = false;
+        TheMapSession().CursorLineMode = false;
         host.RepaintImage();
     }
 }
 
 void MapMenuPopup(ToolHost& host)
 {
-    if (CursorLineMode) host.RemoveCursorLine();
+    if (TheMapSession().CursorLineMode) host.RemoveCursorLine();
 }
 
 void FormKeyUp(ToolHost& host, int key)
 {
-    if (key >= 37 && key <= 40 && CursorLineMode) host.SetKeysReleased(true);
+    if (key >= 37 && key <= 40 && TheMapSession().CursorLineMode) host.SetKeysReleased(true);
 }
 
 void DragLockCommand(ToolHost& host) { host.SetDown("DragMap1", host.Down("bDragMap")); }

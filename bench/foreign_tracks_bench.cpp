@@ -89,8 +89,8 @@ const std::string& TextFile()
 
 void Setup()
 {
-    app::MapLoaded = app::ImageLoaded = true;
-    app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
 }
 
 void BM_IgcRead(benchmark::State& state)

@@ -32,12 +32,12 @@ struct Rig {
     {
         app::InitGlobals();
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "garmin";
-        app::MapLoaded = app::ImageLoaded = true;
-        app::WaypointCapacity = 1000;
-        app::TrackPointCapacity = 10000;
-        app::GpsDatumIndex = app::SourceDatumIndex;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "garmin";
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        app::TheSettings().WaypointCapacity = 1000;
+        app::TheSettings().TrackPointCapacity = 10000;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
         platform::InstallClock(&clock);
         gps::ResetGarminLinkState();
         gps::ResetGarminSymbolTable();

@@ -31,13 +31,13 @@ struct Rig {
     {
         app::InitGlobals();
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "lowrance";
-        app::MapLoaded = app::ImageLoaded = true;
-        app::WaypointCapacity = 1000;
-        app::TrackPointCapacity = 10000;
-        app::GpsDatumIndex = app::SourceDatumIndex;
-        app::ReservedWaypointRange = {0, -1};
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "lowrance";
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        app::TheSettings().WaypointCapacity = 1000;
+        app::TheSettings().TrackPointCapacity = 10000;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        app::TheSettings().ReservedWaypointRange = {0, -1};
         platform::InstallClock(&clock);
         gps::ResetLowranceLinkState();
         receiver.waypoints = 1000;

@@ -68,8 +68,8 @@ struct Scene {
             kvftest::WriteFile(path, kvftest::TiledKvf(levels, overview));
         }
         // A lat/lon map of 40000 pixels over one degree, and its objects.
-        app::MapLoaded = true;
-        app::ZoomPercent = 100;
+        app::TheMapSession().MapLoaded = true;
+        app::TheMapSession().ZoomPercent = 100;
         mapmaking::MapProjectionName = "Latitude/Longitude";
         mapmaking::CalibrationFitType = '2';
         mapmaking::CalLeftEasting = 10.0;
@@ -122,7 +122,7 @@ struct View {
         bandView.SetImageSize(kSide, kSide);
         bandView.SetZoom(zoom, 100 / zoom);
         bandView.SizeBand(kViewH);
-        app::ZoomPercent = zoom;
+        app::TheMapSession().ZoomPercent = zoom;
         const int range = int(kSide * zoom / 100);
         pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
         scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
@@ -134,8 +134,8 @@ struct View {
     {
         mapview::MapViewState state;
         state.view = pane;
-        state.zoomPercent = app::ZoomPercent;
-        state.zoomScale = 100 / app::ZoomPercent;
+        state.zoomPercent = app::TheMapSession().ZoomPercent;
+        state.zoomScale = 100 / app::TheMapSession().ZoomPercent;
         return state;
     }
     // What the reader alone does for the view.
@@ -204,14 +204,14 @@ void BM_GridPaint(benchmark::State& state)
     View view(25);
     view.Paint();  // both sides are timed on a view painted before
     const double plain = MedianSeconds([&] { view.Paint(); }, 15);
-    app::TLatLonGridSettings& ll = app::LatLonGridSettings;
-    app::TOtherGridSettings& gr = app::OtherGridSettings;
+    app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
+    app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
     ll.GridOn = gr.GridOn = true;
     ll.LineInterval = ll.LabelInterval = 1.0 / 3600;
     gr.LineInterval = gr.LabelInterval = 1;
     ll.LabelScreenShow = gr.LabelScreenShow = 1;
-    app::PositionFormat = "utm";
-    app::MapImageWidth = app::MapImageHeight = kSide;
+    app::TheMapSession().PositionFormat = "utm";
+    app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = kSide;
     mapview::BuildGridClipPolygon(false, false);
     mapview::InstallGridOverlay(view.renderer, {});
     for (auto _ : state) view.Paint();

@@ -20,9 +20,9 @@ namespace cal = mapmaking;
 // A Mercator map of about 10000 x 8000 pixels over the Baltic, every fit kind loaded.
 void LoadMap(char fitType)
 {
-    app::ZoomPercent = 75;
-    app::MapImageKind = "normal";
-    app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    app::TheMapSession().ZoomPercent = 75;
+    app::TheMapSession().MapImageKind = "normal";
+    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     cal::MapProjectionName = "Mercator";
     cal::CalibrationFitType = fitType;
     cal::CalLeftEasting = 1000000;

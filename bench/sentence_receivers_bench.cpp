@@ -35,13 +35,13 @@ struct Rig {
     {
         app::InitGlobals();
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsBaudRate = app::NmeaBaudRate = 9600;
-        app::MapLoaded = app::ImageLoaded = true;
-        app::WaypointCapacity = 1000;
-        app::WaypointNameChars.reset();
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsBaudRate = app::TheSettings().NmeaBaudRate = 9600;
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        app::TheSettings().WaypointCapacity = 1000;
+        app::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::WaypointNameChars.set(static_cast<unsigned char>(c));
+            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
         platform::InstallClock(&clock);
         gps::ResetMagellanLinkState();
         gps::ResetMlrLinkState();

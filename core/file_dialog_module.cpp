@@ -48,7 +48,7 @@ std::string UserFilesFolder(std::initializer_list<std::string> preferred)
     };
     for (const std::string& folder : preferred)
         if (usable(folder)) return folder;
-    if (usable(DataFilePath)) return DataFilePath;
+    if (usable(TheProgramFiles().DataFilePath)) return TheProgramFiles().DataFilePath;
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
 }

@@ -11,8 +11,8 @@ namespace app {
 
 std::string GarminSymbolSetsPath()
 {
-    const std::string found = platform::FindFileNoCase(ProgramFolder, "GarminSymbolSets.dat");
-    return found.empty() ? ProgramFolder + "/GarminSymbolSets.dat" : found;
+    const std::string found = platform::FindFileNoCase(TheProgramFiles().ProgramFolder, "GarminSymbolSets.dat");
+    return found.empty() ? TheProgramFiles().ProgramFolder + "/GarminSymbolSets.dat" : found;
 }
 
 std::vector<GarminSymbolSet> ReadGarminSymbolSets(const std::string& path)

@@ -45,23 +45,23 @@ constexpr const char* kGridIntervalEnglish[19] = {
 
 void ResetGridSetups()
 {
-    LatLonGridSettings = TLatLonGridSettings{};
-    LatLonGridSettings.LineIntervalText = Truncated(ResourceString("No Grid"), 10);
-    LatLonGridSettings.LabelIntervalText = Truncated(ResourceString("No Labels"), 10);
-    OtherGridSettings = TOtherGridSettings{};
-    OtherGridSettings.LineIntervalText = LatLonGridSettings.LineIntervalText;
-    OtherGridSettings.LabelIntervalText = LatLonGridSettings.LabelIntervalText;
-    SavedLatLonGridSettings = LatLonGridSettings;
-    SavedOtherGridSettings = OtherGridSettings;
+    TheMapSession().LatLonGridSettings = TLatLonGridSettings{};
+    TheMapSession().LatLonGridSettings.LineIntervalText = Truncated(ResourceString("No Grid"), 10);
+    TheMapSession().LatLonGridSettings.LabelIntervalText = Truncated(ResourceString("No Labels"), 10);
+    TheMapSession().OtherGridSettings = TOtherGridSettings{};
+    TheMapSession().OtherGridSettings.LineIntervalText = TheMapSession().LatLonGridSettings.LineIntervalText;
+    TheMapSession().OtherGridSettings.LabelIntervalText = TheMapSession().LatLonGridSettings.LabelIntervalText;
+    TheMapSession().SavedLatLonGridSettings = TheMapSession().LatLonGridSettings;
+    TheMapSession().SavedOtherGridSettings = TheMapSession().OtherGridSettings;
 }
 
 void SetDefaultWaypointNameChars()
 {
-    WaypointNameChars.reset();
-    WaypointNameChars.set(' ');
-    WaypointNameChars.set('-');
-    for (int c = '0'; c <= '9'; ++c) WaypointNameChars.set(static_cast<std::size_t>(c));
-    for (int c = 'A'; c <= 'Z'; ++c) WaypointNameChars.set(static_cast<std::size_t>(c));
+    TheSettings().WaypointNameChars.reset();
+    TheSettings().WaypointNameChars.set(' ');
+    TheSettings().WaypointNameChars.set('-');
+    for (int c = '0'; c <= '9'; ++c) TheSettings().WaypointNameChars.set(static_cast<std::size_t>(c));
+    for (int c = 'A'; c <= 'Z'; ++c) TheSettings().WaypointNameChars.set(static_cast<std::size_t>(c));
 }
 
 }  // namespace
@@ -90,9 +90,9 @@ double RadiusUnitFactor(const std::string& unit)
 void InitProgramFolders()
 {
     const platform::ProgramFolders folders = platform::DecideProgramFolders();
-    ProgramFolder = folders.programFolder;
-    TempFolder = folders.tempFolder;
-    RunningFromCd = folders.runningFromReadOnly;
+    TheProgramFiles().ProgramFolder = folders.programFolder;
+    TheProgramFiles().TempFolder = folders.tempFolder;
+    TheProgramFiles().RunningFromCd = folders.runningFromReadOnly;
 }
 
 namespace {
@@ -106,12 +106,12 @@ void InitGlobalsImpl()
 
     // Start values that depend on the program's place and the language.
     const std::string exeFolder = GetProgramFolder();
-    DataFilePath = MapFilePath = exeFolder;
+    TheProgramFiles().DataFilePath = TheProgramFiles().MapFilePath = exeFolder;
     InitProgramFolders();
     ClearMapObjectLists();
     InitWaypointPickerRecords();
     SetDefaultWaypointNameChars();
-    AutoTrackLogFileName = exeFolder + "/mmTrack.plt";
+    TheProgramFiles().AutoTrackLogFileName = exeFolder + "/mmTrack.plt";
 
     // Texts that a language file replaces, in their built-in form until it is chosen.
     LoadLocalizedDefaults();
@@ -123,16 +123,16 @@ void InitGlobals() { InitGlobalsImpl(); }
 
 void LoadLocalizedDefaults()
 {
-    DistanceUnit = Truncated(ResourceString("Kilometers"), 15);
-    MapViewSize = "normal";
-    TrackLogUnit = Truncated(ResourceString("Meters"), 15);
-    MapMovingMapFlag = Truncated(ResourceString("No"), 2);
-    RegionHemisphereNS = Truncated(ResourceString("N"), 1);
-    RegionHemisphereEW = Truncated(ResourceString("W"), 1);
-    PrintSettings.MapScale = Truncated(ResourceString("1,000,000"), 12);
-    CompassRose.Direction = Truncated(ResourceString("True North"), 20);
-    BearingUnit = Truncated(ResourceString("True"), 10);
-    UserToolbarPosition = Truncated(ResourceString("Top"), 10);
+    TheSettings().DistanceUnit = Truncated(ResourceString("Kilometers"), 15);
+    TheMapSession().MapViewSize = "normal";
+    TheSettings().TrackLogUnit = Truncated(ResourceString("Meters"), 15);
+    TheSettings().MapMovingMapFlag = Truncated(ResourceString("No"), 2);
+    TheSettings().RegionHemisphereNS = Truncated(ResourceString("N"), 1);
+    TheSettings().RegionHemisphereEW = Truncated(ResourceString("W"), 1);
+    TheSettings().PrintSettings.MapScale = Truncated(ResourceString("1,000,000"), 12);
+    TheMapSession().CompassRose.Direction = Truncated(ResourceString("True North"), 20);
+    TheSettings().BearingUnit = Truncated(ResourceString("True"), 10);
+    TheSettings().UserToolbarPosition = Truncated(ResourceString("Top"), 10);
     GridIntervalNames[0].clear();
     for (int i = 1; i <= 18; ++i) GridIntervalNames[static_cast<std::size_t>(i)] = Truncated(ResourceString(kGridIntervalEnglish[i]), 8);
 }
@@ -142,7 +142,7 @@ void SetClearMapObjectListsHook(std::function<void()> hook) { ClearMapObjectsHoo
 void ClearMapObjectLists()
 {
     if (ClearMapObjectsHook()) ClearMapObjectsHook()();
-    MapObjectsVisible = true;
+    TheMapSession().MapObjectsVisible = true;
     ResetGridSetups();
 }
 

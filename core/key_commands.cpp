@@ -206,7 +206,7 @@ std::string KeyCommandHandler(int entry)
 void RunFunctionKeyCommand(int key)
 {
     if (key < 2 || key > 12) return;
-    ExecuteKeyCommand(FunctionKeyCommands[key]);
+    ExecuteKeyCommand(TheSettings().FunctionKeyCommands[key]);
 }
 
 void HandleFunctionKey(int virtualKey)

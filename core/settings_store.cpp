@@ -39,7 +39,10 @@ std::string InFolder(const std::string& folder, const std::string& part)
 
 }  // namespace
 
-std::string SettingsFilePath() { return platform::ResolveFileNoCase(ProgramFolder, IniFileName); }
+std::string SettingsFilePath()
+{
+    return platform::ResolveFileNoCase(TheProgramFiles().ProgramFolder, TheProgramFiles().IniFileName);
+}
 
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& def)
 {
@@ -143,14 +146,14 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
     return b;
 }
 
-int ScaleToScreen(int size) { return static_cast<int>(std::nearbyint(size * ScreenScaleFactor)); }
+int ScaleToScreen(int size) { return static_cast<int>(std::nearbyint(size * TheSettings().ScreenScaleFactor)); }
 
 std::string LocateFile(const std::string& name, const std::string& reference)
 {
     if (FileExists(name)) return name;
     const std::string part = ExtractFileName(name);
-    for (const std::string& folder :
-         {ExtractFileDir(reference), GetProgramFolder(), DataFilePath, MapFilePath}) {
+    for (const std::string& folder : {ExtractFileDir(reference), GetProgramFolder(), TheProgramFiles().DataFilePath,
+                                      TheProgramFiles().MapFilePath}) {
         const std::string found = InFolder(folder, part);
         if (!found.empty()) return found;
     }
@@ -164,12 +167,12 @@ std::string ResolveProgramFilePath(const std::string& name)
     const std::string part = ExtractFileName(name);
     const std::string exe = GetProgramFolder();
     const std::string folders[] = {exe,
-                                   DataFilePath,
-                                   MapFilePath,
+                                   TheProgramFiles().DataFilePath,
+                                   TheProgramFiles().MapFilePath,
                                    platform::ResolveFileNoCase(exe, "PSymbols"),
                                    platform::ResolveFileNoCase(exe, "Sound Files"),
-                                   ExtractFileDir(MapFileName),
-                                   ExtractFileDir(MapImageFileName)};
+                                   ExtractFileDir(TheMapSession().MapFileName),
+                                   ExtractFileDir(TheMapSession().MapImageFileName)};
     for (const auto& folder : folders) {
         const std::string found = InFolder(folder, part);
         if (!found.empty()) return found;
@@ -194,7 +197,7 @@ void SetDataFileFolderHook(std::function<void(const std::string&)> hook) { DataF
 
 void SetDataFileFolder(const std::string& folder)
 {
-    DataFileFolder = folder;
+    TheProgramFiles().DataFileFolder = folder;
     if (DataFolderHook()) DataFolderHook()(folder);
     SetDataDialogsFolder(folder);
 }

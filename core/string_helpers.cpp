@@ -625,7 +625,7 @@ void CopyFileLZ(const std::string& source, const std::string& destination)
 
 void AppendLineToProgramFile(const std::string& fileName, const std::string& line)
 {
-    const std::string path = platform::ResolveFileNoCase(ProgramFolder, fileName);
+    const std::string path = platform::ResolveFileNoCase(TheProgramFiles().ProgramFolder, fileName);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << line << "\r\n";
     out.flush();

@@ -37,8 +37,8 @@ bool NumberBefore(const std::string& upper, const std::string& keyword, double& 
 
 double AdjustToZoom(double value, bool adjust, const std::array<double, 19>& table)
 {
-    if (value == 0 || ZoomPercent == 100 || !adjust) return value;
-    const double v = value * 100 / ZoomPercent;
+    if (value == 0 || TheMapSession().ZoomPercent == 100 || !adjust) return value;
+    const double v = value * 100 / TheMapSession().ZoomPercent;
     for (int i = 1; i <= 18; ++i)
         if (table[i] >= v) return table[i];
     return value;

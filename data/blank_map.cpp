@@ -66,7 +66,7 @@ void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double 
 
 void SetBlankMapGrids()
 {
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = app::GridIntervalDegrees[TenDegreeIndex];
     g.LineIntervalText = app::GridIntervalNames[TenDegreeIndex];
@@ -76,30 +76,30 @@ void SetBlankMapGrids()
     g.LabelIntervalText = app::GridIntervalNames[ThirtyDegreeIndex];
     g.LabelTextColour = 0x808080;
     g.LabelBackColour = 0xFFFFFF;
-    app::SavedLatLonGridSettings = g;
-    app::TOtherGridSettings& o = app::OtherGridSettings;
+    app::TheMapSession().SavedLatLonGridSettings = g;
+    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
     o.GridOn = false;
     o.LineInterval = 0.0;
     o.AutoScale = true;
-    app::SavedOtherGridSettings = o;
+    app::TheMapSession().SavedOtherGridSettings = o;
 }
 
 void InitBlankMapState()
 {
-    app::BlankMapShown = true;
+    app::TheMapSession().BlankMapShown = true;
     app::UpdateMapFileButton(true);
-    app::ZoomPercent = 100.0;
-    app::ZoomScale = 1.0;
+    app::TheMapSession().ZoomPercent = 100.0;
+    app::TheMapSession().ZoomScale = 1.0;
     data::MapViewHooks().SetZoomText("100");
     data::MapCode.clear();
 
-    app::SourceDatumIndex = app::BlankMapDatumIndex;
-    MapDatumName = app::Truncated(data::DatumNameOf(app::BlankMapDatumIndex), MapDatumNameLength);
-    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0.0;
+    app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
+    MapDatumName = app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
+    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     data::ConvertKeptObjectsToMapDatum();
 
-    app::MapName = app::ResourceString("Blank Map");
-    app::MapImageFileName.clear();
+    app::TheMapSession().MapName = app::ResourceString("Blank Map");
+    app::TheMapSession().MapImageFileName.clear();
     // The previous map's open position must not scroll the blank map.
     data::MapOpenX = data::MapOpenY = 0;
     MapMagVariationText = {};
@@ -108,9 +108,9 @@ void InitBlankMapState()
     images::LoadMapImage("newblank", true, 0);
     data::MapShellHooks().HideZoomWindowUnlessShown();
 
-    app::MapLoaded = true;
-    data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
-    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    app::TheMapSession().MapLoaded = true;
+    data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
     app::RefreshMapFeatureControls();
@@ -146,9 +146,9 @@ bool LoadedObjectsBox(LatLonBox& box)
         if (lon < box.minLon) box.minLon = lon;
         if (lon > box.maxLon) box.maxLon = lon;
     };
-    for (int n = 1; n <= std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); ++n)
+    for (int n = 1; n <= std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); ++n)
         add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
-    for (int n = 1; n <= std::clamp(app::EventCapacity, 0, data::EventSlots); ++n)
+    for (int n = 1; n <= std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots); ++n)
         add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
     for (int t = 1; t <= data::TrackCount; ++t)
         for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
@@ -163,7 +163,7 @@ void SetBlankMapGridStep(double step)
 {
     if (step == 0.0) return;
     if (const int i = GridIntervalFor(step)) {
-        app::TLatLonGridSettings& g = app::LatLonGridSettings;
+        app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
         g.LineInterval = g.LabelInterval = app::GridIntervalDegrees[static_cast<std::size_t>(i)];
         g.LineIntervalText = g.LabelIntervalText = app::GridIntervalNames[static_cast<std::size_t>(i)];
     }
@@ -173,8 +173,8 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
 {
     SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
     images::LoadMapImage("", false, 0);
-    data::SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
-    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
     data::ResetTrackPixelCache();
@@ -184,7 +184,7 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
 
 void ScaleBlankMapToData()
 {
-    if (!app::BlankMapShown) return;
+    if (!app::TheMapSession().BlankMapShown) return;
     LatLonBox box;
     if (!LoadedObjectsBox(box)) return;  // nothing loaded: the world map stays
     double& minLat = box.minLat;

@@ -74,8 +74,8 @@ bool ComputeBlankMapFit(BlankMapFit& fit)
 
 void RefitBlankMapToData()
 {
-    if (!BlankMapShown) return;
-    if (IsBlank(MapImageFileName) && data::MapViewHooks().MapNoScroll()) {
+    if (!TheMapSession().BlankMapShown) return;
+    if (IsBlank(TheMapSession().MapImageFileName) && data::MapViewHooks().MapNoScroll()) {
         mapmaking::ScaleBlankMapToData();
         return;
     }

@@ -331,10 +331,10 @@ CalibrationOutcome FitCalibration(const CalibrationSubject& map, const Calibrati
 
 bool CalculateMapCalibration()
 {
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     const CalibrationOutcome outcome =
-        FitCalibration({CalPoints, MapProjectionName, app::SourceDatumIndex, MapPolyCal, geodesy::MapProjection(),
-                        Calibration().Fit},
+        FitCalibration({CalPoints, MapProjectionName, app::TheMapSession().SourceDatumIndex, MapPolyCal,
+                        geodesy::MapProjection(), Calibration().Fit},
                        CalibrationRules{});
     if (outcome != CalibrationOutcome::PointsFailed && geodesy::ProjectionKey(MapProjectionName) == "Trans")
         CopyMapUserGrid();

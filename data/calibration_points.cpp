@@ -138,7 +138,7 @@ void SetCalPanelCheckBox(CalPanelModel& panel, const std::string& name, bool che
 void SetCalPanelMinutes(CalPanelModel& panel, const std::string& name, const std::string& t)
 {
     const auto c = FindControl(panel, name);
-    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, app::LatLonFormat);
+    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, app::TheMapSession().LatLonFormat);
 }
 
 CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& latLonFormat)
@@ -180,11 +180,11 @@ void ResetCalPanel(CalPanelModel& panel)
     for (int n = 1; n <= CalPanelPointCount; ++n) {
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
         p = CalPanelPoint{};
-        p.latmin = FormatCalPanelMinutes("", app::LatLonFormat);
-        p.longmin = FormatCalPanelMinutes("", app::LatLonFormat);
-        p.latns = app::RegionHemisphereNS;
-        p.longew = app::RegionHemisphereEW;
-        p.utmns = app::RegionHemisphereNS;
+        p.latmin = FormatCalPanelMinutes("", app::TheMapSession().LatLonFormat);
+        p.longmin = FormatCalPanelMinutes("", app::TheMapSession().LatLonFormat);
+        p.latns = app::TheSettings().RegionHemisphereNS;
+        p.longew = app::TheSettings().RegionHemisphereEW;
+        p.utmns = app::TheSettings().RegionHemisphereNS;
     }
 }
 
@@ -217,7 +217,7 @@ CalPanelProjection CalPanelProjectionOfMap()
 
 void LoadCalPanelFromMap(CalPanelModel& panel)
 {
-    panel.MapName = app::MapName;
+    panel.MapName = app::TheMapSession().MapName;
     panel.Projection = MapProjectionName;
     panel.Datum = MapDatumName;
     panel.ShiftEnabled = MapDatumName.rfind("Auto", 0) == 0;
@@ -232,10 +232,10 @@ void LoadCalPanelFromMap(CalPanelModel& panel)
         p.y = c.y;
         p.include = c.include;
         p.latdeg = c.latdeg;
-        p.latmin = FormatCalPanelMinutes(c.latmin, app::LatLonFormat);
+        p.latmin = FormatCalPanelMinutes(c.latmin, app::TheMapSession().LatLonFormat);
         p.latns = c.latns;
         p.longdeg = c.longdeg;
-        p.longmin = FormatCalPanelMinutes(c.longmin, app::LatLonFormat);
+        p.longmin = FormatCalPanelMinutes(c.longmin, app::TheMapSession().LatLonFormat);
         p.longew = c.longew;
         p.zone = c.zone;
         p.easting = c.easting;
@@ -295,10 +295,10 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
         return false;
     }
 
-    app::MapName = Cut(panel.MapName, 50);
+    app::TheMapSession().MapName = Cut(panel.MapName, 50);
     MapProjectionName = panel.Projection;
     MapDatumName = Cut(panel.Datum, MapDatumNameLength);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     MapMagVariationText = {Cut(panel.MagVarDeg, 10), Cut(panel.MagVarMin, 10), Cut(panel.MagVarEW, 10)};
     ProjOriginLat = originLat;
     ProjCentralMeridian = centralMeridian;

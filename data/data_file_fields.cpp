@@ -127,7 +127,7 @@ std::string FormatScientificField(double value)
 
 int DataFileDatumFromLine(const std::string& line)
 {
-    if (app::UpperCaseText(line).find("RESERVED") != std::string::npos) return app::SourceDatumIndex;
+    if (app::UpperCaseText(line).find("RESERVED") != std::string::npos) return app::TheMapSession().SourceDatumIndex;
     return geodesy::FindDatumIndex(line);
 }
 

@@ -70,7 +70,7 @@ bool ToStore(const E00Batch& batch, int datum, double x, double y, double& lat, 
     VectorGridToLatLon(batch.Options, datum, x, y, lat, lon);
     if (lat == 0 && lon == 0) return false;
     if (!offEarth.Accept(lat, lon)) return false;
-    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
     return true;
 }
 
@@ -107,7 +107,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     if (batch.ReadTracks) {
         ClearTrack(slot, true);
         if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-        const double now = platform::GetClock().Now() + app::TimeZoneOffset / 1440.0;
+        const double now = platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0;
         TrackPointChain chain(1);
         bool newSegment = false;
         for (const E00Content::Vertex& v : content.Vertices) {

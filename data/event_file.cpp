@@ -32,7 +32,7 @@ void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults&
     TEventRec& e = EventTable[n];
     FreeControl(e.Control);  // a slot named twice gets a new control
     ParseEventFields(line, defaults, e);
-    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, e.Lat, e.Lon);
+    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
     if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(n);
     app::StoreOverview().PlotEventOnOverview(n);
     app::StoreSimulator().SimGpsPlotEvent(n);
@@ -49,10 +49,10 @@ void ShowProgress(int number)
 EventFieldDefaults EventFieldDefaults::FromSettings()
 {
     EventFieldDefaults d;
-    d.Symbol = app::DefaultEventSymbol < 0 ? 0 : app::DefaultEventSymbol;
-    d.ForeColor = app::EventForeColor;
-    d.BackColor = app::EventBackColor;
-    d.SymbolSize = app::DefaultEventSymbolSize < 4 ? 17 : app::DefaultEventSymbolSize;
+    d.Symbol = app::TheSettings().DefaultEventSymbol < 0 ? 0 : app::TheSettings().DefaultEventSymbol;
+    d.ForeColor = app::TheSettings().EventForeColor;
+    d.BackColor = app::TheSettings().EventBackColor;
+    d.SymbolSize = app::TheSettings().DefaultEventSymbolSize < 4 ? 17 : app::TheSettings().DefaultEventSymbolSize;
     return d;
 }
 
@@ -102,23 +102,24 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
-        dialog.FileName = app::EventFileName;
-        oldFolder = app::ExtractFileDir(app::EventFileName);
+        dialog.FileName = app::TheMapSession().EventFileName;
+        oldFolder = app::ExtractFileDir(app::TheMapSession().EventFileName);
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
         return;
     }
-    const std::string path = noDialog ? app::EventFileName : dialog.FileName;
+    const std::string path = noDialog ? app::TheMapSession().EventFileName : dialog.FileName;
     BusyScope busy;
     try {
         AtomicFileWriter file(path);
-        file.Write(EventFileHeader(DatumNameOf(app::DataFileDatumIndex)));
-        for (int n = 1; n <= std::min(app::EventCapacity, EventSlots); ++n) {
+        file.Write(EventFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex)));
+        for (int n = 1; n <= std::min(app::TheSettings().EventCapacity, EventSlots); ++n) {
             const TEventRec& e = EventTable[n];
             if (!IsUsedSlot(e) || (selectedOnly && e.Marked == 0)) continue;
             double lat = e.Lat, lon = e.Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+                                  lon);
             file.WriteLine(FormatEventLine(n, e, lat, lon));
         }
         file.Commit();
@@ -127,7 +128,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
         return;
     }
     if (!noDialog) {
-        app::EventFileName = path;
+        app::TheMapSession().EventFileName = path;
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::ShowEventCount();
@@ -139,7 +140,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
 void ReadEventFile(const std::string& fileName)
 {
     if (!app::CheckMapLoaded()) return;
-    if (!app::EventsSaved &&
+    if (!app::TheMapSession().EventsSaved &&
         platform::MessageDlg(app::ResourceString("The Events Loaded have changes which have not been Saved") + "\r\n" +
                                  app::ResourceString("Continue to Load New Event File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
@@ -153,9 +154,9 @@ void ReadEventFile(const std::string& fileName)
     BusyScope busy;
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;  // the loaded events stay as they are
-    app::EventsSaved = true;
+    app::TheMapSession().EventsSaved = true;
     app::ClearEvents();
-    app::EventFileName = path;
+    app::TheMapSession().EventFileName = path;
     StoreEventFileText(text, EventFieldDefaults::FromSettings());
     app::ShowEventCount();
     app::StoreStatus().SetStatusText(0, app::ResourceString("Events Loaded"));

@@ -116,11 +116,11 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
     }
     ReportSkippedLines("the Clipboard", {{offEarth.count, OffEarthReason}});
     const double local = platform::GetClock().Now();
-    const double utc = local + app::TimeZoneOffset / 1440.0;
+    const double utc = local + app::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (ParsedTrackPoint& p : points) p.Date = utc;
     const std::string name = FormatTrackDate(local) + " " + FormatTrackTime(local);
     app::StoreStatus().SetBusyCursor(true);
-    InstallParsedTrack(1, points, app::GpsDatumIndex, name, LoadedTrackState::Changed);
+    InstallParsedTrack(1, points, app::TheMapSession().GpsDatumIndex, name, LoadedTrackState::Changed);
     app::StoreStatus().SetStatusText(0, app::ResourceString("Track Received") + " (" + std::to_string(points.size()) +
                                            ") " + app::ResourceString("Points"));
     app::StoreStatus().SetBusyCursor(false);
@@ -140,7 +140,7 @@ std::string CopyTrackToGdmClipboard()
     for (const TTrackPointRec* p = TrackTable[1].Head; p && int(points.size()) < n; p = p->Next) {
         ParsedTrackPoint q;
         q.Lat = p->Lat, q.Lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, q.Lat, q.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, q.Lat, q.Lon);
         points.push_back(q);
     }
     app::StoreStatus().SetStatusText(0, app::ResourceString("Track Sent") + " (" + std::to_string(points.size()) + ") " +

@@ -232,7 +232,7 @@ bool WriteIgcTrackFile(int slot)
         app::StoreStatus().ProcessMessages();
         app::WriteIniString(IgcSection, "Path", app::ExtractFileDir(path));
         try {
-            WriteFileAtomically(path, FormatIgcFile(s.Head, app::SourceDatumIndex));
+            WriteFileAtomically(path, FormatIgcFile(s.Head, app::TheMapSession().SourceDatumIndex));
             written = true;
         } catch (const FileWriteError& e) {
             ShowFileError(e.what());

@@ -159,7 +159,8 @@ bool WriteLowranceEvents(std::string& file, const std::vector<LowranceRecord>& r
 bool ImportLowranceWaypointFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Import Waypoint File")) return false;
+    if (!ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
+        return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(WaypointArea, path, records);
@@ -174,7 +175,7 @@ bool ImportLowranceWaypointFile()
         WayPoints& w = WaypointTable[std::size_t(i)];
         w.Name = app::IsBlank(r.Name) ? std::to_string(i) : r.Name;
         w.Lat = r.Lat, w.Lon = r.Lon;
-        geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.Date = now;
         w.Description.clear();
         if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
@@ -193,7 +194,7 @@ bool ImportLowranceWaypointFile()
 bool ImportLowranceEventFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::EventsSaved, "Events", "Continue to Import Event File")) return false;
+    if (!ContinueWithUnsaved(app::TheMapSession().EventsSaved, "Events", "Continue to Import Event File")) return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(EventArea, path, records);
@@ -206,7 +207,7 @@ bool ImportLowranceEventFile()
         if (!r.Used) continue;
         TEventRec& e = EventTable[std::size_t(i)];
         e.Lat = r.Lat, e.Lon = r.Lon;
-        geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, e.Lat, e.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
         e.Symbol = static_cast<std::int16_t>(defaults.Symbol);
         e.ForeColor = defaults.ForeColor;
         e.BackColor = defaults.BackColor;
@@ -233,7 +234,7 @@ bool ExportLowranceWaypointFile()
         LowranceRecord& r = records[std::size_t(i - 1)];
         r.Used = true;
         r.Lat = w.Lat, r.Lon = w.Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, r.Lat, r.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, r.Lat, r.Lon);
         r.Name = app::Truncated(w.Name, 10);
     }
     BusyFileCommand busy;
@@ -253,7 +254,7 @@ bool ExportLowranceEventFile()
         LowranceRecord& r = records[std::size_t(i - 1)];
         r.Used = true;
         r.Lat = e.Lat, r.Lon = e.Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, r.Lat, r.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, r.Lat, r.Lon);
     }
     BusyFileCommand busy;
     if (!Export(EventArea, records)) return false;

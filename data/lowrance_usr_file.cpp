@@ -151,7 +151,7 @@ bool Fail(std::string& error, const char* what)
 // (widened by the lower-case letters, which the USR format carries) made a blank.
 std::string ReceiverName(const std::string& name, std::size_t length)
 {
-    std::bitset<256> allowed = app::WaypointNameChars;
+    std::bitset<256> allowed = app::TheSettings().WaypointNameChars;
     for (char c = 'a'; c <= 'z'; ++c) allowed.set(static_cast<unsigned char>(c));
     std::string out = app::Truncated(name, length);
     for (char& c : out)
@@ -162,9 +162,9 @@ std::string ReceiverName(const std::string& name, std::size_t length)
 UsrWaypoint FromTable(const std::string& name, double lat, double lon, float altitude, double date, int symbol)
 {
     UsrWaypoint w;
-    w.Name = ReceiverName(name, std::size_t(std::max(app::WaypointNameLength, 0)));
+    w.Name = ReceiverName(name, std::size_t(std::max(app::TheSettings().WaypointNameLength, 0)));
     w.Lat = lat, w.Lon = lon;
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, w.Lat, w.Lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, w.Lat, w.Lon);
     w.Altitude = altitude;
     w.Date = date;
     w.Symbol = symbol;
@@ -173,7 +173,8 @@ UsrWaypoint FromTable(const std::string& name, double lat, double lon, float alt
 
 std::string InitialFolder(const char* key)
 {
-    return app::ReadIniString("System", key, app::ReadIniString("System", "Data File Path", app::DataFilePath));
+    return app::ReadIniString("System", key,
+                              app::ReadIniString("System", "Data File Path", app::TheProgramFiles().DataFilePath));
 }
 
 }  // namespace
@@ -287,12 +288,12 @@ UsrFile UsrFileFromStores(int& cutTracks)
 {
     UsrFile file;
     cutTracks = 0;
-    for (int i = 1; i <= WaypointSlots && int(file.Waypoints.size()) < app::WaypointCapacity; ++i) {
+    for (int i = 1; i <= WaypointSlots && int(file.Waypoints.size()) < app::TheSettings().WaypointCapacity; ++i) {
         const WayPoints& w = WaypointTable[std::size_t(i)];
         if (IsUsedSlot(w)) file.Waypoints.push_back(FromTable(w.Name, w.Lat, w.Lon, w.Altitude, w.Date, w.Symbol));
     }
-    const int pointCapacity = std::clamp(app::NumRouteWaypoints, 0, RoutePointSlots);
-    for (int r = 0; r <= MaxRouteNumber && int(file.Routes.size()) < app::NumRoutes; ++r) {
+    const int pointCapacity = std::clamp(app::TheSettings().NumRouteWaypoints, 0, RoutePointSlots);
+    for (int r = 0; r <= MaxRouteNumber && int(file.Routes.size()) < app::TheSettings().NumRoutes; ++r) {
         RouteRecord& route = RouteTable[std::size_t(r)];
         int n = 0;
         for (int j = 1; j <= pointCapacity; ++j) {
@@ -309,14 +310,14 @@ UsrFile UsrFileFromStores(int& cutTracks)
         }
         file.Routes.push_back(std::move(out));
     }
-    for (int i = 1; i <= EventSlots && int(file.Events.size()) < app::EventCapacity; ++i) {
+    for (int i = 1; i <= EventSlots && int(file.Events.size()) < app::TheSettings().EventCapacity; ++i) {
         const TEventRec& e = EventTable[std::size_t(i)];
         if (!IsUsedSlot(e)) continue;
         UsrEvent out{e.Lat, e.Lon, e.Symbol};
-        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, out.Lat, out.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, out.Lat, out.Lon);
         file.Events.push_back(out);
     }
-    for (int t = 1; t <= TrackCount && int(file.Tracks.size()) < app::GpsTrackCount; ++t) {
+    for (int t = 1; t <= TrackCount && int(file.Tracks.size()) < app::TheSettings().GpsTrackCount; ++t) {
         const TTrackSlot& s = TrackTable[std::size_t(t)];
         if (!s.Head) continue;
         UsrTrack out;
@@ -324,7 +325,7 @@ UsrFile UsrFileFromStores(int& cutTracks)
         for (const TTrackPointRec* p = s.Head; p; p = p->Next) {
             ParsedTrackPoint q;
             q.Lat = p->Lat, q.Lon = p->Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, q.Lat, q.Lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, q.Lat, q.Lon);
             q.NewSegment = out.Points.empty() ? 1 : p->NewSegment;
             out.Points.push_back(q);
         }
@@ -360,7 +361,9 @@ bool ReadLowranceUsrFile()
     BusyFileCommand busy;
     int skipped = 0;
 
-    if (!file.Waypoints.empty() && !ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File")) return false;
+    if (!file.Waypoints.empty() &&
+        !ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File"))
+        return false;
     app::UpdateWaypointFileButton(true);
     app::ClearWaypoints(true);
     const int waypointCount = std::min<int>(int(file.Waypoints.size()), WaypointSlots);
@@ -372,14 +375,15 @@ bool ReadLowranceUsrFile()
         w.Name = u.Name;
         w.Description = u.Comment;
         w.Lat = u.Lat, w.Lon = u.Lon;
-        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.Altitude = u.Altitude;
         w.Date = u.Date;
         w.Symbol = static_cast<std::int16_t>(u.Symbol);
         if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
     }
 
-    if (!ContinueWithUnsaved(app::RoutesSaved, "Routes", "Continue to Load New Route File")) return false;
+    if (!ContinueWithUnsaved(app::TheMapSession().RoutesSaved, "Routes", "Continue to Load New Route File"))
+        return false;
     app::UpdateRouteFileButton(true);
     app::ClearRoutes();
     const int routeCount = std::min<int>(int(file.Routes.size()), MaxRouteNumber);
@@ -397,7 +401,7 @@ bool ReadLowranceUsrFile()
             q.Name = p.Name;
             q.Description = p.Comment;
             q.Lat = p.Lat, q.Lon = p.Lon;
-            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, q.Lat, q.Lon);
+            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, q.Lat, q.Lon);
             q.Altitude = p.Altitude;
             q.Date = p.Date;
             q.Symbol = static_cast<std::int16_t>(p.Symbol);
@@ -412,7 +416,9 @@ bool ReadLowranceUsrFile()
         }
     }
 
-    if (!file.Events.empty() && !ContinueWithUnsaved(app::EventsSaved, "Events", "Continue to Load New Event File")) return false;
+    if (!file.Events.empty() &&
+        !ContinueWithUnsaved(app::TheMapSession().EventsSaved, "Events", "Continue to Load New Event File"))
+        return false;
     app::UpdateEventFileButton(true);
     app::ClearEvents();
     const int eventCount = std::min<int>(int(file.Events.size()), EventSlots);
@@ -420,7 +426,7 @@ bool ReadLowranceUsrFile()
     for (int i = 1; i <= eventCount; ++i) {
         TEventRec& e = EventTable[std::size_t(i)];
         e.Lat = file.Events[std::size_t(i - 1)].Lat, e.Lon = file.Events[std::size_t(i - 1)].Lon;
-        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, e.Lat, e.Lon);
+        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
         e.Symbol = static_cast<std::int16_t>(file.Events[std::size_t(i - 1)].Symbol);
         if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(i);
     }

@@ -31,11 +31,11 @@ double ManualMagneticVariation()
 void CopyMapUserGrid()
 {
     const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-    app::UserGridLat0 = p.ProjOriginLat;
-    app::UserGridLon0 = p.ProjCentralMeridian;
-    app::UserGridK0 = p.ProjScaleFactor;
-    app::UserGridX0 = p.ProjFalseEasting;
-    app::UserGridY0 = p.ProjFalseNorthing;
+    app::TheMapSession().UserGridLat0 = p.ProjOriginLat;
+    app::TheMapSession().UserGridLon0 = p.ProjCentralMeridian;
+    app::TheMapSession().UserGridK0 = p.ProjScaleFactor;
+    app::TheMapSession().UserGridX0 = p.ProjFalseEasting;
+    app::TheMapSession().UserGridY0 = p.ProjFalseNorthing;
 }
 
 void ClearCalibrationPoints(int count)

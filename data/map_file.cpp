@@ -288,7 +288,7 @@ namespace {
 
 void ReadLatLonGridLine(const std::string& line)
 {
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
     g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
     g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
@@ -303,12 +303,12 @@ void ReadLatLonGridLine(const std::string& line)
     g.LabelFontSize = GetCommaInt(line, 11, 8);
     g.LabelScreenShow = GetCommaInt(line, 12, 1);
     ClipToNeatLine = StartsYes(GetCommaField(line, 13, "Yes"));
-    app::SavedLatLonGridSettings = g;
+    app::TheMapSession().SavedLatLonGridSettings = g;
 }
 
 void ReadOtherGridLine(const std::string& line)
 {
-    app::TOtherGridSettings& g = app::OtherGridSettings;
+    app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
     g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
     g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
     g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
@@ -324,7 +324,7 @@ void ReadOtherGridLine(const std::string& line)
     ClipToNeatLine = StartsYes(GetCommaField(line, 12, "Yes"));
     g.LabelNoMetres = StartsYes(GetCommaField(line, 13, "No"));
     g.LabelLast3Digits = StartsYes(GetCommaField(line, 14, "No"));
-    app::SavedOtherGridSettings = g;
+    app::TheMapSession().SavedOtherGridSettings = g;
 }
 
 void ReportAttachedFileError(const std::string& name)
@@ -335,7 +335,7 @@ void ReportAttachedFileError(const std::string& name)
 
 bool AnyRouteLoaded()
 {
-    const int last = std::min(app::NumRoutes, MaxRouteNumber);
+    const int last = std::min(app::TheSettings().NumRoutes, MaxRouteNumber);
     for (int r = 0; r <= last; ++r)
         if (IsUsedSlot(RouteTable[static_cast<std::size_t>(r)].Wprr[1])) return true;
     return false;
@@ -361,7 +361,7 @@ void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, 
     const std::string name = app::UnquoteText(field);
     const std::string ext = UpperExtension(name);
     const std::string path = app::LocateFile(name, mapFilePath);
-    const bool replaceStores = !app::KeepMapObjects;
+    const bool replaceStores = !app::TheMapSession().KeepMapObjects;
     auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
         if (seen) return;
         seen = true;
@@ -436,7 +436,7 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
             ReadComment(line, lines);
         } else if (ReadBorderLine(line, MapBorderPointCount, MapBorderX, MapBorderY, MapScaleFactor)) {
         } else if (key == "MM0") {
-            app::MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
+            app::TheSettings().MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
         } else if (key == "MCPC") {
             mapmaking::MapPolyCal = StartsYes(GetCommaField(line, 2, "No"));
         } else if (key == "LLGRID") {
@@ -453,9 +453,9 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
 void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 {
     lines.Take();  // any header is accepted
-    app::MapName = app::Truncated(lines.Take(), 50);
+    app::TheMapSession().MapName = app::Truncated(lines.Take(), 50);
     const std::string imageLine = lines.Take();
-    app::MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
+    app::TheMapSession().MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
 
     const std::string codeLine = lines.Take();
     const std::size_t c1 = codeLine.find(',');
@@ -464,12 +464,12 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 
     const std::string datumLine = lines.Take();
     cal::MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
-    app::ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
-    app::AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
-    app::AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
-    app::ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
-    geodesy::SetUserDatumEllipsoid(app::ShiftEllipsoidName);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    app::TheMapSession().ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
+    app::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
+    app::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
+    app::TheMapSession().ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
+    geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
     ConvertKeptObjectsToMapDatum();
 
     const std::string scaleLine = lines.Take();
@@ -491,7 +491,7 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     cal::MapProjectionName = OldProjectionName(projectionLine);
     mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
     mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
-    app::UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
+    app::TheMapSession().UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
 
     // A file without a projection line must not inherit the previous map's parameters.
     cal::ResetProjectionParams();
@@ -509,22 +509,22 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 void OpenImageAndResetMapObjects()
 {
     mapmaking::CalculateMapCalibration();
-    if (!images::LoadMapImage(app::MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
+    if (!images::LoadMapImage(app::TheMapSession().MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
     ClearAllMapTracks();
     ClearAllMapPointSets();
     AttachedFileList.clear();
-    app::MapMovingMapFlag = "No";
+    app::TheSettings().MapMovingMapFlag = "No";
     MapMetresPerPixelX = 0.0;
     // Until a neat line is read the border is the new image's rectangle, never the last map's.
-    SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
+    SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     MapBorderX[1] = NoNeatLineMarker;
     MapOpenX = MapOpenY = 0;
-    app::MapLoaded = true;
+    app::TheMapSession().MapLoaded = true;
 }
 
 void FinishMapRead()
 {
-    ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ComputeMapOutline();
     MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
 }
@@ -556,11 +556,11 @@ void ReadMapCommentFields(const std::string& line, MapComments& c)
 
 void ConvertKeptObjectsToMapDatum()
 {
-    const int to = app::SourceDatumIndex;
+    const int to = app::TheMapSession().SourceDatumIndex;
     const int from = PreviousMapDatumIndex;
-    const double toLat = app::AutoShiftLatSeconds, toLon = app::AutoShiftLonSeconds;
+    const double toLat = app::TheMapSession().AutoShiftLatSeconds, toLon = app::TheMapSession().AutoShiftLonSeconds;
     const double fromLat = PreviousShiftLatSeconds, fromLon = PreviousShiftLonSeconds;
-    if (app::KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
+    if (app::TheMapSession().KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
         app::ConvertWaypointsDatum(from, to, fromLat, fromLon, toLat, toLon);
         app::ConvertEventsDatum(from, to, fromLat, fromLon, toLat, toLon);
         ConvertTracksDatum(from, to, fromLat, fromLon, toLat, toLon);
@@ -575,18 +575,19 @@ std::string FormatMapFile()
     std::string out;
     const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
     add(MapFileHeader);
-    add(app::MapName);
-    add(app::MapImageFileName);
+    add(app::TheMapSession().MapName);
+    add(app::TheMapSession().MapImageFileName);
     add(app::Truncated("1 ,Map Code," + MapCode, 72));
-    add(cal::MapDatumName + "," + app::ShiftDatumName + "," + Real(app::AutoShiftLatSeconds, 9, 4) + "," +
-        Real(app::AutoShiftLonSeconds, 9, 4) + "," + app::ShiftEllipsoidName);
+    add(cal::MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
+        Real(app::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
+        Real(app::TheMapSession().AutoShiftLonSeconds, 9, 4) + "," + app::TheMapSession().ShiftEllipsoidName);
     add("Reserved 1");
     add("Reserved 2");
     add("Magnetic Variation," + app::CommaToPoint(cal::MapMagVariationText.degrees) + "," +
         app::CommaToPoint(cal::MapMagVariationText.minutes) + "," +
         app::TranslateEWToCanonical(cal::MapMagVariationText.hemisphere));
-    add("Map Projection," + cal::MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) +
-        ",AutoCalOnly," + YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," + YesNo(app::UseChartPolynomial));
+    add("Map Projection," + cal::MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) + ",AutoCalOnly," +
+        YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," + YesNo(app::TheMapSession().UseChartPolynomial));
     for (int n = 1; n <= cal::MaxCalPoints; ++n) add(PointLine(n, cal::CalPoints[static_cast<std::size_t>(n)]));
     add(ProjectionLine());
 
@@ -615,7 +616,7 @@ std::string FormatMapFile()
     for (const std::string& name : AttachedFileList) add("TF," + name);
 
     add("Moving Map Parameters = MM?    These follow if they exist");
-    add(std::string("MM0,") + (app::MapMovingMapFlag == "Yes" ? "Yes" : "No"));
+    add(std::string("MM0,") + (app::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));
     if (MapBorderX[3] != 0 || MapBorderY[3] != 0 || MapBorderX[4] != 0 || MapBorderY[4] != 0) {
         const int count = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
         add("MMPNUM," + std::to_string(count));
@@ -628,17 +629,17 @@ std::string FormatMapFile()
     }
     add("MM1B," + Real(MapMetresPerPixelX, 8, 6));
     const auto noGrid = [](const std::string& t) { return app::TranslateGridIntervalToCanonical(t) == "No Grid"; };
-    if (!noGrid(app::SavedLatLonGridSettings.LineIntervalText)) {
+    if (!noGrid(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText)) {
         add("LL Grid Setup");
-        add(LatLonGridLine(app::SavedLatLonGridSettings));
+        add(LatLonGridLine(app::TheMapSession().SavedLatLonGridSettings));
     }
-    if (!noGrid(app::SavedOtherGridSettings.LineIntervalText)) {
+    if (!noGrid(app::TheMapSession().SavedOtherGridSettings.LineIntervalText)) {
         add("Other Grid Setup");
-        add(OtherGridLine(app::SavedOtherGridSettings));
+        add(OtherGridLine(app::TheMapSession().SavedOtherGridSettings));
     }
     add("MOP,Map Open Position," + std::to_string(MapOpenX) + "," + std::to_string(MapOpenY));
-    add("IWH,Map Image Width/Height," + std::to_string(app::MapImageWidth) + "," +
-        std::to_string(app::MapImageHeight));
+    add("IWH,Map Image Width/Height," + std::to_string(app::TheMapSession().MapImageWidth) + "," +
+        std::to_string(app::TheMapSession().MapImageHeight));
     return out;
 }
 
@@ -663,10 +664,10 @@ void WriteMapFileReportingErrors(const std::string& path)
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,
                      std::string* failure)
 {
-    app::BlankMapShown = false;
+    app::TheMapSession().BlankMapShown = false;
     app::UpdateMapFileButton(true);
-    app::ZoomPercent = 100.0;
-    app::ZoomScale = 1.0;
+    app::TheMapSession().ZoomPercent = 100.0;
+    app::TheMapSession().ZoomScale = 1.0;
     MapViewHooks().SetZoomText("100");
 
     bool ok = true;
@@ -726,8 +727,8 @@ void ComputeMapScale(int w, int h)
         const auto metres = [&](double lat, double lon, bool northing) {
             std::string z0, z1;
             double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
-            geodesy::LatLonToUtm(z0, e0, n0, lat0, lon0, app::SourceDatumIndex);
-            geodesy::LatLonToUtm(z1, e1, n1, lat, lon, app::SourceDatumIndex);
+            geodesy::LatLonToUtm(z0, e0, n0, lat0, lon0, app::TheMapSession().SourceDatumIndex);
+            geodesy::LatLonToUtm(z1, e1, n1, lat, lon, app::TheMapSession().SourceDatumIndex);
             if (z0 == z1) return northing ? std::fabs(n1 - n0) : std::fabs(e1 - e0);
             return app::DistanceInUnit("meters", lat0, lon0, lat, lon);
         };
@@ -760,7 +761,7 @@ void ComputeMapScale(int w, int h)
 
 void ComputeMapOutline()
 {
-    const int w = app::MapImageWidth, h = app::MapImageHeight;
+    const int w = app::TheMapSession().MapImageWidth, h = app::TheMapSession().MapImageHeight;
     const std::array<int, 4> xs{0, w, w, 0}, ys{0, 0, h, h};
     for (std::size_t i = 0; i < 4; ++i) {
         double lat = app::MapPixelToLat(xs[i], ys[i]);

@@ -11,7 +11,10 @@
 
 namespace data {
 
-std::string IdleMapOpenView::ZoomText() { return app::TrimBlanks(app::FormatGeneral(app::ZoomPercent, 15, 0)); }
+std::string IdleMapOpenView::ZoomText()
+{
+    return app::TrimBlanks(app::FormatGeneral(app::TheMapSession().ZoomPercent, 15, 0));
+}
 
 namespace {
 

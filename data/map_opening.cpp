@@ -74,17 +74,17 @@ std::string SearchImage(const std::string& mapFileName, const std::string& image
 {
     const std::string name = app::ExtractFileName(image);
     std::vector<std::string> places{Join(app::ExtractFileDir(mapFileName), name)};
-    for (std::size_t i = 0; i < app::ImageFilePaths.size(); ++i)
-        if (app::ImageFilePathActive[i] && !app::IsBlank(app::ImageFilePaths[i]))
-            places.push_back(Join(Slashes(app::ImageFilePaths[i]), name));
+    for (std::size_t i = 0; i < app::TheSettings().ImageFilePaths.size(); ++i)
+        if (app::TheSettings().ImageFilePathActive[i] && !app::IsBlank(app::TheSettings().ImageFilePaths[i]))
+            places.push_back(Join(Slashes(app::TheSettings().ImageFilePaths[i]), name));
     const std::string folder = FolderWithoutDrive(image);
-    for (char letter : app::CheckDriveLetters) {
+    for (char letter : app::TheSettings().CheckDriveLetters) {
         const std::string root = ImagePlaces().DriveRoot(letter);
         if (root.empty()) continue;
         places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
         places.push_back(Join(root, name));
     }
-    if (app::CheckCdForMapImage) {
+    if (app::TheSettings().CheckCdForMapImage) {
         for (const std::string& root : ImagePlaces().OpticalMediaRoots()) {
             places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
             places.push_back(Join(root, name));
@@ -108,7 +108,7 @@ void EmptyMapObjects()
     app::ClearMapFeatures();
     ClearAllMapTracks();
     ClearAllMapPointSets();
-    if (!app::KeepMapObjects) {
+    if (!app::TheMapSession().KeepMapObjects) {
         app::ClearWaypoints(true);
         app::ClearEvents();
         app::ClearRoutes();
@@ -179,7 +179,7 @@ public:
     KeptObjectsHidden& operator=(const KeptObjectsHidden&) = delete;
 
 private:
-    bool waypoints_ = app::WaypointsShown, events_ = app::EventsShown;
+    bool waypoints_ = app::TheSettings().WaypointsShown, events_ = app::TheSettings().EventsShown;
 };
 
 int OpenMapUnguarded(const std::string& requested)
@@ -187,14 +187,14 @@ int OpenMapUnguarded(const std::string& requested)
     std::string mapFileName = requested;
     const bool blankCase = mapFileName == "newblank";
     if (blankCase) mapFileName.clear();
-    if (app::MapLoaded) {
-        PreviousMapDatumIndex = app::SourceDatumIndex;
-        PreviousShiftLatSeconds = app::AutoShiftLatSeconds;
-        PreviousShiftLonSeconds = app::AutoShiftLonSeconds;
+    if (app::TheMapSession().MapLoaded) {
+        PreviousMapDatumIndex = app::TheMapSession().SourceDatumIndex;
+        PreviousShiftLatSeconds = app::TheMapSession().AutoShiftLatSeconds;
+        PreviousShiftLonSeconds = app::TheMapSession().AutoShiftLonSeconds;
     } else {
         PreviousMapDatumIndex = -1;
     }
-    app::MapImageKind = "normal";
+    app::TheMapSession().MapImageKind = "normal";
     const std::string zoomText = app::Truncated(MapViewHooks().ZoomText(), 6);
 
     if (!mapFileName.empty() && !app::FileExists(mapFileName)) {
@@ -217,11 +217,11 @@ int OpenMapUnguarded(const std::string& requested)
     }
     EmptyMapObjects();
     std::optional<KeptObjectsHidden> keptHidden;
-    if (app::KeepMapObjects) keptHidden.emplace();
+    if (app::TheMapSession().KeepMapObjects) keptHidden.emplace();
 
     MapShellHooks().ClearMapSelections();
     // The name saving writes to goes with the name the map was opened from.
-    app::CurrentMapFile = app::MapFileName = mapFileName;
+    app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = mapFileName;
     if (!mapFileName.empty()) app::ClearMapObjectLists();
     MapViewHooks().ResetScrollPositions();
 
@@ -232,17 +232,18 @@ int OpenMapUnguarded(const std::string& requested)
     }
 
     app::FileDialogs().SaveMapFile.FileName = mapFileName;
-    MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::MapName, 65));
+    MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::TheMapSession().MapName, 65));
     if (MapOpenX != 0 || MapOpenY != 0) MapViewHooks().ScrollMapTo(MapOpenX, MapOpenY);
 
-    if (app::KeepZoomLevel) {
+    if (app::TheMapSession().KeepZoomLevel) {
         std::string zoom = app::TrimBlanks(zoomText);
         const double percent = app::TextToFloat(zoom);
-        if (percent * app::MapImageWidth / 100.0 > 32767 || percent * app::MapImageHeight / 100.0 > 32767)
+        if (percent * app::TheMapSession().MapImageWidth / 100.0 > 32767 ||
+            percent * app::TheMapSession().MapImageHeight / 100.0 > 32767)
             zoom = "100";
         if (zoom != "100" && !MapViewHooks().SelectAndApplyZoom(zoom)) MapViewHooks().SelectAndApplyZoom("100");
     }
-    if (app::KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
+    if (app::TheMapSession().KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
     MapShellHooks().AfterMapOpened();
     // A new image location must be saved with the map.
     app::UpdateMapFileButton(!relocated);
@@ -318,7 +319,7 @@ int OpenMap(const std::string& mapFileName)
                              platform::MsgDlgType::Error, platform::mbOK);
     }
     try {
-        app::MapFileName.clear();
+        app::TheMapSession().MapFileName.clear();
         ResetToBlankMap();
     } catch (...) {
         // The message above has been shown; the blank map is as far as it got.
@@ -328,29 +329,30 @@ int OpenMap(const std::string& mapFileName)
 
 void ResetToBlankMap()
 {
-    app::BlankMapShown = true;
+    app::TheMapSession().BlankMapShown = true;
     app::UpdateMapFileButton(true);
-    app::ZoomPercent = 100.0;
-    app::ZoomScale = 1.0;
+    app::TheMapSession().ZoomPercent = 100.0;
+    app::TheMapSession().ZoomScale = 1.0;
     MapViewHooks().SetZoomText("100");
     MapCode.clear();
-    app::SourceDatumIndex = app::BlankMapDatumIndex;
-    mapmaking::MapDatumName = app::Truncated(DatumNameOf(app::BlankMapDatumIndex), mapmaking::MapDatumNameLength);
-    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0.0;
+    app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
+    mapmaking::MapDatumName =
+        app::Truncated(DatumNameOf(app::TheMapSession().BlankMapDatumIndex), mapmaking::MapDatumNameLength);
+    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     ConvertKeptObjectsToMapDatum();
-    app::MapName = app::ResourceString("Blank Map");
-    app::MapImageFileName.clear();
+    app::TheMapSession().MapName = app::ResourceString("Blank Map");
+    app::TheMapSession().MapImageFileName.clear();
     MapOpenX = MapOpenY = 0;  // the previous map's open position must not scroll the blank map
     mapmaking::MapMagVariationText = {};
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
     images::LoadMapImage("", true, 0);
-    SetNeatLineToImage(app::MapImageWidth, app::MapImageHeight);
-    ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ComputeMapOutline();
     MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
-    app::MapLoaded = true;
+    app::TheMapSession().MapLoaded = true;
     app::StoreMapView().RepaintMap();
     app::RefreshMapFeatureControls();
     app::StoreOverview().RefreshOverview();
@@ -376,7 +378,7 @@ void NewBlankMap(bool clearObjects)
 
 void LoadMapCommand()
 {
-    if (!app::IsBlank(app::MapFileName) && !app::MapFileSaved) {
+    if (!app::IsBlank(app::TheMapSession().MapFileName) && !app::TheMapSession().MapFileSaved) {
         const std::string question = app::ResourceString("The current Map File has changes which have not been Saved") +
                                      "\n\n" + app::ResourceString("Are you sure you want to Discard the Changes?");
         if (platform::MessageDlg(question, platform::MsgDlgType::Warning, platform::mbYesNo) !=
@@ -390,7 +392,7 @@ void LoadMapCommand()
             OpenMap("");
         } else {
             dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
-            app::MapFileFolder = app::ExtractFileDir(dialog.FileName);
+            app::TheProgramFiles().MapFileFolder = app::ExtractFileDir(dialog.FileName);
         }
     }
     MakeProgramFolderCurrent();
@@ -424,8 +426,9 @@ void ImportMapFeaturesFromMapFile()
     const std::span<const double> lons(MapBorderLon.data() + 1, static_cast<std::size_t>(corners));
     const auto onMap = [&](double lat, double lon) { return PointInPolygon(corners, lats, lons, lon, lat); };
     const auto toMapDatum = [&](double& lat, double& lon) {
-        geodesy::ConvertDatumWithShift(fileDatum, app::SourceDatumIndex, lat, fileLatShift, fileLonShift,
-                                       app::AutoShiftLatSeconds, app::AutoShiftLonSeconds, lon);
+        geodesy::ConvertDatumWithShift(fileDatum, app::TheMapSession().SourceDatumIndex, lat, fileLatShift,
+                                       fileLonShift, app::TheMapSession().AutoShiftLatSeconds,
+                                       app::TheMapSession().AutoShiftLonSeconds, lon);
     };
     const auto next = [&](std::size_t& i) { return ++i < lines.size() ? lines[i] : std::string(); };
 

@@ -20,7 +20,7 @@ namespace {
 namespace cal = mapmaking;
 
 
-bool IsChart() { return MapImageKind == "bsb"; }
+bool IsChart() { return TheMapSession().MapImageKind == "bsb"; }
 
 // Nearest integer, halves to even; false when the value is no usable pixel.
 bool RoundPixel(long double value, int& pixel)
@@ -84,7 +84,7 @@ bool ProjectedToPixel(const cal::CalibrationFit& fit, double u, double v, double
 // The loaded map as the conversions see it.
 CalibratedMap LoadedMap()
 {
-    return {MapProjection(), geodesy::MapProjection(), SourceDatumIndex, cal::Calibration().Fit};
+    return {MapProjection(), geodesy::MapProjection(), TheMapSession().SourceDatumIndex, cal::Calibration().Fit};
 }
 
 // Position to pixel through the projection and the fit (no chart path).
@@ -96,8 +96,8 @@ bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y)
 void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 {
     if (IsChart()) {
-        const int cx = images::BsbPolyLatLonToX(UseChartPolynomial, lat, lon, zoomPercent);
-        const int cy = images::BsbPolyLatLonToY(UseChartPolynomial, lat, lon, zoomPercent);
+        const int cx = images::BsbPolyLatLonToX(TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
+        const int cy = images::BsbPolyLatLonToY(TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
         if (cy != images::kBsbNoValue) {
             x = cx;
             y = cy;
@@ -117,12 +117,13 @@ void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 int AxisPixel(bool wantX, double lat, double lon)
 {
     if (IsChart()) {
-        const int c = wantX ? images::BsbPolyLatLonToX(UseChartPolynomial, lat, lon, ZoomPercent)
-                            : images::BsbPolyLatLonToY(UseChartPolynomial, lat, lon, ZoomPercent);
+        const int c =
+            wantX ? images::BsbPolyLatLonToX(TheMapSession().UseChartPolynomial, lat, lon, TheMapSession().ZoomPercent)
+                  : images::BsbPolyLatLonToY(TheMapSession().UseChartPolynomial, lat, lon, TheMapSession().ZoomPercent);
         if (c != images::kBsbNoValue) return c;
     }
     int x, y;
-    if (!HasFit() || !CalibratedPixel(lat, lon, ZoomPercent, x, y)) return kAxisFailed;
+    if (!HasFit() || !CalibratedPixel(lat, lon, TheMapSession().ZoomPercent, x, y)) return kAxisFailed;
     return wantX ? x : y;
 }
 
@@ -176,7 +177,10 @@ bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& l
            std::isfinite(lat) && std::isfinite(lon);
 }
 
-void LatLonToMapPixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, ZoomPercent); }
+void LatLonToMapPixel(int& x, int& y, double lat, double lon)
+{
+    PositionToPixel(x, y, lat, lon, TheMapSession().ZoomPercent);
+}
 
 void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }
 
@@ -186,7 +190,7 @@ int LatLonToMapY(double lat, double lon) { return AxisPixel(false, lat, lon); }
 double MapPixelToLat(int x, int y)
 {
     if (IsChart()) {
-        const double c = images::BsbPolyPixelToLat(x, y, UseChartPolynomial);
+        const double c = images::BsbPolyPixelToLat(x, y, TheMapSession().UseChartPolynomial);
         if (c != images::kBsbNoValue) return c;
     }
     double lat, lon;
@@ -195,7 +199,7 @@ double MapPixelToLat(int x, int y)
 
 double MapPixelToLon(int x, int y)
 {
-    double lon = IsChart() ? images::BsbPolyPixelToLon(x, y, UseChartPolynomial) : images::kBsbNoValue;
+    double lon = IsChart() ? images::BsbPolyPixelToLon(x, y, TheMapSession().UseChartPolynomial) : images::kBsbNoValue;
     if (lon == images::kBsbNoValue) {
         double lat;
         if (!PixelToPosition(x, y, lat, lon)) return app::NoPosition;

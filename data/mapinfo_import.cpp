@@ -263,7 +263,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     ClearTrack(1, true);
     if (points) ClearPointSet(1, true);
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-    const double now = platform::GetClock().Now() + app::TimeZoneOffset / 1440.0;
+    const double now = platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0;
     TrackPointChain chain(1);
     for (const VectorImport::Vertex& v : in.Vertices) {
         if (!chain.Append(v.NewSegment, now, -777, v.Lon, v.Lat)) break;
@@ -352,7 +352,7 @@ void ImportMapInfoFile()
     std::string mid;
     const bool haveMid = ReadWholeFile(stem + ".mid", mid) || ReadWholeFile(stem + ".MID", mid);
     VectorImport in;
-    ParseMapInfo(bytes, haveMid ? &mid : nullptr, app::SourceDatumIndex, in);
+    ParseMapInfo(bytes, haveMid ? &mid : nullptr, app::TheMapSession().SourceDatumIndex, in);
     StoreImport(in, path, "MIF file import", true);
     app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
@@ -365,7 +365,7 @@ void ImportMapGenFile()
     if (!ChooseAndRead("MapGen Vector Files (*.dat)|*.dat", "dat", path, bytes)) return MakeProgramFolderCurrent();
     app::StoreStatus().SetBusyCursor(true);
     VectorImport in;
-    ParseMapGen(bytes, app::SourceDatumIndex, in);
+    ParseMapGen(bytes, app::TheMapSession().SourceDatumIndex, in);
     StoreImport(in, path, nullptr, false);
     app::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();

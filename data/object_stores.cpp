@@ -26,8 +26,8 @@
 namespace app {
 namespace {
 
-int WaypointLimit() { return std::clamp(WaypointCapacity, 0, data::WaypointSlots); }
-int EventLimit() { return std::clamp(EventCapacity, 0, data::EventSlots); }
+int WaypointLimit() { return std::clamp(TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int EventLimit() { return std::clamp(TheSettings().EventCapacity, 0, data::EventSlots); }
 
 std::string UsedText(const char* usedResource, int count, int capacity)
 {
@@ -212,19 +212,19 @@ void RefreshMapFeatureControls()
 
 void ShowWaypointCount()
 {
-    StoreStatus().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), WaypointCapacity));
+    StoreStatus().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), TheSettings().WaypointCapacity));
 }
 
 void ShowEventCount()
 {
-    StoreStatus().SetStatusText(1, UsedText("Events Used", CountEvents(), EventCapacity));
+    StoreStatus().SetStatusText(1, UsedText("Events Used", CountEvents(), TheSettings().EventCapacity));
 }
 
 void ClearWaypoints(bool forgetFile)
 {
     if (forgetFile) {
         ConfirmSaveWaypointFile();
-        WaypointFileName.clear();
+        TheMapSession().WaypointFileName.clear();
         UpdateWaypointFileButton(true);
     }
     for (int n = 1; n <= data::WaypointSlots; ++n) {
@@ -238,17 +238,17 @@ void ClearWaypoints(bool forgetFile)
         StoreSimulator().SimGpsRefresh();
         StoreLists().RefreshWaypointList();
     }
-    ActiveRouteNumber = -1;
-    ActiveRouteLeg = -1;
-    NavTargetWaypoint = -1;
-    NavigationMode = -1;
+    TheSettings().ActiveRouteNumber = -1;
+    TheSettings().ActiveRouteLeg = -1;
+    TheSettings().NavTargetWaypoint = -1;
+    TheSettings().NavigationMode = -1;
     ShowWaypointCount();
 }
 
 void ClearEvents()
 {
     ConfirmSaveEventFile();
-    EventFileName.clear();
+    TheMapSession().EventFileName.clear();
     UpdateEventFileButton(true);
     for (int n = 1; n <= data::EventSlots; ++n) {
         data::TEventRec& e = data::EventTable[n];
@@ -256,7 +256,7 @@ void ClearEvents()
         e = data::ClearedEvent();
     }
     StoreOverview().RefreshOverview();
-    if (EventsEnabled) {
+    if (TheSettings().EventsEnabled) {
         StoreSimulator().SimGpsRefresh();
         ShowEventCount();
     }
@@ -285,7 +285,7 @@ void ClearMapComments()
 
 void ShowWaypointControls(bool visible)
 {
-    WaypointsShown = visible;
+    TheSettings().WaypointsShown = visible;
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (auto* c = data::WaypointTable[n].Control) {
             c->SetVisible(visible);
@@ -296,7 +296,7 @@ void ShowWaypointControls(bool visible)
 
 void ShowEventControls(bool visible)
 {
-    EventsShown = visible;
+    TheSettings().EventsShown = visible;
     for (int n = 1; n <= data::EventSlots; ++n)
         if (auto* c = data::EventTable[n].Control) c->SetVisible(visible);
 }
@@ -309,7 +309,7 @@ void ShowMapFeatureControls(bool visible)
 
 void ShowMapCommentControls(bool visible)
 {
-    const bool shown = visible && ZoomPercent > MapCommentHideZoom;
+    const bool shown = visible && TheMapSession().ZoomPercent > TheMapSession().MapCommentHideZoom;
     for (int n = 1; n <= data::MapCommentSlots; ++n)
         if (auto* c = data::MapCommentTable[n].Control) c->SetVisible(shown);
 }
@@ -369,41 +369,41 @@ void ConvertRoutesDatum(int from, int to, double fLat, double fLon, double tLat,
 
 void UpdateWaypointFileButton(bool saved)
 {
-    WaypointsSaved = saved;
-    ShowFileState(DataFileKind::Waypoints, saved, WaypointFileName, false, "");
+    TheMapSession().WaypointsSaved = saved;
+    ShowFileState(DataFileKind::Waypoints, saved, TheMapSession().WaypointFileName, false, "");
 }
 
 void UpdateEventFileButton(bool saved)
 {
-    EventsSaved = saved;
-    ShowFileState(DataFileKind::Events, saved, EventFileName, false, "");
+    TheMapSession().EventsSaved = saved;
+    ShowFileState(DataFileKind::Events, saved, TheMapSession().EventFileName, false, "");
 }
 
 void UpdateRouteFileButton(bool saved)
 {
-    RoutesSaved = saved;
-    ShowFileState(DataFileKind::Routes, saved, RouteFileName, false, "");
+    TheMapSession().RoutesSaved = saved;
+    ShowFileState(DataFileKind::Routes, saved, TheMapSession().RouteFileName, false, "");
 }
 
 void UpdateMapFileButton(bool saved)
 {
-    MapFileSaved = saved;
-    ShowFileState(DataFileKind::Map, saved, MapFileName, true, "");
+    TheMapSession().MapFileSaved = saved;
+    ShowFileState(DataFileKind::Map, saved, TheMapSession().MapFileName, true, "");
 }
 
 void SetPointFileSaved(bool saved)
 {
     if (StoreShell().MapCreationEditing()) {
-        PointsSaved = true;
+        TheMapSession().PointsSaved = true;
         StoreShell().MarkMapCreationPointsChanged();
         return;
     }
-    PointsSaved = saved;
+    TheMapSession().PointsSaved = saved;
 }
 
 bool CheckMapLoaded()
 {
-    if (ImageLoaded && MapLoaded) return true;
+    if (TheMapSession().ImageLoaded && TheMapSession().MapLoaded) return true;
     platform::Dialogs().MessageDlg(ResourceString("A Map must be Loaded to do this Operation"),
                                    platform::MsgDlgType::Information, platform::mbOK);
     return false;
@@ -428,7 +428,7 @@ void SaveCalibrationState()
     CalibrationBackup& b = calibrationBackup;
     std::copy_n(data::MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
     std::copy_n(data::MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
-    b.movingMapFlag = MapMovingMapFlag;
+    b.movingMapFlag = TheSettings().MapMovingMapFlag;
     b.polyCal = mapmaking::MapPolyCal;
     b.autoCalOnly = mapmaking::MapAutoCalOnly;
 }
@@ -438,7 +438,7 @@ void RestoreCalibrationState()
     const CalibrationBackup& b = calibrationBackup;
     std::copy(b.borderX.begin(), b.borderX.end(), data::MapBorderX.begin());
     std::copy(b.borderY.begin(), b.borderY.end(), data::MapBorderY.begin());
-    MapMovingMapFlag = b.movingMapFlag;
+    TheSettings().MapMovingMapFlag = b.movingMapFlag;
     mapmaking::MapPolyCal = b.polyCal;
     mapmaking::MapAutoCalOnly = b.autoCalOnly;
 }
@@ -451,7 +451,7 @@ namespace {
 std::string AltitudeText(double feet)
 {
     if (feet == -777.0) return {};
-    if (AltitudeUnit == ResourceString("Meters")) return std::to_string(std::lround(feet * 0.3048)) + "m";
+    if (TheSettings().AltitudeUnit == ResourceString("Meters")) return std::to_string(std::lround(feet * 0.3048)) + "m";
     return std::to_string(std::lround(feet)) + "ft";
 }
 
@@ -476,21 +476,21 @@ std::string TrackPointHint(const data::TTrackPointRec& p)
     const std::string position = TrimLeadingBlanks(FormatPosition(false, true, p.Lat, p.Lon));
     std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
     std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
-                                     : DateTimeText(p.Date - TimeZoneOffset / 1440.0);
+                                     : DateTimeText(p.Date - TheProgramFiles().TimeZoneOffset / 1440.0);
     hint += Truncated(date, 40);
     const std::string altitude = AltitudeText(p.Altitude);
     if (!altitude.empty()) hint += " " + Truncated("  Alt : " + altitude, 20);
     if (const data::TTrackPointRec* q = p.Prev) {
         const double metres = DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
-        const double shown = DistanceUnit == ResourceString("Kilometers") ? metres : metres * 3.280839895;
+        const double shown = TheSettings().DistanceUnit == ResourceString("Kilometers") ? metres : metres * 3.280839895;
         hint += Truncated("   " + ResourceString("Dist") + " : " + OneDecimal(shown), 20);
         const double hours = (p.Date - q->Date) * 24.0;
         if (hours < 2e-5) {
             hint += Truncated("  " + ResourceString("Speed") + " : --- ", 20);
         } else {
             double speed = metres / 1000.0 / hours;
-            if (SpeedUnit == ResourceString("MPH")) speed *= 0.6213711922;
-            else if (SpeedUnit == ResourceString("Knots")) speed *= 0.5399568035;
+            if (TheSettings().SpeedUnit == ResourceString("MPH")) speed *= 0.6213711922;
+            else if (TheSettings().SpeedUnit == ResourceString("Knots")) speed *= 0.5399568035;
             hint += Truncated("   " + ResourceString("Speed") + " : " + OneDecimal(speed), 20);
         }
         hint += Truncated("   " + ResourceString("Heading") + " : " + OneDecimal(BearingDegrees(q->Lat, q->Lon, p.Lat, p.Lon)), 20);

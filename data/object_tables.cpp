@@ -60,7 +60,7 @@ void ClearRouteTable(double now)
 
 bool IsReservedWaypointNumber(int n)
 {
-    const auto& range = app::ReservedWaypointRange;
+    const auto& range = app::TheSettings().ReservedWaypointRange;
     return range.First <= n && n <= range.Last;
 }
 
@@ -72,13 +72,13 @@ bool EnforceCapacityLimits()
         const char* message;
     };
     const Limit limits[] = {
-        {&app::WaypointCapacity, MaxWaypointCapacity,
+        {&app::TheSettings().WaypointCapacity, MaxWaypointCapacity,
          "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::EventCapacity, MaxEventCapacity,
+        {&app::TheSettings().EventCapacity, MaxEventCapacity,
          "The Number of Events specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::NumRoutes, MaxRouteCapacity,
+        {&app::TheSettings().NumRoutes, MaxRouteCapacity,
          "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::NumRouteWaypoints, MaxRoutePointCapacity,
+        {&app::TheSettings().NumRouteWaypoints, MaxRoutePointCapacity,
          "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been reduced."},
     };
     bool cut = false;

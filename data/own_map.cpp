@@ -162,7 +162,7 @@ bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recorded
     }
     if (RefusedKind(found.path, windowName)) return false;
 
-    const images::WholeImageResult result = images::LoadWholeImage(found.path, app::Jpeg64, image);
+    const images::WholeImageResult result = images::LoadWholeImage(found.path, app::TheSettings().Jpeg64, image);
     if (result == images::WholeImageResult::Failed) {
         platform::MessageDlg(app::ResourceString("Error Loading Image"), platform::MsgDlgType::Error, platform::mbOK);
         ShowMessage(notValid);

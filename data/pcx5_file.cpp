@@ -226,12 +226,14 @@ bool ChooseSave(const char* filter, const char* extension, std::string& path)
 bool ReadPcx5WaypointFile()
 {
     if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::WaypointsSaved, "Waypoints", "Continue to Import Waypoint File")) return false;
+    if (!ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
+        return false;
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.wpt,*.grm)|*.wpt;*.grm", path, bytes);
     BusyFileCommand busy;
     if (!chosen) return false;
-    const Pcx5Parse parsed = ParsePcx5File(bytes, false, app::GpsDatumIndex, platform::GetClock().Now());
+    const Pcx5Parse parsed =
+        ParsePcx5File(bytes, false, app::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
         platform::ShowMessage(app::ResourceString(kFormatMessage) + ": " + path);
         return false;
@@ -244,7 +246,7 @@ bool ReadPcx5WaypointFile()
         WayPoints& w = WaypointTable[std::size_t(n)];
         w.Name = app::Truncated(p.Name, 10);
         w.Lat = p.Lat, w.Lon = p.Lon;
-        geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.Date = p.Date;
         w.Description = p.Description;
         w.Altitude = p.Altitude;
@@ -279,7 +281,7 @@ bool ReadPcx5TrackFile()
     const bool chosen = ChooseAndRead("PCX5 files (*.trk,*.grm)|*.trk;*.grm", path, bytes);
     BusyFileCommand busy;
     if (!chosen) return false;
-    const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::GpsDatumIndex, platform::GetClock().Now());
+    const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
         platform::ShowMessage((parsed.NoPositionFormat ? app::ResourceString(kFormatMessage)
@@ -287,7 +289,8 @@ bool ReadPcx5TrackFile()
         return false;
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
-    if (!InstallParsedTrack(1, parsed.Points, app::GpsDatumIndex, TrackNameFromPath(path), LoadedTrackState::Saved))
+    if (!InstallParsedTrack(1, parsed.Points, app::TheMapSession().GpsDatumIndex, TrackNameFromPath(path),
+                            LoadedTrackState::Saved))
         return false;
     TTrackSlot& s = TrackTable[1];
     s.TrackWidth = app::ReadIniInteger("Plot Trail", "Trail Plot Width", s.TrackWidth);
@@ -308,7 +311,7 @@ bool WritePcx5WaypointFile()
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
     }
     try {
@@ -336,7 +339,7 @@ bool WritePcx5TrackFile()
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
         first = false;
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
     }
     try {

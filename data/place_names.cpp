@@ -102,7 +102,7 @@ int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vecto
         if (index < 0 || std::size_t(index) >= records.size()) continue;
         const PlaceRecord& r = records[std::size_t(index)];
         double lat = r.Lat, lon = r.Lon;
-        geodesy::ConvertDatum(databaseDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(databaseDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (AddPoint(1, r.Name, "", 0, -777, "", "", lon, lat)) {
             ++set.PointCount;
             ++added;
@@ -120,7 +120,7 @@ bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum)
     const int slot = TakeFreeWaypointSlot();
     if (slot < 0) return false;
     double lat = place.Lat, lon = place.Lon;
-    geodesy::ConvertDatum(databaseDatum, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(databaseDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
     FillNewWaypoint(slot, place.WpName, place.WpName, lat, lon);
     app::RefreshMapFeatureControls();
     app::StoreOverview().RefreshOverview();

@@ -141,7 +141,7 @@ bool WritePoiShapefile(const std::string& shpPath)
         for (const PointRecord* p = PointSetTable[1].Head; p; p = p->Next) {
             if (!IsUsedPosition(p->Lat, p->Lon)) continue;
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
             const std::string name = app::UpperCaseText(p->Name);
             w.AddRecord({CoordinateField(lat), CoordinateField(lon), app::PadRightSpaces(name, 20),
                          app::UpperCaseText(p->Aux1), app::UpperCaseText(p->Aux2), app::UpperCaseText(p->Aux3), name});
@@ -176,7 +176,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
         for (const ShapeRecordPoint& r : records) {
             if (r.Usable) {
                 double lat = r.Y, lon = r.X;
-                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
                 const bool named = table.Active() && table.RecordCount() > 0;
                 chain.Append(named ? PoiAttr(table, "NAME") : std::string(), named ? PoiAttr(table, "AUX1") : "", 0, -777,
                              named ? PoiAttr(table, "AUX3") : "", named ? PoiAttr(table, "AUX2") : "", lon, lat);

@@ -47,7 +47,7 @@ std::string Attributes(const TPointSet& s)
 void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
 {
     out.WriteLine(PointFileHeader);
-    out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
+    out.WriteLine(DatumNameOf(app::TheMapSession().DataFileDatumIndex));
     out.WriteLine("Reserved 1");
     out.WriteLine("Reserved 2");
     out.WriteLine(Attributes(s));
@@ -57,7 +57,7 @@ void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
 std::string PointLine(const PointRecord& p)
 {
     double lat = p.Lat, lon = p.Lon;
-    geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat, lon);
     return FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," + FormatIntField(p.Rotation, 4) +
            "," + app::EncodeCommas(p.Name) + "," + app::EncodeCommas(p.Aux1) + "," + app::EncodeCommas(p.Aux2) + "," +
            app::EncodeCommas(p.Aux3);
@@ -144,13 +144,13 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         if (source == Source::WaypointFile) {
             ParseWaypointFields(std::string(line), waypointDefaults, w);
             if (w.Lat == 0.0 && w.Lon == 0.0) continue;
-            geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, w.Lat, w.Lon);
+            geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
             p = chain.Append(w.Name, w.Description, 0, w.Altitude, "", "", w.Lon, w.Lat);
         } else {
             f.Split(line);
             double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
             if (lat == 0.0 && lon == 0.0) continue;
-            geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+            geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
             p = source == Source::TrackFile
                     ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Single(4, app::NoAltitude), "", "", lon, lat)
                     : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
@@ -294,7 +294,7 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
         f.Split(line);
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(app::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), -777.0, "", "", lon, lat)) break;
     }
     chain.MoveToMapSet(mapSet);
@@ -344,12 +344,13 @@ bool WriteWaypointsAsPointFile()
     try {
         AtomicFileWriter out(path);
         WriteHeader(out, PointSetTable[1]);
-        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w)) continue;
             // The positions follow the datum named on line 2, as in every point file.
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+                                  lon);
             out.WriteLine(FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + ",   0," +
                           app::EncodeCommas(w.Name));
         }
@@ -379,10 +380,12 @@ bool WritePointSetAsWaypointFile(int set, const std::string& fileName)
     bool ok = true;
     try {
         AtomicFileWriter out(path);
-        out.Write(WaypointFileHeader(DatumNameOf(app::DataFileDatumIndex), app::SymbolSetName));
+        out.Write(
+            WaypointFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex), app::TheSettings().SymbolSetName));
         for (const PointRecord* p = s.Head; p; p = p->Next) {
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+                                  lon);
             std::string description;
             for (const std::string* text : {&p->Aux1, &p->Aux2, &p->Aux3}) {
                 if (app::IsBlank(*text)) continue;

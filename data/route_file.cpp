@@ -47,18 +47,18 @@ void ParsePoint(const std::string& line, bool oldLayout, int fileDatum, RouteWpR
     p.Symbol = static_cast<std::int16_t>(GetCommaInt(line, 9, 0));
     if (oldLayout) {
         p.Description = app::DecodeCommas(GetCommaField(line, 10, ""));
-        p.GarminDisplayFormat = GetCommaInt(line, 11, app::GarminDisplayFormat);
+        p.GarminDisplayFormat = GetCommaInt(line, 11, app::TheSettings().GarminDisplayFormat);
         p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, app::NoAltitude), app::NoAltitude);
     } else {
         p.State = static_cast<std::int16_t>(GetCommaInt(line, 10, 0));
-        p.DisplayFormat = GetCommaInt(line, 11, app::WaypointDisplayFormat);
-        p.ForeColor = GetCommaInt(line, 12, app::WaypointForeColor);
-        p.BackColor = GetCommaInt(line, 13, app::WaypointBackColor);
+        p.DisplayFormat = GetCommaInt(line, 11, app::TheSettings().WaypointDisplayFormat);
+        p.ForeColor = GetCommaInt(line, 12, app::TheSettings().WaypointForeColor);
+        p.BackColor = GetCommaInt(line, 13, app::TheSettings().WaypointBackColor);
         p.Description = app::DecodeCommas(GetCommaField(line, 14, ""));
         p.PointerDirection = GetCommaInt(line, 15, 0);
-        p.GarminDisplayFormat = GetCommaInt(line, 16, app::GarminDisplayFormat);
+        p.GarminDisplayFormat = GetCommaInt(line, 16, app::TheSettings().GarminDisplayFormat);
     }
-    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, p.Lat, p.Lon);
+    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
 }
 
 }  // namespace
@@ -120,26 +120,27 @@ void WriteRouteFile(bool noDialog)
     platform::FileDialog& dialog = app::FileDialogs().SaveRouteFile;
     std::string oldFolder;
     if (!noDialog) {
-        dialog.FileName = app::RouteFileName;
-        oldFolder = app::ExtractFileDir(app::RouteFileName);
+        dialog.FileName = app::TheMapSession().RouteFileName;
+        oldFolder = app::ExtractFileDir(app::TheMapSession().RouteFileName);
         if (!dialog.Execute()) {
             MakeProgramFolderCurrent();
             return;
         }
     }
     BusyScope busy;
-    if (noDialog) dialog.FileName = app::RouteFileName;
+    if (noDialog) dialog.FileName = app::TheMapSession().RouteFileName;
     const std::string path = dialog.FileName;
     try {
         AtomicFileWriter file(path);
-        file.Write(RouteFileHeader(DatumNameOf(app::DataFileDatumIndex)));
+        file.Write(RouteFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex)));
         for (int r = 0; r <= MaxRouteNumber; ++r) {
             file.WriteLine(FormatRouteLine(r));
             for (int p = 1; p <= RoutePointSlots; ++p) {
                 const RouteWpRecord& point = RouteTable[r].Wprr[p];
                 if (point.WaypointNumber == 0) continue;
                 double lat = point.Lat, lon = point.Lon;
-                geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+                geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex,
+                                      lat, lon);
                 file.WriteLine(FormatRoutePointLine(r, p, point, lat, lon));
             }
         }
@@ -149,7 +150,7 @@ void WriteRouteFile(bool noDialog)
         return;
     }
     if (!noDialog) {
-        app::RouteFileName = path;
+        app::TheMapSession().RouteFileName = path;
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::UpdateRouteFileButton(true);
@@ -159,7 +160,7 @@ void WriteRouteFile(bool noDialog)
 
 void ReadRouteFile(const std::string& fileName)
 {
-    if (!app::RoutesSaved &&
+    if (!app::TheMapSession().RoutesSaved &&
         platform::MessageDlg(app::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
                                  app::ResourceString("Continue to Load New Route File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
@@ -179,9 +180,9 @@ void ReadRouteFile(const std::string& fileName)
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;  // the loaded routes stay as they are
     app::FileDialogs().SaveRouteFile.FileName = path;
-    app::RoutesSaved = true;
+    app::TheMapSession().RoutesSaved = true;
     app::ClearRoutes();
-    app::RouteFileName = path;
+    app::TheMapSession().RouteFileName = path;
     StoreRouteFileText(text);
     app::UpdateRouteFileButton(true);
     app::StoreStatus().SetStatusText(0, app::ResourceString("Routes Loaded"));

@@ -25,12 +25,12 @@ int FindByName(const std::string& name, int lastSlot, int notFound)
 void ClearRoutes()
 {
     ConfirmSaveRouteFile();
-    RouteFileName.clear();
+    TheMapSession().RouteFileName.clear();
     UpdateRouteFileButton(true);
-    ActiveRouteNumber = -1;
-    ActiveRouteLeg = -1;
-    NavTargetWaypoint = -1;
-    NavigationMode = -1;
+    TheSettings().ActiveRouteNumber = -1;
+    TheSettings().ActiveRouteLeg = -1;
+    TheSettings().NavTargetWaypoint = -1;
+    TheSettings().NavigationMode = -1;
     data::ClearRouteTable(platform::GetClock().Now());
     StoreLists().RefreshRouteList(false, 0);
 }
@@ -39,7 +39,7 @@ int FindWaypointSlotByName(const std::string& name) { return FindByName(name, da
 
 int FindWaypointByName(const std::string& name)
 {
-    return FindByName(name, std::clamp(WaypointCapacity, 0, data::WaypointSlots), 0);
+    return FindByName(name, std::clamp(TheSettings().WaypointCapacity, 0, data::WaypointSlots), 0);
 }
 
 void SetRoutePoint(int waypoint, int route, int point)
@@ -65,10 +65,10 @@ void SetRoutePoint(int waypoint, int route, int point)
 
 void LinkRoutePointsByName()
 {
-    const bool fromZero = GpsMake == "garmin" || GpsMake == "mlr";
+    const bool fromZero = TheSettings().GpsMake == "garmin" || TheSettings().GpsMake == "mlr";
     const int first = fromZero ? 0 : 1;
-    const int last = std::min(fromZero ? NumRoutes - 1 : NumRoutes, data::MaxRouteNumber);
-    const int points = std::min(NumRouteWaypoints, data::RoutePointSlots);
+    const int last = std::min(fromZero ? TheSettings().NumRoutes - 1 : TheSettings().NumRoutes, data::MaxRouteNumber);
+    const int points = std::min(TheSettings().NumRouteWaypoints, data::RoutePointSlots);
     for (int r = first; r <= last; ++r) {
         for (int p = 1; p <= points; ++p) {
             const data::RouteWpRecord& point = data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)];

@@ -40,10 +40,10 @@ void SaveOrDecline(const std::string& firstLine, const char* question, bool& sav
 
 void ConfirmSaveMapFile()
 {
-    if (IsBlank(MapFileName) || MapFileSaved) return;
+    if (IsBlank(TheMapSession().MapFileName) || TheMapSession().MapFileSaved) return;
     if (AskToSave(ResourceString("The Map File has changes which have not been Saved"), "Save the Map File?")) {
-        CurrentMapFile = MapFileName;
-        data::WriteMapFileReportingErrors(CurrentMapFile);
+        TheMapSession().CurrentMapFile = TheMapSession().MapFileName;
+        data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
     }
 }
 
@@ -59,25 +59,26 @@ void ConfirmReplaceTrack(int track)
 void ConfirmSavePointFile()
 {
     SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"), "Save the Point File?",
-                  PointsSaved, [] { data::WritePointFile(1, ""); });
+                  TheMapSession().PointsSaved, [] { data::WritePointFile(1, ""); });
 }
 
 void ConfirmSaveWaypointFile()
 {
     SaveOrDecline(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
-                  "Save the Waypoint File?", WaypointsSaved, [] { data::WriteWaypointFile(false, false); });
+                  "Save the Waypoint File?", TheMapSession().WaypointsSaved,
+                  [] { data::WriteWaypointFile(false, false); });
 }
 
 void ConfirmSaveEventFile()
 {
     SaveOrDecline(ResourceString("The Events Loaded have changes which have not been Saved"), "Save the Event File?",
-                  EventsSaved, [] { data::WriteEventFile(false, false); });
+                  TheMapSession().EventsSaved, [] { data::WriteEventFile(false, false); });
 }
 
 void ConfirmSaveRouteFile()
 {
     SaveOrDecline(ResourceString("The Routes Loaded have changes which have not been Saved"), "Save the Route File?",
-                  RoutesSaved, [] { data::WriteRouteFile(false); });
+                  TheMapSession().RoutesSaved, [] { data::WriteRouteFile(false); });
 }
 
 }  // namespace app

@@ -25,7 +25,7 @@ struct Converter {
     int datum = options.DatumIndex();
     void operator()(double lat, double lon, double& x, double& y) const
     {
-        geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
         LatLonToVectorGrid(options, datum, lat, lon, x, y);
     }
 };

@@ -131,7 +131,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             bool take = r.Usable;
             if (take) {
                 VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
-                geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
                 if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
             }
             if (take && choice.Points) {
@@ -163,7 +163,7 @@ void ImportShapefiles(const std::vector<std::string>& paths, bool replace, Shape
     }
     if (choice.Points) PointSetTable[1].SetShown = true;
     for (const std::string& path : paths) {
-        app::DataFileFolder = app::ExtractFileDir(path);
+        app::TheProgramFiles().DataFileFolder = app::ExtractFileDir(path);
         if (ImportShapefile(path, choice) == 1) break;
     }
     if (!choice.Points) app::RefreshMapFeatureControls();

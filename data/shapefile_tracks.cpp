@@ -65,7 +65,7 @@ public:
             for (int i = shape.PartStart(p), end = shape.PartStart(p + 1); i < end; ++i) {
                 double lat, lon;
                 VectorGridToLatLon(options_, datum_, shape.X(i), shape.Y(i), lat, lon);
-                geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
                 if (!chain->Append(newSegment, now_, -777, lon, lat)) {
                     platform::MessageDlg(
                         app::ResourceString("There is no more free memory to Allocate for TrackPoints"),

@@ -49,13 +49,13 @@ void SetSymbolIconCount(int count) { iconCount = count; }
 
 int SymbolToIconIndex(int symbol)
 {
-    if (SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
+    if (TheSettings().SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
     return SymbolCodeToListIndex(symbol);
 }
 
 int SymbolListIndexToCode(int index)
 {
-    if (SymbolSetName != "garmin") return index;
+    if (TheSettings().SymbolSetName != "garmin") return index;
     int position = 0;
     for (const auto& rec : garminTable) {
         if (rec.Shown != 1) continue;
@@ -67,7 +67,7 @@ int SymbolListIndexToCode(int index)
 
 int SymbolCodeToListIndex(int symbol)
 {
-    if (SymbolSetName != "garmin") return symbol;
+    if (TheSettings().SymbolSetName != "garmin") return symbol;
     const int position = ShownPosition(symbol);
     return position >= 0 ? position : symbol;
 }
@@ -76,23 +76,23 @@ void InitWaypointDisplay(int slot)
 {
     if (slot < 0 || slot > data::WaypointSlots) return;
     data::WayPoints& w = data::WaypointTable[slot];
-    int s = DefaultWaypointSymbol;
+    int s = TheSettings().DefaultWaypointSymbol;
     if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
-        s = SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
+        s = TheSettings().SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);
     w.Altitude = app::NoAltitude;
     w.Date = platform::GetClock().Now();
-    w.DisplayFormat = WaypointDisplayFormat;
-    w.PointerDirection = WaypointPointerDirection;
-    w.GarminDisplayFormat = GarminDisplayFormat;
-    w.ForeColor = WaypointForeColor;
-    w.BackColor = WaypointBackColor;
+    w.DisplayFormat = TheSettings().WaypointDisplayFormat;
+    w.PointerDirection = TheSettings().WaypointPointerDirection;
+    w.GarminDisplayFormat = TheSettings().GarminDisplayFormat;
+    w.ForeColor = TheSettings().WaypointForeColor;
+    w.BackColor = TheSettings().WaypointBackColor;
     w.ProximityDistance = 0;
     w.Description.clear();
-    w.FontSize = DefaultWaypointFontSize;
-    w.FontStyle = DefaultWaypointFontStyle;
-    w.SymbolSize = DefaultWaypointSymbolSize;
+    w.FontSize = TheSettings().DefaultWaypointFontSize;
+    w.FontStyle = TheSettings().DefaultWaypointFontStyle;
+    w.SymbolSize = TheSettings().DefaultWaypointSymbolSize;
     w.AttachmentFile.clear();
     w.ProximityFile.clear();
     w.ProximitySymbolFile.clear();

@@ -376,7 +376,7 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
 {
     TextFileExchangeState& s = TextFileState();
     s.TextExportConfirmed = false;
-    s.TextFileDatumName = DatumNameOf(app::SourceDatumIndex);
+    s.TextFileDatumName = DatumNameOf(app::TheMapSession().SourceDatumIndex);
     s.TextFileFormat = "DMX";
     if (show) show();
     if (!s.TextExportConfirmed) return false;
@@ -386,7 +386,7 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
     }
     const bool user = s.TextFileFormat.find("(USER)") != std::string::npos;
     const bool mapTm = mapmaking::MapProjectionName == "Transverse Mercator";
-    if (user && !mapTm && app::PositionFormat != "user") {
+    if (user && !mapTm && app::TheMapSession().PositionFormat != "user") {
         platform::ShowMessage(app::ResourceString(kNoUserGrid[0]) + "\r\n" + app::ResourceString(kNoUserGrid[1]) +
                               "\r\n " + app::ResourceString(kNoUserGrid[2]));
         return false;
@@ -395,7 +395,8 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
         grid = {mapmaking::ProjOriginLat, mapmaking::ProjCentralMeridian, mapmaking::ProjScaleFactor,
                 mapmaking::ProjFalseEasting, mapmaking::ProjFalseNorthing};
     else
-        grid = {app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0, app::UserGridY0};
+        grid = {app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
+                app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0};
     return true;
 }
 
@@ -476,11 +477,11 @@ void ExportWaypointsToTextFile()
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
     std::string out = ExportHead(grid);
-    for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+    for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
         out += FormatTextWaypointLine(codes, w.Name, lat, lon, datum, grid, w.Date, w.Description, w.Symbol,
                                       w.GarminDisplayFormat, w.Altitude) + "\r\n";
     }
@@ -505,7 +506,7 @@ void ExportTracksToTextFile()
         if (first || p->NewSegment != 0) ++segment, havePrevious = false, first = false;
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
         std::string line = "TP";
         for (const std::string& code : codes) line += "," + code + "," + FormatTextCoordinates(code, lat, lon, datum, grid, true);
         line += "," + DateTimeFields(p->Date, true) + "," + std::to_string(p->NewSegment) + "," + AltitudeField(p->Altitude);
@@ -549,7 +550,7 @@ void ImportWaypointsFromTextFile()
         WayPoints& w = WaypointTable[std::size_t(n)];
         w.Name = t.Name.empty() ? "WPT " + std::to_string(n) : t.Name;
         w.Lat = t.Lat, w.Lon = t.Lon;
-        geodesy::ConvertDatum(datum, app::SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.State = 1;
         w.Date = t.Date;
         w.Description = t.Description;

@@ -40,7 +40,7 @@ void Progress(int count)
 }
 
 // The current date-time in UTC, as the track points hold it.
-double UtcNow() { return platform::GetClock().Now() + app::TimeZoneOffset / 1440.0; }
+double UtcNow() { return platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 bool TwoDigits(const std::string& s, std::size_t at, int& value)
 {
@@ -83,7 +83,7 @@ bool WritePointList(const std::string& path, int track, const char* header,
     try {
         AtomicFileWriter out(path);
         out.WriteLine(header);
-        out.WriteLine(DatumNameOf(app::DataFileDatumIndex));
+        out.WriteLine(DatumNameOf(app::TheMapSession().DataFileDatumIndex));
         out.WriteLine("Altitude is in Feet");
         out.WriteLine("Reserved 3");
         out.WriteLine("0," + std::to_string(s.TrackWidth) + "," + std::to_string(s.TrackColor) + "," +
@@ -93,7 +93,8 @@ bool WritePointList(const std::string& path, int track, const char* header,
         out.WriteLine(std::to_string(points.size()));
         for (const TTrackPointRec* p : points) {
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+                                  lon);
             const int segment = firstStartsSegment && p == points.front() ? 1 : p->NewSegment;
             out.WriteLine(FormatTrackPointLine(lat, lon, segment, p->Altitude, p->Date));
         }
@@ -158,7 +159,7 @@ TrackFileAttributes ParseTrackAttributes(std::string_view line)
     TrackFileAttributes a;
     a.TrailNumber = f.Int(1, 1);
     a.Width = f.Int(2, 2);
-    a.Color = f.Int(3, app::TrackColor);
+    a.Color = f.Int(3, app::TheSettings().TrackColor);
     a.Name = app::TrimBlanks(app::DecodeCommas(f.Text(4, "")));
     a.Interval = f.Int(5, 0);
     a.Style = f.Int(6, 0);
@@ -310,7 +311,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
         if (lat == 0.0 && lon == 0.0) continue;
         double date = f.Float(5, now);
         if (date == 0.0 && !CompactTrackDate(f.Text(6, "01"), f.Text(7, "010000"), date)) date = now;
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(f.Int(3, 0), date, f.Single(4, app::NoAltitude), lon, lat)) break;
         Progress(chain.Count());
     }
@@ -408,7 +409,7 @@ bool AppendTrackFromFile()
         } else {
             date = f.Float(5, now);
         }
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(segment, date, f.Int(4, -777), lon, lat)) break;
         Progress(s.PointCount + chain.Count());
     }
@@ -451,7 +452,7 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         // Blank and 0,0 lines are no points, as for user tracks.
         if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, app::NoAltitude), lon, lat)) break;
     }
     if (lines.Failed()) return false;

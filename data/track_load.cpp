@@ -21,7 +21,7 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     TrackPointChain chain(1);
     for (const ParsedTrackPoint& p : points) {
         double lat = p.Lat, lon = p.Lon;
-        geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(p.NewSegment, p.Date, p.Altitude, lon, lat)) break;
         if (chain.Count() % 100 == 0) {
             app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));

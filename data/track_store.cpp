@@ -175,8 +175,8 @@ void ResetSlot(int track)
     FreeTrackPoints(s.Head, s.Tail);
     s = TTrackSlot{};
     if (track == 1) {
-        s.TrackWidth = std::max(1, app::TrackWidth);
-        s.TrackColor = app::TrackColor;
+        s.TrackWidth = std::max(1, app::TheSettings().TrackWidth);
+        s.TrackColor = app::TheSettings().TrackColor;
         s.TrackShown = true;
     }
 }
@@ -190,7 +190,7 @@ double BearingDifference(double b, double other)
 }
 
 // The local date-time text of a point, as the split names its tracks.
-double LocalTime(double utcDate) { return utcDate - app::TimeZoneOffset / 1440.0; }
+double LocalTime(double utcDate) { return utcDate - app::TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 void ToMercator(double lat, double lon, double& x, double& y)
 {
@@ -614,9 +614,10 @@ void SwapTracks(int a, int b)
 
 void MoveTrackPoints(int track, int dx, int dy, int mode)
 {
-    if (!IsUserTrack(track) || app::ZoomPercent <= 0.0) return;
+    if (!IsUserTrack(track) || app::TheMapSession().ZoomPercent <= 0.0) return;
     // Map pixels at the zoom are image pixels scaled by zoom / 100.
-    const double imageDx = dx * 100.0 / app::ZoomPercent, imageDy = dy * 100.0 / app::ZoomPercent;
+    const double imageDx = dx * 100.0 / app::TheMapSession().ZoomPercent,
+                 imageDy = dy * 100.0 / app::TheMapSession().ZoomPercent;
     bool moved = false;
     for (TTrackPointRec* p = TrackTable[track].Head; p; p = p->Next) {
         if (mode == 1 && !p->Control) continue;
@@ -659,7 +660,7 @@ bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
     }
     app::InitWaypointDisplay(n);
     WayPoints& w = WaypointTable[n];
-    w.Symbol = static_cast<std::int16_t>(app::DefaultWaypointSymbol);
+    w.Symbol = static_cast<std::int16_t>(app::TheSettings().DefaultWaypointSymbol);
     w.Lat = node->Lat;
     w.Lon = node->Lon;
     w.Altitude = node->Altitude;

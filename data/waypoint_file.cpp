@@ -46,7 +46,7 @@ void StoreFields(const std::string& line, int fileDatum, const WaypointFieldDefa
     MapObjectControl* control = w.Control;
     ParseWaypointFields(line, defaults, w);
     w.Control = control;
-    geodesy::ConvertDatum(fileDatum, app::SourceDatumIndex, w.Lat, w.Lon);
+    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
 }
 
 // A slot named twice in a file gets a new control in place of the old one.
@@ -78,15 +78,15 @@ void ReportTableFull()
 WaypointFieldDefaults WaypointFieldDefaults::FromSettings()
 {
     WaypointFieldDefaults d;
-    d.Symbol = app::DefaultWaypointSymbol;
-    d.DisplayFormat = app::WaypointDisplayFormat;
-    d.ForeColor = app::WaypointForeColor;
-    d.BackColor = app::WaypointBackColor;
-    d.PointerDirection = app::WaypointPointerDirection;
-    d.GarminDisplayFormat = app::GarminDisplayFormat;
-    d.FontSize = app::DefaultWaypointFontSize;
-    d.FontStyle = app::DefaultWaypointFontStyle;
-    d.SymbolSize = app::DefaultWaypointSymbolSize;
+    d.Symbol = app::TheSettings().DefaultWaypointSymbol;
+    d.DisplayFormat = app::TheSettings().WaypointDisplayFormat;
+    d.ForeColor = app::TheSettings().WaypointForeColor;
+    d.BackColor = app::TheSettings().WaypointBackColor;
+    d.PointerDirection = app::TheSettings().WaypointPointerDirection;
+    d.GarminDisplayFormat = app::TheSettings().GarminDisplayFormat;
+    d.FontSize = app::TheSettings().DefaultWaypointFontSize;
+    d.FontStyle = app::TheSettings().DefaultWaypointFontStyle;
+    d.SymbolSize = app::TheSettings().DefaultWaypointSymbolSize;
     return d;
 }
 
@@ -193,23 +193,25 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
-        dialog.FileName = app::WaypointFileName;
-        oldFolder = app::ExtractFileDir(app::WaypointFileName);
+        dialog.FileName = app::TheMapSession().WaypointFileName;
+        oldFolder = app::ExtractFileDir(app::TheMapSession().WaypointFileName);
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
         return;
     }
-    const std::string path = noDialog ? app::WaypointFileName : dialog.FileName;
+    const std::string path = noDialog ? app::TheMapSession().WaypointFileName : dialog.FileName;
     app::StoreStatus().SetBusyCursor(true);
     try {
         AtomicFileWriter file(path);
-        file.Write(WaypointFileHeader(DatumNameOf(app::DataFileDatumIndex), app::SymbolSetName));
-        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+        file.Write(
+            WaypointFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex), app::TheSettings().SymbolSetName));
+        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w) || (selectedOnly && w.Selected == 0)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::DataFileDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+                                  lon);
             file.WriteLine(FormatWaypointLine(n, w, lat, lon, false));
         }
         file.Commit();
@@ -219,7 +221,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
         return;
     }
     if (!noDialog) {
-        app::WaypointFileName = path;
+        app::TheMapSession().WaypointFileName = path;
         if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
     }
     app::ShowWaypointCount();
@@ -232,7 +234,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
 void ReadWaypointFile(const std::string& fileName)
 {
     if (!app::CheckMapLoaded()) return;
-    if (!app::WaypointsSaved &&
+    if (!app::TheMapSession().WaypointsSaved &&
         platform::MessageDlg(app::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
                                  "\r\n" + app::ResourceString("Continue to Load New Waypoint File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
@@ -248,9 +250,9 @@ void ReadWaypointFile(const std::string& fileName)
     // leaves the loaded waypoints as they are.
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     app::ClearWaypoints(true);
-    app::WaypointFileName = path;
+    app::TheMapSession().WaypointFileName = path;
     bool tableFull = false;
     StoreWaypointFileText(text, WaypointFieldDefaults::FromSettings(), tableFull);
     if (tableFull) ReportTableFull();
@@ -275,8 +277,8 @@ void AppendWaypointsFromFile(bool visibleOnly)
     const DataFileHeader header = ReadDataFileHeader(file);
     WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
     defaults.Symbol = 0;
-    const double shownWidth = app::MapImageWidth * app::ZoomPercent / 100.0;
-    const double shownHeight = app::MapImageHeight * app::ZoomPercent / 100.0;
+    const double shownWidth = app::TheMapSession().MapImageWidth * app::TheMapSession().ZoomPercent / 100.0;
+    const double shownHeight = app::TheMapSession().MapImageHeight * app::TheMapSession().ZoomPercent / 100.0;
     int count = 0;
     std::string line;
     while (file.peek() != std::char_traits<char>::eof()) {
@@ -333,11 +335,11 @@ void AppendWaypointsToFile()
         out.Write(text);
         // A last line without its line end would be joined to the first new line.
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.Write("\r\n");
-        for (int n = 1; n <= std::min(app::WaypointCapacity, WaypointSlots); ++n) {
+        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, datum, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
             out.WriteLine(FormatWaypointLine(n, w, lat, lon, true));
         }
         out.Commit();

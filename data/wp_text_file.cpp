@@ -111,7 +111,7 @@ std::string AskFile(platform::FileDialog::Kind kind, const char* title)
     dialog.kind = kind;
     dialog.Title = app::ResourceString(title);
     dialog.Filter = kFilter;
-    dialog.SetInitialDir(app::ProgramFolder);
+    dialog.SetInitialDir(app::TheProgramFiles().ProgramFolder);
     if (!dialog.Execute()) return {};
     std::string name = dialog.FileName;
     const std::size_t slash = name.find_last_of('/');
@@ -216,7 +216,7 @@ void ImportWaypointTextFile()
         app::InitWaypointDisplay(n);
         WayPoints& w = WaypointTable[static_cast<std::size_t>(n)];
         w.Name = r.Name.empty() ? app::MakeUniqueWaypointName("WPT " + std::to_string(n)) : r.Name;
-        geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, r.Lat, r.Lon);
+        geodesy::ConvertDatum(Wgs84(), app::TheMapSession().SourceDatumIndex, r.Lat, r.Lon);
         w.Lat = r.Lat;
         w.Lon = r.Lon;
         w.Date = r.Date;
@@ -246,12 +246,12 @@ void WriteWaypointTextFile(bool /*ask*/)
     BusyCursor busy;
     AtomicFileWriter out(path);
     out.WriteLine(kWpTextHeader);
-    const int last = std::clamp(app::WaypointCapacity, 0, WaypointSlots);
+    const int last = std::clamp(app::TheSettings().WaypointCapacity, 0, WaypointSlots);
     for (int k = 1; k <= last; ++k) {
         const WayPoints& w = WaypointTable[static_cast<std::size_t>(k)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, Wgs84(), lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
         out.WriteLine(FormatWpTextWaypoint(w, lat, lon));
     }
     out.Commit();
@@ -281,7 +281,7 @@ void ImportTrackTextFile()
     while (app::ReadTextLine(file, line)) {
         WpTextTrackPoint p;
         if (!ParseWpTextTrackPoint(line, now, p) || !offEarth.Accept(p.Lat, p.Lon)) continue;
-        geodesy::ConvertDatum(Wgs84(), app::SourceDatumIndex, p.Lat, p.Lon);
+        geodesy::ConvertDatum(Wgs84(), app::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
         if (!AddTrackPoint(1, p.NewSegment, p.Date, app::NoAltitude, p.Lon, p.Lat)) break;
         if (++n % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n));
     }
@@ -313,7 +313,7 @@ void WriteTrackTextFile(bool /*ask*/)
     out.WriteLine(kWpTextHeader);
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, Wgs84(), lat, lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
         out.WriteLine(FormatWpTextTrackPoint(*p, lat, lon, p == TrackTable[1].Head));
     }
     out.Commit();

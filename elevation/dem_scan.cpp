@@ -348,15 +348,16 @@ private:
 DemDataSets DemDataSetsFromSettings()
 {
     DemDataSets sets;
-    sets.UseElevation = app::ElevationSettings.UseElevation;
+    sets.UseElevation = app::TheSettings().ElevationSettings.UseElevation;
     // The settings keep the data sets in the order Gtopo30, DTED, Globe, UsaDem250, UsaDem24K, GridAscii.
     constexpr int kSettingsKinds[6] = {kGtopo30, kDted, kGlobe, kUsaDem250, kUsaDem24K, kGridAscii};
     for (std::size_t i = 0; i < 6; ++i) {
         auto& set = sets.ByKind[std::size_t(kSettingsKinds[i])];
-        set.Folder = app::ElevationSettings.Paths[i];
-        set.Active = app::ElevationSettings.Active[i];
+        set.Folder = app::TheSettings().ElevationSettings.Paths[i];
+        set.Active = app::TheSettings().ElevationSettings.Active[i];
     }
-    sets.ByKind[kMsiPlanet] = {app::ProgramFolder + "/Elevation Data/MSI_Planet", app::UseMsiPlanet};
+    sets.ByKind[kMsiPlanet] = {app::TheProgramFiles().ProgramFolder + "/Elevation Data/MSI_Planet",
+                               app::TheSettings().UseMsiPlanet};
     return sets;
 }
 

@@ -526,7 +526,8 @@ float SplineValue(const Spline4& s, float t)
 
 ElevationLookupOptions LookupOptionsFromSettings()
 {
-    return {app::ElevationSettings.UseElevation, app::ElevationSettings.Filter, app::ElevationSettings.Adjust};
+    return {app::TheSettings().ElevationSettings.UseElevation, app::TheSettings().ElevationSettings.Filter,
+            app::TheSettings().ElevationSettings.Adjust};
 }
 
 void InstallDemScanRunner(std::function<void()> runner) { scanRunner = std::move(runner); }

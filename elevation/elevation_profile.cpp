@@ -73,7 +73,8 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
         if (data::AddTrackPoint(track, 0, request.Now, feet, p.Lon, p.Lat)) ++slot.PointCount;
     };
     const auto steps = ProfileSteps(a, bearing, request.SpacingMetres, total,
-                                    geodesy::EllipsoidFlattening(app::SourceDatumIndex), app::SphericalDistances);
+                                    geodesy::EllipsoidFlattening(app::TheMapSession().SourceDatumIndex),
+                                    app::TheMapSession().SphericalDistances);
     const int every = std::max(1, int(std::lround(n * 0.04)));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         add(steps[i]);

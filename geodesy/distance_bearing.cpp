@@ -28,8 +28,8 @@ bool Prepare(double lat1, double lon1, double lat2, double lon2, Radians& r)
 {
     if ((lat1 == 0 && lon1 == 0 && lat2 == 0 && lon2 == 0) || (lat1 == lat2 && lon1 == lon2)) return false;
     r = {lat1 * kDegToRad, lon1 * kDegToRad, lat2 * kDegToRad, lon2 * kDegToRad};
-    if (!SphericalDistances) {
-        const double f = geodesy::EllipsoidFlattening(SourceDatumIndex);
+    if (!TheMapSession().SphericalDistances) {
+        const double f = geodesy::EllipsoidFlattening(TheMapSession().SourceDatumIndex);
         const double k = (1 - f) * (1 - f);
         r.phi1 = std::atan(k * std::tan(r.phi1));
         r.phi2 = std::atan(k * std::tan(r.phi2));
@@ -47,8 +47,8 @@ double CentralAngle(const Radians& r)
 // Nautical miles into the display unit.
 double NmToDisplayUnit(double nm)
 {
-    if (DistanceUnit == ResourceString("Miles")) return nm * kMilesPerKm * kKmPerNm;
-    if (DistanceUnit == ResourceString("Nautical Miles")) return nm;
+    if (TheSettings().DistanceUnit == ResourceString("Miles")) return nm * kMilesPerKm * kKmPerNm;
+    if (TheSettings().DistanceUnit == ResourceString("Nautical Miles")) return nm;
     return nm * kKmPerNm;
 }
 

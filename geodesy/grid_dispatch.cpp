@@ -358,18 +358,12 @@ const GridInverseEntry GridInverseTable[] = {
          UtmToLatLon(zone, h, lat, e, n, lon, datum);
          return true;
      }},
-    {"bng",
-     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return BngToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
-     }},
-    {"ig",
-     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return IrishGridToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
-     }},
-    {"nzg",
-     [](const std::string&, const std::string&, double e, double n, int, double& lat, double& lon) {
-         return NzmgToLatLon(lat, lon, e, n);
-     }},
+    {"bng", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
+               double& lon) { return BngToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+    {"ig", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
+              double& lon) { return IrishGridToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+    {"nzg", [](const std::string&, const std::string&, double e, double n, int, double& lat,
+               double& lon) { return NzmgToLatLon(lat, lon, e, n); }},
     {"sg",
      [](const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
          SwedishGridToLatLon(lat, lon, datum, e, n);
@@ -378,21 +372,18 @@ const GridInverseEntry GridInverseTable[] = {
     {"sw", PlainInverse<SwissGridToLatLon>},
     {"user",
      [](const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return UserTmToLatLon(lat, lon, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
-                               app::UserGridX0, app::UserGridY0, e, n);
+         return UserTmToLatLon(lat, lon, datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
+                               app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
+                               app::TheMapSession().UserGridY0, e, n);
      }},
     {"f1", PlainInverse<FrenchLambertIToLatLon>},
     {"f2", PlainInverse<FrenchLambertIIToLatLon>},
     {"f3", PlainInverse<FrenchLambertIIIToLatLon>},
     {"f4", PlainInverse<FrenchLambertIVToLatLon>},
-    {"mgrs",
-     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return MgrsToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
-     }},
-    {"mh",
-     [](const std::string& z, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return MaidenheadToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum);
-     }},
+    {"mgrs", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
+                double& lon) { return MgrsToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+    {"mh", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
+              double& lon) { return MaidenheadToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
     {"italy1", PlainInverse<Italy1ToLatLon>},
     {"italy2", PlainInverse<Italy2ToLatLon>},
     {"vicmap", PlainInverse<VicmapToLatLon>},
@@ -417,8 +408,9 @@ double ProjectionCentralMeridian(const ProjectionEntry* projection, const MapPro
 
 bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, double lat,
                   double lon, double& northing, int datum) {
-    const GridParams p{datum,          app::UserGridLat0, app::UserGridLon0, 777.0, 777.0,
-                       app::UserGridK0, app::UserGridX0,  app::UserGridY0};
+    const GridParams p{
+        datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0, 777.0,
+        777.0, app::TheMapSession().UserGridK0,   app::TheMapSession().UserGridX0,   app::TheMapSession().UserGridY0};
     return RunGrid(code, false, p, zone, easting, lat, lon, northing);
 }
 

@@ -67,8 +67,8 @@ std::string PaddedDegrees(double degrees) { return PadLeftSpaces(FormatFixed(deg
 // One coordinate of the lat/lon text without its leading blanks.
 std::string CoordinateText(double value, bool latitude) {
     const std::string h = Hemisphere(value, latitude);
-    if (LatLonFormat == "d") return FormatFixed(std::fabs(value), 10, 6) + Degree + h;
-    if (LatLonFormat == "dms") {
+    if (TheMapSession().LatLonFormat == "d") return FormatFixed(std::fabs(value), 10, 6) + Degree + h;
+    if (TheMapSession().LatLonFormat == "dms") {
         const DegMinSec d = SplitDegMinSec(value, 59.95);
         return PaddedDegrees(d.degrees) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
                Minute + PadLeftZeros(FormatFixed(d.seconds, 4, 1), 4) + Second + h;
@@ -86,7 +86,7 @@ struct GridReference {
 };
 GridReference LookUpGrid(double lat, double lon, int datum) {
     GridReference g;
-    geodesy::LatLonToGrid(PositionFormat, g.zone, g.easting, lat, lon, g.northing, datum);
+    geodesy::LatLonToGrid(TheMapSession().PositionFormat, g.zone, g.easting, lat, lon, g.northing, datum);
     g.et = (FormatFixed(g.easting, 8, 0) + "E").substr(0, 9);
     g.nt = (FormatFixed(g.northing, 8, 0) + "N").substr(0, 9);
     return g;
@@ -154,14 +154,14 @@ double StrictNumber(const std::string& text) {
 
 std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, double lon) {
     if (lat == app::NoPosition || lon == app::NoPosition) return "Error";
-    int datum = SourceDatumIndex;
-    if (toDisplayDatum && DisplayDatumIndex != 0) {
-        geodesy::ConvertDatum(SourceDatumIndex, DisplayDatumIndex, lat, lon);
-        datum = DisplayDatumIndex;
+    int datum = TheMapSession().SourceDatumIndex;
+    if (toDisplayDatum && TheMapSession().DisplayDatumIndex != 0) {
+        geodesy::ConvertDatum(TheMapSession().SourceDatumIndex, TheMapSession().DisplayDatumIndex, lat, lon);
+        datum = TheMapSession().DisplayDatumIndex;
     }
     std::string text = "   " + CoordinateText(lat, true) + "    " + CoordinateText(lon, false);
     const std::string t = tabBeforeGrid ? "\t" : "";
-    const std::string& code = PositionFormat;
+    const std::string& code = TheMapSession().PositionFormat;
     const GridReference g = LookUpGrid(lat, lon, datum);
     if (code == "bng" || code == "ig")
         text += t + "   " + g.zone + "  " + Padded(g.et, 6) + "   " + Padded(g.nt, 6);
@@ -203,8 +203,9 @@ std::string FormatLongitudeText(double lon) {
 std::string FormatGridPositionText(double lat, double lon) {
     if (lat == app::NoPosition || lon == app::NoPosition) return "Error #1";
     try {
-        const int datum = DisplayDatumIndex != 0 ? DisplayDatumIndex : SourceDatumIndex;
-        const std::string& code = PositionFormat;
+        const int datum = TheMapSession().DisplayDatumIndex != 0 ? TheMapSession().DisplayDatumIndex
+                                                                 : TheMapSession().SourceDatumIndex;
+        const std::string& code = TheMapSession().PositionFormat;
         const GridReference g = LookUpGrid(lat, lon, datum);
         if (code == "bng" || code == "ig")
             return std::string(code == "bng" ? " BNG  " : " IG  ") + g.zone + "  " + Padded(g.et, 6) + "   " +
@@ -231,14 +232,14 @@ std::string FormatLatLonValue(const std::string& kind, double value) {
     if (kind == "lat") letter = FirstLetter(value < 0 ? "S" : "N");
     if (kind == "lon") letter = FirstLetter(value < 0 ? "W" : "E");
     std::string text;
-    if (LatLonFormat == "d") {
+    if (TheMapSession().LatLonFormat == "d") {
         text = StripTrailingZeros(FormatFixed(std::fabs(value), 10, 6).substr(0, 10)) + Degree + letter;
-    } else if (LatLonFormat == "dm") {
+    } else if (TheMapSession().LatLonFormat == "dm") {
         // This compact form carries at 59.9995 although it shows four decimals.
         const DegMin d = SplitDegMin(value, 59.9995);
         text = FormatFixed(d.degrees, 3, 0) + Degree +
                StripTrailingZeros(PadLeftZeros(FormatFixed(d.minutes, 7, 4), 7)) + Minute + letter;
-    } else if (LatLonFormat == "dms") {
+    } else if (TheMapSession().LatLonFormat == "dms") {
         const DegMinSec d = SplitDegMinSec(value, 59.5);
         text = FormatFixed(d.degrees, 3, 0) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
                Minute + PadLeftZeros(FormatFixed(d.seconds, 2, 0), 2) + Second + letter;
@@ -282,7 +283,7 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
         edits.Degrees = FormatWholeDegrees(value);
     }
     const double v = std::fabs(value);
-    if (LatLonFormat == "d") {
+    if (TheMapSession().LatLonFormat == "d") {
         if (hasValue) {
             const std::string text = FormatFixed(v, 15, 6);
             std::size_t mark = text.find('.');
@@ -290,10 +291,10 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
             edits.Minutes = mark == std::string::npos ? "" : text.substr(mark);
         }
         setLabel(".dddddd");
-    } else if (LatLonFormat == "dm") {
+    } else if (TheMapSession().LatLonFormat == "dm") {
         if (hasValue) edits.Minutes = FormatMinutesOnly(v);
         setLabel(ResourceString("Minutes.m"));
-    } else if (LatLonFormat == "dms") {
+    } else if (TheMapSession().LatLonFormat == "dms") {
         if (hasValue) {
             const double minutes = MinutesOf(v);
             edits.Minutes = FormatFixed(std::trunc(minutes), 18, 0) + " " +

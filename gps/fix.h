@@ -28,6 +28,10 @@ struct Fix {
     double magneticCourse = 0.0;  // degrees magnetic
     double altitudeFt = 0.0;      // feet (the depth once depth data is in use)
     int quality = NoFix;
+    // A stored track played back: its position is in the working datum, and it is neither
+    // logged nor followed by the map (the replay keeps the map on the point itself). A
+    // replayed fix without a position clears the position.
+    bool replayed = false;
 
     bool Has(unsigned fields) const { return (valid & fields) == fields; }
     // The system's older form of a missing course: 777.

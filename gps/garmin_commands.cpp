@@ -39,8 +39,14 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
     return f;
 }
 
-void ToWorkingDatum(double& lat, double& lon) { geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, lat, lon); }
-void ToGpsDatum(double& lat, double& lon) { geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon); }
+void ToWorkingDatum(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+}
+void ToGpsDatum(double& lat, double& lon)
+{
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
+}
 
 // A received waypoint into its slot, with its on-map control.
 void StoreWaypoint(int slot, const GarminWaypointValues& v)
@@ -76,7 +82,7 @@ GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
     return v;
 }
 
-int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "dd-mmm-yy" of today, upper case.
 std::string TodayText() { return app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
@@ -85,7 +91,7 @@ bool OutsideMap(double lat, double lon)
 {
     int x = 0, y = 0;
     if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
+    return x < 0 || y < 0 || x >= app::TheMapSession().MapImageWidth || y >= app::TheMapSession().MapImageHeight;
 }
 
 // How a download ended. A download that failed part way keeps what came, and its
@@ -143,7 +149,7 @@ void InitGarminLink()
     ResetGarminLinkState();
     SetTransferAbortRequest("garmin", RequestGarminAbort);
     ResetGarminSymbolTable();
-    LoadGarminSymbolNames(app::ProgramFolder + "/GarminSymbolNames.dat");
+    LoadGarminSymbolNames(app::TheProgramFiles().ProgramFolder + "/GarminSymbolNames.dat");
 }
 
 void GarminGetWaypoints()
@@ -297,7 +303,7 @@ void GarminGetTrack()
         data::TTrackSlot& first = data::TrackTable[1];
         first.TrackShown = true;
         first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);
-        first.TrackColor = static_cast<int>(app::TrackColor);
+        first.TrackColor = static_cast<int>(app::TheSettings().TrackColor);
         auto updateRow = [](int track) {
             if (track >= 1 && track <= data::TrackCount && data::TrackHooks().UpdateTrackRow)
                 data::TrackHooks().UpdateTrackRow(track);
@@ -350,7 +356,7 @@ void GarminGetTrack()
 void GarminSendTrack()
 {
     RunTransfer(Frame("Send the Track points to the GPS"), [] {
-        int n = std::min(data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity));
+        int n = std::min(data::TrackTable[1].PointCount, std::max(0, app::TheSettings().TrackPointCapacity));
         if (n <= 0) return;
         std::string name;
         if (!GarminSendTrackCount(n, name)) return;
@@ -476,7 +482,7 @@ bool GarminUploadRoute(int route)
 {
     if (route < 0 || route > data::MaxRouteNumber) return true;
     const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
-    const int last = std::clamp(app::NumRouteWaypoints, 0, data::RoutePointSlots);
+    const int last = std::clamp(app::TheSettings().NumRouteWaypoints, 0, data::RoutePointSlots);
     std::vector<int> used;
     for (int p = 1; p <= last; ++p)
         if (r.Wprr[static_cast<std::size_t>(p)].WaypointNumber > 0) used.push_back(p);
@@ -519,7 +525,7 @@ void GarminSendRoute(int route)
 void GarminSendRoutes()
 {
     RunTransfer(Frame("This will Send the Routes to the GPS"), [] {
-        const int routes = std::clamp(app::NumRoutes, 0, data::MaxRouteCapacity);
+        const int routes = std::clamp(app::TheSettings().NumRoutes, 0, data::MaxRouteCapacity);
         for (int r = 0; r < routes; ++r)
             if (!GarminUploadRoute(r)) return;
         ShowTransferStatus(TransferText("Routes Sent"));
@@ -549,7 +555,7 @@ void GarminGetAlmanac()
     dialog.Title = TransferText("Export Text File");
     dialog.Filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
     dialog.DefaultExt = "txt";
-    dialog.SetInitialDir(app::ProgramFolder);
+    dialog.SetInitialDir(app::TheProgramFiles().ProgramFolder);
     if (!dialog.Execute()) return;
     std::string file;  // what was received is written, also after a failure
     TransferFrame f = Frame();

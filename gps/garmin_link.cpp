@@ -329,8 +329,11 @@ bool GarminOpenLink(bool useNmeaBaud)
 {
     GarminLinkState& s = GarminLink();
     s.Abort = false;
-    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
-    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
+                                                                        : app::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     if (useNmeaBaud) return true;
     s.Expected = {};
     s.Info.WaypointType.clear();
@@ -435,7 +438,8 @@ void GarminShowProtocolInfo()
 void GarminSendTurnOff()
 {
     ReceiverLinkHostOf().StopMovingMap();
-    if (OpenSerialPort(app::GpsComPort, app::GpsBaudRate, app::GpsParity, app::GpsStopBits)) {
+    if (OpenSerialPort(app::TheSettings().GpsComPort, app::TheSettings().GpsBaudRate, app::TheSettings().GpsParity,
+                       app::TheSettings().GpsStopBits)) {
         const std::string frame = GarminCommandFrame(cmdTurnOff);
         LogFrame("Turnoff", frame);
         CheckedGpsWrite(frame, app::ResourceString("Turn Off GPS"));
@@ -458,7 +462,7 @@ void GarminSendLightOff()
     CheckedGpsWrite(frame, "Light Off");
 }
 
-std::string GarminDebugLogPath() { return app::ProgramFolder + "/GpsDebug.log"; }
+std::string GarminDebugLogPath() { return app::TheProgramFiles().ProgramFolder + "/GpsDebug.log"; }
 
 std::string GarminHexDump(std::string_view bytes)
 {

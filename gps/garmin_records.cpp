@@ -163,9 +163,9 @@ float GarminShortAltitudeToFeet(std::int16_t metres)
 GarminRecordSettings CurrentGarminRecordSettings()
 {
     GarminRecordSettings s;
-    s.NameLength = app::WaypointNameLength > 0 ? app::WaypointNameLength : 6;
-    s.Cs2 = app::WaypointCharsetCode == "cs2";
-    s.SymbolSet = app::SymbolSetName;
+    s.NameLength = app::TheSettings().WaypointNameLength > 0 ? app::TheSettings().WaypointNameLength : 6;
+    s.Cs2 = app::TheSettings().WaypointCharsetCode == "cs2";
+    s.SymbolSet = app::TheSettings().SymbolSetName;
     s.Now = platform::GetClock().Now();
     return s;
 }

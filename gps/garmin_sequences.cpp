@@ -255,7 +255,7 @@ bool GarminSendRouteHeader(int routeNumber, const std::string& name)
 {
     std::string data;
     if (!GarminEncodeRouteHeader(GarminLink().Info.RouteHeaderType1, routeNumber, name,
-                                 app::WaypointCharsetCode == "cs2", data))
+                                 app::TheSettings().WaypointCharsetCode == "cs2", data))
         return false;
     return Upload(pidRouteHeader, data, "Request to GPS to set Route Record", "Load Route Record into the GPS");
 }

@@ -49,23 +49,25 @@ TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    if (data::IsUsedPosition(lat, lon)) geodesy::ConvertDatum(app::GpsDatumIndex, app::SourceDatumIndex, lat, lon);
+    if (data::IsUsedPosition(lat, lon))
+        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToGpsDatum(double& lat, double& lon)
 {
-    if (data::IsUsedPosition(lat, lon)) geodesy::ConvertDatum(app::SourceDatumIndex, app::GpsDatumIndex, lat, lon);
+    if (data::IsUsedPosition(lat, lon))
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
 }
 
 bool Reserved(int n) { return n <= kLastReservable && data::IsReservedWaypointNumber(n); }
 int Configured(int value, int tableSize) { return std::clamp(value, 0, tableSize); }
-int WaypointLimit() { return Configured(app::WaypointCapacity, data::WaypointSlots); }
-int EventLimit() { return Configured(app::EventCapacity, data::EventSlots); }
+int WaypointLimit() { return Configured(app::TheSettings().WaypointCapacity, data::WaypointSlots); }
+int EventLimit() { return Configured(app::TheSettings().EventCapacity, data::EventSlots); }
 
 bool OutsideMap(double lat, double lon)
 {
     int x = 0, y = 0;
     if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= app::MapImageWidth || y >= app::MapImageHeight;
+    return x < 0 || y < 0 || x >= app::TheMapSession().MapImageWidth || y >= app::TheMapSession().MapImageHeight;
 }
 
 void StoreWaypoint(int slot, const LowranceWaypoint& v)
@@ -91,10 +93,10 @@ void StoreEvent(int slot, int symbol, double lat, double lon)
     e.Symbol = static_cast<std::int16_t>(symbol);
     e.Lat = lat;
     e.Lon = lon;
-    e.ForeColor = static_cast<int>(app::EventForeColor);
-    e.BackColor = static_cast<int>(app::EventBackColor);
-    e.SymbolSize = app::DefaultEventSymbolSize;
-    e.Code = app::DefaultEventDisplay;
+    e.ForeColor = static_cast<int>(app::TheSettings().EventForeColor);
+    e.BackColor = static_cast<int>(app::TheSettings().EventBackColor);
+    e.SymbolSize = app::TheSettings().DefaultEventSymbolSize;
+    e.Code = app::TheSettings().DefaultEventDisplay;
     app::StoreMapView().CreateEventControl(slot);
 }
 
@@ -221,7 +223,7 @@ void EndEventDownload(int skipped)
 int TrailNumber()
 {
     int trail = 0;
-    if (app::GpsTrackCount > 1) {
+    if (app::TheSettings().GpsTrackCount > 1) {
         const int asked = trailAsker ? trailAsker() : 1;
         if (asked <= 0) return -1;
         trail = asked - 1;
@@ -450,8 +452,9 @@ void LowranceGetRoutes()
     TransferFrame f = Frame("Clear ALL the Routes from the Map", true, false);
     f.confirmed = [] { app::ClearRoutes(); };
     RunTransfer(f, [] {
-        const int count = std::min({app::NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
-        const int pointLimit = Configured(app::NumRouteWaypoints, data::RoutePointSlots);
+        const int count =
+            std::min({app::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
         int skipped = 0;
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
@@ -469,8 +472,9 @@ void LowranceGetRoutes()
 void LowranceSendRoutes()
 {
     RunTransfer(Frame("Send the Routes to the GPS", false, false), [] {
-        const int count = std::min({app::NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
-        const int pointLimit = Configured(app::NumRouteWaypoints, data::RoutePointSlots);
+        const int count =
+            std::min({app::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
         for (int n = 1; n <= count; ++n) {
             const LowranceRoute route = RouteForReceiver(data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
             if (route.Waypoints.empty()) continue;
@@ -489,7 +493,7 @@ bool LowranceGetSelectedRoute(int route)
         LowranceRoute got;
         if (!LowranceGetRoute(route - 1, got)) return ShowTransferStatus(TransferText("Get Route Error"));
         const int skipped = StoreReceivedRoute(got, data::RouteTable[static_cast<std::size_t>(route)],
-                                               Configured(app::NumRouteWaypoints, data::RoutePointSlots));
+                                               Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
         app::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithSkipped(NumberedText("Route", route, "Received"), skipped));
         received = true;
@@ -502,8 +506,9 @@ bool LowranceSendSelectedRoute(int route)
     if (!ValidRoute(route)) return false;
     bool sent = false;
     RunTransfer(Frame("", false, false), [&] {
-        const LowranceRoute record = RouteForReceiver(data::RouteTable[static_cast<std::size_t>(route)],
-                                                      Configured(app::NumRouteWaypoints, data::RoutePointSlots));
+        const LowranceRoute record =
+            RouteForReceiver(data::RouteTable[static_cast<std::size_t>(route)],
+                             Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
         // An empty route sends nothing and still counts as sent.
         if (!record.Waypoints.empty() && !LowranceSendRoute(route - 1, record))
             return ShowTransferStatus(TransferText("Send Route Error"));
@@ -534,7 +539,7 @@ void LowranceGetTrack()
             return;
         }
         data::ClearTrack(1, true);
-        const int capacity = std::max(0, app::TrackPointCapacity);
+        const int capacity = std::max(0, app::TheSettings().TrackPointCapacity);
         int stored = 0, skipped = 0;
         const double time = app::UtcToLocalTime(platform::GetClock().Now());
         auto add = [&] {
@@ -585,8 +590,8 @@ void LowranceSendTrack()
         if (!VersionTwoTrackProtocol()) return;
         // The trail information counts the changes in 16 bits.
         constexpr int kMostTrailPoints = 65536;
-        const int points =
-            std::min({data::TrackTable[1].PointCount, std::max(0, app::TrackPointCapacity), kMostTrailPoints});
+        const int points = std::min(
+            {data::TrackTable[1].PointCount, std::max(0, app::TheSettings().TrackPointCapacity), kMostTrailPoints});
         if (points <= 0) return;
         std::vector<std::pair<std::int32_t, std::int32_t>> mercator;  // northing, easting
         for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && static_cast<int>(mercator.size()) < points;

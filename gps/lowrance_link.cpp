@@ -200,7 +200,7 @@ void InitLowranceLink()
 {
     const bool debugOn = linkState.DebugOn;
     ResetLowranceLinkState();
-    linkState.DebugOn = debugOn || std::filesystem::exists(app::ProgramFolder + "/lowdebug.dat");
+    linkState.DebugOn = debugOn || std::filesystem::exists(app::TheProgramFiles().ProgramFolder + "/lowdebug.dat");
     if (linkState.DebugOn && !std::filesystem::exists(LowranceDebugLogPath()))
         std::ofstream(LowranceDebugLogPath(), std::ios::binary);
     SetTransferAbortRequest("lowrance", RequestLowranceAbort);
@@ -211,8 +211,11 @@ bool LowranceOpenPort(bool useNmeaBaud)
     ReceiverLinkHostOf().StopMovingMap();
     linkState.Status = 0;
     linkState.AbortRequested = false;
-    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
-    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
+                                                                        : app::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     if (useNmeaBaud) return true;
     if (!Exchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS", false) ||
         !Exchange(lowProductInfo, {}, "Request to GPS for Product Info", "Communicate with the GPS", false)) {
@@ -435,7 +438,7 @@ bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const 
 
 // ---- traffic log
 
-std::string LowranceDebugLogPath() { return app::ProgramFolder + "/debug.log"; }
+std::string LowranceDebugLogPath() { return app::TheProgramFiles().ProgramFolder + "/debug.log"; }
 
 void LowranceDebugLog(const std::string& message, std::string_view bytes)
 {

@@ -43,11 +43,11 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 // The line without its "*hh" checksum.
@@ -73,7 +73,7 @@ bool SendWaypointSlot(int slot, bool checkIcon)
     double lat = w.Lat, lon = w.Lon;
     ToWgs84(lat, lon);
     int icon = w.Symbol;
-    if (checkIcon && icon > app::SymbolSetEntryCount(app::SymbolSetName) - 1) icon = 0;
+    if (checkIcon && icon > app::SymbolSetEntryCount(app::TheSettings().SymbolSetName) - 1) icon = 0;
     return MagellanSendWaypoint(icon, w.Name, lat, lon, w.Description, w.Altitude);
 }
 
@@ -132,7 +132,7 @@ void MagellanGetWaypoints()
     }
     RunTransfer(f, [] {
         if (!MagellanHandshakeOff() || !MagellanRequestWaypoints()) return;
-        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         int n = 0, skipped = 0;
         for (const std::string& received : MagellanLink().Received) {
             const std::string line = WithoutChecksum(received);
@@ -193,7 +193,7 @@ void MagellanGetTrack()
             const std::string t = app::GetCommaField(line, 8, "").substr(0, 9);
             double time = 0;
             if (app::IsBlank(t)) {
-                time = app::UtcToLocalTime(now + app::TimeZoneOffset / 1440.0) - std::floor(now);
+                time = app::UtcToLocalTime(now + app::TheProgramFiles().TimeZoneOffset / 1440.0) - std::floor(now);
             } else {
                 auto part = [&](std::size_t at) { return app::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
                 const double ms = std::round(app::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
@@ -289,7 +289,7 @@ void MagellanSendWaypoints(const std::string& source)
     const bool fromList = source == "wplist";
     RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
         if (!MagellanHandshakeOn()) return SendError();
-        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         for (int k = 1; k <= capacity; ++k) {
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendWaypointSlot(k, true)) return SendError();

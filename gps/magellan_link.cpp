@@ -132,16 +132,19 @@ std::string FormatMagellanLatLon(double lon, double lat)
 std::string SentenceText(const std::string& text, int maxLength)
 {
     std::string out = maxLength >= 0 ? text.substr(0, static_cast<std::size_t>(maxLength)) : text;
-    if (!app::WaypointNameChars.test('a')) out = app::UpperCaseText(out);
+    if (!app::TheSettings().WaypointNameChars.test('a')) out = app::UpperCaseText(out);
     for (char& c : out) {
         const auto code = static_cast<unsigned char>(c);
         const bool framing = c == ',' || c == '*' || c == '$' || c == '\r' || c == '\n';
-        if (framing || !app::WaypointNameChars.test(code)) c = ' ';
+        if (framing || !app::TheSettings().WaypointNameChars.test(code)) c = ' ';
     }
     return out;
 }
 
-std::string MagellanNameText(const std::string& name) { return SentenceText(name, app::WaypointNameLength); }
+std::string MagellanNameText(const std::string& name)
+{
+    return SentenceText(name, app::TheSettings().WaypointNameLength);
+}
 
 std::string MagellanCommentText(const std::string& comment)
 {
@@ -218,8 +221,11 @@ bool MagellanOpenPort(bool useNmeaBaud)
     MagellanLinkState& s = MagellanLink();
     s.UserAbort = false;
     s.ReceiverUnable = false;
-    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
-    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
+                                                                        : app::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     ResetReceivedLine();
     return true;
 }

@@ -53,11 +53,11 @@ void ClearWaypointsFirst(TransferFrame& f)
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 // Seconds since 1980-01-06 as a day number; 0 is "unknown": now.
@@ -99,7 +99,7 @@ void GetWaypointError()
     app::ShowWaypointCount();
 }
 
-int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
 bool IsRecordKey(const std::string& key, const char* pattern)

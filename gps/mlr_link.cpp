@@ -82,8 +82,8 @@ std::string MlrWaypointBody(const std::string& name, const std::string& comment,
 {
     const char symbolChar = symbol >= 0 && symbol <= 19 ? kSymbols[symbol] : '0';
     return "GPWPL," + FormatMagellanLatLon(lon, lat) + "," +
-           MlrText(name.substr(0, static_cast<std::size_t>(std::max(app::WaypointNameLength, 0))), 6) + symbolChar +
-           MlrText(app::TrimTrailingBlanks(comment.substr(0, 22)), 22);
+           MlrText(name.substr(0, static_cast<std::size_t>(std::max(app::TheSettings().WaypointNameLength, 0))), 6) +
+           symbolChar + MlrText(app::TrimTrailingBlanks(comment.substr(0, 22)), 22);
 }
 
 std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber, const std::string (&names)[5])
@@ -122,8 +122,11 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
-    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
-    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
+                                                                        : app::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     app::WaitMilliseconds(200);
     return true;
 }
@@ -253,14 +256,17 @@ bool MlrStartFastDump(const char* request)
     if (!Write(request, "Communicate with the GPS")) return false;
     app::WaitMilliseconds(100);
     MlrClosePort();
-    return OpenSerialPort(app::GpsComPort, kMlrFastBaud, app::GpsParity, app::GpsStopBits);
+    return OpenSerialPort(app::TheSettings().GpsComPort, kMlrFastBaud, app::TheSettings().GpsParity,
+                          app::TheSettings().GpsStopBits);
 }
 
 bool MlrEndFastDump()
 {
     CloseGpsSerial();
     app::WaitMilliseconds(100);
-    if (!OpenSerialPort(app::GpsComPort, kMlrEndBaud, app::GpsParity, app::GpsStopBits)) return false;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, kMlrEndBaud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     return Write(kMlrFastDumpEnd, "Communicate with the GPS");
 }
 

@@ -195,7 +195,7 @@ int HexDigit(char c)
 // The checksum of a sentence that carries one; kinds that must carry one fail without.
 bool ChecksumAccepted(View line, bool required)
 {
-    if (!app::CheckNmeaChecksum) return true;
+    if (!app::TheSettings().CheckNmeaChecksum) return true;
     const auto star = line.find('*');
     if (star == View::npos) return !required;
     if (line.size() - star - 1 != 2) return false;
@@ -254,7 +254,7 @@ void NotifyAltitudeReadout(double depthFt)
 {
     if (Unknown(depthFt)) {
         NmeaHost().ShowAltitudeReadout("???");
-    } else if (app::AltitudeUnit == "Meters") {
+    } else if (app::TheSettings().AltitudeUnit == "Meters") {
         NmeaHost().ShowAltitudeReadout(app::FormatFixed(depthFt * 0.3048, 15, 1) + " " + app::ResourceString("m"));
     } else {
         NmeaHost().ShowAltitudeReadout(app::FormatFixed(depthFt, 15, 1) + " " + app::ResourceString("ft"));
@@ -334,12 +334,17 @@ double PositionToDegrees(View text, View hemisphere)
     return value;
 }
 
-std::string ProgramFile(const std::string& name) { return platform::ResolveFileNoCase(app::ProgramFolder, name); }
+std::string ProgramFile(const std::string& name)
+{
+    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, name);
+}
 
 // The depth that another program leaves in "mmDepth.dat" while "mmDepth.flg" exists.
 void ReadDepthFile()
 {
-    if (!NmeaHost().DepthFileFound() || !platform::FileExistsNoCase(app::ProgramFolder, "mmDepth.flg")) return;
+    if (!NmeaHost().DepthFileFound() ||
+        !platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "mmDepth.flg"))
+        return;
     {
         std::ifstream file(ProgramFile("mmDepth.dat"), std::ios::binary);
         std::string line;
@@ -566,7 +571,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
 
 void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
 {
-    if (!app::UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
+    if (!app::TheSettings().UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
     const std::string line = app::TrimBlanks(std::string(rawLine));
     const std::string upper = app::UpperCaseText(line);
     const char* wanted = kind == SentenceKind::Dbt ? "DBT" : "DPT";
@@ -729,7 +734,7 @@ void ProcessNmeaLine(const std::string& received)
 
 void ReadPositionExchangeFile()
 {
-    if (!platform::FileExistsNoCase(app::ProgramFolder, "mmfile.flg")) return;
+    if (!platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "mmfile.flg")) return;
     const std::string panel = NmeaHost().StatusPanelText(1);
     NmeaHost().SetStatusPanelText(1, panel.empty() ? "<file>" : "");
     {

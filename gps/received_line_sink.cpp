@@ -18,7 +18,7 @@ void InstallReceivedLineSink(ReceivedLineSink* sink) { installedSink = sink; }
 
 bool PostReceivedLine(std::string line)
 {
-    if (app::LogNmea) {
+    if (app::TheSettings().LogNmea) {
         // One text line per received line: its own line end is not logged twice.
         std::string text = line;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

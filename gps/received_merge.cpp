@@ -35,7 +35,7 @@ MergeTarget WaypointMergeTarget(const std::string& mode, int ownSlot, double lat
             return {MergeTarget::Duplicate, 0};
         return {MergeTarget::Store, ownSlot};
     }
-    const int limit = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+    const int limit = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
     for (int k = 1; k <= limit; ++k) {
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
         if (!data::IsUsedSlot(w)) continue;
@@ -51,7 +51,7 @@ MergeTarget EventMergeTarget(const std::string& mode, int ownSlot, double lat, d
         if (data::IsUsedSlot(data::EventTable[static_cast<std::size_t>(ownSlot)])) return {MergeTarget::Duplicate, 0};
         return {MergeTarget::Store, ownSlot};
     }
-    const int limit = std::clamp(app::EventCapacity, 0, data::EventSlots);
+    const int limit = std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots);
     for (int k = 1; k <= limit; ++k) {
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(k)];
         if (data::IsUsedSlot(e) && SamePlace(e, lat, lon)) return {MergeTarget::Duplicate, 0};

@@ -30,7 +30,7 @@ bool OpenNmeaPort() { return OpenGpsPort(true); }
 bool OpenNmeaReceiver()
 {
     if (!OpenGpsPort(true)) return false;
-    if (app::TripmateWakeUp) {
+    if (app::TheSettings().TripmateWakeUp) {
         const std::string delay = app::ReadIniString("Tripmate", "Delay", "5000");
         char* end = nullptr;
         const double ms = std::strtod(delay.c_str(), &end);
@@ -42,7 +42,7 @@ bool OpenNmeaReceiver()
 
 bool OpenGarminReceiver()
 {
-    if (!app::UsePvt) return OpenNmeaReceiver();
+    if (!app::TheSettings().UsePvt) return OpenNmeaReceiver();
     const bool linked = GarminOpenLink(false);
     if (linked && GarminPvtOn()) return true;
     if (linked) GarminClosePort();
@@ -58,7 +58,7 @@ void NothingToClose() {}
 
 void DecodeGarminLine(const std::string& line)
 {
-    if (app::UsePvt)
+    if (app::TheSettings().UsePvt)
         DecodeGarminPvtPacket(line);
     else
         ProcessNmeaLine(line);
@@ -104,7 +104,7 @@ const ReceiverDriver* FindReceiverDriver(const std::string& keyword)
     return nullptr;
 }
 
-const ReceiverDriver* ConfiguredReceiver() { return FindReceiverDriver(app::GpsMake); }
+const ReceiverDriver* ConfiguredReceiver() { return FindReceiverDriver(app::TheSettings().GpsMake); }
 
 bool OpenReceiverLink()
 {
@@ -112,7 +112,8 @@ bool OpenReceiverLink()
     const ReceiverDriver* driver = ConfiguredReceiver();
     if (!driver) {
         // A hand-edited "GPS Make" that matches no make's caption.
-        platform::ShowMessage(app::ResourceString("The GPS Make is not known") + ": \"" + app::GpsMakeName + "\"");
+        platform::ShowMessage(app::ResourceString("The GPS Make is not known") + ": \"" +
+                              app::TheSettings().GpsMakeName + "\"");
         return false;
     }
     return driver->openLink();
@@ -137,7 +138,7 @@ void DecodeReceivedLine(const std::string& line)
 bool GarminFramesConfigured()
 {
     const ReceiverDriver* driver = ConfiguredReceiver();
-    return driver && driver->framesWithPvt && app::UsePvt;
+    return driver && driver->framesWithPvt && app::TheSettings().UsePvt;
 }
 
 }  // namespace gps

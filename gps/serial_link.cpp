@@ -218,7 +218,7 @@ TCommPort& ApCp2()
     return apCp2;
 }
 
-int CommMode() { return app::SerialDriver == 1 ? 1 : 2; }
+int CommMode() { return app::TheSettings().SerialDriver == 1 ? 1 : 2; }
 
 void LoadComPortTable()
 {
@@ -245,8 +245,11 @@ bool OpenSerialPort(int port, int baud, int parity, int stop)
 
 bool OpenGpsPort(bool useNmeaBaud)
 {
-    const int baud = useNmeaBaud && app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate;
-    if (!OpenSerialPort(app::GpsComPort, baud, app::GpsParity, app::GpsStopBits)) return false;
+    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
+                                                                        : app::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     receiveAssembler.Reset();
     if (CommMode() == 1 && useNmeaBaud) StartReadThread();
     return true;
@@ -315,9 +318,10 @@ bool AutopilotPortIsGpsPort()
 {
     LoadComPortTable();
     const OwnDriver& own = Own();
-    const std::string gps = own.gpsDevice.empty() ? platform::ComPortDevicePath(app::GpsComPort) : own.gpsDevice;
+    const std::string gps =
+        own.gpsDevice.empty() ? platform::ComPortDevicePath(app::TheSettings().GpsComPort) : own.gpsDevice;
     const std::string autopilot =
-        own.autopilotDevice.empty() ? platform::ComPortDevicePath(app::ApComPort) : own.autopilotDevice;
+        own.autopilotDevice.empty() ? platform::ComPortDevicePath(app::TheSettings().ApComPort) : own.autopilotDevice;
     return gps == autopilot;
 }
 

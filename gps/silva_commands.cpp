@@ -55,15 +55,15 @@ TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confir
     return f;
 }
 
-int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 bool SendSlot(int slot)
@@ -330,7 +330,7 @@ void SilvaDeleteWaypointsAndRoutes()
     RunTransfer(Frame(link), [] {
         if (!DeleteRoutes(100)) return;
         app::WaitMilliseconds(1000);
-        for (int w = 1; w <= std::min(app::WaypointCapacity, 999); ++w) {
+        for (int w = 1; w <= std::min(app::TheSettings().WaypointCapacity, 999); ++w) {
             if (!SilvaDeleteWaypoint(w)) return;
             ShowTransferStatus(NumberedText("Waypoint", w, "Deleted"));
         }

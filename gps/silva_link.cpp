@@ -202,14 +202,17 @@ void ResetSilvaLinkState() { SilvaLink() = SilvaLinkState{}; }
 void InitSilvaLink()
 {
     ResetSilvaLinkState();
-    SilvaLink().Debug = platform::FileExistsNoCase(app::ProgramFolder, "silvadebug.dat");
+    SilvaLink().Debug = platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "silvadebug.dat");
     if (SilvaLink().Debug) std::ofstream(SilvaDebugLogPath(), std::ios::binary | std::ios::trunc);
     SetTransferAbortRequest("silva", RequestSilvaAbort);
 }
 
 void RequestSilvaAbort() { SilvaLink().Abort = true; }
 
-std::string SilvaDebugLogPath() { return platform::ResolveFileNoCase(app::ProgramFolder, "silva.txt"); }
+std::string SilvaDebugLogPath()
+{
+    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, "silva.txt");
+}
 
 void SilvaDebugLog(const std::string& label, std::string_view bytes) { AppendLogBlock(label, bytes, true); }
 
@@ -299,18 +302,22 @@ bool SilvaOpenLink(bool /*unused*/)
 {
     ReceiverLinkHostOf().StopMovingMap();
     SilvaLink().Abort = false;
-    if (!OpenSerialPort(app::GpsComPort, 4800, app::GpsParity, app::GpsStopBits)) return false;
+    if (!OpenSerialPort(app::TheSettings().GpsComPort, 4800, app::TheSettings().GpsParity,
+                        app::TheSettings().GpsStopBits))
+        return false;
     if (!Exchange("$PSILDID", "", "Communicate with the GPS", "$PSILSID*58\r\n",
                   "Get ID ($PSILDID)(24 50 53 49 4C 44 49 44)"))
         return false;
-    if (app::GpsBaudRate == kSilvaFastBaud) {
+    if (app::TheSettings().GpsBaudRate == kSilvaFastBaud) {
         if (!Exchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,19200"),
                       "Set Baudrate 19200 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
             return false;
         app::WaitMilliseconds(20);
         SilvaClosePort();
         app::WaitMilliseconds(20);
-        if (!OpenSerialPort(app::GpsComPort, app::GpsBaudRate, app::GpsParity, app::GpsStopBits)) return false;
+        if (!OpenSerialPort(app::TheSettings().GpsComPort, app::TheSettings().GpsBaudRate, app::TheSettings().GpsParity,
+                            app::TheSettings().GpsStopBits))
+            return false;
         app::WaitMilliseconds(20);
         app::WaitMilliseconds(100);
         return true;

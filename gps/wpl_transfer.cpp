@@ -46,21 +46,24 @@ std::string NmeaXorChecksum(const std::string& text) { return MagellanChecksumHe
 
 std::string WplSentence(double lat, double lon, const std::string& name)
 {
-    const std::string body = "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, app::WaypointNameLength);
+    const std::string body =
+        "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, app::TheSettings().WaypointNameLength);
     return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
 }
 
 void InstallWplDownloadView(WplDownloadView* view) { installedView = view; }
 
-std::string WplRecordPath() { return app::ProgramFolder + "/nmea_only.$$$"; }
+std::string WplRecordPath() { return app::TheProgramFiles().ProgramFolder + "/nmea_only.$$$"; }
 
 void SendWplWaypoints(const std::string& source)
 {
     TransferFrame f;
     f.confirmation = source == "wplist" ? "" : "This will Send the Waypoints to the GPS";
     f.open = [] {
-        return OpenSerialPort(app::GpsComPort, app::NmeaBaudRate > 0 ? app::NmeaBaudRate : app::GpsBaudRate,
-                              app::GpsParity, app::GpsStopBits);
+        return OpenSerialPort(
+            app::TheSettings().GpsComPort,
+            app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate : app::TheSettings().GpsBaudRate,
+            app::TheSettings().GpsParity, app::TheSettings().GpsStopBits);
     };
     f.close = [] {
         app::WaitMilliseconds(200);
@@ -68,12 +71,13 @@ void SendWplWaypoints(const std::string& source)
     };
     f.stopWindow = false;
     RunTransfer(f, [] {
-        const int capacity = std::clamp(app::WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         for (int n = 1; n <= capacity; ++n) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             if (!data::IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat,
+                                  lon);
             // No acknowledgement follows: a short write is the only failure to catch.
             if (!CheckedGpsWrite(WplSentence(lat, lon, w.Name), app::ResourceString("Send Waypoint to the GPS"))) {
                 app::StoreStatus().SetStatusText(0, app::ResourceString("Send Waypoint Error"));
@@ -143,7 +147,7 @@ void DecodeWplSentence(const std::string& kind, const std::string& line)
         limitWarned = true;
         return;
     }
-    geodesy::ConvertDatum(app::NmeaOutputDatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().NmeaOutputDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
     app::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.Lat = lat;

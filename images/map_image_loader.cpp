@@ -75,14 +75,14 @@ bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr
         return true;
     ImageOpenRequest request;
     request.fileName = fileName;
-    request.mapFileName = app::MapFileName;
+    request.mapFileName = app::TheMapSession().MapFileName;
     request.reductionFactor = std::max(1, int(image.zoomDivisor));
     request.colourMode = host->CurrentColourMode();
-    request.tiffWhole = app::TiffFullLoad;
-    request.chartWhole = app::BsbFullLoad;
-    request.mrsidWhole = app::SidFullLoad;
-    request.ecwWhole = app::EcwFullLoad;
-    request.jpeg64 = app::Jpeg64;
+    request.tiffWhole = app::TheSettings().TiffFullLoad;
+    request.chartWhole = app::TheSettings().BsbFullLoad;
+    request.mrsidWhole = app::TheSettings().SidFullLoad;
+    request.ecwWhole = app::TheSettings().EcwFullLoad;
+    request.jpeg64 = app::TheSettings().Jpeg64;
     request.newMapFlag = newMapFlag;
     request.mapCode = host->MapCode();
     const bool opened = reader->Open(request, image.bitmap);
@@ -214,8 +214,8 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         host->MakeLastFixStale();
         host->EnableImageMenus(false);
         MapImageFileStamp = {};
-        MapImageLoaded = app::ImageLoaded = false;
-        app::MapImageKind = "normal";
+        MapImageLoaded = app::TheMapSession().ImageLoaded = false;
+        app::TheMapSession().MapImageKind = "normal";
         ClearImageError();
 
         int width = 0, height = 0;
@@ -250,7 +250,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                     TiledKvf2Levels = levels && reader->Kind() == ImageKind::Kvf2;
                     MapImageDrawnByView =
                         reader->Kind() == ImageKind::MrSid && reader->ReadMode() != ImageReadMode::Whole;
-                    app::MapImageKind = reader->MapKind();
+                    app::TheMapSession().MapImageKind = reader->MapKind();
                     LoadedImageState().reader = std::move(reader);
                 } else {
                     MapImageBitmap = CreateBlankMapImage();
@@ -266,17 +266,17 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             height = MapImageBitmap.height;
         }
         host->SetStatusText("");
-        app::MapImageWidth = width;
-        app::MapImageHeight = height;
+        app::TheMapSession().MapImageWidth = width;
+        app::TheMapSession().MapImageHeight = height;
         host->RefreshZoomWindow();
         host->RefreshElevationDisplay();
         host->FillZoomCombo(TiledKvfLevels, TiledKvf2Levels);
         if (loadOverview)
-            host->LoadOverviewImage(app::MapFileName, fileName);
-        host->SetScrollRanges(int(std::trunc(width * app::ZoomPercent / 100.0)),
-                              int(std::trunc(height * app::ZoomPercent / 100.0)));
+            host->LoadOverviewImage(app::TheMapSession().MapFileName, fileName);
+        host->SetScrollRanges(int(std::trunc(width * app::TheMapSession().ZoomPercent / 100.0)),
+                              int(std::trunc(height * app::TheMapSession().ZoomPercent / 100.0)));
         host->EnableImageMenus(true);
-        MapImageLoaded = app::ImageLoaded = true;
+        MapImageLoaded = app::TheMapSession().ImageLoaded = true;
         host->ReapplyColourMode();
         MapImageNoScroll = noScroll;
         host->SetNoScroll(noScroll);

@@ -64,7 +64,8 @@ bool RikPieceSize(const std::string& mapCode, int& width, int& height)
 
 std::string RikRenderFile()
 {
-    const std::string folder = app::TempFolder.empty() ? app::GetTempFolder() : app::TempFolder;
+    const std::string folder =
+        app::TheProgramFiles().TempFolder.empty() ? app::GetTempFolder() : app::TheProgramFiles().TempFolder;
     return app::RemoveTrailingBackslash(folder) + "/temp.bmp";
 }
 

@@ -306,17 +306,17 @@ void StartMapCalibration()
 
     CalibrationModeState& mode = CalibrationMode();
     CalibrationWindows& windows = *installedWindows;
-    app::ZoomPercent = 100;
+    app::TheMapSession().ZoomPercent = 100;
     data::MapViewHooks().SelectAndApplyZoom("100");
     data::MapViewHooks().BeginMapOpen();
     LoadWaypointPicker();  // before the waypoints go with the old map
     ClearForNewImage();
 
-    mode.PreCalibrationMapFile = app::CurrentMapFile;
-    app::MapImageFileName = dialog.FileName;
+    mode.PreCalibrationMapFile = app::TheMapSession().CurrentMapFile;
+    app::TheMapSession().MapImageFileName = dialog.FileName;
     dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
     data::MapOpenX = data::MapOpenY = 0;
-    app::MapMovingMapFlag = "Yes";
+    app::TheSettings().MapMovingMapFlag = "Yes";
     data::MapCode.clear();
     app::SaveCalibrationState();
     MapAutoCalOnly = false;
@@ -333,8 +333,8 @@ void StartMapCalibration()
         data::MapViewHooks().BeginMapOpen();
     }
     // The image is the map being calibrated: it zooms and scrolls as a map does.
-    app::MapLoaded = true;
-    app::BlankMapShown = false;
+    app::TheMapSession().MapLoaded = true;
+    app::TheMapSession().BlankMapShown = false;
 
     ClearCalibrationPoints(MaxCalPoints);
     ResetCalPanel(mode.CalPanel);
@@ -377,8 +377,9 @@ void SaveCalibratedMap()
 
     platform::FileDialog& dialog = app::FileDialogs().SaveMapFile;
     if (dialog.FileName.empty() || mode.NewMapCalibration)
-        dialog.FileName = app::UserFilesFolder({app::MapFileFolder, app::ExtractFileDir(app::MapImageFileName)}) +
-                          "/" + app::ChangeFileExt(app::ExtractFileName(app::MapImageFileName), ".map");
+        dialog.FileName = app::UserFilesFolder({app::TheProgramFiles().MapFileFolder,
+                                                app::ExtractFileDir(app::TheMapSession().MapImageFileName)}) +
+                          "/" + app::ChangeFileExt(app::ExtractFileName(app::TheMapSession().MapImageFileName), ".map");
     if (!dialog.Execute()) return;
     const std::string mapFile = dialog.FileName;
 
@@ -392,14 +393,15 @@ void SaveCalibratedMap()
     // A calibration that cannot be computed is reported by the engine; no map is written
     // from the fallback fit, and the user can correct the points.
     if (!CalculateMapCalibration()) return;
-    data::ComputeMapScale(app::MapImageWidth, app::MapImageHeight);
+    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     app::UpdateMapFileButton(false);
 
     // A map file that cannot be written keeps the calibration open, so that the placed
     // points are not lost and the user can save elsewhere.
-    const std::string previousMapFile = app::CurrentMapFile, previousMapFileName = app::MapFileName;
-    app::CurrentMapFile = app::MapFileName = mapFile;
+    const std::string previousMapFile = app::TheMapSession().CurrentMapFile,
+                      previousMapFileName = app::TheMapSession().MapFileName;
+    app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = mapFile;
     bool written = false;
     try {
         written = data::WriteMapFile(mapFile);
@@ -407,8 +409,8 @@ void SaveCalibratedMap()
         ShowError(e.what());
     }
     if (!written) {
-        app::CurrentMapFile = previousMapFile;
-        app::MapFileName = previousMapFileName;
+        app::TheMapSession().CurrentMapFile = previousMapFile;
+        app::TheMapSession().MapFileName = previousMapFileName;
         return;
     }
     const bool newCalibration = mode.NewMapCalibration;
@@ -417,9 +419,9 @@ void SaveCalibratedMap()
     data::MapShellHooks().AddRecentMapFile(mapFile);
     ReloadAttachedFiles(mapFile);
 
-    data::MapShellHooks().SetMainCaption(" Trovimapper - " + app::MapName);
-    app::MapLoaded = true;
-    app::BlankMapShown = false;
+    data::MapShellHooks().SetMainCaption(" Trovimapper - " + app::TheMapSession().MapName);
+    app::TheMapSession().MapLoaded = true;
+    app::TheMapSession().BlankMapShown = false;
     data::MapViewHooks().RepositionKeptObjectControls();
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
@@ -437,7 +439,7 @@ void EndMapCalibration()
     app::RestoreCalibrationState();
     const bool blank = !mode.PreCalibrationMapFile.empty();
     // Without a map before the image there is no map again (the image stays in view).
-    if (mode.NewMapCalibration && !blank) app::MapLoaded = false;
+    if (mode.NewMapCalibration && !blank) app::TheMapSession().MapLoaded = false;
     LeaveMode();
     if (blank) data::NewBlankMap(true);
     installedWindows->RefreshMap();
@@ -454,7 +456,7 @@ void LoadWaypointPicker()
             continue;
         }
         TSelwaypoints entry{w.Name, w.Lat, w.Lon, w.Description};
-        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
         list[i] = entry;
     }
 }

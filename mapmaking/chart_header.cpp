@@ -195,7 +195,7 @@ std::string Word(const std::string& value, int n) { return app::GetWordField(val
 // Appends the chart's header lines to "kapheaders.dat" when the user created that file.
 void LogKapHeader(const std::string& chartFileName, const std::string& text)
 {
-    const std::string log = app::ProgramFolder + "/kapheaders.dat";
+    const std::string log = app::TheProgramFiles().ProgramFolder + "/kapheaders.dat";
     if (!app::FileExists(log)) return;
     std::ofstream out(log, std::ios::binary | std::ios::app);
     out << "\r\n" << chartFileName << "\r\n\r\n";

@@ -103,9 +103,9 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
 // the text as the datum line's second name when none matches.
 void SetChartDatum(const TChartHeader& h)
 {
-    app::ShiftDatumName.clear();
-    app::AutoShiftLatSeconds = h.DtmLatShift;
-    app::AutoShiftLonSeconds = h.DtmLonShift;
+    app::TheMapSession().ShiftDatumName.clear();
+    app::TheMapSession().AutoShiftLatSeconds = h.DtmLatShift;
+    app::TheMapSession().AutoShiftLonSeconds = h.DtmLonShift;
     MapDatumName = "xxx";
     const std::pair<const char*, const char*> keywords[] = {
         {"WGS84", "WGS 84"},          {"NAD83", "NAD83"},
@@ -124,7 +124,7 @@ void SetChartDatum(const TChartHeader& h)
     }
     if (MapDatumName == "xxx") {
         MapDatumName = "Auto Shift .....";
-        app::ShiftDatumName = app::Truncated(h.DatumText, 30);
+        app::TheMapSession().ShiftDatumName = app::Truncated(h.DatumText, 30);
     }
 }
 
@@ -154,10 +154,10 @@ void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
         ImportWindowHost().ShowChartOptions();
         shiftDatumIndex = chartState.BsbShiftDatumIndex;
     }
-    app::UseChartPolynomial = true;
+    app::TheMapSession().UseChartPolynomial = true;
     if (!zeroShift) return;
     if (shiftDatumIndex > 0 && shiftDatumIndex <= geodesy::DatumCount && useShift) {
-        app::UseChartPolynomial = false;
+        app::TheMapSession().UseChartPolynomial = false;
         MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
         ShiftChartPositions(h, shiftDatumIndex);
     } else if (h.HasDtm) {
@@ -246,18 +246,18 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
     std::string mapFile;
     if (!ChooseMapFileName(chartFileName, mapFolder, h, interactive, mapFile)) return ChartImported;
 
-    app::MapImageFileName = chartFileName;
-    app::MapName = app::Truncated(h.Name, 50);
+    app::TheMapSession().MapImageFileName = chartFileName;
+    app::TheMapSession().MapName = app::Truncated(h.Name, 50);
     data::MapCode.clear();
-    app::ZoomPercent = 100;
+    app::TheMapSession().ZoomPercent = 100;
     ResetProjectionParams();
     images::BsbSetPolynomials(h.Wpx, h.Wpy, h.Pwx, h.Pwy, h.Cph);
     data::AttachedFileList.clear();
-    app::MapMovingMapFlag = "Yes";
+    app::TheSettings().MapMovingMapFlag = "Yes";
     SetChartProjection(h, chartFileName);
     SetChartDatum(h);
     ApplyDatumShift(h, interactive, shiftDatumIndex);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     data::MapOpenX = data::MapOpenY = 0;
     MapMagVariationText = {"", "", "E"};
     MapAutoCalOnly = true;
@@ -265,12 +265,12 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
     SetMovingMapCorners(h);
 
     CalculateMapCalibration();
-    app::MapImageKind = "bsb";
+    app::TheMapSession().MapImageKind = "bsb";
     SetOutlineCorners(h);
     data::ComputeMapScale(h.Width, h.Height);
     app::ClearMapObjectLists();
-    app::MapImageWidth = h.Width;
-    app::MapImageHeight = h.Height;
+    app::TheMapSession().MapImageWidth = h.Width;
+    app::TheMapSession().MapImageHeight = h.Height;
 
     data::WriteMapFile(mapFile);
     if (interactive) {
@@ -301,7 +301,7 @@ void ImportSingleBsbChart()
     }
     const char* error = nullptr;
     try {
-        switch (ImportChartToMap(dialog.FileName, app::MapFileFolder, true, 0)) {
+        switch (ImportChartToMap(dialog.FileName, app::TheProgramFiles().MapFileFolder, true, 0)) {
         case ChartUnreadable: error = "Cannot Read the BSB file"; break;
         case ChartGeoMissing: error = "Cannot Find the GEO file"; break;
         case ChartGeoUnreadable: error = "Cannot Read the NOS or GEO file"; break;

@@ -134,12 +134,12 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     }
     if (!read) return EcwNotReadable;
 
-    app::MapImageFileName = image;
-    app::MapName = app::Truncated(app::ExtractFileName(image), 50);
-    app::MapImageWidth = info.width;
-    app::MapImageHeight = info.height;
+    app::TheMapSession().MapImageFileName = image;
+    app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(image), 50);
+    app::TheMapSession().MapImageWidth = info.width;
+    app::TheMapSession().MapImageHeight = info.height;
     MapDatumName = EcwDatumName(info.datum);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     data::MapBorderPointCount = 4;
     const int xs[] = {0, info.width, info.width, 0}, ys[] = {0, 0, info.height, info.height};
     for (std::size_t i = 0; i < 4; ++i) {

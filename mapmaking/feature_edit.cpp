@@ -114,9 +114,9 @@ void AdoptRegion(FeatureEditState& state, const FeatureRegion& found)
 bool ViewCentrePixel(int& x, int& y)
 {
     int h = 0, v = 0, width = 0, height = 0;
-    if (!FeatureEditWindow().ViewScroll(h, v, width, height) || app::ZoomPercent <= 0) return false;
-    x = int(std::trunc((h + width / 2) * 100.0 / app::ZoomPercent));
-    y = int(std::trunc((v + height / 2) * 100.0 / app::ZoomPercent));
+    if (!FeatureEditWindow().ViewScroll(h, v, width, height) || app::TheMapSession().ZoomPercent <= 0) return false;
+    x = int(std::trunc((h + width / 2) * 100.0 / app::TheMapSession().ZoomPercent));
+    y = int(std::trunc((v + height / 2) * 100.0 / app::TheMapSession().ZoomPercent));
     return true;
 }
 

@@ -290,7 +290,7 @@ void ReadGeoTiffListing(const std::string& listingFile, TImageGeoref& g)
     std::string bytes;
     if (!ReadHead(listingFile, 1 << 20, bytes)) return;
     ParseGeoTiffListing(bytes, g);
-    if (!app::DeveloperMode) std::remove(listingFile.c_str());
+    if (!app::TheProgramFiles().DeveloperMode) std::remove(listingFile.c_str());
 }
 
 bool ReadEcwGeoref(const std::string& imageFileName, TImageGeoref& g)

@@ -184,7 +184,8 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
     const std::string tfw = companion(".tfw"), jgw = companion(".jgw"), sdw = companion(".sdw"), xml = companion(".xml");
     im.metadataName = app::ExtractFileName(fgd);
     if (useGeoTiff && Contains(upper, ".TIF")) {
-        const std::string scratch = app::IsBlank(app::TempFolder) ? app::GetTempFolder() : app::TempFolder;
+        const std::string scratch =
+            app::IsBlank(app::TheProgramFiles().TempFolder) ? app::GetTempFolder() : app::TheProgramFiles().TempFolder;
         const std::string listing = scratch + "/geotiff.$$$";
         if (images::WriteGeoTiffListing(im.image, listing) && app::FileExists(listing)) ReadGeoTiffListing(listing, im.g);
     }
@@ -228,7 +229,7 @@ bool SetNeatLinePoints(const ImageImport& im)
         // A neat line on a zone boundary stays in the western zone.
         const double nudge = i == 1 || i == 2 ? 0.00000001 : 0;
         double e = 0, n = 0;
-        geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, app::SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, app::TheMapSession().SourceDatumIndex);
         x[i] = TruncToInt(std::nearbyint((e - w[4]) / w[0]));
         y[i] = TruncToInt(std::nearbyint((n - w[5]) / w[3]));
     }
@@ -288,7 +289,8 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
             SetUtmPoint(cal, im.g.ZoneText, p.e, p.n, utmns);
         } else {
             double lat = 0, lon = 0;
-            if (!GridRows[kind].toLatLon(im.g.ZoneText, p.e, p.n, app::SourceDatumIndex, lat, lon)) return false;
+            if (!GridRows[kind].toLatLon(im.g.ZoneText, p.e, p.n, app::TheMapSession().SourceDatumIndex, lat, lon))
+                return false;
             SetCalPointLatLon(cal, lat, lon);
         }
     }
@@ -328,7 +330,7 @@ void NameFromMetadata(ImageImport& im)
         g.Title += g.ScaleText + " (" + im.baseName + ")";
     }
     if (!app::IsBlank(safeTitle)) im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + g.ScaleText + ".map";
-    if (im.titleKnown) app::MapName = app::Truncated(g.Title, 50);
+    if (im.titleKnown) app::TheMapSession().MapName = app::Truncated(g.Title, 50);
 }
 
 // The map file beside the image's name, or the last part of a stream address.
@@ -377,16 +379,16 @@ int DecideGrid(ImageImport& im, std::string& hemisphere)
 
 void ResetImportedMapState()
 {
-    app::ZoomPercent = 100;
+    app::TheMapSession().ZoomPercent = 100;
     MapAutoCalOnly = false;
-    app::UseChartPolynomial = false;
+    app::TheMapSession().UseChartPolynomial = false;
     MapPolyCal = false;
-    app::MapImageKind = "normal";
+    app::TheMapSession().MapImageKind = "normal";
     data::MapOpenX = data::MapOpenY = 0;
     MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
     data::AttachedFileList.clear();
-    app::MapMovingMapFlag = "Yes";
+    app::TheSettings().MapMovingMapFlag = "Yes";
     MapProjectionName = "(UTM) Universal Transverse Mercator";
 }
 
@@ -411,13 +413,13 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     im.g.HemisphereLetter = d.DrgDefaultHemisphere;
     d.DrgGridKind = NoGridKind;
     im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
-    app::MapImageFileName = im.image;
-    app::MapName.clear();
+    app::TheMapSession().MapImageFileName = im.image;
+    app::TheMapSession().MapName.clear();
     data::MapCode.clear();
 
     if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
     if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
-    app::MapName = app::Truncated(app::ExtractFileName(im.worldFileName), 50);
+    app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(im.worldFileName), 50);
     im.titleKnown = !app::IsBlank(im.g.Title);
     im.zoneKnown = !app::IsBlank(im.g.ZoneText);
     MapDatumName = "NAD27 CONUS";
@@ -438,7 +440,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     if (const int result = DecideGrid(im, hemisphere); result != ImageImported) return result;
     const int kind = std::clamp(d.DrgGridKind, 0, GridKindCount - 1);
     if ((kind == UtmGrid || kind == BngGrid || kind == IrishGrid) && app::IsBlank(im.g.ZoneText)) return ImageZoneMissing;
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
 
     if (!ReadImageSize(im.image, im.width, im.height)) return ImageNoGeoreference;
     SetImageCorners(im.width, im.height);
@@ -461,16 +463,16 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
         }
     }
 
-    const int oldWidth = app::MapImageWidth, oldHeight = app::MapImageHeight;
-    app::MapImageWidth = im.width;
-    app::MapImageHeight = im.height;
+    const int oldWidth = app::TheMapSession().MapImageWidth, oldHeight = app::TheMapSession().MapImageHeight;
+    app::TheMapSession().MapImageWidth = im.width;
+    app::TheMapSession().MapImageHeight = im.height;
     if (!interactive) {
         struct Restore {
             int w, h;
             ~Restore()
             {
-                app::MapImageWidth = w;
-                app::MapImageHeight = h;
+                app::TheMapSession().MapImageWidth = w;
+                app::TheMapSession().MapImageHeight = h;
             }
         } restore{oldWidth, oldHeight};
         data::WriteMapFile(im.mapFile);
@@ -513,7 +515,7 @@ void ImportUsgsDrgMap()
         data::MakeProgramFolderCurrent();
         int result = ImageImported;
         try {
-            result = ImportImageToMap(dialog.FileName, app::MapFileFolder, true, UseGeoTiffSetting());
+            result = ImportImageToMap(dialog.FileName, app::TheProgramFiles().MapFileFolder, true, UseGeoTiffSetting());
         } catch (const data::FileWriteError& e) {
             platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         }

@@ -46,7 +46,7 @@ std::string NormaliseFolder(const std::string& folder)
 
 std::string MapFileFolderOrProgram(const std::string& mapFolder)
 {
-    return app::IsBlank(mapFolder) ? app::ProgramFolder : mapFolder;
+    return app::IsBlank(mapFolder) ? app::TheProgramFiles().ProgramFolder : mapFolder;
 }
 
 std::string ImportBaseName(const std::string& fileName)
@@ -117,7 +117,7 @@ namespace mapmaking {
 
 bool ConfirmDiscardMapChanges()
 {
-    if (app::IsBlank(app::MapFileName) || app::MapFileSaved) return true;
+    if (app::IsBlank(app::TheMapSession().MapFileName) || app::TheMapSession().MapFileSaved) return true;
     return platform::MessageDlg(app::ResourceString("The current Map File has changes which have not been Saved") +
                                     "\r\n\r\n" + app::ResourceString("Are you sure you want to Discard the Changes?"),
                                 platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
@@ -126,7 +126,7 @@ bool ConfirmDiscardMapChanges()
 bool CloseMapForFolderImport()
 {
     data::MakeProgramFolderCurrent();
-    if (!app::IsBlank(app::MapFileName)) {
+    if (!app::IsBlank(app::TheMapSession().MapFileName)) {
         if (platform::MessageDlg(app::ResourceString("The Currently Opened Map must be Closed"),
                                  platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbAbort) ==
             platform::ModalResult::Abort)

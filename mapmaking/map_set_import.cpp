@@ -205,13 +205,13 @@ void ResetMapStateForImport()
     ResetProjectionParams();
     data::MapCode.clear();
     data::MapOpenX = data::MapOpenY = 0;
-    app::ZoomPercent = 100;
+    app::TheMapSession().ZoomPercent = 100;
     MapAutoCalOnly = false;
-    app::UseChartPolynomial = false;
+    app::TheMapSession().UseChartPolynomial = false;
     MapPolyCal = false;
-    app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0;
-    app::ShiftDatumName.clear();
-    app::MapMovingMapFlag = "Yes";
+    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0;
+    app::TheMapSession().ShiftDatumName.clear();
+    app::TheSettings().MapMovingMapFlag = "Yes";
     MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
     data::AttachedFileList.clear();
@@ -228,7 +228,7 @@ void SetGridCorners(int width, int height, double west, double north, double eas
         const std::size_t k = i + 1;
         data::MapBorderX[k] = xs[i];
         data::MapBorderY[k] = ys[i];
-        toLatLon(es[i], ns[i], app::SourceDatumIndex, data::MapBorderLat[k], data::MapBorderLon[k]);
+        toLatLon(es[i], ns[i], app::TheMapSession().SourceDatumIndex, data::MapBorderLat[k], data::MapBorderLon[k]);
         TCalPoint& p = CalPoints[k];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);

@@ -21,7 +21,7 @@ namespace mapmaking {
 
 CellPoint ToCellPoint(const FeatureEditState& state, double lat, double lon, bool newSegment)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, state.MapCreateDatum, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, state.MapCreateDatum, lat, lon);
     return {geodesy::LatToLowranceMercator(lat), geodesy::LonToLowranceMercator(lon), newSegment};
 }
 
@@ -29,7 +29,7 @@ void FromMercator(const FeatureEditState& state, std::int64_t north, std::int64_
 {
     lat = geodesy::LowranceMercatorToLat(double(north));
     lon = geodesy::LowranceMercatorToLon(double(east));
-    geodesy::ConvertDatum(state.MapCreateDatum, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(state.MapCreateDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 namespace {
@@ -213,7 +213,8 @@ bool EncodeCellBlock(const FeatureEditState& state, const CellSource& source, in
         int h = 0, v = 0, width = 0, height = 0;
         ImageArea area;
         if (FeatureEditWindow().ViewScroll(h, v, width, height))
-            area = VisibleImageArea(h, v, width, height, app::ZoomPercent, app::MapImageWidth, app::MapImageHeight);
+            area = VisibleImageArea(h, v, width, height, app::TheMapSession().ZoomPercent,
+                                    app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
         const auto toMercator = [&state](int x, int y) {
             return ToCellPoint(state, app::MapPixelToLat(x, y), app::MapPixelToLon(x, y), false);
         };

@@ -35,7 +35,7 @@ std::string CdMountPoint(const platform::ProfileFile& ini)
 
 }  // namespace
 
-std::string MapCreateSettingsFile() { return app::ProgramFolder + "/kivmc.ini"; }
+std::string MapCreateSettingsFile() { return app::TheProgramFiles().ProgramFolder + "/kivmc.ini"; }
 
 void LoadMapCreateSettings(FeatureEditState& state)
 {

@@ -144,10 +144,11 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
     if (!read) return MapSetFileNotImported;
     const TMaptechHeader h = DecodeMaptechHeader(record);
 
-    app::MapImageFileName = chartFileName;
-    app::MapName = app::Truncated(h.title + " (" + std::to_string(h.number) + ")", 50);
+    app::TheMapSession().MapImageFileName = chartFileName;
+    app::TheMapSession().MapName = app::Truncated(h.title + " (" + std::to_string(h.number) + ")", 50);
     const std::string chartName = app::ChangeFileExt(app::ExtractFileName(chartFileName), "");
-    const std::string proposed = app::Truncated(MapFileNameFromTitle(chartName + " - " + app::MapName), 64);
+    const std::string proposed =
+        app::Truncated(MapFileNameFromTitle(chartName + " - " + app::TheMapSession().MapName), 64);
     ResetMapStateForImport();
     const std::string mapFile = folder + "/" + proposed + ".map";
 
@@ -168,7 +169,7 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
         SetCalPointLatLon(CalPoints[k], lats[i], lon);
     }
     MapDatumName = MaptechDatumName(h.datum);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     MapProjectionName = MaptechProjectionName(h.projection);
     if (MapProjectionName == "Polyconic (American)") ProjCentralMeridian = -h.polyconicMeridian / 60.0;
     CalculateMapCalibration();

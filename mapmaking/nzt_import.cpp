@@ -72,11 +72,11 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         ResetMapStateForImport();
         MapProjectionName = "(NZG) New Zealand grid";
         MapDatumName = "Geodetic Datum 1949";
-        app::MapImageFileName = sourceFolder + ".NZT";
-        app::MapName = app::Truncated(app::ExtractFileName(app::MapImageFileName), 50);
-        app::MapImageWidth = width;
-        app::MapImageHeight = height;
-        app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+        app::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
+        app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(app::TheMapSession().MapImageFileName), 50);
+        app::TheMapSession().MapImageWidth = width;
+        app::TheMapSession().MapImageHeight = height;
+        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
         SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0, topNorthing - height * 10.0,
                        NzmgCorner);
         CalculateMapCalibration();

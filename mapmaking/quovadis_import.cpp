@@ -362,8 +362,8 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     text << in.rdbuf();
     TCalFile cal;
     if (!ParseCalText(text.str(), app::ExtractFileDir(calFileName), cal)) return MapSetFileNotImported;
-    app::MapImageFileName = cal.imageFileName;
-    app::MapName =
+    app::TheMapSession().MapImageFileName = cal.imageFileName;
+    app::TheMapSession().MapName =
         app::IsBlank(cal.mapName) ? app::Truncated(app::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
 
     const std::vector<CalFilePoint> points = LayoutCalPoints(cal);
@@ -372,7 +372,7 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     MapPolyCal = cal.mode == "3x3";
     FillCalPoints(cal, points, utm);
     MapDatumName = CalDatumName(cal);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
     if (cal.mode == "proj") SetCalProjection(cal.projParams, points[0].lat);
 
@@ -380,8 +380,8 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     images::ImageFileInfo info;
     const auto reader = images::CreateImageReader(images::ImageExtension(cal.imageFileName));
     if (reader && reader->ReadFileInfo(cal.imageFileName, info)) {
-        width = app::MapImageWidth = info.width;
-        height = app::MapImageHeight = info.height;
+        width = app::TheMapSession().MapImageWidth = info.width;
+        height = app::TheMapSession().MapImageHeight = info.height;
     }
     // The calibration and the writing are guarded: a failure is reported for this file only.
     const auto failed = [&calFileName] {

@@ -38,13 +38,13 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
                 const images::RikMapState& map, const RikPiece& piece)
 {
     ResetMapStateForImport();
-    app::MapImageWidth = piece.width;
-    app::MapImageHeight = piece.height;
+    app::TheMapSession().MapImageWidth = piece.width;
+    app::TheMapSession().MapImageHeight = piece.height;
     MapProjectionName = "(SG) Swedish Grid";
     MapDatumName = "RT 90";
-    app::MapImageFileName = rikFileName;
-    app::MapName = app::Truncated(mapName, 50);
-    app::SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().MapImageFileName = rikFileName;
+    app::TheMapSession().MapName = app::Truncated(mapName, 50);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
     const double res = map.resolution;
     const double west = piece.columnOffset * res + map.yMin, north = map.xMax - piece.rowOffset * res;
     SetGridCorners(piece.width, piece.height, west, north, west + piece.width * res, north - piece.height * res,

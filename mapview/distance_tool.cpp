@@ -60,7 +60,7 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
     const double b = app::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
     const double m = app::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon, mapmaking::ManualMagneticVariation());
     const std::string degree = "\xB0";
-    if (app::BearingUnit == app::ResourceString("True") || m == -777)
+    if (app::TheSettings().BearingUnit == app::ResourceString("True") || m == -777)
         text += "  " + app::FormatFixed(b, 10, 1) + degree + " Tr ";
     else
         text += "  " + app::FormatFixed(m, 10, 1) + degree + " Mg ";

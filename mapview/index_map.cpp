@@ -71,8 +71,8 @@ std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog
     dialog.Title = "Open Index Map File";
     dialog.Filter = "Map Files (*.map)|*.map";
     dialog.FileName = app::ReadIniString("Index Map", "Last Map", "");
-    const std::string indexMaps = app::ProgramFolder + "/Index Maps";
-    dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::MapFilePath);
+    const std::string indexMaps = app::TheProgramFiles().ProgramFolder + "/Index Maps";
+    dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::TheProgramFiles().MapFilePath);
     const std::string world = indexMaps + "/World Index.map";
     if (app::IsBlank(dialog.FileName) && app::FileExists(world)) dialog.FileName = world;
     return dialog.Execute() ? dialog.FileName : std::string();

@@ -64,13 +64,13 @@ void MakeEvent(double lat, double lon)
     if (n < 0) return Refuse("There are no more free Events to Allocate");
     SetDistanceBearingOrigin("ev", n, lat, lon);
     data::TEventRec& ev = data::EventTable[std::size_t(n)];
-    ev.Symbol = std::int16_t(std::max(app::DefaultEventSymbol, 0));
+    ev.Symbol = std::int16_t(std::max(app::TheSettings().DefaultEventSymbol, 0));
     ev.Lon = lon;
     ev.Lat = lat;
-    ev.Code = app::DefaultEventDisplay;
-    ev.ForeColor = app::EventForeColor;
-    ev.BackColor = app::EventBackColor;
-    ev.SymbolSize = app::DefaultEventSymbolSize < 4 ? 17 : app::DefaultEventSymbolSize;
+    ev.Code = app::TheSettings().DefaultEventDisplay;
+    ev.ForeColor = app::TheSettings().EventForeColor;
+    ev.BackColor = app::TheSettings().EventBackColor;
+    ev.SymbolSize = app::TheSettings().DefaultEventSymbolSize < 4 ? 17 : app::TheSettings().DefaultEventSymbolSize;
     app::StoreMapView().CreateEventControl(n);
     app::StoreOverview().PlotEventOnOverview(n);
     app::StoreSimulator().SimGpsPlotEvent(n);
@@ -98,7 +98,7 @@ void MakeMapFeature(double lat, double lon)
     mf.WaypointName = app::Truncated("MF" + std::to_string(n), data::MapFeatureWaypointNameLength);
     mf.Comment.clear();
     mf.AttachedFile.clear();
-    mf.SymbolFile = app::DefaultFeatureSymbol;
+    mf.SymbolFile = app::TheSettings().DefaultFeatureSymbol;
     mf.Code = 0;
     mf.TextColor = 0xFFFFFF;
     mf.FillColor = 0xFF0000;
@@ -115,7 +115,7 @@ void MakeMapComment(double lat, double lon)
     if (n < 0) return Refuse("There are no more free Map Comments to Allocate");
     SetDistanceBearingOrigin("mc", n, lat, lon);
     data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
-    const app::TCommentDefaults& d = app::CommentDefaults;
+    const app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
     mc.Lon = lon;
     mc.Lat = lat;
     mc.Text = app::ResourceString("Map Comment") + " " + std::to_string(n);
@@ -225,7 +225,7 @@ void RunMapClick(const MapClick& click)
                 if (hooks.SetCalibrationPoint) hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
                 return;
             }
-    if (!app::MapLoaded) return;
+    if (!app::TheMapSession().MapLoaded) return;
     if (click.left && hooks.PickProfilePoint &&
         hooks.PickProfilePoint(app::MapPixelToLat(click.imageX, click.imageY),
                                app::MapPixelToLon(click.imageX, click.imageY))) {
@@ -242,11 +242,11 @@ void RunMapClick(const MapClick& click)
     if (click.left && Ask(hooks.MapClickNotify) && hooks.SendMapClick) {
         std::string zone;
         double easting = 0, northing = 0;
-        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, app::SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, app::TheMapSession().SourceDatumIndex);
         hooks.SendMapClick(MapClickLine(click.imageX, click.imageY, lat, lon, zone, easting, northing));
     }
-    if (app::MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
-    if (app::MapToolMode == kToolMark) {
+    if (app::TheMapSession().MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
+    if (app::TheMapSession().MapToolMode == kToolMark) {
         if (!click.left) return;
         MarkedPosition = {lat, lon};
         MeasuredDistance = {lat, lon, 0.0};
@@ -257,7 +257,7 @@ void RunMapClick(const MapClick& click)
     }
     if (!click.left) return;
     // In the order map feature, map comment, track point, point, event, waypoint.
-    switch (app::MapToolMode) {
+    switch (app::TheMapSession().MapToolMode) {
     case kToolMapFeature: return MakeMapFeature(lat, lon);
     case kToolMapComment: return MakeMapComment(lat, lon);
     case kToolTrackPoint: return MakeTrackPoint(click, lat, lon);

@@ -31,14 +31,19 @@ int Round(double value) { return app::RoundHalfEven(value); }
 // Labelled lines have no cap of their own; on the screen they end with the 50th label.
 constexpr int kNoLimit = 1 << 30;
 
-bool DisplayDatumApplies() { return gridState.GridDatumConversion && app::DisplayDatumIndex != 0; }
+bool DisplayDatumApplies() { return gridState.GridDatumConversion && app::TheMapSession().DisplayDatumIndex != 0; }
 
 // The datum grid positions are worked out in.
-int GridDatum() { return app::DisplayDatumIndex != 0 ? app::DisplayDatumIndex : app::SourceDatumIndex; }
+int GridDatum()
+{
+    return app::TheMapSession().DisplayDatumIndex != 0 ? app::TheMapSession().DisplayDatumIndex
+                                                       : app::TheMapSession().SourceDatumIndex;
+}
 
 void ToGridDatum(double& lat, double& lon)
 {
-    if (DisplayDatumApplies()) geodesy::ConvertDatum(app::SourceDatumIndex, app::DisplayDatumIndex, lat, lon);
+    if (DisplayDatumApplies())
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex, lat, lon);
 }
 
 // ---- conversions of the other grid, one row per position format
@@ -79,13 +84,15 @@ bool UtmInverse(const std::string& zone, double e, double n, double& lat, double
 
 bool UserForward(const std::string&, double lat, double lon, double& e, double& n, int datum)
 {
-    return geodesy::LatLonToUserTm(e, n, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0,
-                                   app::UserGridY0, lat, lon);
+    return geodesy::LatLonToUserTm(e, n, datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
+                                   app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
+                                   app::TheMapSession().UserGridY0, lat, lon);
 }
 bool UserInverse(const std::string&, double e, double n, double& lat, double& lon, int datum)
 {
-    return geodesy::UserTmToLatLon(lat, lon, datum, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
-                                   app::UserGridX0, app::UserGridY0, e, n);
+    return geodesy::UserTmToLatLon(lat, lon, datum, app::TheMapSession().UserGridLat0,
+                                   app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
+                                   app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0, e, n);
 }
 
 template <bool (*F)(double&, double&, int, double, double)>
@@ -205,7 +212,9 @@ public:
 
     bool PlacePixel(double lat, double lon, int& x, int& y) const
     {
-        if (DisplayDatumApplies()) geodesy::ConvertDatum(app::DisplayDatumIndex, app::SourceDatumIndex, lat, lon);
+        if (DisplayDatumApplies())
+            geodesy::ConvertDatum(app::TheMapSession().DisplayDatumIndex, app::TheMapSession().SourceDatumIndex, lat,
+                                  lon);
         // Image modes place at 100 % directly: scaling a zoomed pixel back up would cost
         // up to 100 / zoom pixels.
         if (area_.mode == DrawTarget::Screen)
@@ -220,8 +229,8 @@ public:
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (!Pixel(lat1, lon1, x1, y1) || !Pixel(lat2, lon2, x2, y2)) return;
         if (area_.mode == DrawTarget::Screen) {
-            const int right = Round(app::MapImageWidth * app::ZoomPercent * 0.01);
-            const int bottom = Round(app::MapImageHeight * app::ZoomPercent * 0.01);
+            const int right = Round(app::TheMapSession().MapImageWidth * app::TheMapSession().ZoomPercent * 0.01);
+            const int bottom = Round(app::TheMapSession().MapImageHeight * app::TheMapSession().ZoomPercent * 0.01);
             if (!data::ClipSegment(x1, y1, x2, y2, 0, 0, right, bottom)) return;
             if (x1 == x2 && y1 == y2) return;
         }
@@ -357,7 +366,7 @@ template <typename ToPlane>
 Extent SampleExtent(const GridArea& area, double far, ToPlane toPlane)
 {
     Extent e{far, -far, far, -far};
-    const int W = app::MapImageWidth, H = app::MapImageHeight;
+    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
     auto sample = [&](int x, int y, double& target, bool largest, bool useY) {
         double lat = app::MapPixelToLat(std::min(x, W), std::min(y, H));
         double lon = app::MapPixelToLon(std::min(x, W), std::min(y, H));
@@ -422,7 +431,7 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
             add(data::MapBorderLat[i], data::MapBorderLon[i]);
         return;
     }
-    const int W = app::MapImageWidth, H = app::MapImageHeight;
+    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
     const int corners[5][2] = {{0, 0}, {W, 0}, {W, H}, {0, H}, {0, 0}};
     constexpr double kVertical = 777777;
     for (int edge = 0; edge < 4; ++edge) {
@@ -579,16 +588,17 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
     KeyWriter key;
     key.Add(area.mode, area.offsetX, area.offsetY, area.left, area.top, area.width, area.height, area.rectLeft,
             area.rectTop, area.rectRight, area.rectBottom, area.printScale, area.labelHeight, calibrationPanelOpen);
-    const app::TLatLonGridSettings& ll = app::LatLonGridSettings;
+    const app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
     key.Add(ll.GridOn, ll.LineInterval, ll.DegreeLineColour, ll.MinuteLineColour, ll.SecondLineColour,
             ll.LabelInterval, ll.LabelTextColour, ll.LabelBackColour, ll.LabelFontSize, ll.LabelScreenShow);
-    const app::TOtherGridSettings& gr = app::OtherGridSettings;
+    const app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
     key.Add(gr.GridOn, gr.LineInterval, gr.KmLineColour, gr.MetreLineColour, gr.LabelInterval, gr.LabelTextColour,
             gr.LabelBackColour, gr.LabelFontSize, gr.LabelScreenShow, gr.LabelNoMetres, gr.LabelLast3Digits);
     key.Add(gridState.GridClipCount, gridState.GridClipLat, gridState.GridClipLon, gridState.GridDatumConversion);
-    key.Add(app::ZoomPercent, app::MapImageWidth, app::MapImageHeight, app::SourceDatumIndex, app::DisplayDatumIndex,
-            app::PositionFormat, app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0,
-            app::UserGridY0);
+    key.Add(app::TheMapSession().ZoomPercent, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight,
+            app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex,
+            app::TheMapSession().PositionFormat, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
+            app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0);
     // Label texts of both hemispheres, in the format and language they are written in.
     key.Add(app::FormatLatLonValue("lat", 1), app::FormatLatLonValue("lat", -1), app::FormatLatLonValue("lon", 1),
             app::FormatLatLonValue("lon", -1));
@@ -602,8 +612,8 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
     key.Add(f.CalibrationFitType, f.CalTopNorthing, f.CalLeftEasting, f.CalNorthingPerPixel, f.CalEastingPerPixel,
             f.CalAffineForward, f.CalAffineInverse, f.CalPolyForwardX, f.CalPolyForwardY, f.CalPolyReverseE,
             f.CalPolyReverseN, f.LongitudeBand.west);
-    key.Add(app::MapImageKind, app::UseChartPolynomial);
-    const int W = app::MapImageWidth, H = app::MapImageHeight;
+    key.Add(app::TheMapSession().MapImageKind, app::TheMapSession().UseChartPolynomial);
+    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
     const std::pair<int, int> corners[] = {{0, 0}, {W, 0}, {0, H}, {W, H}, {W / 2, H / 2}};
     for (const auto& [x, y] : corners) {
         const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
@@ -616,7 +626,7 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
 
 GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen)
 {
-    const app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    const app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     GridPicture picture;
     if (GridSkipped(g.GridOn, g.LineInterval, g.LabelInterval, calibrationPanelOpen)) return picture;
     picture.fontSize = PrintFontSize(area, measure, g.LabelFontSize);
@@ -677,14 +687,14 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
 
 GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen)
 {
-    const app::TOtherGridSettings& g = app::OtherGridSettings;
+    const app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
     GridPicture picture;
     if (GridSkipped(g.GridOn, g.LineInterval, g.LabelInterval, calibrationPanelOpen)) return picture;
     picture.fontSize = PrintFontSize(area, measure, g.LabelFontSize);
     picture.textColour = g.LabelTextColour;
     picture.backColour = g.LabelBackColour;
     GridBuilder builder(area, measure, picture, g.LabelScreenShow);
-    const std::string& format = app::PositionFormat;
+    const std::string& format = app::TheMapSession().PositionFormat;
     const int datum = GridDatum();
 
     // The zone of the middle of the area's top edge fixes the UTM zone of the whole drawing.

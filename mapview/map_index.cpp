@@ -500,7 +500,7 @@ private:
         }
         if (!data::PointInPolygon(rec_.count, lats, lons, wgsLon_, wgsLat_)) return;
         if (q_.mode == MapSearchMode::BestMap) {
-            if (q_.movingMapOnly && app::IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
+            if (q_.movingMapOnly && app::TheSettings().IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
                 rec_.scale = UnusableMapScale;
             if (rec_.scale != app::Unknown && rec_.scale < state.BestMapScale) {
                 state.BestMapFile = rec_.path;

@@ -28,9 +28,9 @@ GridPoint GridOfPixel(int x, int y)
     GridPoint p;
     if (key == "(UTM)") {
         std::string zone;
-        geodesy::LatLonToUtm(zone, p.e, p.n, lat, lon, app::SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, p.e, p.n, lat, lon, app::TheMapSession().SourceDatumIndex);
     } else {
-        geodesy::ProjectionForward(key, p.e, p.n, lat, lon, app::SourceDatumIndex);
+        geodesy::ProjectionForward(key, p.e, p.n, lat, lon, app::TheMapSession().SourceDatumIndex);
     }
     return p;
 }
@@ -70,12 +70,12 @@ std::string FormatWorldFile(const WorldFileTerms& t)
 std::string WriteWorldFile()
 {
     const std::string text = FormatWorldFile(ComputeWorldFile());
-    const std::string beside = app::ChangeFileExt(app::MapImageFileName, ".tfw");
+    const std::string beside = app::ChangeFileExt(app::TheMapSession().MapImageFileName, ".tfw");
     try {
         data::WriteFileAtomically(beside, text);
         return beside;
     } catch (const data::FileWriteError&) {
-        const std::string inProgram = app::ProgramFolder + "/" + app::ExtractFileName(beside);
+        const std::string inProgram = app::TheProgramFiles().ProgramFolder + "/" + app::ExtractFileName(beside);
         data::WriteFileAtomically(inProgram, text);
         return inProgram;
     }

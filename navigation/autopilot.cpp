@@ -127,7 +127,8 @@ bool OpenAutopilotOutput(bool simulator)
     if (s.AutopilotPortOpen) return true;
     bool ok = false;
     try {
-        gps::StoreAutopilotPortSettings(app::ApComPort, app::ApBaudRate, app::ApParity, 0);
+        gps::StoreAutopilotPortSettings(app::TheSettings().ApComPort, app::TheSettings().ApBaudRate,
+                                        app::TheSettings().ApParity, 0);
         ok = gps::OpenAutopilotPort();
     } catch (const std::exception&) {
         ok = false;
@@ -159,7 +160,8 @@ void SendAutopilotSentences(const AutopilotInput& given)
     TAutopilotState& s = AutopilotStateOf();
     platform::Clock& clock = platform::GetClock();
     const std::int64_t now = clock.TickCount();
-    if (std::llabs(now - s.LastOutputTick) < static_cast<std::int64_t>(app::ApOutputInterval) * 1000) return;
+    if (std::llabs(now - s.LastOutputTick) < static_cast<std::int64_t>(app::TheSettings().ApOutputInterval) * 1000)
+        return;
     s.LastOutputTick = now;
 
     AutopilotInput in = given;
@@ -171,14 +173,15 @@ void SendAutopilotSentences(const AutopilotInput& given)
     const double btwMag = magnetic(in.BearingToTarget);
     const double legMag = magnetic(in.LegBearing);
     if (in.Lat != 0 || in.Lon != 0)
-        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
     if (in.HasTarget)
-        geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat, in.TargetLon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat,
+                              in.TargetLon);
 
     const std::array<std::string, 4> sentences = BuildAutopilotSentences(in, clock.UtcNow(), legMag, btwMag);
-    bool logging = app::LogAutopilotOutput;
+    bool logging = app::TheSettings().LogAutopilotOutput;
     for (std::size_t i = 0; i < sentences.size(); ++i) {
-        if (!app::ApSendSentence[i]) continue;
+        if (!app::TheSettings().ApSendSentence[i]) continue;
         WriteAutopilotSentence(sentences[i] + "\r\n");
         gps::AddNmeaTrafficLine("Out - " + sentences[i]);
         if (!logging) continue;

@@ -27,7 +27,7 @@ namespace {
 // A periodic check keeps the loaded map unless the found one is more than 2 % more detailed.
 constexpr double BetterMapMargin = 1.02;
 
-std::string ActiveTrackSwapFile() { return app::ProgramFolder + "/track.$$$"; }
+std::string ActiveTrackSwapFile() { return app::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
 // Runs the best-map search of the index for a position in datum.
 std::string SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum, double lat,
@@ -36,7 +36,7 @@ std::string SearchBestMap(const MapSearchFolder& where, const std::string& loade
     mapview::MapIndexState& index = mapview::MapIndex();
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;
-    mapview::UpdateMapSearchIndex(app::ProgramFolder, where.folder, where.subFolders);
+    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, where.folder, where.subFolders);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::BestMap;
     query.folder = where.folder;
@@ -47,7 +47,7 @@ std::string SearchBestMap(const MapSearchFolder& where, const std::string& loade
     query.largestScale = largestScale;
     query.lat = lat;
     query.lon = lon;
-    mapview::SearchMapIndex(app::ProgramFolder, query);
+    mapview::SearchMapIndex(app::TheProgramFiles().ProgramFolder, query);
     return index.BestMapScale < mapview::NoBestMapScale ? index.BestMapFile : std::string();
 }
 
@@ -73,8 +73,10 @@ double LoadedMapScale() { return data::MapMetresPerPixelX * data::MapScaleFactor
 
 MapSearchFolder MapChangeFolder(const std::string& loadedMap)
 {
-    if (app::CurrentMapDirOnly) return {app::ExtractFileDir(loadedMap), false};
-    const std::string folder = app::IsBlank(app::MapFilePath) ? app::ProgramFolder + "/MAPS" : app::MapFilePath;
+    if (app::TheSettings().CurrentMapDirOnly) return {app::ExtractFileDir(loadedMap), false};
+    const std::string folder = app::IsBlank(app::TheProgramFiles().MapFilePath)
+                                   ? app::TheProgramFiles().ProgramFolder + "/MAPS"
+                                   : app::TheProgramFiles().MapFilePath;
     return {folder, true};
 }
 
@@ -91,8 +93,8 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
 
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
 {
-    return SearchBestMap({folder, withSubFolders}, app::CurrentMapFile, app::SourceDatumIndex, lat, lon,
-                         app::Unknown);
+    return SearchBestMap({folder, withSubFolders}, app::TheMapSession().CurrentMapFile,
+                         app::TheMapSession().SourceDatumIndex, lat, lon, app::Unknown);
 }
 
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
@@ -114,8 +116,9 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         StopMovingMap();
         return false;
     }
-    if (MapChange().ConvertNavigationOrigin) MapChange().ConvertNavigationOrigin(oldDatum, app::SourceDatumIndex);
-    if (!app::KeepMapObjects) {
+    if (MapChange().ConvertNavigationOrigin)
+        MapChange().ConvertNavigationOrigin(oldDatum, app::TheMapSession().SourceDatumIndex);
+    if (!app::TheMapSession().KeepMapObjects) {
         data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
         restoreTrackState();
     }
@@ -179,7 +182,7 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     };
     bool matched = inside(lat, lon);
     for (std::size_t i = 0; !matched && i < extra.size() && i < 20; ++i) matched = inside(extra[i].lat, extra[i].lon);
-    if (matched && checkImage && app::IgnoreMapWithError) matched = mapview::FindMapImage(mapFile, image);
+    if (matched && checkImage && app::TheSettings().IgnoreMapWithError) matched = mapview::FindMapImage(mapFile, image);
     coverage.contains = matched;
     return coverage;
 }

@@ -43,11 +43,15 @@ std::int64_t Ticks() { return platform::GetClock().TickCount(); }
 bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(Ticks() - since) >= ms; }
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-bool ProgramFileExists(const char* name) { return platform::FileExistsNoCase(app::ProgramFolder, name); }
+bool ProgramFileExists(const char* name)
+{
+    return platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, name);
+}
 
 int ReceiverDatum()
 {
-    return app::GpsMake == "garmin" && app::UsePvt ? app::GpsDatumIndex : app::NmeaOutputDatumIndex;
+    return app::TheSettings().GpsMake == "garmin" && app::TheSettings().UsePvt ? app::TheMapSession().GpsDatumIndex
+                                                                 : app::TheMapSession().NmeaOutputDatumIndex;
 }
 
 // Numbers of a report to another program: fixed form, always with a decimal point.
@@ -80,8 +84,8 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
-        if (change.FindBetterMap &&
-            change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, -777.0)) {
+        if (change.FindBetterMap && change.FindBetterMap(app::TheMapSession().CurrentMapFile,
+                                                         app::TheMapSession().SourceDatumIndex, lat, lon, -777.0)) {
             s.MapSearchBackoff = 0;
             return true;
         }
@@ -89,11 +93,13 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
         return false;
     }
     s.MapSearchBackoff = 0;
-    if (!app::AlwaysCheckForNewMap || !Elapsed(s.LastAlwaysCheckTick, app::AlwaysCheckMapInterval * 1000LL))
+    if (!app::TheSettings().AlwaysCheckForNewMap ||
+        !Elapsed(s.LastAlwaysCheckTick, app::TheSettings().AlwaysCheckMapInterval * 1000LL))
         return false;
     s.LastAlwaysCheckTick = Ticks();
     return change.FindBetterMap &&
-           change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, LoadedMapScale());
+           change.FindBetterMap(app::TheMapSession().CurrentMapFile, app::TheMapSession().SourceDatumIndex, lat, lon,
+                                LoadedMapScale());
 }
 
 void RunOdometers(TMovingMapState& s, double lat, double lon)
@@ -118,7 +124,8 @@ void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
 {
     if (s.TrackLogFileFailed) return;
     s.TrackLogFileFailed = true;
-    const std::string text = app::ResourceString("Could not write to the Track Log File") + " " + app::AutoTrackLogFileName;
+    const std::string text = app::ResourceString("Could not write to the Track Log File") + " " +
+                             app::TheProgramFiles().AutoTrackLogFileName;
     pane.SetStatusText(0, text);
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
@@ -127,17 +134,17 @@ void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
 void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, double wgsLat, double wgsLon,
               double fixTime)
 {
-    if (!app::AutoLogTrackToFile && !app::AutoLogTrackToMap) return;
+    if (!app::TheSettings().AutoLogTrackToFile && !app::TheSettings().AutoLogTrackToMap) return;
     double d = 0.0;
     if (s.TrackLogAccumulator != LogNextFix) {
         s.TrackLogAccumulator += app::DistanceInUnit("meters", s.LastLogLat, s.LastLogLon, lat, lon);
-        d = MetresToTrackLogUnit(s.TrackLogAccumulator, app::TrackLogUnit);
+        d = MetresToTrackLogUnit(s.TrackLogAccumulator, app::TheSettings().TrackLogUnit);
     }
     s.LastLogLat = lat;
     s.LastLogLon = lon;
-    if (d < app::TrackLogDistance && s.TrackLogAccumulator != LogNextFix) return;
+    if (d < app::TheSettings().TrackLogDistance && s.TrackLogAccumulator != LogNextFix) return;
     s.TrackLogAccumulator = 0.0;
-    if (app::AutoLogTrackToMap) {
+    if (app::TheSettings().AutoLogTrackToMap) {
         data::TTrackSlot& track = data::TrackTable[1];
         const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat);
         if (added) ++track.PointCount;
@@ -153,11 +160,12 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
             track.TrackLengthCache +=
                 app::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        if (!app::AutoLogTrackToFile) track.TrackSaved = false;
+        if (!app::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
-    if (app::AutoLogTrackToFile) {
+    if (app::TheSettings().AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::AltitudeFt, fixTime);
-        if (AppendTrackLogLine(app::AutoTrackLogFileName, line, platform::GetClock().Now()) == TrackLogWrite::Failed)
+        if (AppendTrackLogLine(app::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
+            TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);
     }
     s.NewSegment = 0;
@@ -167,11 +175,11 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
 void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
 {
     const int halfW = g.clientWidth / 2, halfH = g.clientHeight / 2;
-    if (app::ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
+    if (app::TheSettings().ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
                                     s.MapY > g.vPos + 1.5 * halfH || s.MapY < g.vPos + 0.5 * halfH))
         return;
     int v = s.MapY - halfH, h = s.MapX - halfW;
-    if (app::ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
+    if (app::TheSettings().ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
         const double a = s.HeadingOnMap * std::numbers::pi / 180.0;
         v = s.MapY - (Round(std::cos(a) * halfH * 0.5) + halfH);
         h = s.MapX - (halfW - Round(std::sin(a) * halfW * 0.5));
@@ -182,7 +190,7 @@ void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
         const int visibleW = std::min(after.clientWidth, after.hRange);
         const int visibleH = std::min(after.clientHeight, after.vRange);
         const int dx = after.hPos - g.hPos, dy = after.vPos - g.vPos;
-        if (app::MmScrollMap && std::abs(dx) < visibleH)
+        if (app::TheSettings().MmScrollMap && std::abs(dx) < visibleH)
             pane.ScrollMapBy(dx, dy);
         else
             pane.PaintMapImageRect(visibleW, visibleH);
@@ -198,7 +206,8 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
         s.PointerPolygon[0].x = 777;
         return;
     }
-    if (app::ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth && fullY < g.imageHeight) {
+    if (app::TheMapSession().ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth &&
+        fullY < g.imageHeight) {
         double b = std::fmod(s.HeadingOnMap, 360.0);
         if (b < 0) b += 360.0;
         b = std::round(b * 10.0) / 10.0;
@@ -211,8 +220,8 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
         area.vPos = g.vPos;
         s.ProjectedLineEnd = ProjectedLineEnd(s.MapX, s.MapY, b, area);
     }
-    const int kind = app::PointerStyle + 1;
-    s.PointerPolygon = RotatedPointerPolygon(PointerShape(kind, s.UserPointers), kind, app::PointerScale,
+    const int kind = app::TheSettings().PointerStyle + 1;
+    s.PointerPolygon = RotatedPointerPolygon(PointerShape(kind, s.UserPointers), kind, app::TheSettings().PointerScale,
                                              s.PointerSize, s.HeadingOnMap);
 }
 
@@ -220,13 +229,13 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
 void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double lat, double lon, double course, double fixTime,
               bool& update)
 {
-    update = Elapsed(s.LastScreenTick, app::NmeaUpdateRate * 1000LL);
+    update = Elapsed(s.LastScreenTick, app::TheSettings().NmeaUpdateRate * 1000LL);
     if (update) s.LastScreenTick = Ticks();
     if (data::MapOpening) update = false;
 
     double wgsLat = lat, wgsLon = lon;
     geodesy::ConvertDatum(ReceiverDatum(), geodesy::Wgs84DatumIndex, wgsLat, wgsLon);
-    geodesy::ConvertDatum(ReceiverDatum(), app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(ReceiverDatum(), app::TheMapSession().SourceDatumIndex, lat, lon);
     pane.ProcessMessages();
 
     const ProgramInterfaceHooks& api = ProgramInterface();
@@ -246,8 +255,8 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (host.AttachCursorLine()) mapview::DistanceOrigin = {lat, lon};
     if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
-    const std::string logging = std::string("[") + (app::AutoLogTrackToFile ? "F" : "") +
-                                (app::AutoLogTrackToMap ? "M" : "") + "]";
+    const std::string logging = std::string("[") + (app::TheSettings().AutoLogTrackToFile ? "F" : "") +
+                                (app::TheSettings().AutoLogTrackToMap ? "M" : "") + "]";
     pane.SetStatusText(3, logging + app::FormatPosition(false, true, lat, lon) + "   [" +
                               data::FormatTrackTime(platform::GetClock().Now()) + "]");
 
@@ -286,7 +295,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (pane.Closing()) return;
     host.FollowPosition(fullX, fullY);
     if (const RegionalMapHooks& regional = RegionalMap(); regional.ShowGpsPosition)
-        regional.ShowGpsPosition(app::SourceDatumIndex, lat, lon);
+        regional.ShowGpsPosition(app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 // The fix has redrawn the map: the distance line and the distance display follow the last
@@ -294,7 +303,8 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
 void FollowDistanceLine(MovingMapHost& host)
 {
     const mapview::LatLon origin = mapview::DistanceOrigin;
-    if (!app::CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive()) return;
+    if (!app::TheMapSession().CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive())
+        return;
     const mapview::LatLon cursor{mapview::CursorLatitude, mapview::CursorLongitude};
     host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
     const mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
@@ -349,7 +359,8 @@ void ResetState() { MovingMapStateOf() = TMovingMapState{}; }
 void LoadUserPointer(int n)
 {
     if (n < 1 || n > 3) return;
-    MovingMapStateOf().UserPointers[static_cast<std::size_t>(n)] = ReadUserPointerFile(app::ProgramFolder, n);
+    MovingMapStateOf().UserPointers[static_cast<std::size_t>(n)] =
+        ReadUserPointerFile(app::TheProgramFiles().ProgramFolder, n);
 }
 
 bool StartMovingMap(int inputMode)
@@ -379,7 +390,7 @@ bool StartMovingMap(int inputMode)
     if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
     s.NewSegment = 1;
     s.HeadingOnMap = 777.0;
-    const int kind = app::PointerStyle + 1;
+    const int kind = app::TheSettings().PointerStyle + 1;
     if (kind >= FirstUserPointer && kind <= PointerKindCount)
         for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
 
@@ -415,7 +426,7 @@ bool StartMovingMap(int inputMode)
     s.MapSearchBackoff = 0;
     s.FixNotBusy = true;
 
-    s.PointerSize = PointerBitmapSide(kind, app::PointerScale);
+    s.PointerSize = PointerBitmapSide(kind, app::TheSettings().PointerScale);
     s.PointerBitmap = s.PointerSize > 0;
     host.ShowRunning(true);
     pane.SetStatusText(0, app::ResourceString("Moving map is On"));
@@ -481,8 +492,29 @@ void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUt
     FinishFix(s, pane, host, update);
 }
 
+namespace {
+
+void TakeReplayedFix(const gps::Fix& fix)
+{
+    const bool position = fix.Has(gps::Fix::Position);
+    const double lat = position ? fix.latitude : 0.0, lon = position ? fix.longitude : 0.0;
+    gps::Lat = lat;
+    gps::Lon = lon;
+    if (lat == 0 && lon == 0) {
+        if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
+        return;
+    }
+    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
+}
+
+}  // namespace
+
 void TakeFix(const gps::Fix& fix)
 {
+    if (fix.replayed) {
+        TakeReplayedFix(fix);
+        return;
+    }
     if (fix.Has(gps::Fix::Speed) || fix.Has(gps::Fix::Course)) {
         MovingMapStateOf().SpeedKnots = fix.speedKnots;
         if (Navigation().UpdateNavigationDisplays)
@@ -493,20 +525,9 @@ void TakeFix(const gps::Fix& fix)
                             fix.Has(gps::Fix::Time) ? fix.timeUtc : gps::UtcNow());
 }
 
-void SetReplayedPosition(double lat, double lon)
-{
-    gps::Lat = lat;
-    gps::Lon = lon;
-    if (lat == 0 && lon == 0) {
-        if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
-        return;
-    }
-    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
-}
-
 void ToggleRangeRings()
 {
-    app::RangeRings.On = !app::RangeRings.On;
+    app::TheSettings().RangeRings.On = !app::TheSettings().RangeRings.On;
     MapPaneHostOf().InvalidateMap();
 }
 

@@ -61,12 +61,9 @@ void StopMovingMap();
 // One fix: lat, lon in the receiver's datum, course true or 777, time UTC.
 void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc);
 // A fix of a position source: its velocity to the navigation read-outs first, then its
-// position to ProcessMovingMapFix.
+// position to ProcessMovingMapFix. A replayed fix only sets the position (working datum)
+// and takes the leg start: nothing is logged; one without a position clears it.
 void TakeFix(const gps::Fix& fix);
-
-// A replayed track point (working datum): the position is set and the leg start taken,
-// nothing is logged. (0, 0) clears the position.
-void SetReplayedPosition(double lat, double lon);
 
 void ToggleRangeRings();
 void LoadUserPointer(int n);

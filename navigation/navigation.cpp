@@ -46,9 +46,9 @@ NoNavigationWindows idleView;
 bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
 const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
 
-int RouteLimit() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
+int RouteLimit() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
-bool UnitIs(const char* unit) { return app::DistanceUnit == app::ResourceString(unit); }
+bool UnitIs(const char* unit) { return app::TheSettings().DistanceUnit == app::ResourceString(unit); }
 
 // The short unit text of the read-outs, matching the unit DistanceInUnit measures in.
 std::string ShortUnit()
@@ -103,10 +103,10 @@ namespace {
 void BeginNavigation(int route, int target)
 {
     TNavigationState& n = NavigationStateOf();
-    app::ActiveRouteNumber = route;
-    app::NavTargetWaypoint = target;
-    app::ActiveRouteLeg = 1;
-    app::NavigationMode = 1;
+    app::TheSettings().ActiveRouteNumber = route;
+    app::TheSettings().NavTargetWaypoint = target;
+    app::TheSettings().ActiveRouteLeg = 1;
+    app::TheSettings().NavigationMode = 1;
     n.PreviousWaypoint = -1;
     ClearStartPoints();
     ResetRouteLegState();
@@ -134,19 +134,20 @@ void StartWaypointNavigation(int waypoint)
 void CancelNavigation()
 {
     TNavigationState& n = NavigationStateOf();
-    app::ActiveRouteNumber = app::NavTargetWaypoint = app::ActiveRouteLeg = -1;
-    app::NavigationMode = -1;
+    app::TheSettings().ActiveRouteNumber = app::TheSettings().NavTargetWaypoint = app::TheSettings().ActiveRouteLeg =
+        -1;
+    app::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.RoutePoints.fill(0);
     MovingMapStateOf().LastPointerX = -777;
 }
 
-bool NavigationActive() { return IsWaypoint(app::NavTargetWaypoint); }
+bool NavigationActive() { return IsWaypoint(app::TheSettings().NavTargetWaypoint); }
 
 std::vector<std::string> ActiveRouteChoices()
 {
     std::vector<std::string> lines;
-    for (int r = 0; r <= std::min(app::NumRoutes, data::MaxRouteNumber); ++r) {
+    for (int r = 0; r <= std::min(app::TheSettings().NumRoutes, data::MaxRouteNumber); ++r) {
         const data::RouteRecord& route = data::RouteTable[static_cast<std::size_t>(r)];
         if (route.Wprr[1].WaypointNumber == 0) continue;
         char number[8];
@@ -182,7 +183,7 @@ void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool re
             if (*it != 0) points.push_back(*it);
     }
     if (points.empty()) return;
-    StartRouteNavigation(app::ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
+    StartRouteNavigation(app::TheSettings().ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
 }
 
 std::vector<RouteDetailRow> RouteDetailRows(int route)
@@ -219,8 +220,9 @@ std::vector<RouteDetailRow> RouteDetailRows(int route)
 void DisableNavigation()
 {
     TNavigationState& n = NavigationStateOf();
-    app::ActiveRouteNumber = app::NavTargetWaypoint = app::ActiveRouteLeg = -1;
-    app::NavigationMode = -1;
+    app::TheSettings().ActiveRouteNumber = app::TheSettings().NavTargetWaypoint = app::TheSettings().ActiveRouteLeg =
+        -1;
+    app::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.LegStartLat = n.LegStartLon = 0;
     n.RoutePoints.fill(0);
@@ -242,7 +244,7 @@ bool SetStartPoints(double lat, double lon)
         repaint = true;
     }
     if (n.OriginLat != 0 || n.OriginLon != 0) return repaint;
-    const int target = app::NavTargetWaypoint;
+    const int target = app::TheSettings().NavTargetWaypoint;
     if (IsWaypoint(target) &&
         app::DistanceInUnit("meters", lat, lon, Waypoint(target).Lat, Waypoint(target).Lon) < StartCircleMetres) {
         const data::WayPoints& wp = Waypoint(target);
@@ -261,8 +263,8 @@ bool SetStartPoints(double lat, double lon)
         n.OriginLat = n.LegStartLat = wp.Lat;
         n.OriginLon = n.LegStartLon = wp.Lon;
         n.PreviousWaypoint = target;
-        app::NavTargetWaypoint = n.RoutePoints[2];
-        app::ActiveRouteLeg = 2;
+        app::TheSettings().NavTargetWaypoint = n.RoutePoints[2];
+        app::TheSettings().ActiveRouteLeg = 2;
         return true;
     }
     n.InsideStartCircle = false;
@@ -281,7 +283,7 @@ double ToProximityUnits(double distanceInUserUnit)
 void CheckRouteLeg(double lat, double lon)
 {
     TNavigationState& n = NavigationStateOf();
-    const int target = app::NavTargetWaypoint;
+    const int target = app::TheSettings().NavTargetWaypoint;
     if ((lat == 0 && lon == 0) || (n.LegStartLat == 0 && n.LegStartLon == 0) || !IsWaypoint(target)) return;
     const data::WayPoints& wp = Waypoint(target);
     const double b1 = app::BearingDegrees(wp.Lat, wp.Lon, n.LegStartLat, n.LegStartLon);
@@ -290,18 +292,19 @@ void CheckRouteLeg(double lat, double lon)
     if (b1 >= 270 && b2 >= 0 && b2 < 90) b2 += 360;
     bool now = false;
     if (std::fabs(b2 - b1) > 90) now = n.LegPassed = true;
-    if (app::RouteWaypointProximity >= ToProximityUnits(Distance(lat, lon, wp.Lat, wp.Lon))) now = n.Arrived = true;
+    if (app::TheSettings().RouteWaypointProximity >= ToProximityUnits(Distance(lat, lon, wp.Lat, wp.Lon)))
+        now = n.Arrived = true;
     if (!now) return;
 
-    const int leg = app::ActiveRouteLeg;
+    const int leg = app::TheSettings().ActiveRouteLeg;
     const int next = leg >= 1 && leg < RouteLimit() ? n.RoutePoints[static_cast<std::size_t>(leg + 1)] : 0;
     if (next != 0) {
         ShowAlarm("routewp", target, app::ResourceString("Starting next Leg") + " ");
         n.LegStartLat = wp.Lat;
         n.LegStartLon = wp.Lon;
         n.PreviousWaypoint = target;
-        app::NavTargetWaypoint = next;
-        app::ActiveRouteLeg = leg + 1;
+        app::TheSettings().NavTargetWaypoint = next;
+        app::TheSettings().ActiveRouteLeg = leg + 1;
         return;
     }
     if (!n.EndOfRouteAnnounced) {
@@ -354,13 +357,13 @@ double RouteRemainingDistance()
     const TNavigationState& n = NavigationStateOf();
     double sum = 0;
     int last = 0;
-    for (int i = std::max(app::ActiveRouteLeg, 1); i <= RouteLimit(); ++i) {
+    for (int i = std::max(app::TheSettings().ActiveRouteLeg, 1); i <= RouteLimit(); ++i) {
         const int wp = n.RoutePoints[static_cast<std::size_t>(i)];
         if (!IsWaypoint(wp)) continue;
         if (last) sum += Distance(Waypoint(last).Lat, Waypoint(last).Lon, Waypoint(wp).Lat, Waypoint(wp).Lon);
         last = wp;
     }
-    return app::ActiveRouteLeg >= 1 ? sum : 0;
+    return app::TheSettings().ActiveRouteLeg >= 1 ? sum : 0;
 }
 
 NavigationValues ComputeNavigationValues(double lat, double lon, double course, double speedKnots)
@@ -369,7 +372,7 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
     NavigationValues v;
     v.SpeedKmh = 1.852 * speedKnots;
     v.VmgKmh = v.SpeedKmh;
-    const int target = app::NavTargetWaypoint;
+    const int target = app::TheSettings().NavTargetWaypoint;
     if (!IsWaypoint(target)) return v;
     const data::WayPoints& wp = Waypoint(target);
     v.HasTarget = true;
@@ -431,9 +434,9 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 {
     SpeedReadout r;
     double s = speedKnots;
-    if (app::SpeedUnit == "MPH")
+    if (app::TheSettings().SpeedUnit == "MPH")
         s *= 1.150779448;
-    else if (app::SpeedUnit == "KPH")
+    else if (app::TheSettings().SpeedUnit == "KPH")
         s *= 1.852;
     const auto angle = [](double a) { return a == 777.0 ? std::string("???") : app::TrimBlanks(Fixed(a, 3, 0)); };
     r.Speed = app::TrimBlanks(Fixed(s, 7, 1));
@@ -445,7 +448,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
     if (feet == -777.0) {
         r.Altitude = "???";
     } else {
-        const bool metres = app::AltitudeUnit == "Meters";
+        const bool metres = app::TheSettings().AltitudeUnit == "Meters";
         const double value = metres ? std::round(feet * 0.3048) : feet;
         const std::string text = gps::DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
         r.Altitude = app::TrimBlanks(text) + (metres ? "m" : "ft");
@@ -456,7 +459,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 NavControlTexts MakeNavControlTexts(const NavigationValues& v)
 {
     NavControlTexts t;
-    const data::WayPoints& wp = Waypoint(app::NavTargetWaypoint);
+    const data::WayPoints& wp = Waypoint(app::TheSettings().NavTargetWaypoint);
     const std::string u = ShortUnit();
     t.NextWp = wp.Name;
     t.Distance = Fixed(v.Distance, 10, 3) + " " + u;
@@ -471,7 +474,8 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
         m = std::fmod(v.BearingToTarget - gps::MagVar, 360.0);
         if (m < 0) m += 360.0;
     }
-    t.Cts = app::BearingUnit == app::ResourceString("True") || app::BearingUnit.empty() || m == 777.0
+    t.Cts = app::TheSettings().BearingUnit == app::ResourceString("True") || app::TheSettings().BearingUnit.empty() ||
+                    m == 777.0
                 ? Fixed(v.BearingToTarget, 10, 0) + " Tr"
                 : Fixed(m, 10, 0) + " Mg";
     if (v.SpeedKmh > 0) {
@@ -495,11 +499,11 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     const bool navOpen = view.NavControlOpen();
     const bool position = gps::Lat != 0 || gps::Lon != 0;
     NavigationValues v;
-    if (position && (navOpen || app::ApActive)) {
+    if (position && (navOpen || app::TheSettings().ApActive)) {
         v = ComputeNavigationValues(gps::Lat, gps::Lon, course, speedKnots);
         if (navOpen && v.HasTarget) view.ShowNavControlTexts(MakeNavControlTexts(v));
     }
-    if (!app::ApActive) return;
+    if (!app::TheSettings().ApActive) return;
     const TNavigationState& n = NavigationStateOf();
     AutopilotInput in;
     in.ValidFix = position;
@@ -512,8 +516,8 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     in.BearingToTarget = v.BearingToTarget;
     in.DistanceKm = v.DistanceKm;
     if (v.HasTarget) {
-        in.TargetLat = Waypoint(app::NavTargetWaypoint).Lat;
-        in.TargetLon = Waypoint(app::NavTargetWaypoint).Lon;
+        in.TargetLat = Waypoint(app::TheSettings().NavTargetWaypoint).Lat;
+        in.TargetLon = Waypoint(app::TheSettings().NavTargetWaypoint).Lon;
     }
     in.DestId = v.DestId;
     in.OriginId = v.OriginId;
@@ -536,7 +540,7 @@ void ConnectNavigation()
     hooks.CheckRouteLeg = CheckRouteLeg;
     hooks.CheckProximityWaypoints = CheckProximityWaypoints;
     hooks.CheckAlarmZones = CheckAlarmZones;
-    hooks.OpenAutopilot = [](bool simulator) { return !app::ApActive || OpenAutopilotOutput(simulator); };
+    hooks.OpenAutopilot = [](bool simulator) { return !app::TheSettings().ApActive || OpenAutopilotOutput(simulator); };
     hooks.CloseAutopilot = [] {
         if (AutopilotStateOf().AutopilotPortOpen || AutopilotStateOf().SimulatorOutput) ReleaseAutopilotPort();
     };

@@ -15,10 +15,10 @@
 
 namespace navigation {
 
-// The target, the active route and the leg position are app::NavTargetWaypoint,
-// app::ActiveRouteNumber and app::ActiveRouteLeg (the data layer renumbers and clears
-// them with the objects); the route colours are app::LegLineColor and
-// app::ActiveLegLineColor. Everything else of a navigation lives here.
+// The target, the active route and the leg position are the settings' NavTargetWaypoint,
+// ActiveRouteNumber and ActiveRouteLeg (the data layer renumbers and clears them with
+// the objects); the route colours are the settings' LegLineColor and ActiveLegLineColor.
+// Everything else of a navigation lives here.
 struct TNavigationState {
     std::array<int, data::RoutePointSlots + 1> RoutePoints{};  // waypoint numbers 1..255, 0 = empty
     int PreviousWaypoint = -1;

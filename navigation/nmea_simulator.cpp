@@ -132,7 +132,8 @@ void SimulatorTick()
     if (!MovingMapStateOf().MovingMapOn) return;
     TSimulatorState& sim = SimulatorStateOf();
     const double variation = app::MagneticVariationAt(sim.SimLat, sim.SimLon, mapmaking::ManualMagneticVariation());
-    const std::string sentence = SimulatorStep(sim, SimKnotsFactor(app::SpeedUnit), variation, gps::UtcNow());
+    const std::string sentence =
+        SimulatorStep(sim, SimKnotsFactor(app::TheSettings().SpeedUnit), variation, gps::UtcNow());
     MapPaneHostOf().SetStatusText(1, "<" + app::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }

@@ -145,11 +145,11 @@ void WriteMessage2(const std::string& text)
 
 void WgsToMap(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void MapToWgs(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 bool HaveFix() { return gps::Lat != 0.0 || gps::Lon != 0.0; }
@@ -189,7 +189,10 @@ DistanceBearing WaypointToWaypoint(const std::string& first, const std::string& 
     return Between(wa.Lat, wa.Lon, wb.Lat, wb.Lon);
 }
 
-int TargetSlot() { return IsWaypointNumber(app::NavTargetWaypoint) ? app::NavTargetWaypoint : 0; }
+int TargetSlot()
+{
+    return IsWaypointNumber(app::TheSettings().NavTargetWaypoint) ? app::TheSettings().NavTargetWaypoint : 0;
+}
 
 DistanceBearing FixToTarget()
 {
@@ -346,9 +349,9 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     if (slot <= 0) return slot;
     data::MapFeatures& mf = data::MapFeatureTable[std::size_t(slot)];
     if (displayDefaults) {
-        mf.Code = app::DefaultFeatureValue;
-        mf.TextColor = app::DefaultFeatureForeColor;
-        mf.FillColor = app::DefaultFeatureBackColor;
+        mf.Code = app::TheSettings().DefaultFeatureValue;
+        mf.TextColor = app::TheSettings().DefaultFeatureForeColor;
+        mf.FillColor = app::TheSettings().DefaultFeatureBackColor;
     }
     mf.Name = Field(text, 2, "MFX");
     double lat = Number(text, 3, 0), lon = Number(text, 4, 0);
@@ -372,7 +375,7 @@ int CreateMapComment(const std::string& text)
     const int slot = CreateSlot(FirstFreeSlot(data::MapCommentTable, data::MapCommentSlots), text, "create_mc", 2);
     if (slot <= 0) return slot;
     data::MapComments& mc = data::MapCommentTable[std::size_t(slot)];
-    const app::TCommentDefaults& d = app::CommentDefaults;
+    const app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
     mc.Code = d.ShowFormat;
     mc.TextColor = d.ForeColor;
     mc.BoxColor = d.BackColor;
@@ -468,11 +471,14 @@ void SetTrackColour(const std::string& text)
 
 void LoadWaypointFile(const std::string& file)
 {
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     data::ReadWaypointFile(file);
 }
 
-void SaveMap(const std::string& file) { data::WriteMapFile(app::IsBlank(file) ? app::CurrentMapFile : file); }
+void SaveMap(const std::string& file)
+{
+    data::WriteMapFile(app::IsBlank(file) ? app::TheMapSession().CurrentMapFile : file);
+}
 
 void ListMapsAtPosition(double lat, double lon, bool hourglass)
 {
@@ -547,15 +553,15 @@ void ClearObjects(int code, bool markTrackFileSaved)
 {
     switch (code) {
         case 81:
-            app::WaypointsSaved = true;
+            app::TheMapSession().WaypointsSaved = true;
             app::ClearWaypoints(true);
             break;
         case 82:
-            app::EventsSaved = true;
+            app::TheMapSession().EventsSaved = true;
             app::ClearEvents();
             break;
         case 83:
-            app::RoutesSaved = true;
+            app::TheMapSession().RoutesSaved = true;
             app::ClearRoutes();
             app::StoreLists().RefreshRouteList(false, 0);
             break;
@@ -577,7 +583,7 @@ void ClearObjects(int code, bool markTrackFileSaved)
     RepaintAndGuideBox();
 }
 
-std::string MapDatumName() { return geodesy::DatumTable[app::SourceDatumIndex].Name; }
+std::string MapDatumName() { return geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name; }
 
 std::string FixLines()
 {
@@ -658,7 +664,7 @@ void BestMapInFolder(const std::string& text)
     const double lat = Number(text, 1, app::Unknown), lon = Number(text, 2, app::Unknown);
     if (lat == app::Unknown || lon == app::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
-    Reply(6007, FindMapForPosition(subFolders, Field(text, 4, app::MapFilePath), lat, lon));
+    Reply(6007, FindMapForPosition(subFolders, Field(text, 4, app::TheProgramFiles().MapFilePath), lat, lon));
 }
 
 void DistanceToTarget()
@@ -691,7 +697,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {2, 2, ZERO(Windows().Maximise())},
     {3, 3, ZERO(Windows().Minimise())},
     {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
-    {50, 50, [](int, const std::string&) { Reply(50, app::ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { Reply(50, app::TheProgramFiles().ProgramFolder); }},
     {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
     {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
     {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
@@ -736,7 +742,7 @@ constexpr CommandRow kCopyDataTable[] = {
          if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
      })},
     {116, 116, ZERO({
-         app::RoutesSaved = true;
+         app::TheMapSession().RoutesSaved = true;
          data::ReadRouteFile(Field(text, 1, ""));
      })},
     {120, 120, ZERO(LoadTrack(text))},
@@ -831,7 +837,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
     {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
-    {6008, 6008, [](int, const std::string&) { Reply(6008, app::MapFilePath); }},
+    {6008, 6008, [](int, const std::string&) { Reply(6008, app::TheProgramFiles().MapFilePath); }},
     {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6011, 6011, [](int, const std::string& text) {
          Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
@@ -878,7 +884,7 @@ constexpr CommandRow kPostedTable[] = {
     {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
     {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
     {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
-    {50, 50, [](int, const std::string&) { WriteClipboard(app::ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { WriteClipboard(app::TheProgramFiles().ProgramFolder); }},
     {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
     {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
@@ -891,7 +897,7 @@ constexpr CommandRow kPostedTable[] = {
          if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
      }},
     {114, 114, [](int, const std::string&) {
-         app::WaypointsSaved = true;
+         app::TheMapSession().WaypointsSaved = true;
          app::ClearWaypoints(true);
      }},
     {120, 120, [](int, const std::string&) { LoadTrack(ReadApiClipboardText()); }},
@@ -975,7 +981,10 @@ std::vector<int> CodesOf(const CommandRow (&table)[N])
 
 }  // namespace
 
-std::string ExchangeFilePath(const std::string& name) { return platform::ResolveFileNoCase(app::ProgramFolder, name); }
+std::string ExchangeFilePath(const std::string& name)
+{
+    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, name);
+}
 
 std::string ReadApiClipboardText()
 {

@@ -5,8 +5,8 @@
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
 #include "data/track_store.h"
+#include "gps/position_source.h"
 #include "navigation/map_change.h"
-#include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
 
@@ -24,7 +24,16 @@ std::string Trimmed(double value, int precision, int digits)
 
 std::int64_t Ticks() { return platform::GetClock().TickCount(); }
 
-void ClearPosition() { SetReplayedPosition(0, 0); }
+// The replayed point goes out through the receiver's position source like any fix.
+void PublishReplayedPosition(double lat, double lon)
+{
+    gps::Fix fix;
+    fix.replayed = true;
+    fix.valid = gps::Fix::Position;
+    fix.latitude = lat;
+    fix.longitude = lon;
+    gps::ReceiverPositions().Publish(fix);
+}
 
 // Map check of a point (as the moving map's, with the replay's own back-off).
 void CheckReplayMap(TReplayState& replay, double lat, double lon)
@@ -37,7 +46,8 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
     replay.ReplayMapCheckTick = Ticks();
     const MapChangeHooks& change = MapChange();
     const bool switched =
-        change.FindBetterMap && change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, lat, lon, -777.0);
+        change.FindBetterMap && change.FindBetterMap(app::TheMapSession().CurrentMapFile,
+                                                     app::TheMapSession().SourceDatumIndex, lat, lon, -777.0);
     if (switched)
         replay.ReplayMapBackoff = 0;
     else
@@ -53,6 +63,13 @@ TReplayState& ReplayStateOf()
 }
 
 void ResetReplayState() { ReplayStateOf() = TReplayState{}; }
+
+void ClearReplayedPosition()
+{
+    gps::Fix fix;
+    fix.replayed = true;
+    gps::ReceiverPositions().Publish(fix);
+}
 
 int ReplayInterval(int speed)
 {
@@ -70,13 +87,13 @@ void RewindReplay(TReplayState& replay)
                                                                   : nullptr;
     replay.FirstPoint = true;
     replay.StepCounter = 1;
-    ClearPosition();
+    ClearReplayedPosition();
 }
 
 std::string ReplayDistanceText(double metres)
 {
-    if (app::DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
-    if (app::DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
+    if (app::TheSettings().DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
+    if (app::TheSettings().DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
     return Trimmed(metres * 0.001, 15, 3) + " Km";
 }
 
@@ -84,8 +101,8 @@ std::string ReplaySpeedText(double metres, double hours)
 {
     if (std::fabs(hours) < 0.00002) return {};
     double speed = metres / 1000.0 / hours;
-    if (app::SpeedUnit == "MPH") speed *= 0.6213711922;
-    if (app::SpeedUnit == "Knots") speed *= 0.5399568035;
+    if (app::TheSettings().SpeedUnit == "MPH") speed *= 0.6213711922;
+    if (app::TheSettings().SpeedUnit == "Knots") speed *= 0.5399568035;
     return Trimmed(speed, 15, 1);
 }
 
@@ -93,7 +110,7 @@ std::string ReplayAltitudeText(double feet)
 {
     if (feet == -777.0) return "----";
     double value = std::round(feet);
-    if (app::AltitudeUnit == "Meters") value = std::round(value * 0.3048);
+    if (app::TheSettings().AltitudeUnit == "Meters") value = std::round(value * 0.3048);
     return std::to_string(static_cast<long long>(value));
 }
 
@@ -119,7 +136,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
         replay.CurrentPoint = nullptr;
         replay.Running = false;
         view.Stopped();
-        ClearPosition();
+        ClearReplayedPosition();
         return;
     }
     replay.Busy = true;
@@ -138,7 +155,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
     }
     if (segment == 1) replay.StepCounter = 999999;
 
-    SetReplayedPosition(lat, lon);
+    PublishReplayedPosition(lat, lon);
     const double d = app::DistanceInUnit("meters", replay.PrevLat, replay.PrevLon, lat, lon);
     replay.DistanceMetres += d;
 
@@ -174,7 +191,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
     if (!replay.CurrentPoint) {
         replay.Running = false;
         view.Stopped();
-        ClearPosition();
+        ClearReplayedPosition();
     }
     replay.Busy = false;
 }

@@ -31,6 +31,10 @@ struct TReplayState {
 TReplayState& ReplayStateOf();
 void ResetReplayState();
 
+// The replay's position goes out on gps::ReceiverPositions() as replayed fixes; this one
+// clears it.
+void ClearReplayedPosition();
+
 // 10000 div round(speed^1.5) milliseconds.
 int ReplayInterval(int speed);
 // The speed after a button's step, held to 1..100.

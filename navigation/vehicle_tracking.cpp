@@ -256,8 +256,8 @@ std::string SingleLineText(const std::string& text)
     return out;
 }
 
-std::string MultiTrackIniPath() { return app::ProgramFolder + "/MultiTrack.ini"; }
-std::string VehicleSymbolFolder() { return app::ProgramFolder + "/multitrack"; }
+std::string MultiTrackIniPath() { return app::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
+std::string VehicleSymbolFolder() { return app::TheProgramFiles().ProgramFolder + "/multitrack"; }
 
 void ResetVehicles()
 {
@@ -364,7 +364,7 @@ void UpdateVehicle(const std::string& report)
         View().AddVehicleRow(v.Id, v.TrackIt);
         WriteVehicle(slot);
     }
-    geodesy::ConvertDatum(app::NmeaOutputDatumIndex, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().NmeaOutputDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
     TMultiTrackVehicleRec& v = Vehicle(slot);
     if (!v.Seen) {
         if (v.TrackIt && View().AddActiveVehicle(v.Id)) state.ActiveVehicle = slot;
@@ -405,7 +405,8 @@ std::string VehicleHintText(int slot)
 
 std::string VehicleLogFileName(int slot)
 {
-    return app::ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " + IsoDate(platform::GetClock().Now()) + ".plt";
+    return app::TheProgramFiles().ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " +
+           IsoDate(platform::GetClock().Now()) + ".plt";
 }
 
 void LogVehiclePosition(int slot)
@@ -423,7 +424,7 @@ void LogVehiclePosition(int slot)
     }
     if (!state.LogVehiclesToFile) return;
     double lat = v.Lat, lon = v.Lon;
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     const std::string path = VehicleLogFileName(slot);
     const bool fresh = !FileExists(path);
     std::ofstream file(path, std::ios::binary | std::ios::app);
@@ -458,7 +459,8 @@ void FollowActiveVehicle(int slot)
                 state.LastVehicleMapSearchTick = Ticks();
                 const MapChangeHooks& change = MapChange();
                 if (change.FindBetterMap &&
-                    change.FindBetterMap(app::CurrentMapFile, app::SourceDatumIndex, v.Lat, v.Lon, -777)) {
+                    change.FindBetterMap(app::TheMapSession().CurrentMapFile, app::TheMapSession().SourceDatumIndex,
+                                         v.Lat, v.Lon, -777)) {
                     state.VehicleMapSearchBackoff = 0;
                     state.FollowNotBusy = true;
                     return;

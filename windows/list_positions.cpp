@@ -14,8 +14,9 @@ namespace windows {
 
 bool PixelOnMap(int x, int y)
 {
-    const double scale = app::ZoomPercent / 100.0;
-    return !(y < 0 || y > app::MapImageHeight * scale || x < 0 || x > app::MapImageWidth * scale);
+    const double scale = app::TheMapSession().ZoomPercent / 100.0;
+    return !(y < 0 || y > app::TheMapSession().MapImageHeight * scale || x < 0 ||
+             x > app::TheMapSession().MapImageWidth * scale);
 }
 
 bool PositionOnMap(double lat, double lon)
@@ -30,8 +31,9 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
     if (options.Mode == "Alt") {
         std::string zone = "--";
         double easting = 0, northing = 0;
-        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, lat, lon, northing, options.ListDatum);
-        if (app::PositionFormat == "mh") {
+        geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing,
+                              options.ListDatum);
+        if (app::TheMapSession().PositionFormat == "mh") {
             const std::size_t blank = zone.find(' ');
             first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
             second = blank == std::string::npos ? "" : zone.substr(blank + 1);
@@ -44,9 +46,9 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
         }
         return;
     }
-    if (app::LatLonFormat == "d") {
+    if (app::TheMapSession().LatLonFormat == "d") {
         first = app::FormatFixed(lat, 10, 6), second = app::FormatFixed(lon, 10, 6);
-    } else if (app::LatLonFormat == "dms") {
+    } else if (app::TheMapSession().LatLonFormat == "dms") {
         first = app::FormatDegMinSec(lat), second = app::FormatDegMinSec(lon);
     } else {
         first = app::FormatDegMin3(lat), second = app::FormatDegMin3(lon);
@@ -56,9 +58,9 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
 std::string PositionCaption(const ListOptions& options, int cell)
 {
     if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
-    if (options.MapObjectList && app::PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
+    if (options.MapObjectList && app::TheMapSession().PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
     if (cell == 1) return "Northing";
-    const std::string& f = app::PositionFormat;
+    const std::string& f = app::TheMapSession().PositionFormat;
     return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
 }
 

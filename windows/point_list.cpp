@@ -25,7 +25,7 @@ std::vector<PointListRow> FillPointListRows(int set, const ListOptions& options)
         row.Number = p->Number;
         row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         rows.push_back(row);
     }
     return rows;

@@ -146,14 +146,16 @@ std::string ProjectNewPoint(const ProjectRequest& request)
 
     double lat2 = 0, lon2 = 0;
     if (request.Projection == "UTM") {
-        const double centreLon = app::MapPixelToLon(app::MapImageWidth / 2, app::MapImageHeight / 2);
+        const double centreLon =
+            app::MapPixelToLon(app::TheMapSession().MapImageWidth / 2, app::TheMapSession().MapImageHeight / 2);
         const double zone = std::floor((centreLon + 180.0) / 6.0) + 1;
         if (!ProjectOnUtm(lat, lon, distance * UnitToMetresFactor(request.Unit), bearing, zone * 6 - 183,
-                          app::SourceDatumIndex, lat2, lon2))
+                          app::TheMapSession().SourceDatumIndex, lat2, lon2))
             return {};
     } else {
         ProjectGreatCircle(lat, lon, distance * UnitToNauticalMilesFactor(request.Unit), bearing,
-                           app::SphericalDistances, geodesy::EllipsoidFlattening(app::SourceDatumIndex), lat2, lon2);
+                           app::TheMapSession().SphericalDistances,
+                           geodesy::EllipsoidFlattening(app::TheMapSession().SourceDatumIndex), lat2, lon2);
     }
 
     if (fromTrack) {
@@ -184,15 +186,15 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     w.Lon = lon2;
     w.Lat = lat2;
     w.Date = platform::GetClock().Now();
-    w.DisplayFormat = app::WaypointDisplayFormat;
+    w.DisplayFormat = app::TheSettings().WaypointDisplayFormat;
     w.PointerDirection = 0;
     w.GarminDisplayFormat = start.GarminDisplayFormat;
     w.ForeColor = start.ForeColor;
     w.BackColor = start.BackColor;
     w.ProximityDistance = 0;
-    w.FontSize = app::DefaultWaypointFontSize;
-    w.FontStyle = app::DefaultWaypointFontStyle;
-    w.SymbolSize = app::DefaultWaypointSymbolSize;
+    w.FontSize = app::TheSettings().DefaultWaypointFontSize;
+    w.FontStyle = app::TheSettings().DefaultWaypointFontStyle;
+    w.SymbolSize = app::TheSettings().DefaultWaypointSymbolSize;
     data::WaypointTable[slot] = w;
     app::StoreMapView().CreateWaypointControl(slot);
     app::RefreshMapFeatureControls();

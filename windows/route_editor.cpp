@@ -14,7 +14,7 @@ namespace {
 
 RouteEditorState state;
 
-int PointCount() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
+int PointCount() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
 bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber; }
 
@@ -23,9 +23,12 @@ bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber;
 RouteEditorState& RouteEditor() { return state; }
 void ResetRouteEditorState() { state = {}; }
 
-int FirstListedRoute() { return app::GpsMake == "garmin" || app::GpsMake == "mlr" ? 0 : 1; }
+int FirstListedRoute() { return app::TheSettings().GpsMake == "garmin" || app::TheSettings().GpsMake == "mlr" ? 0 : 1; }
 
-int ListedRouteCount() { return std::clamp(app::NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute()); }
+int ListedRouteCount()
+{
+    return std::clamp(app::TheSettings().NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute());
+}
 
 std::string RouteDistanceAbbreviation(const std::string& unit)
 {
@@ -50,7 +53,7 @@ std::vector<RouteDetailRow> RouteDetailRows(int route, double mapVariation)
         row.WaypointNumber = p.WaypointNumber;
         row.Name = p.Name;
         if (i == 1) {
-            row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(app::DistanceUnit);
+            row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(app::TheSettings().DistanceUnit);
             row.TrueBearing = row.MagneticBearing = "Bearing";
         } else if (previous) {
             const double leg = app::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);

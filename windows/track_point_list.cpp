@@ -25,8 +25,8 @@ std::string Fixed(double value, int digits) { return app::TrimBlanks(app::Format
 
 double SpeedInUnit(double kph)
 {
-    if (app::SpeedUnit == "MPH") return kph * kMilesPerKm;
-    if (app::SpeedUnit == "Knots") return kph * kKnotsPerKph;
+    if (app::TheSettings().SpeedUnit == "MPH") return kph * kMilesPerKm;
+    if (app::TheSettings().SpeedUnit == "Knots") return kph * kKnotsPerKph;
     return kph;
 }
 
@@ -41,7 +41,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
     rows.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
     const TrackListRow* previous = nullptr;
     int section = 0, n = 0;
-    const double zoneShift = app::TimeZoneOffset / 1440.0;
+    const double zoneShift = app::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         if (++n % 100 == 0)
             app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " : " + std::to_string(n));
@@ -50,7 +50,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
         row.Number = p->Number;
         row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
-        geodesy::ConvertDatum(app::SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         if (p == data::TrackTable[track].Head || p->NewSegment == 1) {
             ++section;
             previous = nullptr;
@@ -74,13 +74,13 @@ std::string AltitudeText(float feet)
 {
     if (feet == -777.0f) return {};
     const int rounded = app::RoundHalfEven(feet);
-    return std::to_string(app::AltitudeUnit == "Meters" ? app::RoundHalfEven(rounded * 0.3048) : rounded);
+    return std::to_string(app::TheSettings().AltitudeUnit == "Meters" ? app::RoundHalfEven(rounded * 0.3048) : rounded);
 }
 
 std::string LegDistanceText(const TrackListRow& row)
 {
     if (!row.HasLeg) return {};
-    return Fixed(app::DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
+    return Fixed(app::TheSettings().DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
 }
 
 std::string LegSpeedText(const TrackListRow& row)
@@ -91,9 +91,14 @@ std::string LegSpeedText(const TrackListRow& row)
 
 std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(row.Heading, 1) : std::string(); }
 
-std::string DistanceCaption() { return app::DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
-std::string SpeedCaption() { return app::SpeedUnit == "MPH" || app::SpeedUnit == "Knots" ? app::SpeedUnit : "KPH"; }
-std::string AltitudeCaption() { return app::AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
+std::string DistanceCaption() { return app::TheSettings().DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
+std::string SpeedCaption()
+{
+    return app::TheSettings().SpeedUnit == "MPH" || app::TheSettings().SpeedUnit == "Knots"
+               ? app::TheSettings().SpeedUnit
+               : "KPH";
+}
+std::string AltitudeCaption() { return app::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
 
 std::unordered_set<const data::TTrackPointRec*> LiveTrackPoints(int track)
 {
@@ -126,7 +131,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
         }
         previous = p;
     }
-    const double shift = app::TimeZoneOffset / 1440.0;
+    const double shift = app::TheProgramFiles().TimeZoneOffset / 1440.0;
     const double start = points.front()->Date - shift, end = points.back()->Date - shift;
     const double hours = (end - start) * 24;
     const double average = hours == 0 ? -777 : total * 0.001 / hours;
@@ -148,11 +153,11 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     }
     double distance = total;
     std::string unit;
-    if (app::DistanceUnit == "Kilometers")
+    if (app::TheSettings().DistanceUnit == "Kilometers")
         distance *= 0.001, unit = "Km";
-    else if (app::DistanceUnit == "Miles")
+    else if (app::TheSettings().DistanceUnit == "Miles")
         distance *= 0.0006213711922, unit = "Miles";
-    else if (app::DistanceUnit == "Nautical Miles")
+    else if (app::TheSettings().DistanceUnit == "Nautical Miles")
         distance *= 0.0005399568035, unit = "nm";
     s += label("Total Distance") + Fixed(distance, 3) + " " + unit + crlf + crlf;
     auto speed = [&](const char* what, double kph, bool known) {
@@ -163,7 +168,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     speed("Maximum Speed", speedMax, speedMax != -9999);
     speed("Average Speed", average, average != -777);
     s += crlf;
-    const bool metres = app::AltitudeUnit == "Meters";
+    const bool metres = app::TheSettings().AltitudeUnit == "Meters";
     auto altitude = [&](const char* what, double feet, bool known) {
         s += label(what) +
              (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")

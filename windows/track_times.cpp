@@ -14,7 +14,7 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
 {
     if (track < 1 || track > data::TrackCount || !data::TrackTable[track].Head) return false;
     const double step = stepSeconds / 86400.0;
-    double date = shownStart + app::TimeZoneOffset / 1440.0;
+    double date = shownStart + app::TheProgramFiles().TimeZoneOffset / 1440.0;
     int n = 0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         date += step;

@@ -12,7 +12,7 @@ namespace {
 
 std::string UnitText()
 {
-    const std::string& unit = app::DistanceUnit;
+    const std::string& unit = app::TheSettings().DistanceUnit;
     if (unit == app::ResourceString("Kilometers")) return app::ResourceString("Km");
     if (unit == app::ResourceString("Miles")) return app::ResourceString("Miles");
     if (unit == app::ResourceString("Nautical Miles")) return app::ResourceString("nm");
@@ -36,7 +36,7 @@ std::string BearingText(double bearing)
 std::vector<int> DistanceTableRows()
 {
     std::vector<int> rows;
-    for (int n = 1; n <= std::min(app::WaypointCapacity, data::WaypointSlots); ++n)
+    for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, data::WaypointSlots); ++n)
         if (data::IsUsedSlot(data::WaypointTable[n])) rows.push_back(n);
     return rows;
 }

@@ -95,8 +95,9 @@ const std::map<std::string, GridInverse>& GridInverses()
         {"sw", PlainInverse<geodesy::SwissGridToLatLon>},
         {"user",
          [](const WaypointEntry&, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::UserTmToLatLon(lat, lon, d, app::UserGridLat0, app::UserGridLon0, app::UserGridK0,
-                                            app::UserGridX0, app::UserGridY0, e, n);
+             return geodesy::UserTmToLatLon(lat, lon, d, app::TheMapSession().UserGridLat0,
+                                            app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
+                                            app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0, e, n);
          }},
         {"f1", PlainInverse<geodesy::FrenchLambertIToLatLon>},
         {"f2", PlainInverse<geodesy::FrenchLambertIIToLatLon>},
@@ -136,9 +137,9 @@ WaypointEntry NewWaypointEntry(int datumIndex)
     app::TLatLonEdits edits;
     app::ShowLatLonInEdits("lat", edits, 0);
     entry.MinutesCaption = edits.MinutesLabel;
-    entry.SymbolIndex = app::SymbolToIconIndex(app::DefaultWaypointSymbol);
-    entry.LatNS = entry.Hemisphere = HemisphereOr(app::RegionHemisphereNS, "N");
-    entry.LongEW = HemisphereOr(app::RegionHemisphereEW, "E");
+    entry.SymbolIndex = app::SymbolToIconIndex(app::TheSettings().DefaultWaypointSymbol);
+    entry.LatNS = entry.Hemisphere = HemisphereOr(app::TheSettings().RegionHemisphereNS, "N");
+    entry.LongEW = HemisphereOr(app::TheSettings().RegionHemisphereEW, "E");
     entry.DatumIndex = datumIndex;
     return entry;
 }
@@ -147,11 +148,12 @@ WaypointEntry WaypointEntryFromSlot(int n)
 {
     const data::WayPoints& w = data::WaypointTable[n];
     WaypointEntry entry;
-    entry.DatumIndex = app::SourceDatumIndex;
+    entry.DatumIndex = app::TheMapSession().SourceDatumIndex;
     entry.Name = w.Name;
     entry.Description = w.Description;
     if (w.Altitude != app::NoAltitude) {
-        const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+        const double shown =
+            app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
         entry.Altitude = app::TrimBlanks(app::FormatFixed(shown, 10, 0));
     }
     entry.SymbolIndex = app::SymbolToIconIndex(w.Symbol);
@@ -166,10 +168,10 @@ WaypointEntry WaypointEntryFromSlot(int n)
     entry.LongMin = lon.Minutes;
     entry.LongEW = lon.Hemisphere;
 
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     std::string zone;
     double easting = 0, northing = 0;
-    if (geodesy::LatLonToGrid(code, zone, easting, w.Lat, w.Lon, northing, app::SourceDatumIndex)) {
+    if (geodesy::LatLonToGrid(code, zone, easting, w.Lat, w.Lon, northing, app::TheMapSession().SourceDatumIndex)) {
         if (code == "utm") {
             std::string digits;
             for (char ch : zone) {
@@ -199,7 +201,7 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
         }
         if (std::fabs(lat) > 90 || std::fabs(lon) > 180) return Invalid();
     } else {
-        const std::string& code = app::PositionFormat;
+        const std::string& code = app::TheMapSession().PositionFormat;
         const bool maidenhead = code == "mh";
         if (maidenhead ? app::IsBlank(entry.Zone) : (app::IsBlank(entry.Easting) || app::IsBlank(entry.Northing)))
             return EntryOutcome::Cancelled;
@@ -217,7 +219,7 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
         lat = lon = 0;
         if (!inverse->second(entry, e, n, datum, lat, lon)) return Invalid();
     }
-    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
     if (!data::IsUsedPosition(lat, lon)) {
         platform::MessageDlg(app::ResourceString("A Waypoint cannot be placed at Latitude 0, Longitude 0"),
                              platform::MsgDlgType::Warning, platform::mbOK);
@@ -243,7 +245,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
         w.Altitude = app::NoAltitude;
     } else {
         double altitude = app::TextToFloat(entry.Altitude);
-        if (app::AltitudeUnit == app::ResourceString("Meters")) altitude *= FeetPerMetre;
+        if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters")) altitude *= FeetPerMetre;
         w.Altitude = static_cast<float>(altitude);
     }
     w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(entry.SymbolIndex));

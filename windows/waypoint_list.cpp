@@ -30,30 +30,30 @@ bool IsOneOf(const std::string& code, std::initializer_list<const char*> codes)
 
 bool InReservedRange(int n)
 {
-    const auto& range = app::ReservedWaypointRange;
+    const auto& range = app::TheSettings().ReservedWaypointRange;
     if (range.First == 0 && range.Last == 0) return false;
     return data::IsReservedWaypointNumber(n);
 }
 
 // The navigation state that emptying the table resets.
 struct NavigationState {
-    int target = app::NavTargetWaypoint;
-    int route = app::ActiveRouteNumber;
-    int leg = app::ActiveRouteLeg;
-    int mode = app::NavigationMode;
+    int target = app::TheSettings().NavTargetWaypoint;
+    int route = app::TheSettings().ActiveRouteNumber;
+    int leg = app::TheSettings().ActiveRouteLeg;
+    int mode = app::TheSettings().NavigationMode;
     void Restore() const
     {
-        app::NavTargetWaypoint = target;
-        app::ActiveRouteNumber = route;
-        app::ActiveRouteLeg = leg;
-        app::NavigationMode = mode;
+        app::TheSettings().NavTargetWaypoint = target;
+        app::TheSettings().ActiveRouteNumber = route;
+        app::TheSettings().ActiveRouteLeg = leg;
+        app::TheSettings().NavigationMode = mode;
     }
 };
 
 std::string DegreesText(double value)
 {
-    if (app::LatLonFormat == "d") return app::FormatFixed(value, 10, 6);
-    if (app::LatLonFormat == "dms") return app::FormatDegMinSec(value);
+    if (app::TheMapSession().LatLonFormat == "d") return app::FormatFixed(value, 10, 6);
+    if (app::TheMapSession().LatLonFormat == "dms") return app::FormatDegMinSec(value);
     return app::FormatDegMin3(value);
 }
 
@@ -63,14 +63,16 @@ std::string WaypointAltitudeText(float altitudeFeet)
 {
     if (altitudeFeet == app::NoAltitude) return {};
     const int feet = app::RoundHalfEven(altitudeFeet);
-    if (app::AltitudeUnit == app::ResourceString("Meters")) return std::to_string(app::RoundHalfEven(feet * 0.3048));
+    if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters"))
+        return std::to_string(app::RoundHalfEven(feet * 0.3048));
     return std::to_string(feet);
 }
 
 std::string OnMapText(double x, double y)
 {
-    const double divisor = 100.0 / app::ZoomPercent;
-    const bool off = y < 0 || y > app::MapImageHeight / divisor || x < 0 || x > app::MapImageWidth / divisor;
+    const double divisor = 100.0 / app::TheMapSession().ZoomPercent;
+    const bool off = y < 0 || y > app::TheMapSession().MapImageHeight / divisor || x < 0 ||
+                     x > app::TheMapSession().MapImageWidth / divisor;
     return app::ResourceString(off ? "No" : "Yes");
 }
 
@@ -82,7 +84,7 @@ std::string OnMapTextOf(double lat, double lon)
 PositionColumns PositionColumnCaptions(const std::string& displayMode, bool eventList)
 {
     if (displayMode != "Alt") return {app::ResourceString("Latitude"), app::ResourceString("Longitude")};
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     if (code == "mh") return {"Maidenhead", "...."};
     const bool noZone = eventList ? IsOneOf(code, {"nzg", "sg", "sw", "user"})
                                   : IsOneOf(code, {"nzg", "sg", "sw", "user", "f1", "f2", "f3", "f4", "italy1",
@@ -94,12 +96,12 @@ PositionColumns PositionColumnCaptions(const std::string& displayMode, bool even
 PositionColumns PositionColumnTexts(const std::string& displayMode, double lat, double lon, int listDatum,
                                     bool eventList)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, listDatum, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, listDatum, lat, lon);
     if (displayMode != "Alt") return {DegreesText(lat), DegreesText(lon)};
     std::string zone;
     double easting = 0, northing = 0;
-    geodesy::LatLonToGrid(app::PositionFormat, zone, easting, lat, lon, northing, listDatum);
-    if (app::PositionFormat == "mh") {
+    geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, listDatum);
+    if (app::TheMapSession().PositionFormat == "mh") {
         const auto blank = zone.find(' ');
         if (blank == std::string::npos) return {zone, {}};
         return {zone.substr(0, blank + 1), zone.substr(blank + 1)};
@@ -114,7 +116,7 @@ int ListDatumFromText(const std::string& text)
 {
     if (text != app::ResourceString("Datum of Loaded Map") && geodesy::IsKnownDatum(text))
         return geodesy::FindDatumIndex(text);
-    return app::SourceDatumIndex;
+    return app::TheMapSession().SourceDatumIndex;
 }
 
 void SortWaypointsByName()
@@ -156,8 +158,8 @@ void SortWaypointsByName()
         for (auto& point : route.Wprr)
             if (point.WaypointNumber > 0 && point.WaypointNumber <= data::WaypointSlots)
                 point.WaypointNumber = newNumber[point.WaypointNumber];
-    if (app::NavTargetWaypoint > 0 && app::NavTargetWaypoint <= data::WaypointSlots)
-        app::NavTargetWaypoint = newNumber[app::NavTargetWaypoint];
+    if (app::TheSettings().NavTargetWaypoint > 0 && app::TheSettings().NavTargetWaypoint <= data::WaypointSlots)
+        app::TheSettings().NavTargetWaypoint = newNumber[app::TheSettings().NavTargetWaypoint];
 
     for (int p = 1; p <= data::WaypointSlots; ++p) {
         data::WayPoints& w = data::WaypointTable[p];

@@ -34,7 +34,7 @@ public:
     {
         for (const ClickToolDef& tool : ClickTools())
             if (QAbstractButton* b = form_.Button(tool.button)) b->setChecked(false);
-        MapToolMode = 0;
+        TheMapSession().MapToolMode = 0;
         form_.SetMap3Cursor(0);
         SetFileButtons(false);
         hiddenBars_.clear();

@@ -226,7 +226,9 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
     if (!main) return hooks;
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {
-        if (!maximized) main->setGeometry(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
+        if (!maximized)
+            main->setGeometry(TheSettings().MainWindowLeft, TheSettings().MainWindowTop, TheSettings().MainWindowWidth,
+                              TheSettings().MainWindowHeight);
     };
     hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) { main->MRUManager1.LoadFromIni(settings); };
     // A saved make or port takes effect at once: the make's menus, and no link left on the old port.
@@ -331,10 +333,10 @@ TfmConfig::~TfmConfig() = default;
 
 void TfmConfig::FormCreate()
 {
-    if (LanguageCode == "ITA") {
+    if (TheProgramFiles().LanguageCode == "ITA") {
         ui->bSavePosition->setFixedWidth(qRound(ui->bSavePosition->width() * 1.2));
         ui->cScrollIncrement->move(ui->cScrollIncrement->x() + ScaleToScreen(30), ui->cScrollIncrement->y());
-    } else if (LanguageCode == "SWE") {
+    } else if (TheProgramFiles().LanguageCode == "SWE") {
         for (QWidget* group : {ui->gbNmeaBaud, ui->gbUploadBaud}) {
             QFont f = group->font();
             f.setFamily(QStringLiteral("Arial Narrow"));
@@ -488,10 +490,10 @@ void TfmConfig::bHelpClick()
 void TfmConfig::bSavePositionClick()
 {
     if (!fmMainForm) return;
-    MainWindowTop = fmMainForm->y();
-    MainWindowLeft = fmMainForm->x();
-    MainWindowWidth = fmMainForm->width();
-    MainWindowHeight = fmMainForm->height();
+    TheSettings().MainWindowTop = fmMainForm->y();
+    TheSettings().MainWindowLeft = fmMainForm->x();
+    TheSettings().MainWindowWidth = fmMainForm->width();
+    TheSettings().MainWindowHeight = fmMainForm->height();
 }
 
 }  // namespace app

@@ -66,9 +66,9 @@ void HideIndexMapWhenAutoHide()
 void TfmGetMap1::PlotPosition(double lat, double lon)
 {
     double markLat = lat, markLon = lon;
-    geodesy::ConvertDatum(SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    geodesy::ConvertDatum(TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
     FindMapMarker = {markLat, markLon};
-    if (MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
+    if (TheMapSession().MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
         CentreMapOnPosition(lat, lon);
         return;
     }
@@ -135,7 +135,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     lon_ = lon;
     bStop->setEnabled(true);
     setWindowTitle(platform::ToQString(ModeTitle()));
-    RunMapSearch(CurrentMapFile);
+    RunMapSearch(TheMapSession().CurrentMapFile);
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
@@ -147,7 +147,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
         show();
     } else {
         MapList->setCurrentRow(0);
-        if (SameText(SelectedMapPath(), CurrentMapFile))
+        if (SameText(SelectedMapPath(), TheMapSession().CurrentMapFile))
             show();
         else
             bSelectClick();
@@ -163,29 +163,29 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     bool subFolders = callerSubFolders_;
     if (!IsBlank(callerPath_)) {
         searchFolder_ = callerPath_;
-    } else if (MapFindLockDir) {
+    } else if (TheSettings().MapFindLockDir) {
         searchFolder_ = ExtractFileDir(loadedMapFile);
         subFolders = false;
     } else {
-        searchFolder_ = MapFilePath;
+        searchFolder_ = TheProgramFiles().MapFilePath;
         subFolders = true;
     }
     searchFolder_ = RemoveTrailingBackslash(searchFolder_);
     cSearchPath->setText(platform::ToQString(searchFolder_));
-    mapview::UpdateMapSearchIndex(ProgramFolder, searchFolder_, subFolders);
+    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, searchFolder_, subFolders);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;
     query.folder = searchFolder_;
     query.subFolders = subFolders;
     query.loadedMap = loadedMapFile;
-    query.datum = SourceDatumIndex;
+    query.datum = TheMapSession().SourceDatumIndex;
     query.lat = lat_;
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
         MapList->addItem(platform::ToQString(entry));
         if (countInFile == 2 && !isVisible()) show();
     };
-    mapview::SearchMapIndex(ProgramFolder, query);
+    mapview::SearchMapIndex(TheProgramFiles().ProgramFolder, query);
 }
 
 std::string TfmGetMap1::SelectedMapPath() const
@@ -212,7 +212,7 @@ void TfmGetMap1::bSelectClick()
         return;
     }
     const std::string path = SelectedMapPath();
-    if (SameText(path, CurrentMapFile)) {
+    if (SameText(path, TheMapSession().CurrentMapFile)) {
         CentreMapOnPosition(lat_, lon_);
         CloseWhenAutoClose();
         return;
@@ -220,7 +220,7 @@ void TfmGetMap1::bSelectClick()
     if (platform::FromQString(MapList->currentItem()->text()) == ResourceString("Blank Map")) return;
     hide();
     if (mode_ == "mm") {
-        navigation::SwitchMovingMapToMap(path, SourceDatumIndex);
+        navigation::SwitchMovingMapToMap(path, TheMapSession().SourceDatumIndex);
     } else {
         ConfirmSaveMapFile();
         if (data::OpenMap(path) != data::MapOpened) {

@@ -260,7 +260,7 @@ void RegisterProgramForms()
             return !a || a->isEnabled();
         };
         links.NavigationWindow = [] { return FindForm("fmNavControl"); };
-        if (DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
+        if (TheSettings().DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
         return static_cast<QWidget*>(new navigation::ui::TfmMovingMapControl(std::move(links)));
     });
     RegisterFormClass<navigation::ui::TfmMMsimulator>("fmMMsimulator");
@@ -274,7 +274,7 @@ void RegisterProgramForms()
         links.OpenSetActiveRoute = [] { RunCommand("AlongaRoute1Click"); };
         links.OpenNavigateToWaypoint = [] { RunCommand("WaypointfromaList1Click"); };
         QWidget* form = new navigation::ui::TfmNavControl(std::move(links));
-        if (DockControls && fmMainForm) {
+        if (TheSettings().DockControls && fmMainForm) {
             form->setParent(fmMainForm->RightPanel, Qt::Widget);
             const QWidget* mm = FindForm("fmMovingMapControl");
             form->move(0, mm ? mm->height() : 0);

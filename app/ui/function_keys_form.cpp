@@ -51,7 +51,7 @@ void TfmFKeys::FormCreate()
         QComboBox* box = cFK[k];
         box->clear();
         box->addItems(captions);
-        const QString current = platform::ToQString(KeyCommandNameByCode(FunctionKeyCommands[k]));
+        const QString current = platform::ToQString(KeyCommandNameByCode(TheSettings().FunctionKeyCommands[k]));
         int index = box->findText(current);
         if (index < 0) {
             // A command not offered (not available) keeps its caption.
@@ -74,7 +74,7 @@ void TfmFKeys::bSaveClick()
         platform::ShowMessage(e.what());
         return;
     }
-    for (int k = 2; k <= 12; ++k) FunctionKeyCommands[k] = codes[k];
+    for (int k = 2; k <= 12; ++k) TheSettings().FunctionKeyCommands[k] = codes[k];
     accept();
 }
 

@@ -176,8 +176,9 @@ void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, doub
 {
     mapLat = lat;
     mapLon = lon;
-    const int receiverDatum = gps::GarminFramesConfigured() ? GpsDatumIndex : NmeaOutputDatumIndex;
-    geodesy::ConvertDatum(receiverDatum, SourceDatumIndex, mapLat, mapLon);
+    const int receiverDatum =
+        gps::GarminFramesConfigured() ? TheMapSession().GpsDatumIndex : TheMapSession().NmeaOutputDatumIndex;
+    geodesy::ConvertDatum(receiverDatum, TheMapSession().SourceDatumIndex, mapLat, mapLon);
 }
 
 std::string TGpsLink::StatusPanelText(int panel) { return form_.StatusText(panel); }
@@ -244,13 +245,13 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
     pane.SetOverlay(
         mapview::OverlaySlot::CompassRose,
         [](QPainter& p, const OverlayContext& c) {
-            if (!CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
+            if (!TheMapSession().CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
             navigation::ui::CompassRosePlace rose;
             rose.mode = c.target == mapview::DrawTarget::Print ? "print" : "map";
             rose.offsetX = c.scrollX;
             rose.offsetY = c.scrollY;
-            rose.x = CompassAtCursorX;
-            rose.y = CompassAtCursorY;
+            rose.x = TheMapSession().CompassAtCursorX;
+            rose.y = TheMapSession().CompassAtCursorY;
             rose.zoomPercent = c.zoomPercent;
             rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
             navigation::ui::DrawCompassRose(p, rose);

@@ -67,33 +67,33 @@ std::vector<ReportRow> InformationRows()
         return ReportRow{ResourceString(caption), detail};
     };
     const ReportRow blank{"", ""};
-    std::string mapDatum = DatumName(SourceDatumIndex);
-    if (SourceDatumIndex == geodesy::UserDatumIndex)
-        mapDatum = ResourceString("Shift Datum") + " : " + ShiftDatumName + " / " + ResourceString("Ellipsoid") +
-                   " : " + ShiftEllipsoidName;
+    std::string mapDatum = DatumName(TheMapSession().SourceDatumIndex);
+    if (TheMapSession().SourceDatumIndex == geodesy::UserDatumIndex)
+        mapDatum = ResourceString("Shift Datum") + " : " + TheMapSession().ShiftDatumName + " / " +
+                   ResourceString("Ellipsoid") + " : " + TheMapSession().ShiftEllipsoidName;
     return {
-        row("Map Name", MapName),
-        row("Map File Name", MapFileName),
-        row("Map Image Name", MapImageFileName),
+        row("Map Name", TheMapSession().MapName),
+        row("Map File Name", TheMapSession().MapFileName),
+        row("Map Image Name", TheMapSession().MapImageFileName),
         row("Map Projection", mapmaking::MapProjectionName),
         row("Map Mag Variation", MagVariationDetail(mapmaking::MapMagVariationText)),
         blank,
         row("Map Datum", mapDatum),
-        row("GPS Up/Down Datum", DatumName(GpsDatumIndex)),
-        row("GPS NMEA Datum", DatumName(NmeaOutputDatumIndex)),
-        row("Data File Datum", DatumName(DataFileDatumIndex)),
+        row("GPS Up/Down Datum", DatumName(TheMapSession().GpsDatumIndex)),
+        row("GPS NMEA Datum", DatumName(TheMapSession().NmeaOutputDatumIndex)),
+        row("Data File Datum", DatumName(TheMapSession().DataFileDatumIndex)),
         blank,
-        row("GPS Model", GpsMakeName + " - " + GpsModel),
+        row("GPS Model", TheSettings().GpsMakeName + " - " + TheSettings().GpsModel),
         blank,
-        row("Map File Path", MapFilePath),
-        row("Data File Path", DataFilePath),
+        row("Map File Path", TheProgramFiles().MapFilePath),
+        row("Data File Path", TheProgramFiles().DataFilePath),
         blank,
-        row("Loaded Waypoint File", WaypointFileName),
-        row("Loaded Route File", RouteFileName),
-        row("Loaded Event File", EventFileName),
+        row("Loaded Waypoint File", TheMapSession().WaypointFileName),
+        row("Loaded Route File", TheMapSession().RouteFileName),
+        row("Loaded Event File", TheMapSession().EventFileName),
         blank,
-        row("Image Details", "Width : " + std::to_string(MapImageWidth) + "     Height : " +
-                                 std::to_string(MapImageHeight) + "     Meters/Pixel : " +
+        row("Image Details", "Width : " + std::to_string(TheMapSession().MapImageWidth) + "     Height : " +
+                                 std::to_string(TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
                                  FormatFixed(data::MapMetresPerPixelX, 20, 6)),
     };
 }

@@ -103,7 +103,7 @@ public:
     void ReapplyColourMode() override { ReapplyAfterImageLoad(); }
     void RefreshElevationDisplay() override
     {
-        if (!app::ElevationSettings.Display) return;
+        if (!app::TheSettings().ElevationSettings.Display) return;
         if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
     }
     void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) override
@@ -114,10 +114,10 @@ public:
         overview->LoadOverviewImage(mapFile, imageFile, pane_.Renderer());
         overview->UpdateGuideBox(pane_.ViewState());
         // Only the first map after start-up shows the window by itself.
-        if (app::ShowMapView) {
+        if (app::TheMapSession().ShowMapView) {
             overview->show();
             if (QAbstractButton* b = app::MainFormOf(pane_).Button("bMapView")) b->setChecked(true);
-            app::ShowMapView = false;
+            app::TheMapSession().ShowMapView = false;
         }
     }
     // The renderer recolours at paint time, so the readers read the plain colours.
@@ -125,7 +125,7 @@ public:
     std::string MapCode() override { return data::MapCode; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
-        return app::MapPixelToSwedishGrid(x, y, app::SourceDatumIndex, northing, easting);
+        return app::MapPixelToSwedishGrid(x, y, app::TheMapSession().SourceDatumIndex, northing, easting);
     }
     void EnsureMapViewImage(const images::MapViewImageJob& job) override
     {
@@ -179,7 +179,10 @@ public:
     void RepositionKeptObjectControls() override { pane_.Objects().RepositionAll(); }
     void CreateMapFeatureControl(int feature) override { pane_.Objects().CreateMapFeatureControl(feature); }
     void CreateMapCommentControl(int comment) override { pane_.Objects().CreateMapCommentControl(comment); }
-    void SetMapCursorForMode() override { app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::MapToolMode)); }
+    void SetMapCursorForMode() override
+    {
+        app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::TheMapSession().MapToolMode));
+    }
 
 private:
     MapPane& pane_;
@@ -217,7 +220,7 @@ public:
     void HideZoomWindowUnlessShown() override
     {
         QAbstractButton* button = form_.Button("bZoomWindow");
-        if (app::ImageLoaded && button && button->isChecked()) return;
+        if (app::TheMapSession().ImageLoaded && button && button->isChecked()) return;
         if (button) button->setChecked(false);
         if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
     }
@@ -261,7 +264,7 @@ public:
     void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
     bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
     {
-        if (!app::MapLoaded) return false;
+        if (!app::TheMapSession().MapLoaded) return false;
         app::LatLonToMapPixel(x, y, lat, lon);
         return x != app::kPixelFailed;
     }
@@ -301,13 +304,13 @@ bool Checked(app::TfmMainForm& form, const char* item)
 void ClickTool(app::TfmMainForm& form, const char* button, int mode)
 {
     QAbstractButton* b = form.Button(button);
-    const bool down = b ? b->isChecked() : app::MapToolMode != mode;
+    const bool down = b ? b->isChecked() : app::TheMapSession().MapToolMode != mode;
     if (down) {
         if (b) form.ReleaseOtherClickTools(b);
-        app::MapToolMode = mode;
+        app::TheMapSession().MapToolMode = mode;
         form.SetMap3Cursor(MapToolCursor(mode));
     } else {
-        app::MapToolMode = 0;
+        app::TheMapSession().MapToolMode = 0;
         form.SetMap3Cursor(0);
     }
     form.map2a->update();
@@ -333,7 +336,7 @@ void RegisterMapCommands(MapPane& pane)
     app::RegisterCommand("bSelectArrowClick", [&form] {
         for (const auto& tool : kTools)
             if (QAbstractButton* b = form.Button(tool.button)) b->setChecked(false);
-        app::MapToolMode = 0;
+        app::TheMapSession().MapToolMode = 0;
         form.SetMap3Cursor(0);
     });
 }

@@ -320,7 +320,7 @@ void TfmMainForm::PopupObjectMenu(PopupObjectKind kind, int number, const QPoint
     popupNumber_ = number;
     ObjectPopupContext context;
     context.kind = kind;
-    context.gpsMake = GpsMake;
+    context.gpsMake = TheSettings().GpsMake;
     context.navigating = NavigationRunning();
     if (kind == PopupObjectKind::Waypoint && number >= 1 && number <= data::WaypointSlots)
         context.attachment = data::WaypointTable[number].AttachmentFile;
@@ -358,10 +358,10 @@ void TfmMainForm::showEvent(QShowEvent* event)
     if (!firstShow_) return;
     firstShow_ = false;
     // The settings have been read by now: the menus follow them.
-    ApplyReceiverMenus(GpsMake, GpsModel);
-    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(AutoLogTrackToMap);
-    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(AutoLogTrackToFile);
-    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(MapFindLockDir);
+    ApplyReceiverMenus(TheSettings().GpsMake, TheSettings().GpsModel);
+    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(TheSettings().AutoLogTrackToMap);
+    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(TheSettings().AutoLogTrackToFile);
+    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(TheSettings().MapFindLockDir);
     FillRecentMapsMenu();
 }
 
@@ -378,7 +378,7 @@ void TfmMainForm::LayoutUserToolbar() { app::LayoutUserToolbar(*this); }
 
 void TfmMainForm::ShowUserToolbar()
 {
-    UserToolbarVisible = true;
+    TheSettings().UserToolbarVisible = true;
     toolbar1Bar->show();
     if (QAction* a = Item("UserToolbar1")) a->setChecked(true);
     LayoutUserToolbar();
@@ -386,14 +386,14 @@ void TfmMainForm::ShowUserToolbar()
 
 void TfmMainForm::HideUserToolbar()
 {
-    UserToolbarVisible = false;
+    TheSettings().UserToolbarVisible = false;
     toolbar1Bar->hide();
     if (QAction* a = Item("UserToolbar1")) a->setChecked(false);
 }
 
 void TfmMainForm::bHideBarClick()
 {
-    ToolbarVisible = false;
+    TheSettings().ToolbarVisible = false;
     for (QAction* a : dpnPanel1->actions()) a->setVisible(a->objectName() == "place_bShowBar");
     if (QAbstractButton* b = Button("bShowBar")) b->show();
     if (QAction* a = Item("MainToolbar1")) a->setChecked(false);
@@ -401,7 +401,7 @@ void TfmMainForm::bHideBarClick()
 
 void TfmMainForm::bShowBarClick()
 {
-    ToolbarVisible = true;
+    TheSettings().ToolbarVisible = true;
     for (QAction* a : dpnPanel1->actions()) {
         const QString name = a->objectName();
         if (name.startsWith("place_")) {
@@ -536,7 +536,8 @@ void TfmMainForm::ZoomToFitWindow()
 {
     const int cw = ScrollBox1->ClientWidth(), ch = ScrollBox1->ClientHeight();
     if (cw <= 0 || ch <= 0 || ZoomCombo->count() == 0) return;
-    const double r = std::max(static_cast<double>(MapImageWidth) / cw, static_cast<double>(MapImageHeight) / ch);
+    const double r = std::max(static_cast<double>(TheMapSession().MapImageWidth) / cw,
+                              static_cast<double>(TheMapSession().MapImageHeight) / ch);
     int chosen = 0;
     for (int i = ZoomCombo->count() - 1; i >= 0; --i) {
         const double v = TextToFloat(platform::FromQString(ZoomCombo->itemText(i)));
@@ -660,7 +661,7 @@ void TfmMainForm::RegisterCommands()
         SetMapFindLock(locked);
     });
     reg("LocktoCurrentmapPath1Click", [this] {
-        const bool locked = !MapFindLockDir;
+        const bool locked = !TheSettings().MapFindLockDir;
         if (QAction* item = Item("LocktoCurrentmapPath1")) item->setChecked(locked);
         if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(locked);
         SetMapFindLock(locked);
@@ -696,13 +697,14 @@ void TfmMainForm::RegisterCommands()
             OpenAttachmentCommand(data::MapFeatureTable[popupNumber_].AttachedFile);
     });
     reg("RunImg2Kvfprogram1Click", [] {
-        const CompanionCommand cmd = Img2KvfCommand(GetProgramFolder(), MapImageFileName);
+        const CompanionCommand cmd = Img2KvfCommand(GetProgramFolder(), TheMapSession().MapImageFileName);
         if (!Desktop().StartProgram(cmd.Program, cmd.Arguments))
             platform::ShowMessage(ResourceString("Unable to start") + " " + cmd.Program);
     });
     reg("PrintDRGMaptoScale1Click", [this] {
-        if (!MapLoaded) return;
-        if (!MapPrintAllowed(ScrollBox1->NoScroll(), MapImageWidth, MapImageHeight, ZoomPercent)) {
+        if (!TheMapSession().MapLoaded) return;
+        if (!MapPrintAllowed(ScrollBox1->NoScroll(), TheMapSession().MapImageWidth, TheMapSession().MapImageHeight,
+                             TheMapSession().ZoomPercent)) {
             platform::ShowMessage(ResourceString(LargeMapPrintMessage));
             return;
         }
@@ -820,15 +822,16 @@ void TfmMainForm::RegisterCommands()
     reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
-        AlwaysCheckForNewMap = !AlwaysCheckForNewMap;
+        TheSettings().AlwaysCheckForNewMap = !TheSettings().AlwaysCheckForNewMap;
         if (QWidget* mm = FindForm("fmMovingMapControl"))
-            if (auto* b = mm->findChild<QAbstractButton*>("bCheck4NewMap")) b->setChecked(AlwaysCheckForNewMap);
+            if (auto* b = mm->findChild<QAbstractButton*>("bCheck4NewMap"))
+                b->setChecked(TheSettings().AlwaysCheckForNewMap);
     });
     for (int code = 53; code <= 60; ++code)
         RegisterCommand("KeyReceiver" + std::to_string(code), [this, code] {
             const auto handlers = ReceiverCommandHandlers(
                 code, [this](const std::string& menu) { QAction* a = Item(menu); return a && a->isVisible(); },
-                GpsModel);
+                TheSettings().GpsModel);
             for (const std::string& h : handlers) RunCommand(h, CaptionOfHandler(h));
         });
 
@@ -840,20 +843,20 @@ void TfmMainForm::RegisterCommands()
         if (QAbstractButton* b = Button("bShowPointControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
     });
     reg("KeyToggleLatLonGrid", [this] {
-        LatLonGridSettings.GridOn = !LatLonGridSettings.GridOn;
+        TheMapSession().LatLonGridSettings.GridOn = !TheMapSession().LatLonGridSettings.GridOn;
         Map3->update();
     });
     reg("KeyToggleOtherGrid", [this] {
-        OtherGridSettings.GridOn = !OtherGridSettings.GridOn;
+        TheMapSession().OtherGridSettings.GridOn = !TheMapSession().OtherGridSettings.GridOn;
         Map3->update();
     });
     reg("KeyToggleWaypoints", [] {
-        WaypointsShown = !WaypointsShown;
-        ShowWaypointControls(WaypointsShown);
+        TheSettings().WaypointsShown = !TheSettings().WaypointsShown;
+        ShowWaypointControls(TheSettings().WaypointsShown);
     });
     reg("KeyToggleEvents", [] {
-        EventsShown = !EventsShown;
-        ShowEventControls(EventsShown);
+        TheSettings().EventsShown = !TheSettings().EventsShown;
+        ShowEventControls(TheSettings().EventsShown);
     });
     reg("KeyTrack1QuickClear", [this] {
         data::TrackTable[1].TrackSaved = true;

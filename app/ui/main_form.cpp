@@ -172,7 +172,7 @@ TfmMainForm::~TfmMainForm()
 void TfmMainForm::FormCreate()
 {
     const int dpi = logicalDpiX();
-    ScreenScaleFactor = dpi / 96.0;
+    TheSettings().ScreenScaleFactor = dpi / 96.0;
     RegisteredMessageId = 0xC000;  // the program interface's own message code
     MapButtonDown = false;
     ScrollBox1->setEraseBackground(true);
@@ -183,28 +183,28 @@ void TfmMainForm::FormCreate()
     ScreenBitsPerPixel = screen ? screen->depth() : 24;
     ScreenPlanes = 1;
     ScreenColourBits = ScreenBitsPerPixel * ScreenPlanes;
-    TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
+    TheProgramFiles().TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
 
-    EventsEnabled = true;
-    WaypointCapacity = 250;
-    EventCapacity = 500;
-    TrackPointCapacity = 1999;
-    GpsTrackCount = 1;
-    ReservedWaypointRange = {1, 20};
+    TheSettings().EventsEnabled = true;
+    TheSettings().WaypointCapacity = 250;
+    TheSettings().EventCapacity = 500;
+    TheSettings().TrackPointCapacity = 1999;
+    TheSettings().GpsTrackCount = 1;
+    TheSettings().ReservedWaypointRange = {1, 20};
     CursorImageX = CursorImageY = 0;
-    MapToolMode = 0;
+    TheMapSession().MapToolMode = 0;
 
     LoadProgramCursors();
-    ImageLoaded = false;
-    MapImageFileName.clear();
-    CurrentMapFile.clear();
+    TheMapSession().ImageLoaded = false;
+    TheMapSession().MapImageFileName.clear();
+    TheMapSession().CurrentMapFile.clear();
 
     // The moving map's exchange flag left over from an earlier run.
-    const std::string flag = platform::FindFileNoCase(ProgramFolder, "mmfile.flg");
+    const std::string flag = platform::FindFileNoCase(TheProgramFiles().ProgramFolder, "mmfile.flg");
     if (!flag.empty()) std::remove(flag.c_str());
 
     StartupStepsOf().BuildUserToolbar(*this);
-    ScrollBox1->SetLineStep(MapScrollIncrement);
+    ScrollBox1->SetLineStep(TheSettings().MapScrollIncrement);
 }
 
 void TfmMainForm::SetMap3Cursor(int number)
@@ -242,25 +242,25 @@ void TfmMainForm::ExitItemClick() { close(); }
 
 void TfmMainForm::WptFileButtonClick()
 {
-    if (!IsBlank(WaypointFileName))
+    if (!IsBlank(TheMapSession().WaypointFileName))
         data::WriteWaypointFile(true, false);
-    else if (!WaypointsSaved)
+    else if (!TheMapSession().WaypointsSaved)
         data::WriteWaypointFile(false, false);
 }
 
 void TfmMainForm::EventFileButtonClick()
 {
-    if (!IsBlank(EventFileName))
+    if (!IsBlank(TheMapSession().EventFileName))
         data::WriteEventFile(true, false);
-    else if (!EventsSaved)
+    else if (!TheMapSession().EventsSaved)
         data::WriteEventFile(false, false);
 }
 
 void TfmMainForm::RouteFileButtonClick()
 {
-    if (!IsBlank(RouteFileName))
+    if (!IsBlank(TheMapSession().RouteFileName))
         data::WriteRouteFile(true);
-    else if (!RoutesSaved)
+    else if (!TheMapSession().RoutesSaved)
         data::WriteRouteFile(false);
 }
 
@@ -275,9 +275,9 @@ void TfmMainForm::TrackFileButtonClick()
 
 void TfmMainForm::MapFileButtonClick()
 {
-    if (IsBlank(MapFileName)) return;
-    CurrentMapFile = MapFileName;
-    data::WriteMapFileReportingErrors(CurrentMapFile);
+    if (IsBlank(TheMapSession().MapFileName)) return;
+    TheMapSession().CurrentMapFile = TheMapSession().MapFileName;
+    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
 }
 
 void TfmMainForm::InstallLoadSubmenu()
@@ -290,17 +290,17 @@ void TfmMainForm::InstallLoadSubmenu()
 
 void TfmMainForm::ActiveFormChanged()
 {
-    if (UpdatesSuspended || closing_) return;
+    if (TheMapSession().UpdatesSuspended || closing_) return;
     DrawCursorLine('r', 1, 1, 1, 1);
     const QWindow* active = QGuiApplication::focusWindow();
     const bool mainActive = active && active == windowHandle();
-    if (ScreenColourBits <= 8 || (CursorLineMode && mainActive)) map1->update();
+    if (ScreenColourBits <= 8 || (TheMapSession().CursorLineMode && mainActive)) map1->update();
 }
 
 void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2)
 {
-    if (UpdatesSuspended || closing_) return;
-    if (!CursorLineMode || !KeysReleased) return;
+    if (TheMapSession().UpdatesSuspended || closing_) return;
+    if (!TheMapSession().CursorLineMode || !KeysReleased) return;
     if (mode == 'e') {
         CursorLine = {};
         return;
@@ -308,7 +308,7 @@ void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat
     if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0)) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     auto toPixel = [](double lat, double lon, int& x, int& y) {
-        if (!MapLoaded) return false;
+        if (!TheMapSession().MapLoaded) return false;
         LatLonToMapPixel(x, y, lat, lon);
         return x != kPixelFailed;
     };
@@ -345,10 +345,12 @@ void TfmMainForm::MouseWheel(int deltaY, int deltaX, bool middleButtonHeld)
 
 void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
 {
-    const int step = MapScrollIncrement;
+    const int step = TheSettings().MapScrollIncrement;
     const TScrollCode code = forward ? scLineDown : scLineUp;
     if (axis == Qt::Vertical) {
-        if (forward && static_cast<int>(MapImageHeight / ZoomScale) <= ScrollBox1->ClientHeight()) return;
+        if (forward &&
+            static_cast<int>(TheMapSession().MapImageHeight / TheMapSession().ZoomScale) <= ScrollBox1->ClientHeight())
+            return;
         int pos = ScrollBox1->vPosition();
         if (ScrollBox1->OnVScroll) ScrollBox1->OnVScroll(ScrollBox1, code, pos);
         ScrollBox1->setVPosition(ScrollBox1->vPosition() + (forward ? step : -step));
@@ -366,13 +368,13 @@ bool TfmMainForm::FormClose()
     using platform::MessageDlg;
     using platform::ModalResult;
     using platform::MsgDlgType;
-    if (AskBeforeQuitting
+    if (TheSettings().AskBeforeQuitting
         && MessageDlg(ResourceString("Do you really want to Quit") + kCrLf, MsgDlgType::Confirmation,
                       platform::mbYesNo) != ModalResult::Yes)
         return false;
 
-    if (CursorLineMode) {
-        CursorLineMode = false;
+    if (TheMapSession().CursorLineMode) {
+        TheMapSession().CursorLineMode = false;
         if (auto* bLine = findChild<QAbstractButton*>("bLine")) bLine->setChecked(false);
         map1->update();
     }
@@ -384,24 +386,28 @@ bool TfmMainForm::FormClose()
     auto keep = [&](const std::string& text) {
         return MessageDlg(text + discard, MsgDlgType::Warning, platform::mbYesNo) != ModalResult::Yes;
     };
-    if (!IsBlank(MapFileName) && !MapFileSaved
+    if (!IsBlank(TheMapSession().MapFileName) && !TheMapSession().MapFileSaved
         && keep(ResourceString("The current Map File has changes which have not been Saved")))
         return false;
-    if (!WaypointsSaved && keep(ResourceString("The Waypoints Loaded have changes which have not been Saved")))
+    if (!TheMapSession().WaypointsSaved &&
+        keep(ResourceString("The Waypoints Loaded have changes which have not been Saved")))
         return false;
-    if (!EventsSaved && keep(ResourceString("The Events Loaded have changes which have not been Saved")))
+    if (!TheMapSession().EventsSaved &&
+        keep(ResourceString("The Events Loaded have changes which have not been Saved")))
         return false;
     for (int track = 1; track <= 75; ++track)
         if (!steps.TrackSaved(track)
             && keep(ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " "
                     + ResourceString("has changes which have not been Saved")))
             return false;
-    if (!PointsSaved && keep(ResourceString("The Points Loaded have changes which have not been Saved")))
+    if (!TheMapSession().PointsSaved &&
+        keep(ResourceString("The Points Loaded have changes which have not been Saved")))
         return false;
     if (steps.MapCreateFeatureUnsaved()
         && keep(ResourceString("The MapCreate Feature being Edited has changes which have not been Saved")))
         return false;
-    if (!RoutesSaved && keep(ResourceString("The Routes Loaded have changes which have not been Saved")))
+    if (!TheMapSession().RoutesSaved &&
+        keep(ResourceString("The Routes Loaded have changes which have not been Saved")))
         return false;
 
     ShutDown();
@@ -418,13 +424,13 @@ void TfmMainForm::EndWithoutQuestions()
 void TfmMainForm::ShutDown()
 {
     closing_ = true;
-    UpdatesSuspended = true;
-    CursorLineMode = false;
+    TheMapSession().UpdatesSuspended = true;
+    TheMapSession().CursorLineMode = false;
     StartupSteps& steps = StartupStepsOf();
     steps.StopMovingMap();
     steps.InitTrackFlags();
     steps.ClearAllTracks(false);
-    PointsSaved = true;
+    TheMapSession().PointsSaved = true;
     steps.ClearAllPointSets(false);
     if (QWidget* overview = FindForm("fmMapView")) overview->close();
     steps.CloseMapImageReaders();
@@ -446,14 +452,14 @@ void TfmMainForm::WriteShutdownSettings()
     const std::string path = SettingsFilePath();
     try {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
-        ini.WriteString("System", "Last Map File", CurrentMapFile);
+        ini.WriteString("System", "Last Map File", TheMapSession().CurrentMapFile);
         ini.WriteString("System", "Last Map Zoom", platform::FromQString(ZoomCombo->currentText()));
         ini.WriteInteger("System", "Last Map X", ScrollBox1->hPosition());
         ini.WriteInteger("System", "Last Map Y", ScrollBox1->vPosition());
-        ini.WriteString("System", "MapView Size", MapViewSize);
-        ini.WriteString("System", "Last Map File Path", MapFileFolder);
-        ini.WriteString("System", "Last Data File Path", DataFileFolder);
-        ini.WriteString("System", "Last Image File Path", ImageFileFolder);
+        ini.WriteString("System", "MapView Size", TheMapSession().MapViewSize);
+        ini.WriteString("System", "Last Map File Path", TheProgramFiles().MapFileFolder);
+        ini.WriteString("System", "Last Data File Path", TheProgramFiles().DataFileFolder);
+        ini.WriteString("System", "Last Image File Path", TheProgramFiles().ImageFileFolder);
         MRUManager1.SaveToIni(ini);
         ini.Save(path);
     } catch (const platform::ProfileWriteError& e) {

@@ -28,7 +28,8 @@ constexpr std::int64_t kMaxSavedPixels = 166666667;
 
 void SaveMapToImageFile(bool twoColours)
 {
-    if (const std::string message = MapImageTooLargeMessage(MapImageWidth, MapImageHeight, DeveloperMode);
+    if (const std::string message = MapImageTooLargeMessage(
+            TheMapSession().MapImageWidth, TheMapSession().MapImageHeight, TheProgramFiles().DeveloperMode);
         !message.empty()) {
         platform::ShowMessage(message);
         return;

@@ -134,7 +134,7 @@ public:
             {"nmea", gps::SendWplWaypoints},
         };
         for (auto [make, send] : senders)
-            if (app::GpsMake == make) {
+            if (app::TheSettings().GpsMake == make) {
                 send("wplist");
                 return true;
             }
@@ -145,7 +145,7 @@ public:
     {
         data::ElevationSource* source = data::InstalledElevationSource();
         if (!source) return false;
-        feet = source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation;
+        feet = source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation;
         return true;
     }
     bool FindMapFor(const char* key, double lat, double lon) override

@@ -80,7 +80,7 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(MapToolMode) : cursor);
+        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(TheMapSession().MapToolMode) : cursor);
     }
     void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
     void WindowClosed() override

@@ -113,14 +113,16 @@ void InstallClickNotifications(mapview::MapPane& pane)
 
 void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
 {
-    if (ToolDown(form, "bTrackPoint") || ToolDown(form, "bCreatePoint") || MapToolMode == mapview::kToolMark) return;
+    if (ToolDown(form, "bTrackPoint") || ToolDown(form, "bCreatePoint") ||
+        TheMapSession().MapToolMode == mapview::kToolMark)
+        return;
     const double lat = MapPixelToLat(imageX, imageY), lon = MapPixelToLon(imageX, imageY);
     // A map without calibration has no position to report or centre on.
     if (lat == app::NoPosition || lon == app::NoPosition) return;
     if (navigation::ProgramInterface().MapDoubleClickNotify) {
         std::string zone;
         double easting = 0, northing = 0;
-        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, TheMapSession().SourceDatumIndex);
         SendClickNotification(162, MapDoubleClickLine(imageX, imageY, lat, lon, zone, easting, northing));
     }
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);

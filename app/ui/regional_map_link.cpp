@@ -21,12 +21,12 @@ void UpdateRegMapForm(double lat, double lon)
         const mapview::MapPane* pane = mapview::ActiveMapPane();
         if (!pane) return;
         const mapview::PaneView view = pane->View();
-        const int x = RoundHalfEven(100 / ZoomPercent * (view.h + view.clientWidth / 2));
-        const int y = RoundHalfEven(100 / ZoomPercent * (view.v + view.clientHeight / 2));
+        const int x = RoundHalfEven(100 / TheMapSession().ZoomPercent * (view.h + view.clientWidth / 2));
+        const int y = RoundHalfEven(100 / TheMapSession().ZoomPercent * (view.v + view.clientHeight / 2));
         lat = MapPixelToLat(x, y);
         lon = MapPixelToLon(x, y);
     }
-    regional->CentreOnPosition(SourceDatumIndex, lat, lon);
+    regional->CentreOnPosition(TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 void InstallRegionalMapLink()

@@ -41,7 +41,7 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor >= 0 ? cursor : mapview::MapToolCursor(MapToolMode));
+        form_.SetMap3Cursor(cursor >= 0 ? cursor : mapview::MapToolCursor(TheMapSession().MapToolMode));
     }
     void EditorClosed() override
     {

@@ -127,7 +127,7 @@ void ApplyLanguageToolbarFonts()
     };
     if (!fmMainForm) return;
     for (const FontChange& change : kChanges) {
-        if (LanguageCode != change.language) continue;
+        if (TheProgramFiles().LanguageCode != change.language) continue;
         for (const char* name : change.narrow)
             if (auto* w = fmMainForm->findChild<QWidget*>(name)) {
                 QFont f = w->font();
@@ -204,7 +204,7 @@ std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
 
 void SetWindowTogglesAtStart(TfmMainForm& main)
 {
-    if (ShowZoomWindow)
+    if (TheMapSession().ShowZoomWindow)
         if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
     // No empty window stands behind a toggle: one whose window is not built yet starts up.
     static constexpr std::pair<const char*, const char*> kToggles[] = {
@@ -238,29 +238,29 @@ void ApplyMarkerFiles()
         std::vector<const char*> items;   // made visible when the file is there
     };
     const Marker kMarkers[] = {
-        {"IndexHatchPolygon.dat", &HatchIndexPolygons, {}},
-        {"apLog.dat", &LogAutopilotOutput, {}},
+        {"IndexHatchPolygon.dat", &TheSettings().HatchIndexPolygons, {}},
+        {"apLog.dat", &TheSettings().LogAutopilotOutput, {}},
         {"movemapcal.dat", nullptr, {"N45", "MoveMapCalibration1"}},
         {"dshift.dat", nullptr, {"N45", "DatumShift1"}},
-        {"usemsiplanet.dat", &UseMsiPlanet, {}},
+        {"usemsiplanet.dat", &TheSettings().UseMsiPlanet, {}},
         {"img2kvf.exe", nullptr, {"N38", "RunImg2Kvfprogram1"}},
         {"showcornermarkers.dat", &ShowCornerMarkers, {}},
-        {"showcalcornermarkers.dat", &ShowCalCornerMarkers, {}},
-        {"lognmea.dat", &LogNmea, {}},
-        {"mmscrollmap.dat", &MmScrollMap, {}},
-        {"showcalpoints.dat", &ShowCalPoints, {}},
+        {"showcalcornermarkers.dat", &TheSettings().ShowCalCornerMarkers, {}},
+        {"lognmea.dat", &TheSettings().LogNmea, {}},
+        {"mmscrollmap.dat", &TheSettings().MmScrollMap, {}},
+        {"showcalpoints.dat", &TheSettings().ShowCalPoints, {}},
         {"multitrack.dat", nullptr, {"MultiTrack1"}},
         {"showMFT.dat", nullptr, {"TrovimapperNZTMapFiles1"}},
         {"showECW.dat", nullptr, {"ECWMaps1"}},
-        {"auslig.dll", &AusligTiff, {}},
-        {"ecwfull.dat", &EcwFullLoad, {}},
-        {"sidfull.dat", &SidFullLoad, {}},
-        {"sidscrollbar.dat", &SidScrollBar, {}},
-        {"tiffull.dat", &TiffFullLoad, {}},
-        {"bsbfull.dat", &BsbFullLoad, {}},
-        {"tripmate.dat", &TripmateWakeUp, {}},
-        {"showmm.dat", &ShowMmInfo, {}},
-        {"showxy.dat", &ShowXyInfo, {}},
+        {"auslig.dll", &TheSettings().AusligTiff, {}},
+        {"ecwfull.dat", &TheSettings().EcwFullLoad, {}},
+        {"sidfull.dat", &TheSettings().SidFullLoad, {}},
+        {"sidscrollbar.dat", &TheSettings().SidScrollBar, {}},
+        {"tiffull.dat", &TheSettings().TiffFullLoad, {}},
+        {"bsbfull.dat", &TheSettings().BsbFullLoad, {}},
+        {"tripmate.dat", &TheSettings().TripmateWakeUp, {}},
+        {"showmm.dat", &TheSettings().ShowMmInfo, {}},
+        {"showxy.dat", &TheSettings().ShowXyInfo, {}},
         {"duz.dat", &DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
         {"qmb.dat", nullptr, {"QMBFindMap1", "QMBDrawTrack1"}},
         {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
@@ -273,9 +273,9 @@ void ApplyMarkerFiles()
         SetVisible(m.items, true);
     }
     // These three are set either way.
-    PaletteTechnique1 = ProgramFileExists("tech1.dat");
-    SelectMapPalette = !ProgramFileExists("tech3.dat");
-    Jpeg64 = ProgramFileExists("jpg64.dat");
+    TheSettings().PaletteTechnique1 = ProgramFileExists("tech1.dat");
+    TheSettings().SelectMapPalette = !ProgramFileExists("tech3.dat");
+    TheSettings().Jpeg64 = ProgramFileExists("jpg64.dat");
 }
 
 void ReadCommandLineSwitches(const std::vector<std::string>& params)
@@ -295,7 +295,7 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
 {
     if (const std::string* param = FindParameter(params, ".MAP")) {
         try {
-            const std::string path = ResolveParameterFile(*param, MapFilePath);
+            const std::string path = ResolveParameterFile(*param, TheProgramFiles().MapFilePath);
             if (IsBlank(path))
                 steps.NewBlankMap(true);
             else
@@ -318,7 +318,7 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
             return;
         }
     }
-    if (LoadLastMap) {
+    if (TheSettings().LoadLastMap) {
         QCoreApplication::processEvents();
         const std::string file = ini.ReadString("System", "Last Map File", "");
         std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
@@ -329,10 +329,11 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
                 steps.NewBlankMap(true);
             else
                 steps.OpenMap(file);
-            if (LoadLastZoom) {
+            if (TheSettings().LoadLastZoom) {
                 if (zoom != "100") {
                     const double z = StrToInt(zoom);  // a bad text ends in the blank map below
-                    if (z * MapImageWidth * 0.01 > 32767 || z * MapImageHeight * 0.01 > 32767) {
+                    if (z * TheMapSession().MapImageWidth * 0.01 > 32767 ||
+                        z * TheMapSession().MapImageHeight * 0.01 > 32767) {
                         zoom = "100";
                         x = y = 0;
                     }
@@ -353,7 +354,7 @@ void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const
 {
     const std::string* param = FindParameter(params, "." + kind);
     if (!param) return;
-    const std::string path = ResolveParameterFile(*param, DataFilePath);
+    const std::string path = ResolveParameterFile(*param, TheProgramFiles().DataFilePath);
     if (IsBlank(path)) return;
     if (kind == "WPT") steps.ReadWaypointFile(path);
     else if (kind == "EVT") steps.ReadEventFile(path);
@@ -411,11 +412,11 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     platform::LanguageLibrary language;
     const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
     if (!code.empty()) {
-        LanguageCode = UpperCaseText(code);
-        IniFileName = "trovim_" + code + ".ini";
-        HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
+        TheProgramFiles().LanguageCode = UpperCaseText(code);
+        TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
+        TheProgramFiles().HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
     }
-    DeveloperMode = ProgramFileExists("1.dev");
+    TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
     LoadLocalizedDefaults();
 
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
@@ -433,17 +434,17 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     InstallClickNotifications(pane);
     SetWindowTogglesAtStart(*main);
 
-    KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
-    if (KivMCPresent) {
+    TheSettings().KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
+    if (TheSettings().KivMCPresent) {
         main->SetControlTag("bKivMC", 0);
         main->SetControlTag("d14", 0);
     }
-    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, KivMCPresent);
+    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, TheSettings().KivMCPresent);
 
     if (const QScreen* screen = main->screen())
         FitToolbar(screen->geometry().width(), static_cast<int>(main->logicalDpiX()));
 
-    if (MainWindowMaximized) {
+    if (TheSettings().MainWindowMaximized) {
         // Also sized to the screen for displays without a window manager.
         if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
         main->showMaximized();
@@ -466,12 +467,12 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->SetControlVisible("N3D1", true);
     steps.PruneMapFolderIndex();
     geodesy::NtfFranceDatumIndex = steps.FindDatumIndex("NTF France");
-    DuzMode = TiffFullLoad = BsbFullLoad = false;
+    DuzMode = TheSettings().TiffFullLoad = TheSettings().BsbFullLoad = false;
     ApplyMarkerFiles();
     if (steps.LoadRikEngine()) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
-    if (!ToolbarVisible) steps.bHideBarClick();
-    if (UserToolbarVisible)
+    if (!TheSettings().ToolbarVisible) steps.bHideBarClick();
+    if (TheSettings().UserToolbarVisible)
         steps.ShowUserToolbar();
     else
         steps.HideUserToolbar();

@@ -116,7 +116,7 @@ public:
     void StartMovingMap(bool, int inputMode) override { navigation::StartMovingMap(inputMode); }
 
     void MarkKeyCommandsAvailable(const std::vector<int>& codes) override { ::app::MarkKeyCommandsAvailable(codes); }
-    void PruneMapFolderIndex() override { mapview::PruneMapFolderIndex(ProgramFolder); }
+    void PruneMapFolderIndex() override { mapview::PruneMapFolderIndex(TheProgramFiles().ProgramFolder); }
     int FindDatumIndex(const std::string& name) override { return geodesy::FindDatumIndex(name); }
     bool LoadRikEngine() override { return platform::RikEngineAvailable(); }
     void bHideBarClick() override
@@ -166,7 +166,7 @@ StartupSteps* installed = nullptr;
 
 int IdleStartupSteps::OpenMap(const std::string& file)
 {
-    CurrentMapFile = file;
+    TheMapSession().CurrentMapFile = file;
     return 0;
 }
 

@@ -72,13 +72,13 @@ QLabel* PositionField(QWidget* parent, const char* name, int width, const QStrin
 // and minutes, degrees minutes and seconds), as the read-out's own formatter writes them.
 QStringList WidestPositionTexts(bool latitude)
 {
-    const std::string kept = LatLonFormat;
+    const std::string kept = TheMapSession().LatLonFormat;
     QStringList texts;
     for (const char* format : {"d", "dm", "dms"}) {
-        LatLonFormat = format;
+        TheMapSession().LatLonFormat = format;
         texts << platform::ToQString(latitude ? FormatLatitudeText(-88.888888) : FormatLongitudeText(-178.888888));
     }
-    LatLonFormat = kept;
+    TheMapSession().LatLonFormat = kept;
     return texts;
 }
 
@@ -227,7 +227,7 @@ void SetMainToolbarEntryVisible(TfmMainForm& form, QWidget* control, bool visibl
     if (!holder || holder->parentWidget() != bar) return;
     if (holder != control && (!holder->layout() || holder->layout()->count() != 1)) return;
     for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == holder) a->setVisible(visible && ToolbarVisible);
+        if (bar->widgetForAction(a) == holder) a->setVisible(visible && TheSettings().ToolbarVisible);
 }
 
 void BuildPositionBar(TfmMainForm& form)
@@ -290,8 +290,8 @@ void BuildUserToolbar(TfmMainForm& form)
         settings.Entries = {FindKeyCommand(40)};
     }
     form.UserToolbarSettingsInUse = settings;
-    UserToolbarPosition = settings.Position;
-    UserToolbarFlow = settings.Flow;
+    TheSettings().UserToolbarPosition = settings.Position;
+    TheSettings().UserToolbarFlow = settings.Flow;
     form.tbLine->hide();
     form.bCustToolbar->hide();
     int slot = 0;
@@ -334,7 +334,7 @@ void LayoutUserToolbar(TfmMainForm& form)
     if (form.toolBarArea(form.toolbar1Bar) != area) {
         form.removeToolBar(form.toolbar1Bar);
         form.addToolBar(area, form.toolbar1Bar);
-        form.toolbar1Bar->setVisible(UserToolbarVisible);
+        form.toolbar1Bar->setVisible(TheSettings().UserToolbarVisible);
     }
     int limit = 0;
     if (across) {

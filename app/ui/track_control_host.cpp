@@ -89,7 +89,7 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(MapToolMode) : cursor);
+        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(TheMapSession().MapToolMode) : cursor);
     }
     void SetTrackPointHints(bool) override { RefreshAllObjectHints(); }
     void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }

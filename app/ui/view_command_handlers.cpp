@@ -350,13 +350,13 @@ void RegisterFormatCommands(app::TfmMainForm& form)
     InstallPositionMenus(form);
     for (int i = 0; i < int(std::size(kGrids)); ++i)
         app::RegisterCommand(std::string(kGrids[i].item) + "Click", [&form, i] {
-            app::PositionFormat = app::AlternateGridCode(i);
+            app::TheMapSession().PositionFormat = app::AlternateGridCode(i);
             RepositionAfterFormatChange(form);
         });
     for (const auto& f : kLatLonFormats) {
         const std::string format = f.format;
         app::RegisterCommand(std::string(f.item) + "Click", [&form, format] {
-            app::LatLonFormat = format;
+            app::TheMapSession().LatLonFormat = format;
             RepositionAfterFormatChange(form);
         });
     }
@@ -364,7 +364,7 @@ void RegisterFormatCommands(app::TfmMainForm& form)
         const std::string item = s.item;
         const double degrees = s.degrees;
         app::RegisterCommand(item + "Click", [&form, item, degrees] {
-            app::LatLonGridSettings.LineInterval = degrees;
+            app::TheMapSession().LatLonGridSettings.LineInterval = degrees;
             for (const auto& other : kLineSpacings) SetChecked(form, other.item, false);
             app::StoreOverview().RefreshOverview();
             SetChecked(form, item, true);
@@ -421,10 +421,11 @@ void RegisterDisplayCommands(MapPane& pane)
     app::RegisterCommand("AttachCursorLinetoPosition1Click", [&form] { form.Map3->update(); });
     app::RegisterCommand("ShowCompassatCursor1Click", [&form] {
         const QAction* item = form.Item("ShowCompassatCursor1");
-        app::CompassAtCursor = item && item->isChecked();
-        app::CompassAtCursorX = app::CursorImageX;
-        app::CompassAtCursorY = app::CursorImageY;
-        navigation::MovingMapStateOf().NorthAngle = app::MapNorthAngle(app::CompassAtCursorX, app::CompassAtCursorY);
+        app::TheMapSession().CompassAtCursor = item && item->isChecked();
+        app::TheMapSession().CompassAtCursorX = app::CursorImageX;
+        app::TheMapSession().CompassAtCursorY = app::CursorImageY;
+        navigation::MovingMapStateOf().NorthAngle =
+            app::MapNorthAngle(app::TheMapSession().CompassAtCursorX, app::TheMapSession().CompassAtCursorY);
         form.Map3->update();
     });
     app::RegisterCommand("Test1Click", [&form] {
@@ -435,7 +436,7 @@ void RegisterDisplayCommands(MapPane& pane)
         QAbstractButton* b = form.Button("bZoomWindow");
         const bool down = b && b->isChecked();
         SetChecked(form, "ZoomWindow1", down);
-        if (down && !app::ImageLoaded) {
+        if (down && !app::TheMapSession().ImageLoaded) {
             if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
             platform::MessageDlg(app::ResourceString("Zoom Window cannot be displayed without an Image Loaded"),
                                  platform::MsgDlgType::Warning, platform::mbOK);
@@ -460,7 +461,7 @@ void RegisterDisplayCommands(MapPane& pane)
             SetChecked(form, "MapLegend1", false);
             return;
         }
-        if (FindLegendFile(app::MapImageFileName, app::MapFileName).empty()) {
+        if (FindLegendFile(app::TheMapSession().MapImageFileName, app::TheMapSession().MapFileName).empty()) {
             platform::ShowMessage(app::ResourceString("There is no Legend for this map"));
             b->setChecked(false);
             return;

@@ -57,7 +57,7 @@ void ShowFromHelpFile(const std::string& helpFile, const std::string& topicAndAn
 void ShowHelpWindowPage(const std::string& kind, const std::string& topic, const std::string& anchor, bool flag,
                         int delay)
 {
-    if (!LoadHtmlHelp(HelpFolderOf(HelpFileName))) return;
+    if (!LoadHtmlHelp(HelpFolderOf(TheProgramFiles().HelpFileName))) return;
     if (!helpForm) helpForm = new TfmHelp;
     helpForm->ShowHelpPage(kind, topic, flag, anchor);
     DelayWithMessages(delay);
@@ -129,7 +129,7 @@ void ShowHelpTopic(const std::string& kind, const std::string& topic, const std:
     } else if (kind == "hkivmc") {
         ShowFromHelpFile("kivmc.chm", topic + anchor);
     } else {
-        ShowFromHelpFile(HelpFileName, topic + anchor);
+        ShowFromHelpFile(TheProgramFiles().HelpFileName, topic + anchor);
     }
 }
 
@@ -167,7 +167,7 @@ void TfmHelp::ShowHelpPage(const std::string& kind, const std::string& page, boo
     if (kind == "startup")
         Pane->ShowPage(platform::ExecutableFolder(), page);
     else if (kind == "start" || kind == "getstart")
-        Pane->ShowPage(HelpFolderOf(HelpFileName), page);
+        Pane->ShowPage(HelpFolderOf(TheProgramFiles().HelpFileName), page);
     else
         Pane->clear();
     exec();

@@ -58,7 +58,7 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
             RestoreFormPosition({x(), y(), width(), height()}, placeSection_, defaultLeft, defaultTop);
         move(place.Left, place.Top);
     }
-    const QDir dir(platform::ToQString(ProgramFolder + "/" + folder));
+    const QDir dir(platform::ToQString(TheProgramFiles().ProgramFolder + "/" + folder));
     for (const QString& name : dir.entryList({"*.bmp", "*.BMP"}, QDir::Files)) {
         const QImage image(dir.filePath(name));
         if (image.isNull()) continue;

@@ -56,7 +56,7 @@ void TfmElevScanDems::Timer1Timer()
 
 void RunDemScan()
 {
-    if (!app::ElevationSettings.UseElevation) return;
+    if (!app::TheSettings().ElevationSettings.UseElevation) return;
     TfmElevScanDems window;
     window.exec();
     if (window.Rejected.empty()) return;

@@ -57,7 +57,7 @@ TfmElevConfig::~TfmElevConfig() = default;
 
 void TfmElevConfig::FormCreate()
 {
-    const auto& s = app::ElevationSettings;
+    const auto& s = app::TheSettings().ElevationSettings;
     ui->cUseElevation->setChecked(s.UseElevation);
     ui->cElevationDisplayStartup->setChecked(s.Display);
     ui->cFilterElevation->setChecked(s.Filter);
@@ -98,7 +98,7 @@ void TfmElevConfig::bSaveClick()
         app::WriteIniBool(kSection, std::string(set.key) + " Active", set.active->isChecked());
     }
 
-    auto& s = app::ElevationSettings;
+    auto& s = app::TheSettings().ElevationSettings;
     s.UseElevation = ui->cUseElevation->isChecked();
     s.Display = ui->cElevationDisplayStartup->isChecked();
     s.SmallImageSection = ui->cSaveSmallImage->isChecked();
@@ -114,7 +114,7 @@ void TfmElevConfig::bSaveClick()
     FreeDemList(Dem());
     Dem().DemScanDone = false;
     RunDemScan();
-    if (s.Display && app::MapLoaded && ShowElevationWindow) ShowElevationWindow();
+    if (s.Display && app::TheMapSession().MapLoaded && ShowElevationWindow) ShowElevationWindow();
     accept();
 }
 

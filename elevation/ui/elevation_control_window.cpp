@@ -110,7 +110,7 @@ void TfmElevControl::EndElevationSectionSelect()
 
 void TfmElevControl::UpdateSectionReadouts()
 {
-    const bool km = app::DistanceUnit == "Kilometers";
+    const bool km = app::TheSettings().DistanceUnit == "Kilometers";
     const double perPixel = data::MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
     ui->cMperPixelCaption->setText(km ? tr("Meters per Pixel") : tr("Feet per Pixel"));
     ui->cMperPixel->SetCaption(platform::ToQString(app::FormatFixed(perPixel, 15, 1)));
@@ -119,8 +119,8 @@ void TfmElevControl::UpdateSectionReadouts()
     const auto& s = Section3D();
     QString vertices;
     if (s.IsSet()) {
-        const double n = (std::min(s.Right, app::MapImageWidth) - s.Left + 1) / double(s.GridDelta) *
-                         ((std::min(s.Bottom, app::MapImageHeight) - s.Top + 1) / double(s.GridDelta));
+        const double n = (std::min(s.Right, app::TheMapSession().MapImageWidth) - s.Left + 1) / double(s.GridDelta) *
+                         ((std::min(s.Bottom, app::TheMapSession().MapImageHeight) - s.Top + 1) / double(s.GridDelta));
         vertices = platform::ToQString(app::FormatFixed(std::fabs(n), 15, 0));
     }
     ui->cNumVertices->SetCaption(vertices);
@@ -146,7 +146,7 @@ void TfmElevControl::PressBoxTool()
 void TfmElevControl::SpeedButton1Click()
 {
     PressBoxTool();
-    SetElevationSection(0, 0, app::MapImageWidth - 1, app::MapImageHeight - 1);
+    SetElevationSection(0, 0, app::TheMapSession().MapImageWidth - 1, app::TheMapSession().MapImageHeight - 1);
 }
 
 void TfmElevControl::SpeedButton2Click()
@@ -167,13 +167,13 @@ void TfmElevControl::SpeedButton3Click()
     PressBoxTool();
     mapview::MapFrame* frame = mapview::CurrentMapFrame();
     if (!frame || !frame->ScrollBox1) return;
-    const double k = 100 / app::ZoomPercent;
+    const double k = 100 / app::TheMapSession().ZoomPercent;
     const int h = frame->ScrollBox1->hPosition(), v = frame->ScrollBox1->vPosition();
     const QSize client = frame->ScrollBox1->viewport()->size();
     auto round = [](double value) { return int(std::nearbyint(value)); };
     SetElevationSection(round(k * h) + 1, round(k * v),
-                        std::min(round(k * (h + client.width())) - 1, app::MapImageWidth - 1),
-                        std::min(round(k * (v + client.height())) - 1, app::MapImageHeight - 1));
+                        std::min(round(k * (h + client.width())) - 1, app::TheMapSession().MapImageWidth - 1),
+                        std::min(round(k * (v + client.height())) - 1, app::TheMapSession().MapImageHeight - 1));
 }
 
 void TfmElevControl::cDeltaChange()

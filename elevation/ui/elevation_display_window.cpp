@@ -101,7 +101,7 @@ void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
 
 void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::string& resolution, double elevation)
 {
-    if (!app::ElevationSettings.UseElevation) {
+    if (!app::TheSettings().ElevationSettings.UseElevation) {
         cElevation->SetCaption(tr("Off"));
         cFileName->SetCaption({});
         cResolution->SetCaption({});

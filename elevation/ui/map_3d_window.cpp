@@ -70,16 +70,18 @@ std::vector<std::string> ReadLines(const std::string& path)
 // The map data file's lines; a map without a file is written to a scratch file first.
 std::vector<std::string> MapFileLines()
 {
-    if (!app::MapFileName.empty()) return ReadLines(app::MapFileName);
-    const std::string scratch = (app::TempFolder.empty() ? app::ProgramFolder : app::TempFolder) + "/blank.$$$";
-    const bool saved = app::MapFileSaved;
+    if (!app::TheMapSession().MapFileName.empty()) return ReadLines(app::TheMapSession().MapFileName);
+    const std::string scratch = (app::TheProgramFiles().TempFolder.empty() ? app::TheProgramFiles().ProgramFolder
+                                                                           : app::TheProgramFiles().TempFolder) +
+                                "/blank.$$$";
+    const bool saved = app::TheMapSession().MapFileSaved;
     std::vector<std::string> lines;
     try {
         if (data::WriteMapFile(scratch)) lines = ReadLines(scratch);
     } catch (const data::FileWriteError&) {
         // The export goes on without the map's lines.
     }
-    app::MapFileSaved = saved;  // a scratch copy does not save the map
+    app::TheMapSession().MapFileSaved = saved;  // a scratch copy does not save the map
     std::error_code ec;
     std::filesystem::remove(scratch, ec);
     return lines;
@@ -95,7 +97,8 @@ bool InsideNeatLine(double lat, double lon)
 float GroundMetres(double lat, double lon)
 {
     auto* source = data::InstalledElevationSource();
-    return source ? source->Elevation(lat, lon, app::SourceDatumIndex, 'm').Elevation : data::kNoElevation;
+    return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'm').Elevation
+                  : data::kNoElevation;
 }
 
 }  // namespace
@@ -149,8 +152,9 @@ void TfmElevMapCreate::Write3DMapFileClick()
 {
     const auto& s = Section3D();
     Map3DInputs in;
-    in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, app::MapImageWidth, app::MapImageHeight, s.GridDelta);
-    if (VertexLimitExceeded(in.Grid, app::ElevationSettings.MaxVertices)) {
+    in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, app::TheMapSession().MapImageWidth,
+                            app::TheMapSession().MapImageHeight, s.GridDelta);
+    if (VertexLimitExceeded(in.Grid, app::TheSettings().ElevationSettings.MaxVertices)) {
         platform::ShowMessage(platform::FromQString(
             tr("The Specified Number of Vertices will be exceeded.") + " " +
             tr("The number can be adjusted in Elevation Configuration up to the Maximum limit.")));
@@ -160,25 +164,28 @@ void TfmElevMapCreate::Write3DMapFileClick()
     ProgressBar1->setMaximum((in.Grid.YEnd - in.Grid.YStart + 1) / in.Grid.Delta + 1);
     cAction->SetCaption(tr("Creating 3D Map"));
 
-    const std::string folder = app::ProgramFolder + "/3D Maps";
+    const std::string folder = app::TheProgramFiles().ProgramFolder + "/3D Maps";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     Viewer3DChannel* viewer = InstalledViewer3D();
     const std::string file = Next3DFileName(folder, viewer);
 
-    in.MapName = app::MapName;
-    in.MapFileName = app::MapFileName;
-    in.MapImageFile = app::MapImageFileName;
+    in.MapName = app::TheMapSession().MapName;
+    in.MapFileName = app::TheMapSession().MapFileName;
+    in.MapImageFile = app::TheMapSession().MapImageFileName;
     in.MapDatumName = mapmaking::MapDatumName;
-    in.ImageWidth = app::MapImageWidth;
-    in.ImageHeight = app::MapImageHeight;
-    in.PositionFormat = app::PositionFormat;
-    const double grid[5] = {app::UserGridLat0, app::UserGridLon0, app::UserGridK0, app::UserGridX0, app::UserGridY0};
+    in.ImageWidth = app::TheMapSession().MapImageWidth;
+    in.ImageHeight = app::TheMapSession().MapImageHeight;
+    in.PositionFormat = app::TheMapSession().PositionFormat;
+    const double grid[5] = {app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
+                            app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
+                            app::TheMapSession().UserGridY0};
     std::copy(grid, grid + 5, in.UserGrid);
     in.DateText = ExportDateText(platform::GetClock().Now());
     in.PixelToLatLon = [](int x, int y) { return std::pair{app::MapPixelToLat(x, y), app::MapPixelToLon(x, y)}; };
     in.VertexMetres = [](double lat, double lon) {
-        if (app::ElevationSettings.ExcludeNeatLine && !InsideNeatLine(lat, lon)) return data::kNoElevation;
+        if (app::TheSettings().ElevationSettings.ExcludeNeatLine && !InsideNeatLine(lat, lon))
+            return data::kNoElevation;
         return GroundMetres(lat, lon);
     };
     in.ObjectsText = Write3DObjects(
@@ -195,9 +202,12 @@ void TfmElevMapCreate::Write3DMapFileClick()
     };
     const int width = in.Grid.Columns * in.Grid.Delta, height = in.Grid.Rows * in.Grid.Delta;
     in.SectionImage = [&](std::string& image) {
-        if (app::ElevationSettings.SmallImageSection && double(width) * height < kMaxSectionImagePixels &&
+        if (app::TheSettings().ElevationSettings.SmallImageSection && double(width) * height < kMaxSectionImagePixels &&
             WriteSectionImage) {
-            const std::string scratch = (app::TempFolder.empty() ? app::ProgramFolder : app::TempFolder) + "/3d.$$$";
+            const std::string scratch =
+                (app::TheProgramFiles().TempFolder.empty() ? app::TheProgramFiles().ProgramFolder
+                                                           : app::TheProgramFiles().TempFolder) +
+                "/3d.$$$";
             if (WriteSectionImage(in.Grid.XStart, in.Grid.YStart, width, height, scratch)) {
                 std::ifstream bytes(scratch, std::ios::binary);
                 image.assign(std::istreambuf_iterator<char>(bytes), std::istreambuf_iterator<char>());
@@ -222,7 +232,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
     if (viewer && viewer->ViewerPresent()) {
         cAction->SetCaption(tr("Transferring to Trovimapper3D"));
         QThread::msleep(300);
-        viewer->Send(1, app::MapName.substr(0, 50) + "\t" + file);
+        viewer->Send(1, app::TheMapSession().MapName.substr(0, 50) + "\t" + file);
         return;
     }
     cAction->SetCaption(tr("Executing Trovimapper3D"));
@@ -237,7 +247,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
 void Create3DMap()
 {
     const auto& s = Section3D();
-    if (!app::ElevationSettings.UseElevation) {
+    if (!app::TheSettings().ElevationSettings.UseElevation) {
         platform::ShowMessage(platform::FromQString(
             TfmElevMapCreate::tr("[Use Elevation Data] is turned off in Trovimapper3D Configuration.")));
         return;
@@ -252,7 +262,7 @@ void Create3DMap()
             platform::FromQString(TfmElevMapCreate::tr("The Grid spacing must be 2,4,8,16,32,64,128 or 256")));
         return;
     }
-    if (!app::MapFileSaved)
+    if (!app::TheMapSession().MapFileSaved)
         platform::ShowMessage(platform::FromQString(TfmElevMapCreate::tr(
             "The Map has changes which have not been saved. These will not be included in the 3D Map.")));
     TfmElevMapCreate window;

@@ -133,7 +133,8 @@ void TfmMapprofile::bCreateClick()
     request.Now = app::UtcToLocalTime(platform::GetClock().UtcNow());
     auto elevationFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();
-        return source ? source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation : data::kNoElevation;
+        return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation
+                      : data::kNoElevation;
     };
     auto progress = [](int n, int total) {
         app::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));

@@ -152,7 +152,8 @@ void TfmTrackGraph::LoadTrack(int track, int section)
     units.Speed = platform::FromQString(ui->cSpeedUnit->currentText());
     auto groundFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();
-        return source ? source->Elevation(lat, lon, app::SourceDatumIndex, 'f').Elevation : data::kNoElevation;
+        return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation
+                      : data::kNoElevation;
     };
     Profile = BuildTrackProfile(track, section, units, groundFeet);
     Highlighted = -1;
@@ -333,7 +334,7 @@ QString TfmTrackGraph::PickPoint(QPoint at)
             tr("Section") + " : " + QString::number(p.Section);
     text += "\n" + platform::ToQString(app::TrimBlanks(app::FormatPosition(false, false, p.Latitude, p.Longitude)));
     auto number = [](double v) { return platform::ToQString(app::TrimBlanks(app::FormatFixed(v, 15, 1))); };
-    const double local = p.Date - app::TimeZoneOffset / 1440.0;
+    const double local = p.Date - app::TheProgramFiles().TimeZoneOffset / 1440.0;
     QString last = p.Date != 0 ? platform::ToQString(data::FormatTrackDate(local) + " " + data::FormatTrackTime(local))
                                : tr("No Date") + " ";
     last += "   ";

@@ -171,10 +171,10 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     const std::string datum = app::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
     cDatum->setEditText(Q(datum));
     SetWindowDatumFromText(datum);
-    if (const GridLayout* g = LayoutOf(app::PositionFormat)) {
+    if (const GridLayout* g = LayoutOf(app::TheMapSession().PositionFormat)) {
         GridItem->setText(Tr(g->item));
         GroupBox2->setTitle(Tr(g->caption));
-        zone->SetPicture(app::PositionFormat == "utm" ? "posint" : "uppercase");
+        zone->SetPicture(app::TheMapSession().PositionFormat == "utm" ? "posint" : "uppercase");
     }
 
     connect(DegreesItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
@@ -213,9 +213,10 @@ bool TfmEditPosition::gridMode() const { return GridItem->isChecked(); }
 
 void TfmEditPosition::SetWindowDatumFromText(const std::string& text)
 {
-    WindowDatum = app::SourceDatumIndex;
+    WindowDatum = app::TheMapSession().SourceDatumIndex;
     if (IsKnownDatum(text)) WindowDatum = FindDatumIndex(text);
-    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[app::SourceDatumIndex].Name) : QString());
+    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                                                        : QString());
 }
 
 void TfmEditPosition::rgFormatClick()
@@ -235,7 +236,7 @@ void TfmEditPosition::rgFormatClick()
 
 void TfmEditPosition::SetupGridFields()
 {
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     if (code == "mh") {
         SetEnabledWhite(zone, true);
         zone->setMaxLength(30);
@@ -270,7 +271,7 @@ bool TfmEditPosition::EditPositionFieldsComplete() const
             if (!filled(w)) return false;
         return true;
     }
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     if (code != "mh" && (!filled(easting) || !filled(northing))) return false;
     if ((code == "mh" || code == "mgrs") && !filled(zone)) return false;
     if ((code == "utm" || code == "bng" || code == "ig") && (!filled(zone) || !filled(utmns))) return false;
@@ -282,14 +283,14 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
     double la = 0, lo = 0;
     try {
         if (gridMode()) {
-            const std::string& code = app::PositionFormat;
+            const std::string& code = app::TheMapSession().PositionFormat;
             double e = 0, n = 0;
             if (code != "mh" && (!ReadNumber(easting->text(), e) || !ReadNumber(northing->text(), n))) return false;
             if (!LayoutOf(code)) {
                 // No grid in the display format: the position passed in, carried through the datum.
                 la = SavedLatitude, lo = SavedLongitude;
                 if (la == app::NoPosition) return false;
-                ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
+                ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
             } else if (!GridToLatLon(code, S(zone->text()), S(utmns->currentText()), e, n, WindowDatum, la, lo)) {
                 return false;
             }
@@ -302,7 +303,7 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
     } catch (const std::exception&) {
         return false;
     }
-    ConvertDatum(WindowDatum, app::SourceDatumIndex, la, lo);
+    ConvertDatum(WindowDatum, app::TheMapSession().SourceDatumIndex, la, lo);
     lat = la, lon = lo;
     return true;
 }
@@ -310,11 +311,11 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
 void TfmEditPosition::ShowPositionFields(double lat, double lon)
 {
     if (lat == app::NoPosition) {
-        LatNS->SetText(Q(app::RegionHemisphereNS));
-        LongEW->SetText(Q(app::RegionHemisphereEW));
+        LatNS->SetText(Q(app::TheSettings().RegionHemisphereNS));
+        LongEW->SetText(Q(app::TheSettings().RegionHemisphereEW));
         return;
     }
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     std::string z;
     double e = 0, n = 0;
     LatLonToGrid(code, z, e, lat, lon, n, WindowDatum);
@@ -346,7 +347,7 @@ void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)
 {
     SavedLatitude = lat, SavedLongitude = lon;
     double la = lat, lo = lon;
-    if (la != app::NoPosition) ConvertDatum(app::SourceDatumIndex, WindowDatum, la, lo);
+    if (la != app::NoPosition) ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
     ShowPositionFields(la, lo);
     SetupGridFields();
     exec();
@@ -369,8 +370,8 @@ void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
     bSave->hide();
     bHelp->hide();
     bCancel->move(bHelp->pos());
-    LatNS->SetText(Q(app::RegionHemisphereNS));
-    LongEW->SetText(Q(app::RegionHemisphereEW));
+    LatNS->SetText(Q(app::TheSettings().RegionHemisphereNS));
+    LongEW->SetText(Q(app::TheSettings().RegionHemisphereEW));
     SavedLatitude = lat, SavedLongitude = lon;
     SetupGridFields();
     setModal(false);
@@ -385,7 +386,7 @@ void TfmEditPosition::cDatumChange()
     const bool read = EditPositionFieldsComplete() && ReadPositionFields(lat, lon);
     SetWindowDatumFromText(text);
     if (!read) return;
-    ConvertDatum(app::SourceDatumIndex, WindowDatum, lat, lon);
+    ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, lat, lon);
     ShowPositionFields(lat, lon);
 }
 

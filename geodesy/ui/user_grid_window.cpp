@@ -48,11 +48,11 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     (new QLabel(Tr("Latitude Origin"), this))->setGeometry(8, 20, 110, 20);
     edit("latDeg1", "posint", 3, {120, 20, 40, 20});
     edit("LatMin1", "posfloatspace", 9, {165, 20, 80, 20});
-    hemisphere("LatNS1", {Tr("N"), Tr("S")}, app::RegionHemisphereNS, {250, 20, 45, 20});
+    hemisphere("LatNS1", {Tr("N"), Tr("S")}, app::TheSettings().RegionHemisphereNS, {250, 20, 45, 20});
     (new QLabel(Tr("Central Meridian"), this))->setGeometry(8, 50, 110, 20);
     edit("LongDeg1", "posint", 3, {120, 50, 40, 20});
     edit("LongMin1", "posfloatspace", 9, {165, 50, 80, 20});
-    hemisphere("LongEW1", {Tr("E"), Tr("W")}, app::RegionHemisphereEW, {250, 50, 45, 20});
+    hemisphere("LongEW1", {Tr("E"), Tr("W")}, app::TheSettings().RegionHemisphereEW, {250, 50, 45, 20});
     (new QLabel(Tr("Scale Factor"), this))->setGeometry(8, 80, 110, 20);
     edit("k", "posfloat", 15, {120, 80, 125, 20});
     (new QLabel(Tr("False Easting"), this))->setGeometry(8, 110, 110, 20);
@@ -72,13 +72,17 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     bClose->setGeometry(215, 210, 80, 28);
 
     ShowAngle("1", "lat", 0);
-    if (app::UserGridLat0 != app::ParamUnset) ShowAngle("1", "lat", app::UserGridLat0);
-    if (app::UserGridLon0 != app::ParamUnset) ShowAngle("1", "lon", app::UserGridLon0);
-    SetText("k", app::UserGridK0 == app::ParamUnset ? Q(app::PointToDecimalSeparator("0.9996"))
-                                           : Q(app::TrimBlanks(app::FormatFixed(app::UserGridK0, 16, 9))));
-    SetText("easting1", app::UserGridX0 == app::ParamUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridX0, 16, 2))));
-    SetText("northing1",
-            app::UserGridY0 == app::ParamUnset ? "0" : Q(app::TrimBlanks(app::FormatFixed(app::UserGridY0, 16, 2))));
+    if (app::TheMapSession().UserGridLat0 != app::ParamUnset) ShowAngle("1", "lat", app::TheMapSession().UserGridLat0);
+    if (app::TheMapSession().UserGridLon0 != app::ParamUnset) ShowAngle("1", "lon", app::TheMapSession().UserGridLon0);
+    SetText("k", app::TheMapSession().UserGridK0 == app::ParamUnset
+                     ? Q(app::PointToDecimalSeparator("0.9996"))
+                     : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridK0, 16, 9))));
+    SetText("easting1", app::TheMapSession().UserGridX0 == app::ParamUnset
+                            ? "0"
+                            : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridX0, 16, 2))));
+    SetText("northing1", app::TheMapSession().UserGridY0 == app::ParamUnset
+                             ? "0"
+                             : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridY0, 16, 2))));
 
     connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -126,11 +130,11 @@ void TfmPjUser::done(int result)
     const auto number = [&](const char* name) {
         return app::IsBlank(text(name)) ? app::ParamUnset : app::TextToFloat(text(name));
     };
-    app::UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
-    app::UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
-    app::UserGridK0 = number("k");
-    app::UserGridX0 = number("easting1");
-    app::UserGridY0 = number("northing1");
+    app::TheMapSession().UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
+    app::TheMapSession().UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
+    app::TheMapSession().UserGridK0 = number("k");
+    app::TheMapSession().UserGridX0 = number("easting1");
+    app::TheMapSession().UserGridY0 = number("northing1");
     QDialog::done(result);
 }
 

@@ -69,7 +69,7 @@ QPushButton* KeyButton(QWidget* parent, const char* name, const QRect& at)
     return b;
 }
 
-int WaypointLimit() { return std::clamp(app::WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 }  // namespace
 
@@ -95,8 +95,8 @@ SimGpsWindow::SimGpsWindow(SimScreenKind kind, const char* formName, QWidget* pa
     connect(bZin, &QPushButton::pressed, this, &SimGpsWindow::bZinMouseDown);
     connect(bZout, &QPushButton::pressed, this, &SimGpsWindow::bZoutMouseDown);
     const bool lowrance = kind == SimScreenKind::Lowrance;
-    screen_ =
-        SimScreen::Create(kind, lowrance ? LoadLowranceZoomRanges() : LoadGarminZoomRanges(), app::SimInitialZoomRange);
+    screen_ = SimScreen::Create(kind, lowrance ? LoadLowranceZoomRanges() : LoadGarminZoomRanges(),
+                                app::TheSettings().SimInitialZoomRange);
     plot_ = QImage(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     current = this;
     app::StoreMapView().RepaintMap();
@@ -125,7 +125,7 @@ QImage SimGpsWindow::Symbol(int symbol) const
 
 void SimGpsWindow::Redraw()
 {
-    screen_.UpdateScale(app::SimUnits);
+    screen_.UpdateScale(app::TheSettings().SimUnits);
     QPainter p(&plot_);
     p.fillRect(plot_.rect(), kAqua);
     DrawObjects(p);
@@ -203,7 +203,7 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
 {
     p.setFont(SmallFont(5));
     p.setPen(Qt::black);
-    const int format = app::SimWaypointShowFormat;
+    const int format = app::TheSettings().SimWaypointShowFormat;
     if (format == 2) {
         p.fillRect(QRect(QPoint(x - 2, y - 2), QPoint(x, y)), kAqua);
         return;
@@ -229,7 +229,7 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
 void TfmSimLowrance::DrawObjects(QPainter& p)
 {
     Frame(p);
-    for (int k = 1; k <= std::clamp(app::EventCapacity, 0, data::EventSlots); ++k) {
+    for (int k = 1; k <= std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots); ++k) {
         DrawEvent(p, k);
         Frame(p);
     }

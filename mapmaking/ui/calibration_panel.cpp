@@ -141,7 +141,8 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
         for (int n = 1; n <= CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
     mode.CalPanelActive = true;
     // A marker file asks for the corner markers whenever the panel opens.
-    if (std::filesystem::exists(app::ProgramFolder + "/showcalcornermarkers.dat")) mode.CornerMarkersShown = true;
+    if (std::filesystem::exists(app::TheProgramFiles().ProgramFolder + "/showcalcornermarkers.dat"))
+        mode.CornerMarkersShown = true;
     Bind();
     ShowModel();
 }
@@ -296,8 +297,8 @@ void TfmCalpanel::caltabs1Change(int index)
                              platform::MsgDlgType::Information, platform::mbOK);
         ninePointNoticePending_ = false;
     }
-    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && app::MapImageKind == "bsb" &&
-        app::UseChartPolynomial && images::BsbHasPolynomial()) {
+    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && app::TheMapSession().MapImageKind == "bsb" &&
+        app::TheMapSession().UseChartPolynomial && images::BsbHasPolynomial()) {
         platform::MessageDlg(
             app::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
                 app::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +
@@ -330,7 +331,7 @@ void TfmCalpanel::CentreMapOnCalPoint(int n)
         return;
     }
     const mapview::PaneView view = pane->View();
-    const double zoom = app::ZoomPercent / 100;
+    const double zoom = app::TheMapSession().ZoomPercent / 100;
     const int h = std::max(0, static_cast<int>(std::trunc(std::lround(x * zoom) - view.clientWidth / 2.0)));
     const int v = std::max(0, static_cast<int>(std::trunc(std::lround(y * zoom) - view.clientHeight / 2.0)));
     pane->ScrollMapTo(h, v);

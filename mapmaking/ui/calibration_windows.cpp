@@ -119,7 +119,7 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
         if (app::IsBlank(point.x) || app::IsBlank(point.y) || !PixelOf(point.x, point.y, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
         int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
-        const bool nearRight = app::MapImageWidth < x + 100;
+        const bool nearRight = app::TheMapSession().MapImageWidth < x + 100;
         QFont font = painter.font();
         font.setPointSize(24);
         const int numberWidth = QFontMetrics(font).horizontalAdvance(QString::number(n));
@@ -132,7 +132,7 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
         const QFontMetrics metrics(font);
         const int labelWidth = metrics.horizontalAdvance(label);
         const int labelX = nearRight ? x - labelWidth - 50 : x;
-        if (app::MapImageHeight < y + 50) y -= 54;
+        if (app::TheMapSession().MapImageHeight < y + 50) y -= 54;
         const QRect box(labelX + 25, y + 18, labelWidth, metrics.height());
         painter.fillRect(box, Qt::white);
         painter.setPen(Qt::black);
@@ -166,7 +166,8 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     const CalibrationModeState& mode = CalibrationMode();
     if (!mode.CalPanelActive) {
         // Outside the mode the map's own points are labelled when the marker file asks so.
-        if (app::ShowCalPoints && context.target == mapview::DrawTarget::Screen) PaintPointLabels(painter, context);
+        if (app::TheSettings().ShowCalPoints && context.target == mapview::DrawTarget::Screen)
+            PaintPointLabels(painter, context);
         return;
     }
     const double zoom = context.zoomPercent * 0.01;

@@ -60,8 +60,8 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
     connect(bOptions, &QPushButton::clicked, this, &TfmBSBImport::bOptionsClick);
 
     ChartImportState().BsbShiftDatumIndex = 0;
-    DRGpath->SetText(app::ReadIniString(Section, "BSB File Path", app::ProgramFolder));
-    MapPath->SetText(app::ReadIniString(Section, "Map File Path", app::MapFileFolder));
+    DRGpath->SetText(app::ReadIniString(Section, "BSB File Path", app::TheProgramFiles().ProgramFolder));
+    MapPath->SetText(app::ReadIniString(Section, "Map File Path", app::TheProgramFiles().MapFileFolder));
 }
 
 void TfmBSBImport::bImportClick()

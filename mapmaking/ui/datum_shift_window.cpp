@@ -59,21 +59,21 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     bHelp->setObjectName("bHelp");
     bHelp->setGeometry(240, 200, 80, 28);
 
-    lat->setText(Q(app::TrimBlanks(app::FormatFixed(app::AutoShiftLatSeconds, 10, 5))));
-    Lon->setText(Q(app::TrimBlanks(app::FormatFixed(app::AutoShiftLonSeconds, 10, 5))));
-    datum->setText(Q(app::ShiftDatumName));
-    ellipsoid->setEditText(Q(app::ShiftEllipsoidName));
+    lat->setText(Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().AutoShiftLatSeconds, 10, 5))));
+    Lon->setText(Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().AutoShiftLonSeconds, 10, 5))));
+    datum->setText(Q(app::TheMapSession().ShiftDatumName));
+    ellipsoid->setEditText(Q(app::TheMapSession().ShiftEllipsoidName));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "datumshift.html", "", false); });
 }
 
 void TfmDatumShift::ApplyDatumShiftFields() const
 {
-    app::AutoShiftLatSeconds = app::TextToFloat(S(lat->text()));
-    app::AutoShiftLonSeconds = app::TextToFloat(S(Lon->text()));
-    app::ShiftDatumName = app::Truncated(app::TrimBlanks(S(datum->text())), 30);
-    app::ShiftEllipsoidName = app::Truncated(app::TrimBlanks(S(ellipsoid->currentText())), 30);
-    geodesy::SetUserDatumEllipsoid(app::ShiftEllipsoidName);
+    app::TheMapSession().AutoShiftLatSeconds = app::TextToFloat(S(lat->text()));
+    app::TheMapSession().AutoShiftLonSeconds = app::TextToFloat(S(Lon->text()));
+    app::TheMapSession().ShiftDatumName = app::Truncated(app::TrimBlanks(S(datum->text())), 30);
+    app::TheMapSession().ShiftEllipsoidName = app::Truncated(app::TrimBlanks(S(ellipsoid->currentText())), 30);
+    geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
 }
 
 }  // namespace mapmaking::ui

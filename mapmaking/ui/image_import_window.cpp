@@ -58,7 +58,7 @@ TfmImportDRG::TfmImportDRG(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("drgmaps.html", "#import_cd"); });
 
-    MapPath->SetText(app::ReadIniString(Section, "Map Path", app::MapFileFolder));
+    MapPath->SetText(app::ReadIniString(Section, "Map Path", app::TheProgramFiles().MapFileFolder));
     DRGpath->SetText(app::ReadIniString(Section, "DRG Path", ""));
     cUseGeotiff->setChecked(UseGeoTiffSetting());
 }

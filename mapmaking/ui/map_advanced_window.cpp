@@ -24,7 +24,7 @@ namespace mapmaking::ui {
 namespace {
 QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
 
-bool ChartWithOwnPolynomial() { return app::MapImageKind == "bsb" && images::BsbHasPolynomial(); }
+bool ChartWithOwnPolynomial() { return app::TheMapSession().MapImageKind == "bsb" && images::BsbHasPolynomial(); }
 }  // namespace
 
 TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
@@ -93,10 +93,10 @@ void TfmMapAdv::FormShow()
 {
     ListBox1->clear();
     for (const std::string& file : data::AttachedFileList) ListBox1->addItem(platform::ToQString(file));
-    cbmmIncludeMap->setChecked(app::UpperCaseText(app::MapMovingMapFlag) == "YES");
+    cbmmIncludeMap->setChecked(app::UpperCaseText(app::TheSettings().MapMovingMapFlag) == "YES");
     cbPolyMapCalibration->setChecked(MapPolyCal);
     const bool chart = ChartWithOwnPolynomial();
-    (chart && app::UseChartPolynomial ? UseManufacturers : UseTrovimappers)->setChecked(true);
+    (chart && app::TheMapSession().UseChartPolynomial ? UseManufacturers : UseTrovimappers)->setChecked(true);
     UseManufacturers->parentWidget()->setEnabled(chart);
 }
 
@@ -123,7 +123,10 @@ void TfmMapAdv::bRemoveClick()
     }
 }
 
-void TfmMapAdv::cbmmIncludeMapClick() { app::MapMovingMapFlag = cbmmIncludeMap->isChecked() ? "Yes" : "No"; }
+void TfmMapAdv::cbmmIncludeMapClick()
+{
+    app::TheSettings().MapMovingMapFlag = cbmmIncludeMap->isChecked() ? "Yes" : "No";
+}
 
 void TfmMapAdv::cbPolyMapCalibrationClick()
 {
@@ -136,6 +139,6 @@ void TfmMapAdv::cbPolyMapCalibrationClick()
             platform::MsgDlgType::Warning, platform::mbOK);
 }
 
-void TfmMapAdv::cUseWpxClick() { app::UseChartPolynomial = UseManufacturers->isChecked(); }
+void TfmMapAdv::cUseWpxClick() { app::TheMapSession().UseChartPolynomial = UseManufacturers->isChecked(); }
 
 }  // namespace mapmaking::ui

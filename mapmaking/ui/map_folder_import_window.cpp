@@ -50,7 +50,7 @@ TfmImportKivMaps::TfmImportKivMaps(QWidget* parent) : QDialog(parent)
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SrcMapPath->SetText("/");  // the root of the file system stands for the first drive
-    DestMapPath->SetText(app::MapFileFolder);
+    DestMapPath->SetText(app::TheProgramFiles().MapFileFolder);
 }
 
 void TfmImportKivMaps::bImportClick()

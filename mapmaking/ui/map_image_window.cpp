@@ -43,7 +43,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 
     auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
     auto* currentForm = new QFormLayout(current);
-    CurrentImage = new QLabel(ToQString(app::MapImageFileName), current);
+    CurrentImage = new QLabel(ToQString(app::TheMapSession().MapImageFileName), current);
     currentForm->addRow(tr("From : "), CurrentImage);
     auto* fileRow = new QHBoxLayout;
     cThisMap = new QLineEdit(current);
@@ -69,7 +69,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     layout->addWidget(all);
 
     auto* drive = new QGroupBox(tr(" Change the Drive Identifier in the Image File Path for All Maps in Selected Folder "), this);
-    if (app::LanguageCode == "ITA") drive->setFont(QFont("Arial Narrow"));
+    if (app::TheProgramFiles().LanguageCode == "ITA") drive->setFont(QFont("Arial Narrow"));
     auto* driveForm = new QFormLayout(drive);
     cDrive = new QComboBox(drive);
     for (char c = 'A'; c <= 'Z'; ++c) cDrive->addItem(QString(QChar(c)) + ":");
@@ -92,7 +92,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     connect(browse, &QToolButton::clicked, this, [this] {
         platform::FileDialog dialog;
         dialog.Filter = "Image files |*.tif;*.bmp;*.kap;*.nos;*.jpg;*.png;*.gif;*.kvf;*.kvf2;*.hdr;*.rml;*.ecw";
-        dialog.SetInitialDir(app::ExtractFileDir(app::MapImageFileName));
+        dialog.SetInitialDir(app::ExtractFileDir(app::TheMapSession().MapImageFileName));
         if (dialog.Execute()) cThisMap->setText(ToQString(dialog.FileName));
     });
     connect(cThisMap, &QLineEdit::editingFinished, this, &TfmMapImage::cThisMapChange);
@@ -113,9 +113,10 @@ void TfmMapImage::bSaveMapClick()
         Error("Image File not Specified");
         return;
     }
-    app::MapImageFileName = image;
+    app::TheMapSession().MapImageFileName = image;
     try {
-        if (data::WriteMapFile(app::MapFileName)) platform::ShowMessage(app::ResourceString("Map File Saved"));
+        if (data::WriteMapFile(app::TheMapSession().MapFileName))
+            platform::ShowMessage(app::ResourceString("Map File Saved"));
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }

@@ -56,8 +56,8 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
         app::ShowHelpTopic(member.helpKind, member.helpPage, "", true);
     });
 
-    QVpath->SetText(app::ReadIniString(member.section, member.sourceKey, app::ProgramFolder));
-    MapPath->SetText(app::ReadIniString(member.section, "Map File Path", app::MapFileFolder));
+    QVpath->SetText(app::ReadIniString(member.section, member.sourceKey, app::TheProgramFiles().ProgramFolder));
+    MapPath->SetText(app::ReadIniString(member.section, "Map File Path", app::TheProgramFiles().MapFileFolder));
 }
 
 void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), MapPath->Text()); }

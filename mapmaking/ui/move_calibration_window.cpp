@@ -84,7 +84,7 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     backup_ = TakeCalPixelBackup();
-    savedAtOpening_ = app::MapFileSaved;
+    savedAtOpening_ = app::TheMapSession().MapFileSaved;
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Move(0, spDpixel->value()); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { Move(0, -spDpixel->value()); });
@@ -112,7 +112,7 @@ void TfmMoveCal::bSave1Click()
 {
     backup_ = TakeCalPixelBackup();
     try {
-        data::WriteMapFile(app::CurrentMapFile);
+        data::WriteMapFile(app::TheMapSession().CurrentMapFile);
         savedAtOpening_ = true;
         platform::ShowMessage(app::ResourceString("Map File Saved with new Calibration"));
     } catch (const data::FileWriteError& e) {

@@ -133,8 +133,8 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
     if (key == "Verti" && app::IsBlank(p.Height)) p.Height = "0";
     for (CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
-        if (a->Hemisphere.empty()) a->Hemisphere = app::RegionHemisphereNS;
-    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = app::RegionHemisphereEW;
+        if (a->Hemisphere.empty()) a->Hemisphere = app::TheSettings().RegionHemisphereNS;
+    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = app::TheSettings().RegionHemisphereEW;
 
     int y = 10;
     auto next = [&y] { return (y += 28) - 28; };

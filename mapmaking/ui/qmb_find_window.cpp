@@ -84,7 +84,7 @@ TfmQMBfind::TfmQMBfind(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
         platform::FileDialog dialog;
         dialog.Filter = "Map Files (*.map)|*.map";
         dialog.Options |= platform::ofFileMustExist | platform::ofPathMustExist;
-        dialog.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::MapFileFolder));
+        dialog.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::TheProgramFiles().MapFileFolder));
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
@@ -114,7 +114,7 @@ void TfmQMBfind::bFindClick()
         [&](const QmbCandidate& c) {
             if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
             // A map that cannot be opened is passed over; a later candidate may open it again.
-            return mapFile == app::CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
+            return mapFile == app::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
         },
         found);
     QApplication::restoreOverrideCursor();
@@ -124,7 +124,7 @@ void TfmQMBfind::bFindClick()
         return;
     }
     double lat = found.lat, lon = found.lon;
-    geodesy::ConvertDatum(datum, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     mapview::MarkedPosition = {lat, lon};
     app::StoreMapView().RepaintMap();

@@ -57,9 +57,9 @@ void TfmDshift::bWpShiftClick()
         data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
         if (!w.Control) continue;  // only the waypoints shown on the map
         if (forward)
-            geodesy::ConvertDatum(app::SourceDatumIndex, chosen, w.Lat, w.Lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, chosen, w.Lat, w.Lon);
         else
-            geodesy::ConvertDatum(chosen, app::SourceDatumIndex, w.Lat, w.Lon);
+            geodesy::ConvertDatum(chosen, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         app::BuildMapObjectHint(*w.Control);
     }
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();

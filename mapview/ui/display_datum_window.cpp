@@ -36,7 +36,7 @@ TfmSelectDatum::TfmSelectDatum(QWidget* parent) : QDialog(parent)
     cdatum->setObjectName("cdatum");
     cdatum->addItem(platform::ToQString(app::ResourceString("Datum of Loaded Map")));
     for (int i = 1; i <= geodesy::DatumCount; ++i) cdatum->addItem(platform::ToQString(geodesy::DatumTable[i].Name));
-    cdatum->setCurrentRow(std::clamp(app::DisplayDatumIndex, 0, geodesy::DatumCount));
+    cdatum->setCurrentRow(std::clamp(app::TheMapSession().DisplayDatumIndex, 0, geodesy::DatumCount));
     bOk = Button("bOk", "OK", "Accept the Selected Datum");
     bClose = Button("bClose", "Cancel", "Cancel");
     bSetMapDatum =
@@ -65,11 +65,11 @@ void TfmSelectDatum::bOKClick()
 
 bool ApplyDisplayDatum(int index, const std::string& name)
 {
-    if (index < 0 || index == app::DisplayDatumIndex) return false;
-    app::DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
+    if (index < 0 || index == app::TheMapSession().DisplayDatumIndex) return false;
+    app::TheMapSession().DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
     app::WriteIniString("Maps", "Display Datum",
                         index == 0 ? app::ResourceString("Datum of Loaded Map")
-                                   : std::string(geodesy::DatumTable[app::DisplayDatumIndex].Name));
+                                   : std::string(geodesy::DatumTable[app::TheMapSession().DisplayDatumIndex].Name));
     BuildGridClipPolygon(data::ClipToNeatLine, true);
     return true;
 }

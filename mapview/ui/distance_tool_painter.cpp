@@ -62,7 +62,7 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
         painter.drawLine(previous, current);
         painter.setPen(QPen(ColorFromTColor(lineColor), 1));
         painter.drawLine(previous, current);
-        if (app::ShowLegDetails) {
+        if (app::TheSettings().ShowLegDetails) {
             const std::string text = DistanceLabelText(PreviousDistanceOrigin, DistanceOrigin);
             QFont font("Arial");
             font.setBold(true);

@@ -114,13 +114,13 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
     for (app::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
                                        cLLlabelBGcolor, cKMlinecolor, cMlinecolor, cGRlabelFGcolor, cGRlabelBGcolor})
         app::FillColorCombo(*combo, false);
-    if (app::LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
+    if (app::TheProgramFiles().LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
 
     FormCreate();
 
     // Every change is stored at once and shown on the map.
-    app::TLatLonGridSettings& l = app::LatLonGridSettings;
-    app::TOtherGridSettings& o = app::OtherGridSettings;
+    app::TLatLonGridSettings& l = app::TheMapSession().LatLonGridSettings;
+    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
     auto onLL = [this](auto apply) {
         return [this, apply](auto&&...) {
             apply();
@@ -195,8 +195,8 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
 
 void TfmGridConfig::FormCreate()
 {
-    app::TLatLonGridSettings& l = app::LatLonGridSettings;
-    app::TOtherGridSettings& o = app::OtherGridSettings;
+    app::TLatLonGridSettings& l = app::TheMapSession().LatLonGridSettings;
+    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
     // A map without a grid of its own starts from the defaults.
     if (l.LineIntervalText == app::ResourceString("No Grid")) LoadLatLonGridDefaults(l);
     if (o.LineIntervalText == app::ResourceString("No Grid")) LoadOtherGridDefaults(o);
@@ -259,7 +259,7 @@ void TfmGridConfig::cClip2neatLineClick()
 bool TfmGridConfig::SaveMapFile()
 {
     try {
-        return data::WriteMapFile(app::MapFileName);
+        return data::WriteMapFile(app::TheMapSession().MapFileName);
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         return false;
@@ -268,21 +268,22 @@ bool TfmGridConfig::SaveMapFile()
 
 void TfmGridConfig::BitBtn1Click()
 {
-    if (!app::ImageLoaded) return;
-    app::SavedLatLonGridSettings = app::LatLonGridSettings;
+    if (!app::TheMapSession().ImageLoaded) return;
+    app::TheMapSession().SavedLatLonGridSettings = app::TheMapSession().LatLonGridSettings;
     if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn1, false); });
 }
 
 void TfmGridConfig::BitBtn2Click()
 {
-    if (!app::ImageLoaded) return;
-    app::SavedOtherGridSettings = app::OtherGridSettings;
+    if (!app::TheMapSession().ImageLoaded) return;
+    app::TheMapSession().SavedOtherGridSettings = app::TheMapSession().OtherGridSettings;
     if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn2, false); });
 }
 
 void TfmGridConfig::bDefaultClick()
 {
-    WriteGridDefaults(app::LatLonGridSettings, app::OtherGridSettings, data::ClipToNeatLine);
+    WriteGridDefaults(app::TheMapSession().LatLonGridSettings, app::TheMapSession().OtherGridSettings,
+                      data::ClipToNeatLine);
     platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
 }
 

@@ -50,7 +50,11 @@ public:
 };
 
 // The name of the map loaded in the main window as the search index writes it.
-std::string LoadedMapName() { return app::MapLoaded ? app::MapName + '\x01' + app::MapFileName : std::string(); }
+std::string LoadedMapName()
+{
+    return app::TheMapSession().MapLoaded ? app::TheMapSession().MapName + '\x01' + app::TheMapSession().MapFileName
+                                          : std::string();
+}
 
 QAction* CheckItem(QMenu* menu, const char* name, const QString& text)
 {
@@ -143,14 +147,14 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
 
     // Narrow check box captions for the languages whose words are long.
     for (const char* code : {"ITA", "DUT", "FIN", "SVK"})
-        if (app::LanguageCode == code)
+        if (app::TheProgramFiles().LanguageCode == code)
             for (QCheckBox* box : {cLock, cSubFolder, cAutoSize})
                 box->setFont(QFont("Arial Narrow", box->font().pointSize()));
 
     Creating = true;
     const app::FormBounds b = app::RestoreFormBounds(kSection, 372, 300);
     setGeometry(b.Left, b.Top, b.Width, b.Height);
-    SearchPath = app::ReadIniString(kSection, "Map Search path", app::MapFilePath);
+    SearchPath = app::ReadIniString(kSection, "Map Search path", app::TheProgramFiles().MapFilePath);
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));
     settingFolderText_ = false;
@@ -295,7 +299,7 @@ void TfmIndexMap::ResetHighlight()
 
 bool TfmIndexMap::SearchLocked() const { return cLock->isChecked(); }
 
-std::string TfmIndexMap::LoadedMapFolder() const { return app::ExtractFileDir(app::MapFileName); }
+std::string TfmIndexMap::LoadedMapFolder() const { return app::ExtractFileDir(app::TheMapSession().MapFileName); }
 
 std::string TfmIndexMap::SearchFolder() const { return SearchLocked() ? LoadedMapFolder() : SearchPath; }
 
@@ -305,7 +309,7 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    UpdateMapSearchIndex(app::ProgramFolder, folder, subFolders);
+    UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, folder, subFolders);
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;
     query.folder = folder;
@@ -316,7 +320,7 @@ void TfmIndexMap::CollectMapOutlines()
     for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i)
         query.viewArea.push_back({coverage.Lon[std::size_t(i)], coverage.Lat[std::size_t(i)]});
     query.outlines = &Outlines.Outlines;
-    SearchMapIndex(app::ProgramFolder, query);
+    SearchMapIndex(app::TheProgramFiles().ProgramFolder, query);
     Outlines.Collected();
 }
 
@@ -413,7 +417,7 @@ void TfmIndexMap::DrawMapOutlines(int scrollX, int scrollY, QPainter& canvas)
                 canvas.setPen(QPen(QColor(255, 0, 0), 1));
                 break;
         }
-        canvas.setBrush(app::HatchIndexPolygons ? QBrush(QColor(0, 128, 0), Qt::DiagCrossPattern)
+        canvas.setBrush(app::TheSettings().HatchIndexPolygons ? QBrush(QColor(0, 128, 0), Qt::DiagCrossPattern)
                                                 : QBrush(Qt::NoBrush));
         canvas.drawPolygon(polygon);
     }
@@ -463,7 +467,7 @@ void TfmIndexMap::PaintBox1Click()
     const int border = std::clamp(data::MapBorderPointCount, 0, int(data::MapBorderLat.size()) - 1);
     const std::span<const double> borderLat(data::MapBorderLat.data() + 1, std::size_t(border));
     const std::span<const double> borderLon(data::MapBorderLon.data() + 1, std::size_t(border));
-    if (app::MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
+    if (app::TheMapSession().MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
         data::PointInPolygon(border, borderLat, borderLon, lon, lat)) {
         if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
         return;
@@ -523,7 +527,7 @@ void TfmIndexMap::cLockClick()
 
 void TfmIndexMap::bMapFilepathClick()
 {
-    SearchPath = app::MapFilePath;
+    SearchPath = app::TheProgramFiles().MapFilePath;
     cMapFilePath2->setEnabled(true);
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));

@@ -51,7 +51,7 @@ TfmLegend::~TfmLegend() { app::SaveFormBounds({x(), y(), width(), height()}, kPl
 
 bool TfmLegend::LoadLegend()
 {
-    const std::string file = FindLegendFile(app::MapImageFileName, app::MapFileName);
+    const std::string file = FindLegendFile(app::TheMapSession().MapImageFileName, app::TheMapSession().MapFileName);
     if (file.empty() || !legend_.load(platform::ToQString(file), "BMP")) {
         QTimer::singleShot(0, this, &QWidget::close);
         return false;

@@ -167,7 +167,8 @@ void MapObjectsLayer::BeginRedraw() { placementErrorShown_ = false; }
 bool MapObjectsLayer::ShownNow(const ObjectItem& item) const
 {
     // Map comments are hidden at and below the comment zoom, whatever their own flag.
-    if (item.Kind() == data::MapObjectKind::MapComment && viewport_.ZoomPercent <= app::MapCommentHideZoom)
+    if (item.Kind() == data::MapObjectKind::MapComment &&
+        viewport_.ZoomPercent <= app::TheMapSession().MapCommentHideZoom)
         return false;
     return item.Shown();
 }
@@ -577,7 +578,7 @@ RouteDrawContext MapObjectsLayer::RouteContext(const OverlayContext& target) con
     if (target.target == DrawTarget::Screen) return c;
     // Route pixels come from the map pixels at the map's zoom, brought back to 100 %.
     c.OtherScale = true;
-    c.ZoomPercent = app::ZoomPercent;
+    c.ZoomPercent = app::TheMapSession().ZoomPercent;
     c.XOffset = target.view.h;
     c.YOffset = target.view.v;
     if (target.target == DrawTarget::Print) {
@@ -591,7 +592,7 @@ void MapObjectsLayer::PaintProximityCircles(QPainter& painter, const OverlayCont
 {
     if (target.target == DrawTarget::Screen) return PaintProximityCircles(painter);
     DrawProximityCircles(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h, target.view.v,
-                         app::ZoomPercent);
+                         app::TheMapSession().ZoomPercent);
 }
 
 void MapObjectsLayer::PaintTracks(QPainter& painter, const OverlayContext& target) const
@@ -615,7 +616,7 @@ void MapObjectsLayer::PaintDistanceTool(QPainter& painter, const OverlayContext&
 {
     if (target.target == DrawTarget::Screen) return PaintDistanceTool(painter);
     DrawDistanceBearingLine(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h,
-                            target.view.v, app::clRed, app::ZoomPercent);
+                            target.view.v, app::clRed, app::TheMapSession().ZoomPercent);
 }
 
 void MapObjectsLayer::PaintControls(QPainter& painter) const
@@ -797,7 +798,7 @@ void MapObjectsLayer::ShowReadOut(QPoint mapPixel) const
 {
     const int ix = MapToImagePixel(mapPixel.x(), viewport_.ZoomPercent);
     const int iy = MapToImagePixel(mapPixel.y(), viewport_.ZoomPercent);
-    if (ix < 0 || iy < 0 || ix > app::MapImageWidth || iy > app::MapImageHeight) return;
+    if (ix < 0 || iy < 0 || ix > app::TheMapSession().MapImageWidth || iy > app::TheMapSession().MapImageHeight) return;
     if (hooks_.ShowCursorPosition) hooks_.ShowCursorPosition(ix, iy);
 }
 
@@ -877,7 +878,7 @@ void MapObjectsLayer::EndDrag(bool onMap)
     const Box rect{d.left, d.top, d.width, d.height};
     if (d.corner != CornerMark::None) {
         int x = 0, y = 0;
-        DroppedCornerPixel(rect, z, app::MapImageWidth, app::MapImageHeight, x, y);
+        DroppedCornerPixel(rect, z, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight, x, y);
         corners_[CornerIndex(d.corner)] = QPoint(x, y);
         Repaint();
         return;
@@ -1023,7 +1024,7 @@ std::string MapObjectsLayer::ObjectClickLine(const HitResult& hit)
     if (!ObjectPosition(hit, lat, lon)) return {};
     std::string zone;
     double e = 0, n = 0;
-    geodesy::LatLonToUtm(zone, e, n, lat, lon, app::SourceDatumIndex);
+    geodesy::LatLonToUtm(zone, e, n, lat, lon, app::TheMapSession().SourceDatumIndex);
     const std::string sep = " \t";
     const std::string values = app::FormatFixed(lat, 20, 11) + sep + app::FormatFixed(lon, 20, 11) + sep +
                                zone + sep + app::FormatFixed(e, 20, 1) + sep + app::FormatFixed(n, 20, 1);

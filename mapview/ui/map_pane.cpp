@@ -56,7 +56,7 @@ int Round(double value) { return app::RoundHalfEven(value); }
 
 std::string Extension()
 {
-    const std::string& name = app::MapImageFileName;
+    const std::string& name = app::TheMapSession().MapImageFileName;
     const std::size_t dot = name.find_last_of('.');
     std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -120,8 +120,8 @@ MapViewState MapPane::ViewState() const
 {
     MapViewState state;
     state.view = View();
-    state.zoomPercent = app::ZoomPercent;
-    state.zoomScale = app::ZoomScale;
+    state.zoomPercent = app::TheMapSession().ZoomPercent;
+    state.zoomScale = app::TheMapSession().ZoomScale;
     state.fixedWindow = mapFrame_.ScrollBox1->NoScroll();
     state.dragOffset = DragOffset;
     if (SelectionBoxActive) state.selectionBox = QRect(SelectionAnchor, SelectionCorner).normalized();
@@ -138,7 +138,7 @@ void MapPane::MarkSnappedTrackPoint(double lat, double lon)
 void MapPane::SyncObjectsViewport()
 {
     const PaneView view = View();
-    objects_->SetViewport({app::ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
+    objects_->SetViewport({app::TheMapSession().ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
 }
 
 bool MapPane::eventFilter(QObject* watched, QEvent* event)
@@ -222,10 +222,10 @@ void MapPane::ImageOpened()
 {
     reader_ = OpenBandReaderForLoadedImage();
     band_.SetReader(reader_.get());
-    band_.SetImageSize(app::MapImageWidth, app::MapImageHeight);
-    band_.SetZoom(app::ZoomPercent, app::ZoomScale);
+    band_.SetImageSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    band_.SetZoom(app::TheMapSession().ZoomPercent, app::TheMapSession().ZoomScale);
     band_.stale = true;
-    objects_->SetMapCorners(app::MapImageWidth, app::MapImageHeight);
+    objects_->SetMapCorners(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ForgetPaintKey();
     mapFrame_.map1->update();
 }
@@ -233,8 +233,8 @@ void MapPane::ImageOpened()
 void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
 {
     ZoomListSource source;
-    source.imageWidth = app::MapImageWidth;
-    source.imageHeight = app::MapImageHeight;
+    source.imageWidth = app::TheMapSession().MapImageWidth;
+    source.imageHeight = app::TheMapSession().MapImageHeight;
     using images::ImageKind;
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     const ImageKind kind = reader ? reader->Kind() : ImageKind::Picture;
@@ -272,7 +272,7 @@ bool MapPane::SelectZoomText(const std::string& text)
 void MapPane::ZoomComboChange()
 {
     QComboBox& combo = *mapFrame_.ZoomCombo;
-    if (!app::MapLoaded) {
+    if (!app::TheMapSession().MapLoaded) {
         const QSignalBlocker quiet(combo);
         if (combo.currentText() != "100") combo.setEditText("100");
         return;
@@ -288,10 +288,10 @@ void MapPane::ZoomComboChange()
             combo.setEditText("100");
         }
         const PaneView old = View();
-        app::ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
-        app::ZoomPercent = zoom.percent;
-        const int hRange = int(std::trunc(app::MapImageWidth / zoom.scaleFactor));
-        const int vRange = int(std::trunc(app::MapImageHeight / zoom.scaleFactor));
+        app::TheMapSession().ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
+        app::TheMapSession().ZoomPercent = zoom.percent;
+        const int hRange = int(std::trunc(app::TheMapSession().MapImageWidth / zoom.scaleFactor));
+        const int vRange = int(std::trunc(app::TheMapSession().MapImageHeight / zoom.scaleFactor));
         const int v = CentredPositionAfterZoom(old.v, old.vRange, vRange, old.clientHeight);
         const int h = CentredPositionAfterZoom(old.h, old.hRange, hRange, old.clientWidth);
         box.setHRange(hRange);
@@ -299,15 +299,15 @@ void MapPane::ZoomComboChange()
         box.setVPosition(v);
         box.setHPosition(h);
         band_.SetZoom(zoom.percent, zoom.scaleFactor);
-        band_.SetImageSize(app::MapImageWidth, app::MapImageHeight);
+        band_.SetImageSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
         if (reader_) {
             band_.SizeBand(std::max(images::ScreenHeightPixels, box.ClientHeight()));
             band_.ReadAfterZoom(View());
         }
         SyncObjectsViewport();
         objects_->RepositionAll();
-        ParseGridIntervals(app::LatLonGridSettings);
-        ParseGridIntervals(app::OtherGridSettings);
+        ParseGridIntervals(app::TheMapSession().LatLonGridSettings);
+        ParseGridIntervals(app::TheMapSession().OtherGridSettings);
         MapPaneLinksOf().UpdateGuideBox();
         MapPaneLinksOf().UpdateRegionalMap();
     } catch (...) {
@@ -379,7 +379,7 @@ void MapPane::ScrollBox1VScroll(int code, int& position)
 {
     if (!images::MapImageLoaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
-    band_.VerticalScroll(ScrollCode(code), position, View(), app::MapScrollIncrement);
+    band_.VerticalScroll(ScrollCode(code), position, View(), app::TheSettings().MapScrollIncrement);
     if (mapFrame_.ScrollBox1->NoScroll()) mapFrame_.Map3->update();
 }
 
@@ -418,7 +418,8 @@ QPoint MapPane::PanePixel(QPoint at) const
 
 QPoint MapPane::ImagePixel(QPoint pane) const
 {
-    return {Round(100 / app::ZoomPercent * pane.x()), Round(100 / app::ZoomPercent * pane.y())};
+    return {Round(100 / app::TheMapSession().ZoomPercent * pane.x()),
+            Round(100 / app::TheMapSession().ZoomPercent * pane.y())};
 }
 
 void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)
@@ -471,7 +472,8 @@ void MapPane::ShowCursorPosition(int x, int y)
     double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
     CursorLatitude = lat;
     CursorLongitude = lon;
-    if (app::DisplayDatumIndex != 0) geodesy::ConvertDatum(app::SourceDatumIndex, app::DisplayDatumIndex, lat, lon);
+    if (app::TheMapSession().DisplayDatumIndex != 0)
+        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex, lat, lon);
     SetPanelText(root, "LatDegPanel", app::FormatLatitudeText(lat));
     SetPanelText(root, "LongDegPanel", app::FormatLongitudeText(lon));
     const std::string grid = app::FormatGridPositionText(lat, lon);
@@ -482,7 +484,7 @@ void MapPane::ShowCursorPosition(int x, int y)
     }
     UpdateDatumPanel();
     // The line from the distance tool's origin to the cursor follows the mouse.
-    if (DistanceOrigin.IsSet() && app::CursorLineMode &&
+    if (DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
         mapFrame_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
     const DistanceToolHooks& hooks = DistanceHooks();
@@ -495,7 +497,8 @@ void MapPane::UpdateDatumPanel()
 {
     auto* panel = mapFrame_.FrameWindow().findChild<QLabel*>("DatumPanel");
     if (!panel) return;
-    const int datum = app::DisplayDatumIndex != 0 ? app::DisplayDatumIndex : app::SourceDatumIndex;
+    const int datum = app::TheMapSession().DisplayDatumIndex != 0 ? app::TheMapSession().DisplayDatumIndex
+                                                                  : app::TheMapSession().SourceDatumIndex;
     if (datum < 0 || datum > geodesy::MaxDatumIndex) return;
     QString name = platform::ToQString(geodesy::DatumTable[datum].Name);
     QString text = name;
@@ -520,7 +523,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         return;
     }
     const QPoint p = PanePixel(at);
-    if (!app::MapLoaded) {
+    if (!app::TheMapSession().MapLoaded) {
         SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
         SetPanelText(mapFrame_.FrameWindow(), "LongDegPanel", "");
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
@@ -538,17 +541,18 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     const QPoint image = ImagePixel(p);
     app::CursorImageX = image.x();
     app::CursorImageY = image.y();
-    if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
+    if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
-        elevation->ShowElevationAt(CursorLatitude, CursorLongitude, app::SourceDatumIndex);
+        elevation->ShowElevationAt(CursorLatitude, CursorLongitude, app::TheMapSession().SourceDatumIndex);
     if (CursorZoomWindow)
         if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
-    if (app::ShowXyInfo) mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
-    if (app::ShowMmInfo)
+    if (app::TheSettings().ShowXyInfo)
+        mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
+    if (app::TheSettings().ShowMmInfo)
         mapFrame_.SetStatusText(3, std::to_string(geodesy::LatToLowranceMercator(CursorLatitude)) + "  :  " +
                                        std::to_string(geodesy::LonToLowranceMercator(CursorLongitude)));
-    if (app::MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
+    if (app::TheMapSession().MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
         MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
                                                        CursorLatitude, CursorLongitude);
         MeasuredDistance.lastLat = CursorLatitude;
@@ -609,7 +613,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         MapDownX = MapDownY = -1;
         return;
     }
-    if (app::MapToolMode == kToolMark && app::MapLoaded) {
+    if (app::TheMapSession().MapToolMode == kToolMark && app::TheMapSession().MapLoaded) {
         const double lat = app::MapPixelToLat(image.x(), image.y()), lon = app::MapPixelToLon(image.x(), image.y());
         MeasuredDistance.lastLat = lat;
         MeasuredDistance.lastLon = lon;
@@ -620,7 +624,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         DragMapStart(*this, button, at);
         return;
     }
-    if (image.x() > app::MapImageWidth || image.y() > app::MapImageHeight) return;
+    if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
     MapClick click;
     click.left = button == Qt::LeftButton;
     click.alt = keys & Qt::AltModifier;
@@ -641,9 +645,9 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
     app::TScrollBox1& box = *mapFrame_.ScrollBox1;
-    const int inc = app::MapScrollIncrement;
+    const int inc = app::TheSettings().MapScrollIncrement;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
-        if (calibrating || app::MapToolMode == 0) return false;
+        if (calibrating || app::TheMapSession().MapToolMode == 0) return false;
         MapMouseDown = true;
         MouseUp(Qt::LeftButton, Qt::NoModifier, mapFrame_.Map3->mapFromGlobal(QCursor::pos()));
         return true;
@@ -665,13 +669,15 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         return true;
     }
     if (arrow && !shift && !calibrating) {
-        if (app::CursorLineMode) {
+        if (app::TheMapSession().CursorLineMode) {
             mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
             mapFrame_.KeysReleased = false;
         }
         int pos = 0;
         if (key == Qt::Key_Down) {
-            if (int(std::trunc(app::MapImageHeight / app::ZoomScale)) <= box.ClientHeight()) return true;
+            if (int(std::trunc(app::TheMapSession().MapImageHeight / app::TheMapSession().ZoomScale)) <=
+                box.ClientHeight())
+                return true;
             pos = box.vPosition();
             ScrollBox1VScroll(kLineDown, pos);
             box.setVPosition(box.vPosition() + inc);

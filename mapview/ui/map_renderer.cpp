@@ -246,7 +246,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
     if (bare) return true;
     MapViewState state;
-    state.view = {left, top, width, height, app::MapImageWidth, app::MapImageHeight};
+    state.view = {left, top, width, height, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight};
     state.target = DrawTarget::Image;
     state.area = whole;
     PaintTargetOverlays(painter, state);
@@ -257,7 +257,9 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
 void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 {
     const app::TCursorLine& line = app::CursorLine;
-    if (!app::CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) || (line.Lat2 == 0 && line.Lon2 == 0)) return;
+    if (!app::TheMapSession().CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) ||
+        (line.Lat2 == 0 && line.Lon2 == 0))
+        return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     app::LatLonToMapPixel(x1, y1, line.Lat1, line.Lon1);
     app::LatLonToMapPixel(x2, y2, line.Lat2, line.Lon2);

@@ -43,7 +43,7 @@ void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffse
         if (imagePixels) x = MapToImagePixel(x, zoomPercent), y = MapToImagePixel(y, zoomPercent);
         x -= xOffset, y -= yOffset;
         if (std::abs(x) > 32000 || std::abs(y) > 32000) continue;
-        const double metres = ProximityMetres(wp.ProximityDistance, app::DistanceUnit);
+        const double metres = ProximityMetres(wp.ProximityDistance, app::TheSettings().DistanceUnit);
         const int r = ProximityRadius(metres, metresPerPixel, imagePixels ? 100.0 : zoomPercent);
         painter.drawEllipse(QRect(x - r + 1, y - r + 1, 2 * r - 2, 2 * r - 2));
     }
@@ -82,7 +82,7 @@ namespace {
 bool CanvasPixel(double lat, double lon, int xOffset, int yOffset, QPoint& at)
 {
     if (!data::IsUsedPosition(lat, lon)) return false;
-    const double z = app::ZoomPercent * 0.01;
+    const double z = app::TheMapSession().ZoomPercent * 0.01;
     at = QPoint(app::RoundHalfEven(app::LatLonToMapX(lat, lon) / z) - xOffset,
                 app::RoundHalfEven(app::LatLonToMapY(lat, lon) / z) - yOffset);
     return true;

@@ -64,7 +64,7 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
     const bool fixed = kind == "wpmob" || kind == "wpmarker";
     const QImage image = fixed ? FixedImage(kind == "wpmob") : SymbolBitmap(symbol);
     const SymbolPictures& store = CurrentSymbolPictures();
-    const bool garmin = app::SymbolSetName == "garmin";
+    const bool garmin = app::TheSettings().SymbolSetName == "garmin";
     for (auto& column : cells) column.fill(TransparentCell);
     for (int x = 0; x < SymbolCells; ++x) {
         for (int y = 0; y < SymbolCells; ++y) {

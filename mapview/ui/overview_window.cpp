@@ -40,14 +40,15 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
 {
     centre_ = {};
     renderer_ = &renderer;
-    size_ = OverviewThumbnailSize(app::MapImageWidth, app::MapImageHeight);
+    size_ = OverviewThumbnailSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     thumbnail_ = {};
     if (size_.width == 0) return;
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     if (reader && reader->OwnOverviewImage()) {
         thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));  // drawn, or declined, when the map opened
     } else if (reader && reader->ReadMode() != images::ImageReadMode::Whole) {
-        thumbnail_ = ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, app::MapViewThumbnail));
+        thumbnail_ =
+            ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, app::TheMapSession().MapViewThumbnail));
     } else {
         thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));
         if (thumbnail_.isNull()) {
@@ -70,14 +71,14 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
             }
         }
     }
-    SetOverviewSize(app::MapViewSize);
+    SetOverviewSize(app::TheMapSession().MapViewSize);
 }
 
-double TfmMapView::Divisor() const { return OverviewSizeDivisor(app::MapViewSize); }
+double TfmMapView::Divisor() const { return OverviewSizeDivisor(app::TheMapSession().MapViewSize); }
 
 void TfmMapView::SetOverviewSize(const std::string& sizeName)
 {
-    app::MapViewSize = sizeName.substr(0, 10);
+    app::TheMapSession().MapViewSize = sizeName.substr(0, 10);
     const double d = Divisor();
     setFixedSize(std::max(1, int(size_.width / d)), std::max(1, int(size_.height / d)));
     update();
@@ -85,12 +86,13 @@ void TfmMapView::SetOverviewSize(const std::string& sizeName)
 
 void TfmMapView::UpdateGuideBox(const MapViewState& state)
 {
-    if (size_.width == 0 || !app::MapLoaded) return;
+    if (size_.width == 0 || !app::TheMapSession().MapLoaded) return;
     windowWidth_ = state.view.clientWidth;
     windowHeight_ = state.view.clientHeight;
     zoomPercent_ = state.zoomPercent;
-    centre_ = {GuideCentre(state.view.h, windowWidth_, app::MapImageWidth, zoomPercent_, size_.width),
-               GuideCentre(state.view.v, windowHeight_, app::MapImageHeight, zoomPercent_, size_.height)};
+    centre_ = {
+        GuideCentre(state.view.h, windowWidth_, app::TheMapSession().MapImageWidth, zoomPercent_, size_.width),
+        GuideCentre(state.view.v, windowHeight_, app::TheMapSession().MapImageHeight, zoomPercent_, size_.height)};
     update();
 }
 
@@ -98,8 +100,8 @@ QRect TfmMapView::GuideRect() const
 {
     const double d = Divisor();
     const GuideBox box = OverviewGuideBox(
-        centre_.x(), centre_.y(), windowWidth_, windowHeight_, double(app::MapImageWidth) / size_.width,
-        double(app::MapImageHeight) / size_.height, zoomPercent_, size_.width, size_.height);
+        centre_.x(), centre_.y(), windowWidth_, windowHeight_, double(app::TheMapSession().MapImageWidth) / size_.width,
+        double(app::TheMapSession().MapImageHeight) / size_.height, zoomPercent_, size_.width, size_.height);
     const QPoint topLeft(int(box.left / d), int(box.top / d));
     // right and bottom lie just outside the box.
     return QRect(topLeft, QSize(int(box.right / d) - topLeft.x(), int(box.bottom / d) - topLeft.y()));
@@ -124,11 +126,11 @@ void TfmMapView::PaintView(QPainter& painter)
     if (renderer_ && size_.width > 0) {
         painter.save();
         painter.scale(1 / Divisor(), 1 / Divisor());
-        renderer_->PaintOverviewSymbols(painter, double(app::MapImageWidth) / size_.width,
-                                        double(app::MapImageHeight) / size_.height);
+        renderer_->PaintOverviewSymbols(painter, double(app::TheMapSession().MapImageWidth) / size_.width,
+                                        double(app::TheMapSession().MapImageHeight) / size_.height);
         if (PaintMoreSymbols)
-            PaintMoreSymbols(painter, double(app::MapImageWidth) / size_.width,
-                             double(app::MapImageHeight) / size_.height);
+            PaintMoreSymbols(painter, double(app::TheMapSession().MapImageWidth) / size_.width,
+                             double(app::TheMapSession().MapImageHeight) / size_.height);
         if (showCornerMarkers_) PaintCornerMarkers(painter);
         painter.restore();
     }
@@ -166,8 +168,10 @@ void TfmMapView::mouseReleaseEvent(QMouseEvent* event)
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     dragging_ = false;
     centre_ = ToThumbnail(event->position().toPoint());
-    const int v = ScrollForGuide(centre_.y(), app::MapImageHeight, zoomPercent_, size_.height, windowHeight_);
-    const int h = ScrollForGuide(centre_.x(), app::MapImageWidth, zoomPercent_, size_.width, windowWidth_);
+    const int v =
+        ScrollForGuide(centre_.y(), app::TheMapSession().MapImageHeight, zoomPercent_, size_.height, windowHeight_);
+    const int h =
+        ScrollForGuide(centre_.x(), app::TheMapSession().MapImageWidth, zoomPercent_, size_.width, windowWidth_);
     if (ScrollMainMap) ScrollMainMap(h, v);
     update();
 }
@@ -186,7 +190,8 @@ void TfmMapView::hideEvent(QHideEvent*)
 // pixels).
 void TfmMapView::PaintCornerMarkers(QPainter& painter) const
 {
-    const double sx = double(app::MapImageWidth) / size_.width, sy = double(app::MapImageHeight) / size_.height;
+    const double sx = double(app::TheMapSession().MapImageWidth) / size_.width,
+                 sy = double(app::TheMapSession().MapImageHeight) / size_.height;
     QPolygonF line;
     for (int n = 1; n <= std::min(data::MapBorderPointCount, data::MaxNeatLinePoints); ++n)
         line << QPointF(data::MapBorderX[std::size_t(n)] / sx, data::MapBorderY[std::size_t(n)] / sy);
@@ -212,7 +217,7 @@ void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
         QAction* size = menu.addAction(tr(caption));
         size->setObjectName(QString(name));
         size->setCheckable(true);
-        size->setChecked(app::MapViewSize == name);
+        size->setChecked(app::TheMapSession().MapViewSize == name);
         connect(size, &QAction::triggered, this, [this, n = std::string(name)] { SetOverviewSize(n); });
     }
     menu.addSeparator();

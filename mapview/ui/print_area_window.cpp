@@ -24,7 +24,7 @@ constexpr int kThumbnailSide = 300;
 // the whole image, else a grey plate of the map's proportions.
 QImage MakeThumbnail()
 {
-    const int w = std::max(1, app::MapImageWidth), h = std::max(1, app::MapImageHeight);
+    const int w = std::max(1, app::TheMapSession().MapImageWidth), h = std::max(1, app::TheMapSession().MapImageHeight);
     const QSize size = w >= h ? QSize(kThumbnailSide, std::max(1, app::RoundHalfEven(kThumbnailSide / (double(w) / h))))
                               : QSize(std::max(1, app::RoundHalfEven(kThumbnailSide * double(w) / h)), kThumbnailSide);
     QImage thumbnail(size, QImage::Format_RGB32);
@@ -85,8 +85,8 @@ TfmPrintSel::TfmPrintSel(QWidget* parent) : QDialog(parent)
     bClose->setObjectName("bClose");
     layout->addWidget(bClose, 0, Qt::AlignHCenter);
     connect(bClose, &QPushButton::clicked, this, &QDialog::close);
-    sx_ = double(std::max(1, app::MapImageWidth)) / Thumbnail.width();
-    sy_ = double(std::max(1, app::MapImageHeight)) / Thumbnail.height();
+    sx_ = double(std::max(1, app::TheMapSession().MapImageWidth)) / Thumbnail.width();
+    sy_ = double(std::max(1, app::TheMapSession().MapImageHeight)) / Thumbnail.height();
 }
 
 void TfmPrintSel::showEvent(QShowEvent* event)

@@ -176,12 +176,12 @@ void TfmPrintDRG::FormCreate()
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
 
     // A RIK map prints only what the window shows.
-    if (QString::fromStdString(app::MapImageFileName).toUpper().contains(".RIK")) {
+    if (QString::fromStdString(app::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
         bSelect->setVisible(false);
         for (int i = 2; i < 6; ++i) page4Items->button(i)->setVisible(false);
     }
 
-    const app::TPrintSettings& s = app::PrintSettings;
+    const app::TPrintSettings& s = app::TheSettings().PrintSettings;
     scale->setEditText(QString::fromStdString(s.MapScale));
     NoImage->setChecked(s.NoImage);
     rgOrientation->button(s.Orientation == 1 ? 1 : 0)->setChecked(true);
@@ -278,12 +278,12 @@ void TfmPrintDRG::bPrintClick()
     if (!pane) return;
     const PaneView view = pane->View();
     MapPrintScene scene;
-    scene.imageFileName = app::MapImageFileName;
-    scene.mapName = app::MapName;
-    scene.imageWidth = app::MapImageWidth;
-    scene.imageHeight = app::MapImageHeight;
+    scene.imageFileName = app::TheMapSession().MapImageFileName;
+    scene.mapName = app::TheMapSession().MapName;
+    scene.imageWidth = app::TheMapSession().MapImageWidth;
+    scene.imageHeight = app::TheMapSession().MapImageHeight;
     scene.metresPerPixel = data::MapMetresPerPixelX;
-    scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, app::ZoomPercent};
+    scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, app::TheMapSession().ZoomPercent};
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     scene.pluginLoaded = images::PluginImageLoaded;
     scene.readsRegions = reader && reader->ReadMode() != images::ImageReadMode::Whole;
@@ -344,7 +344,7 @@ void TfmPrintDRG::reject()
 
 void TfmPrintDRG::StoreSettings()
 {
-    app::TPrintSettings& s = app::PrintSettings;
+    app::TPrintSettings& s = app::TheSettings().PrintSettings;
     s.PagesWide = Pages(sPagesWide);
     s.PagesDeep = Pages(sPagesDeep);
     s.MapScale = scale->currentText().left(12).toStdString();

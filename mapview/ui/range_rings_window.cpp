@@ -58,7 +58,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     close->setObjectName("bCancel");
     form->addRow(close);
 
-    const app::TRangeRings& rings = app::RangeRings;
+    const app::TRangeRings& rings = app::TheSettings().RangeRings;
     cRingsOn->setChecked(rings.On);
     cNumRings->setValue(rings.Count);
     cRingColor->SetSelectedColor(rings.Color);
@@ -80,7 +80,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
 void TfmRangeRings::Changed()
 {
     if (creating_) return;
-    app::TRangeRings& rings = app::RangeRings;
+    app::TRangeRings& rings = app::TheSettings().RangeRings;
     rings.On = cRingsOn->isChecked();
     rings.Count = cNumRings->value();
     rings.Color = cRingColor->GetSelectedColor();
@@ -91,7 +91,7 @@ void TfmRangeRings::Changed()
 void TfmRangeRings::RadiusChanged()
 {
     if (creating_) return;
-    app::RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text())) *
+    app::TheSettings().RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text())) *
                                    app::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     if (repaint_) repaint_();
 }

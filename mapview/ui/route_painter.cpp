@@ -62,7 +62,7 @@ void DrawRoute(QPainter& painter, int route, int lineWidth, const RouteDrawConte
     painter.setPen(QPen(ColorFromTColor(data::RouteColor[route]), width, Qt::SolidLine, Qt::RoundCap));
     PainterCanvas canvas(painter, c.XOffset, c.YOffset);
     const auto& points = data::RouteTable[route].Wprr;
-    const int last = std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots);
+    const int last = std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots);
     for (int f = 1; f < last; ++f) {
         const data::WayPoints* a = LinkedWaypoint(points[f], c);
         const data::WayPoints* b = a ? LinkedWaypoint(points[f + 1], c) : nullptr;

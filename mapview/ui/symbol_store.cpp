@@ -110,10 +110,12 @@ QImage DrawnSymbol(int index)
 const SymbolPictures& CurrentSymbolPictures()
 {
     static SymbolPictures store;
-    if (store.set == app::SymbolSetName && store.folder == app::ProgramFolder && !store.pictures.empty()) return store;
+    if (store.set == app::TheSettings().SymbolSetName && store.folder == app::TheProgramFiles().ProgramFolder &&
+        !store.pictures.empty())
+        return store;
     store = {};
-    store.set = app::SymbolSetName;
-    store.folder = app::ProgramFolder;
+    store.set = app::TheSettings().SymbolSetName;
+    store.folder = app::TheProgramFiles().ProgramFolder;
     if (!LoadFiles(store))
         for (int n = 0; n < app::SymbolSetEntryCount(store.set); ++n) store.pictures.push_back(DrawnSymbol(n));
     return store;

@@ -282,10 +282,10 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
     painter.setBrush(dots && noFactors ? QColor(Qt::white) : ColorFromTColor(kNavy));
 
     data::TTrackPointRec* start = track.Head;
-    if (t == 1 && c.MovingMapRunning && app::TrackTailLength > 0) {
+    if (t == 1 && c.MovingMapRunning && app::TheSettings().TrackTailLength > 0) {
         // The tail: the last N + 2 points.
         start = track.Tail;
-        for (int k = 0; k < app::TrackTailLength + 1 && start && start->Prev; ++k) start = start->Prev;
+        for (int k = 0; k < app::TheSettings().TrackTailLength + 1 && start && start->Prev; ++k) start = start->Prev;
     }
     const int interval = std::max(1, track.PointInterval);
     const bool markers = c.ShowFixedTrackPoints || t == c.SelectedTrack;
@@ -355,7 +355,7 @@ void DrawTracks(QPainter& painter, const TrackDrawContext& c)
         const auto polygons = DrawTrackPolygons(painter, t.Head, MaxUserTrackPolygonPoints, t.TrackColor,
                                                 t.TrackWidth, t.FillColor, t.FillStyle, c);
         if (c.SetArea)
-            c.SetArea(TrackPolygonArea(polygons, app::SourceDatumIndex, data::MapMetresPerPixelX,
+            c.SetArea(TrackPolygonArea(polygons, app::TheMapSession().SourceDatumIndex, data::MapMetresPerPixelX,
                                        data::MapMetresPerPixelY));
         painter.restore();
         return;

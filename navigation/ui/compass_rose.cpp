@@ -34,7 +34,7 @@ double CompassRoseTurn(const std::string& direction, double course, double varia
 
 void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
 {
-    const app::TCompassRose& rose = app::CompassRose;
+    const app::TCompassRose& rose = app::TheMapSession().CompassRose;
     const int r = rose.Size;
     if (r <= 0) return;
     int fontSize = 8, lineWidth = rose.LineWidth, circleWidth = rose.CircleWidth;

@@ -1,6 +1,6 @@
 // The compass rose: a graduated bearing ring turned to true north, magnetic north or the
 // course, drawn on the map window ("map"), on the printed map ("print") and round the
-// moving-map position (any other mode) with the settings of app::CompassRose.
+// moving-map position (any other mode) with the map session's CompassRose.
 #pragma once
 
 #include <string>

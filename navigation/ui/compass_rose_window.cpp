@@ -30,7 +30,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
     setObjectName("fmCompassRose");
     setWindowTitle(tr("Compass Rose Configuration"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const app::TCompassRose& rose = app::CompassRose;
+    const app::TCompassRose& rose = app::TheMapSession().CompassRose;
     auto* form = new QFormLayout(this);
     cbmmShowCompass = new QCheckBox(tr("Show Compass Rose"), this);
     cbmmShowCompass->setObjectName("cbmmShowCompass");
@@ -67,7 +67,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
 void TfmCompassRose::done(int result)
 {
     // Closing in any way takes the values.
-    app::TCompassRose& rose = app::CompassRose;
+    app::TCompassRose& rose = app::TheMapSession().CompassRose;
     rose.Shown = cbmmShowCompass->isChecked();
     rose.Size = SpinmmCompassSize->value();
     rose.Direction = platform::FromQString(cbmmCompassTrMg->currentText()).substr(0, 20);

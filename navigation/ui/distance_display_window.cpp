@@ -56,7 +56,8 @@ private:
 
 QString UnitText()
 {
-    return platform::ToQString(app::LanguageCode == "FIN" ? std::string("Deg") : app::ResourceString("Deg"));
+    return platform::ToQString(app::TheProgramFiles().LanguageCode == "FIN" ? std::string("Deg")
+                                                                            : app::ResourceString("Deg"));
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ TfmDistanceDisplay::TfmDistanceDisplay(QWidget* parent) : QWidget(parent, Qt::To
     for (QWidget* w : std::initializer_list<QWidget*>{dDistance, dTrueBearing, dMagBearing, dTotalDistance, bZero})
         layout->addWidget(w);
     // The Finnish captions are longer: the values in a narrower face.
-    if (app::LanguageCode == "FIN")
+    if (app::TheProgramFiles().LanguageCode == "FIN")
         for (app::TBoxLabelLabel* box : {dDistance, dTrueBearing, dMagBearing}) box->setFont(QFont("Arial Narrow"));
     dTotalDistance->installEventFilter(new DoubleClickFilter(dTotalDistance, [this] { dTotalDistanceDblClick(); }));
     connect(bZero, &QPushButton::clicked, this, &TfmDistanceDisplay::dTotalDistanceDblClick);
@@ -129,7 +130,7 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
         move(place.Left, place.Top);
         placed_ = true;
     }
-    const std::string& unit = app::DistanceUnit;
+    const std::string& unit = app::TheSettings().DistanceUnit;
     if (unit == app::ResourceString("Kilometers"))
         dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance Km")));
     else if (unit == app::ResourceString("Miles"))

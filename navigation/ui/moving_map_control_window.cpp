@@ -134,8 +134,8 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     }
     adjustSize();
     FullHeight = height();
-    bCheck4NewMap->setChecked(app::AlwaysCheckForNewMap);
-    bFindInMapDir->setChecked(app::CurrentMapDirOnly);
+    bCheck4NewMap->setChecked(app::TheSettings().AlwaysCheckForNewMap);
+    bFindInMapDir->setChecked(app::TheSettings().CurrentMapDirOnly);
     bScrollMap->setChecked(!links_.ItemChecked || links_.ItemChecked("AutoCenterPosition1"));
 
     connect(bStart, &QPushButton::clicked, this, &TfmMovingMapControl::bStartClick);
@@ -147,18 +147,19 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(bScrollMap, &QToolButton::clicked, this, [this](bool on) {
         if (links_.SetItemChecked) links_.SetItemChecked("AutoCenterPosition1", on);
     });
-    connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { app::AlwaysCheckForNewMap = on; });
-    connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { app::CurrentMapDirOnly = on; });
+    connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { app::TheSettings().AlwaysCheckForNewMap = on; });
+    connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { app::TheSettings().CurrentMapDirOnly = on; });
     connect(bHelp, &QToolButton::clicked, this, [] {
         app::ShowHelpTopic("html", "moving_map_control.html", "", true);
     });
-    connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::NmeaUpdateRate = v; });
-    connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this,
-            [](const QString& text) { app::TrackLogDistance = app::TextToFloat(platform::FromQString(text)); });
+    connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::TheSettings().NmeaUpdateRate = v; });
+    connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {
+        app::TheSettings().TrackLogDistance = app::TextToFloat(platform::FromQString(text));
+    });
     // The track drawing applies the tail while the moving map runs.
-    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { app::TrackTailLength = v; });
+    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { app::TheSettings().TrackTailLength = v; });
     connect(cbScrollMethod, &QComboBox::currentIndexChanged, this, [](int index) {
-        app::ScrollMethod = index;
+        app::TheSettings().ScrollMethod = index;
         // The next fix redraws the screen.
         MovingMapStateOf().LastPointerX = 7777;
     });
@@ -243,10 +244,10 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
     if (Docked()) move(0, 0);
     ShowRunning(links_.MovingMapStopped && !links_.MovingMapStopped());
     bIgnore->setChecked(links_.ItemChecked && links_.ItemChecked("IgnoreValidDataFlag1"));
-    NavNMEAupdateRate->setValue(app::NmeaUpdateRate);
-    TrackTailLength->setValue(app::TrackTailLength);
-    cbScrollMethod->setCurrentIndex(app::ScrollMethod);
-    cbTrackUpdateDistance->setCurrentText(DistanceText(app::TrackLogDistance));
+    NavNMEAupdateRate->setValue(app::TheSettings().NmeaUpdateRate);
+    TrackTailLength->setValue(app::TheSettings().TrackTailLength);
+    cbScrollMethod->setCurrentIndex(app::TheSettings().ScrollMethod);
+    cbTrackUpdateDistance->setCurrentText(DistanceText(app::TheSettings().TrackLogDistance));
     const TMovingMapState& s = MovingMapStateOf();
     if (s.DepthFileFound || gps::DepthSeen) ShowDepthCaption();
     QWidget::showEvent(event);

@@ -55,7 +55,8 @@ void DrawLegLabel(QPainter& p, int hOff, int vOff, double zoomPercent, const dat
     const int width = p.fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str()));
     LegLabelPlace place;
     if (!PlaceLegLabel(x1, y1, x2, y2, width, place)) return;
-    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle, app::LegDistanceColor, zoomPercent);
+    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle, app::TheSettings().LegDistanceColor,
+                              zoomPercent);
 }
 
 // A leg: yellow underneath, the route or active-leg colour over it.
@@ -63,7 +64,8 @@ void DrawLeg(QPainter& p, int x1, int y1, int x2, int y2, bool active)
 {
     p.setPen(Pen(app::ColorFromTColor(app::clYellow), 4));
     p.drawLine(x1, y1, x2, y2);
-    p.setPen(Pen(app::ColorFromTColor(active ? app::ActiveLegLineColor : app::LegLineColor), 2));
+    p.setPen(
+        Pen(app::ColorFromTColor(active ? app::TheSettings().ActiveLegLineColor : app::TheSettings().LegLineColor), 2));
     p.drawLine(x1, y1, x2, y2);
 }
 
@@ -83,7 +85,8 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
         m = std::fmod(b - variation, 360.0);
         if (m < 0) m += 360.0;
     }
-    const bool trueBearing = app::BearingUnit.empty() || app::BearingUnit == app::ResourceString("True") || m == 777.0;
+    const bool trueBearing = app::TheSettings().BearingUnit.empty() ||
+                             app::TheSettings().BearingUnit == app::ResourceString("True") || m == 777.0;
     return " " + app::FormatFixed(d, 10, 2) + "  " + app::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
            (trueBearing ? " Tr " : " Mg ");
 }
@@ -129,7 +132,7 @@ bool PlaceLegLabel(int x1, int y1, int x2, int y2, int w, LegLabelPlace& place)
 void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
 {
     const TNavigationState& n = NavigationStateOf();
-    const int target = app::NavTargetWaypoint;
+    const int target = app::TheSettings().NavTargetWaypoint;
     if (IsWaypoint(target) && Waypoint(target).DisplayFormat == ManOverboardFormat) return;
     p.save();
     const int first = n.RoutePoints[1];
@@ -137,15 +140,16 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
     if (IsWaypoint(first) && HasPosition(Waypoint(first)) && (n.OriginLat != 0 || n.OriginLon != 0) &&
         Pixel(links, n.OriginLat, n.OriginLon, x1, y1) &&
         Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
-        DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, app::ActiveRouteLeg == 1 && target == first);
-        if (app::ShowLegDetails) {
+        DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff,
+                app::TheSettings().ActiveRouteLeg == 1 && target == first);
+        if (app::TheSettings().ShowLegDetails) {
             data::WayPoints origin;
             origin.Lat = n.OriginLat;
             origin.Lon = n.OriginLon;
             DrawLegLabel(p, hOff, vOff, zoomPercent, origin, Waypoint(first), x1, y1, x2, y2);
         }
     }
-    const int limit = std::min(app::NumRouteWaypoints, data::RoutePointSlots);
+    const int limit = std::min(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
     for (int i = 1; i < limit; ++i) {
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
@@ -154,16 +158,17 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
             !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
             continue;
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, b == target && a == n.PreviousWaypoint);
-        if (app::ShowLegDetails) DrawLegLabel(p, hOff, vOff, zoomPercent, Waypoint(a), Waypoint(b), x1, y1, x2, y2);
+        if (app::TheSettings().ShowLegDetails)
+            DrawLegLabel(p, hOff, vOff, zoomPercent, Waypoint(a), Waypoint(b), x1, y1, x2, y2);
     }
     p.restore();
 }
 
 void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
 {
-    const int target = app::NavTargetWaypoint;
-    if (data::MapOpening || !app::ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links) ||
-        !IsWaypoint(target))
+    const int target = app::TheSettings().NavTargetWaypoint;
+    if (data::MapOpening || !app::TheSettings().ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) ||
+        ReplayShowing(links) || !IsWaypoint(target))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2))
@@ -177,7 +182,7 @@ void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vO
 void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
 {
     const TNavigationState& n = NavigationStateOf();
-    if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || app::NavTargetWaypoint <= 0) return;
+    if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || app::TheSettings().NavTargetWaypoint <= 0) return;
     int x = 0, y = 0;
     if (!Pixel(links, n.OriginLat, n.OriginLon, x, y)) return;
     x -= hOff;
@@ -189,10 +194,10 @@ void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, i
     p.setPen(QPen(Qt::blue, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRect(QPoint(x - 10, y - 10), QPoint(x + 10, y + 10)));
-    if (app::ShowLegDetails) {
+    if (app::TheSettings().ShowLegDetails) {
         const int h = p.fontMetrics().height();
         mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + app::ResourceString("Start") + " ", 0,
-                                  app::LegDistanceColor, zoomPercent);
+                                  app::TheSettings().LegDistanceColor, zoomPercent);
     }
     p.restore();
 }
@@ -201,11 +206,11 @@ void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOf
 {
     if ((gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links)) return;
     const data::TTrackPointRec* last = data::TrackTable[1].Tail;
-    if (!app::AutoLogTrackToMap || !last || app::TrackLogDistance <= 0) return;
+    if (!app::TheSettings().AutoLogTrackToMap || !last || app::TheSettings().TrackLogDistance <= 0) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!Pixel(links, last->Lat, last->Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2)) return;
     p.save();
-    p.setPen(Pen(app::ColorFromTColor(app::TrackColor), app::TrackWidth));
+    p.setPen(Pen(app::ColorFromTColor(app::TheSettings().TrackColor), app::TheSettings().TrackWidth));
     p.drawLine(x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff);
     p.restore();
 }
@@ -217,7 +222,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         return;
     const int cx = s.MapX - hOff, cy = s.MapY - vOff;
     p.save();
-    const app::TRangeRings& rings = app::RangeRings;
+    const app::TRangeRings& rings = app::TheSettings().RangeRings;
     if (rings.On && data::MapMetresPerPixelX > 0) {
         p.setPen(QPen(app::ColorFromTColor(rings.Color), rings.Width));
         p.setBrush(Qt::NoBrush);
@@ -227,7 +232,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
             p.drawEllipse(QPoint(cx, cy), r, r);
         }
     }
-    if (app::CompassRose.Shown) {
+    if (app::TheMapSession().CompassRose.Shown) {
         CompassRosePlace rose;
         rose.mode = "mm";
         rose.offsetX = hOff;
@@ -239,8 +244,9 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         rose.northAngle = s.NorthAngle;
         DrawCompassRose(p, rose);
     }
-    if (app::ProjectTrackLine) {
-        p.setPen(QPen(app::ColorFromTColor(app::ProjectTrackLineColor), app::ProjectTrackLineWidth, Qt::DotLine));
+    if (app::TheMapSession().ProjectTrackLine) {
+        p.setPen(QPen(app::ColorFromTColor(app::TheMapSession().ProjectTrackLineColor),
+                      app::TheMapSession().ProjectTrackLineWidth, Qt::DotLine));
         p.setBackground(Qt::white);
         p.setBackgroundMode(Qt::OpaqueMode);
         p.drawLine(cx, cy, s.ProjectedLineEnd.x - hOff, s.ProjectedLineEnd.y - vOff);
@@ -248,7 +254,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
     }
     // The pointer: solid, or ANDed with the map so that the map shows through its colour.
     const int left = cx - s.PointerSize / 2, top = cy - s.PointerSize / 2;
-    if (!app::PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    if (!app::TheSettings().PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (s.PointerPolygon[0].x == 777) {
         p.setPen(QPen(Qt::red, 6));
@@ -258,7 +264,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         QPolygon outline;
         for (const TPoint& pt : s.PointerPolygon) outline << QPoint(left + pt.x, top + pt.y);
         p.setPen(QPen(Qt::black, 1));
-        p.setBrush(app::ColorFromTColor(app::PointerColor));
+        p.setBrush(app::ColorFromTColor(app::TheSettings().PointerColor));
         p.drawPolygon(outline);
     }
     p.restore();

@@ -74,7 +74,7 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
     links_.ShowRouteDetail = links_.ShowRouteDetail ? links_.ShowRouteDetail : [this] {
         auto* detail = new TfmRouteDetail(this);
-        detail->ShowRoute("mm", app::ActiveRouteNumber);
+        detail->ShowRoute("mm", app::TheSettings().ActiveRouteNumber);
         detail->setWindowModality(Qt::ApplicationModal);
         detail->show();
     };
@@ -122,7 +122,7 @@ void TfmNavControl::ShowTexts(const NavControlTexts& t)
 
 void TfmNavControl::bShowRouteClick()
 {
-    if (app::ActiveRouteNumber < 0) {
+    if (app::TheSettings().ActiveRouteNumber < 0) {
         platform::MessageDlg(app::ResourceString("There is No Active Route Set"), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;

@@ -100,14 +100,15 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     ShowSpeed();
     if (sim.SimCourse != 0) Direction->setText(QString::number(static_cast<long long>(std::trunc(sim.SimCourse))));
     // The start is the centre of the map window, in the NMEA output datum.
-    if (app::MapLoaded) {
+    if (app::TheMapSession().MapLoaded) {
         const MapViewGeometry g = MapPaneHostOf().Geometry();
         const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
         const int cx = static_cast<int>(std::trunc(100.0 / zoom * (g.hPos + g.clientWidth / 2)));
         const int cy = static_cast<int>(std::trunc(100.0 / zoom * (g.vPos + g.clientHeight / 2)));
         double lat = app::MapPixelToLat(cx, cy), lon = app::MapPixelToLon(cx, cy);
         if (lat != app::NoPosition && lon != app::NoPosition) {
-            geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat,
+                                  lon);
             sim.SimLat = lat;
             sim.SimLon = lon;
         }
@@ -134,7 +135,7 @@ TfmMMsimulator::~TfmMMsimulator()
 
 void TfmMMsimulator::ShowSpeed()
 {
-    const std::string unit = app::SpeedUnit;
+    const std::string unit = app::TheSettings().SpeedUnit;
     QString text = QString::number(static_cast<long long>(std::trunc(SimulatorStateOf().SimSpeed)));
     if (unit == app::ResourceString("KPH") || unit == app::ResourceString("MPH") || unit == app::ResourceString("Knots"))
         text += " " + platform::ToQString(unit);
@@ -170,7 +171,7 @@ void TfmMMsimulator::bStartHereClick()
     bStartHere->setFont(f);
     SimulatorStateOf().SimStartPick = true;
     StopMovingMap();
-    app::MapToolMode = kMarkTool;
+    app::TheMapSession().MapToolMode = kMarkTool;
 }
 
 void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
@@ -178,7 +179,7 @@ void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
     TSimulatorState& sim = SimulatorStateOf();
     if (!sim.WindowOpen || !sim.SimStartPick) return;
     sim.SimStartPick = false;
-    geodesy::ConvertDatum(app::SourceDatumIndex, app::NmeaOutputDatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat, lon);
     sim.SimLat = lat;
     sim.SimLon = lon;
     QApplication::beep();

@@ -52,14 +52,14 @@ void DrawNumberedDisc(QPainter& painter, int x, int y, int number)
 void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPercent)
 {
     TAvlState& avl = AvlStateOf();
-    if (!avl.AvlActive || !app::MapLoaded || !avl.AvlShow) return;
+    if (!avl.AvlActive || !app::TheMapSession().MapLoaded || !avl.AvlShow) return;
     painter.save();
     for (std::size_t n = 1; n < avl.AvlObjectList.size(); ++n) {
         TAvlRecord& r = avl.AvlObjectList[n];
         if (r.Lat == app::NoPosition) continue;
         if (r.PixelX == app::NoPixel && r.PixelY == app::NoPixel) {
             double lat = r.Lat, lon = r.Lon;
-            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::SourceDatumIndex, lat, lon);
+            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
             int x = app::kPixelFailed, y = app::kPixelFailed;
             app::LatLonToImagePixel(x, y, lat, lon);
             if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
@@ -73,7 +73,8 @@ void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPerc
             // A name with a folder part is drawn as a missing bitmap: symbols stay in their folder.
             const SymbolBitmap* bitmap =
                 IsBareFileName(r.SymbolName)
-                    ? CachedSymbolBitmap(app::ProgramFolder + "/symbols/" + r.SymbolName, SymbolFit::Placed)
+                    ? CachedSymbolBitmap(app::TheProgramFiles().ProgramFolder + "/symbols/" + r.SymbolName,
+                                         SymbolFit::Placed)
                     : nullptr;
             if (bitmap) {
                 width = bitmap->shown.width();

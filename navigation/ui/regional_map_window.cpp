@@ -238,7 +238,7 @@ void TfmRegMap::ShowGpsPosition(int datum, double lat, double lon)
 
 void TfmRegMap::SwapWithMainMap()
 {
-    const std::string mainMap = app::MapFileName, regionalMap = map_.MapFileName;
+    const std::string mainMap = app::TheMapSession().MapFileName, regionalMap = map_.MapFileName;
     // Without a regional map the main map would be replaced by the blank map.
     if (regionalMap.empty()) return;
     data::OpenMap(regionalMap);

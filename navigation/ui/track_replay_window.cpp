@@ -121,7 +121,7 @@ void TfmTrackReplay::StartTimer()
     Timer1->setInterval(ReplayInterval(replay.ReplaySpeed));
     Timer1->start();
     replay.Running = true;
-    SetReplayedPosition(0, 0);
+    ClearReplayedPosition();
 }
 
 void TfmTrackReplay::SpeedStep(int step)

@@ -181,7 +181,7 @@ void TfmTrackReverse::bApplyClick()
 
 // ---------------------------------------------------------------- track log file
 
-TfmTrackLogFile::TfmTrackLogFile(QWidget* parent) : QDialog(parent), Result(app::AutoTrackLogFileName)
+TfmTrackLogFile::TfmTrackLogFile(QWidget* parent) : QDialog(parent), Result(app::TheProgramFiles().AutoTrackLogFileName)
 {
     setObjectName("fmTrackLogFile");
     setWindowTitle(tr("Enter Track Log File Name"));

@@ -86,7 +86,7 @@ void TfmMtProperties::ShowVehicle(int slot)
 
 void TfmMtProperties::ShowSymbol()
 {
-    const QString path = platform::ToQString(app::ProgramFolder + "/multitrack/" + SymbolFile);
+    const QString path = platform::ToQString(app::TheProgramFiles().ProgramFolder + "/multitrack/" + SymbolFile);
     cmtSymbol->setPixmap(QFile::exists(path) ? QPixmap(path) : QPixmap());
 }
 

@@ -98,8 +98,8 @@ void TfmWarning::ShowWarning(const std::string& kind, int waypointNo, const std:
 {
     kind_ = kind.substr(0, 10);
     std::string sound = "default.wav";
-    soundOn_ = app::AlarmDuration != 0;
-    repeats_ = app::AlarmDuration / 2;
+    soundOn_ = app::TheSettings().AlarmDuration != 0;
+    repeats_ = app::TheSettings().AlarmDuration / 2;
     QPalette palette = this->palette();
     QColor textColour = Qt::white;
     for (const KindStyle& style : Styles) {
@@ -110,7 +110,7 @@ void TfmWarning::ShowWarning(const std::string& kind, int waypointNo, const std:
     }
     palette.setColor(QPalette::WindowText, textColour);
     setPalette(palette);
-    soundFile_ = app::ProgramFolder + "/" + sound;
+    soundFile_ = app::TheProgramFiles().ProgramFolder + "/" + sound;
     Message1->setText(platform::ToQString(text));
     waypointNo_ = waypointNo;
     show();

@@ -28,33 +28,33 @@ TEST_F(ConfigurationTest, NoSettingsFileGivesTheTableDefaults)
 {
     Configuration config;
     config.ReadSettings();
-    EXPECT_TRUE(MainWindowMaximized);
-    EXPECT_FALSE(FirstSettingsRead);
-    EXPECT_EQ(GpsMake, "magellan");
-    EXPECT_EQ(GpsModel, "315");
-    EXPECT_EQ(SymbolSetName, "magellan");
-    EXPECT_EQ(WaypointCharsetCode, "mag");
-    EXPECT_EQ(GpsComPort, 1);
-    EXPECT_EQ(GpsBaudRate, 9600);
-    EXPECT_EQ(NmeaBaudRate, 4800);
-    EXPECT_EQ(SerialDriver, 2);
+    EXPECT_TRUE(TheSettings().MainWindowMaximized);
+    EXPECT_FALSE(TheSettings().FirstSettingsRead);
+    EXPECT_EQ(TheSettings().GpsMake, "magellan");
+    EXPECT_EQ(TheSettings().GpsModel, "315");
+    EXPECT_EQ(TheSettings().SymbolSetName, "magellan");
+    EXPECT_EQ(TheSettings().WaypointCharsetCode, "mag");
+    EXPECT_EQ(TheSettings().GpsComPort, 1);
+    EXPECT_EQ(TheSettings().GpsBaudRate, 9600);
+    EXPECT_EQ(TheSettings().NmeaBaudRate, 4800);
+    EXPECT_EQ(TheSettings().SerialDriver, 2);
     // A missing capacity key gives the key's default, not the model's value (500).
-    EXPECT_EQ(WaypointCapacity, 250);
+    EXPECT_EQ(TheSettings().WaypointCapacity, 250);
     EXPECT_EQ(config.boxes.NumWp, "250");
-    EXPECT_EQ(TrackPointCapacity, 2000);
-    EXPECT_EQ(DataFilePath, folder);
-    EXPECT_EQ(AutoTrackLogFileName, folder + "/mmTrack.plt");
-    EXPECT_EQ(PositionFormat, "utm");
-    EXPECT_EQ(LatLonFormat, "dm");
-    EXPECT_EQ(DisplayDatumIndex, 0);
-    EXPECT_EQ(UserGridLat0, 777.0);
-    EXPECT_EQ(ElevationSettings.Paths[0], folder + "/Elevation Data/Demo Data");
-    EXPECT_EQ(ElevationSettings.Paths[1], folder);
+    EXPECT_EQ(TheSettings().TrackPointCapacity, 2000);
+    EXPECT_EQ(TheProgramFiles().DataFilePath, folder);
+    EXPECT_EQ(TheProgramFiles().AutoTrackLogFileName, folder + "/mmTrack.plt");
+    EXPECT_EQ(TheMapSession().PositionFormat, "utm");
+    EXPECT_EQ(TheMapSession().LatLonFormat, "dm");
+    EXPECT_EQ(TheMapSession().DisplayDatumIndex, 0);
+    EXPECT_EQ(TheMapSession().UserGridLat0, 777.0);
+    EXPECT_EQ(TheSettings().ElevationSettings.Paths[0], folder + "/Elevation Data/Demo Data");
+    EXPECT_EQ(TheSettings().ElevationSettings.Paths[1], folder);
     EXPECT_TRUE(dialogs.asked.empty());
 
     std::filesystem::create_directories(folder + "/DATA");
     config.ReadSettings();
-    EXPECT_EQ(DataFilePath, folder + "/DATA");
+    EXPECT_EQ(TheProgramFiles().DataFilePath, folder + "/DATA");
 }
 
 // Written by hand from the key table.
@@ -121,51 +121,51 @@ TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
     config.hooks.PlaceMainWindow = [&](bool maximized) { placedMaximized = maximized; };
     config.ReadSettings();
 
-    EXPECT_TRUE(LoadLastMap);
-    EXPECT_EQ(MapScrollIncrement, 50);
-    EXPECT_EQ(PositionFormat, "user");
+    EXPECT_TRUE(TheSettings().LoadLastMap);
+    EXPECT_EQ(TheSettings().MapScrollIncrement, 50);
+    EXPECT_EQ(TheMapSession().PositionFormat, "user");
     EXPECT_TRUE(config.boxes.bUserSetupEnabled);
     EXPECT_FALSE(placedMaximized);
-    EXPECT_FALSE(MainWindowMaximized);
-    EXPECT_EQ(MainWindowWidth, 800);
-    EXPECT_EQ(DataFileDatumIndex, 118);  // unknown names give WGS 84
-    EXPECT_EQ(CheckDriveLetters, "DC");
+    EXPECT_FALSE(TheSettings().MainWindowMaximized);
+    EXPECT_EQ(TheSettings().MainWindowWidth, 800);
+    EXPECT_EQ(TheMapSession().DataFileDatumIndex, 118);  // unknown names give WGS 84
+    EXPECT_EQ(TheSettings().CheckDriveLetters, "DC");
     EXPECT_TRUE(config.boxes.cDriveList[0].Checked);
-    EXPECT_EQ(ImageFilePaths[1], "/images/two");
-    EXPECT_FALSE(ImageFilePathActive[2]);
-    EXPECT_EQ(DistanceUnit, "Miles");
+    EXPECT_EQ(TheSettings().ImageFilePaths[1], "/images/two");
+    EXPECT_FALSE(TheSettings().ImageFilePathActive[2]);
+    EXPECT_EQ(TheSettings().DistanceUnit, "Miles");
     EXPECT_EQ(config.boxes.RwpProximity, "Feet");
-    EXPECT_EQ(RegionHemisphereNS, "S");
-    EXPECT_EQ(RegionHemisphereEW, "W");
-    EXPECT_EQ(LatLonFormat, "d");
-    EXPECT_DOUBLE_EQ(UserGridLat0, -37.5);
-    EXPECT_DOUBLE_EQ(UserGridX0, 500000.0);
-    EXPECT_EQ(DisplayDatumIndex, 118);
-    EXPECT_EQ(PointerStyle, 3);
-    EXPECT_DOUBLE_EQ(PointerScale, 2.5);
-    EXPECT_EQ(RouteWaypointProximity, 150);
-    EXPECT_DOUBLE_EQ(TrackLogDistance, 12.5);
+    EXPECT_EQ(TheSettings().RegionHemisphereNS, "S");
+    EXPECT_EQ(TheSettings().RegionHemisphereEW, "W");
+    EXPECT_EQ(TheMapSession().LatLonFormat, "d");
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, -37.5);
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridX0, 500000.0);
+    EXPECT_EQ(TheMapSession().DisplayDatumIndex, 118);
+    EXPECT_EQ(TheSettings().PointerStyle, 3);
+    EXPECT_DOUBLE_EQ(TheSettings().PointerScale, 2.5);
+    EXPECT_EQ(TheSettings().RouteWaypointProximity, 150);
+    EXPECT_DOUBLE_EQ(TheSettings().TrackLogDistance, 12.5);
 
-    EXPECT_EQ(GpsMake, "garmin");
-    EXPECT_EQ(GpsModel, "GPSMAP 176");
-    EXPECT_EQ(SymbolSetName, "garminemap");
-    EXPECT_EQ(NumRoutes, 100);
+    EXPECT_EQ(TheSettings().GpsMake, "garmin");
+    EXPECT_EQ(TheSettings().GpsModel, "GPSMAP 176");
+    EXPECT_EQ(TheSettings().SymbolSetName, "garminemap");
+    EXPECT_EQ(TheSettings().NumRoutes, 100);
     EXPECT_EQ(config.boxes.NumRoutesEdit, "100");
     // A stored number that is no integer takes its default and the reading goes on.
-    EXPECT_EQ(WaypointCapacity, 250);
-    EXPECT_EQ(EventCapacity, 700);
+    EXPECT_EQ(TheSettings().WaypointCapacity, 250);
+    EXPECT_EQ(TheSettings().EventCapacity, 700);
     EXPECT_EQ(config.boxes.LowReservedWpSpin, 10);
-    EXPECT_EQ(ReservedWaypointRange.First, 0);  // Garmin: no reserved range
-    EXPECT_EQ(ReservedWaypointRange.Last, 0);
-    EXPECT_EQ(GpsParity, 2);
-    EXPECT_EQ(GpsStopBits, 1);
-    EXPECT_EQ(SerialDriver, 1);
+    EXPECT_EQ(TheSettings().ReservedWaypointRange.First, 0);  // Garmin: no reserved range
+    EXPECT_EQ(TheSettings().ReservedWaypointRange.Last, 0);
+    EXPECT_EQ(TheSettings().GpsParity, 2);
+    EXPECT_EQ(TheSettings().GpsStopBits, 1);
+    EXPECT_EQ(TheSettings().SerialDriver, 1);
     // The autopilot on the GPS port shares its line settings; the read values stay.
     EXPECT_EQ(config.boxes.cfgapBaudRate, "38400");
     EXPECT_FALSE(config.boxes.cfgapLineBoxesEnabled);
-    EXPECT_EQ(ApBaudRate, 1200);
-    EXPECT_NEAR(RangeRings.RadiusMetres, 91.44, 1e-9);
-    EXPECT_EQ(FunctionKeyCommands[5], 17);
+    EXPECT_EQ(TheSettings().ApBaudRate, 1200);
+    EXPECT_NEAR(TheSettings().RangeRings.RadiusMetres, 91.44, 1e-9);
+    EXPECT_EQ(TheSettings().FunctionKeyCommands[5], 17);
 
     // The only message: the routes warning (no symbol-set question while reading).
     ASSERT_EQ(dialogs.Texts().size(), 1u);
@@ -181,20 +181,26 @@ TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
     std::filesystem::remove(iniPath);
     ASSERT_TRUE(first.WriteSettings());
 
-    const auto before = std::make_tuple(LoadLastMap, MapScrollIncrement, PositionFormat, DistanceUnit,
-                                        RegionHemisphereNS, LatLonFormat, UserGridLat0, UserGridX0, PointerStyle,
-                                        PointerScale, GpsMake, GpsModel, SymbolSetName, NumRoutes, EventCapacity,
-                                        GpsParity, GpsStopBits, SerialDriver, TrackLogDistance, ImageFilePaths,
-                                        ImageFilePathActive, MainWindowWidth, CompassRose.Direction);
+    const auto before = std::make_tuple(
+        TheSettings().LoadLastMap, TheSettings().MapScrollIncrement, TheMapSession().PositionFormat,
+        TheSettings().DistanceUnit, TheSettings().RegionHemisphereNS, TheMapSession().LatLonFormat,
+        TheMapSession().UserGridLat0, TheMapSession().UserGridX0, TheSettings().PointerStyle,
+        TheSettings().PointerScale, TheSettings().GpsMake, TheSettings().GpsModel, TheSettings().SymbolSetName,
+        TheSettings().NumRoutes, TheSettings().EventCapacity, TheSettings().GpsParity, TheSettings().GpsStopBits,
+        TheSettings().SerialDriver, TheSettings().TrackLogDistance, TheSettings().ImageFilePaths,
+        TheSettings().ImageFilePathActive, TheSettings().MainWindowWidth, TheMapSession().CompassRose.Direction);
     InitGlobals();
-    ProgramFolder = folder;
+    TheProgramFiles().ProgramFolder = folder;
     Configuration second;
     second.ReadSettings();
-    const auto after = std::make_tuple(LoadLastMap, MapScrollIncrement, PositionFormat, DistanceUnit,
-                                       RegionHemisphereNS, LatLonFormat, UserGridLat0, UserGridX0, PointerStyle,
-                                       PointerScale, GpsMake, GpsModel, SymbolSetName, NumRoutes, EventCapacity,
-                                       GpsParity, GpsStopBits, SerialDriver, TrackLogDistance, ImageFilePaths,
-                                       ImageFilePathActive, MainWindowWidth, CompassRose.Direction);
+    const auto after = std::make_tuple(
+        TheSettings().LoadLastMap, TheSettings().MapScrollIncrement, TheMapSession().PositionFormat,
+        TheSettings().DistanceUnit, TheSettings().RegionHemisphereNS, TheMapSession().LatLonFormat,
+        TheMapSession().UserGridLat0, TheMapSession().UserGridX0, TheSettings().PointerStyle,
+        TheSettings().PointerScale, TheSettings().GpsMake, TheSettings().GpsModel, TheSettings().SymbolSetName,
+        TheSettings().NumRoutes, TheSettings().EventCapacity, TheSettings().GpsParity, TheSettings().GpsStopBits,
+        TheSettings().SerialDriver, TheSettings().TrackLogDistance, TheSettings().ImageFilePaths,
+        TheSettings().ImageFilePathActive, TheSettings().MainWindowWidth, TheMapSession().CompassRose.Direction);
     EXPECT_TRUE(before == after);
     EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("Maps", "User Grid Lat0", ""), "-37.500000000");
 }
@@ -271,10 +277,10 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
               "User Grid X0=500000\r\nUser Grid Y0=0\r\nUse Map User Grid=1\r\n");
     Configuration noMap;
     noMap.ReadSettings();
-    EXPECT_DOUBLE_EQ(UserGridLat0, 10.0);
-    EXPECT_DOUBLE_EQ(UserGridX0, 500000.0);
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, 10.0);
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridX0, 500000.0);
 
-    MapLoaded = true;
+    TheMapSession().MapLoaded = true;
     mapmaking::ProjOriginLat = -41.0;
     mapmaking::ProjCentralMeridian = 173.0;
     mapmaking::ProjScaleFactor = 0.9996;
@@ -282,8 +288,8 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
     mapmaking::ProjFalseNorthing = 10000000.0;
     Configuration withMap;
     withMap.ReadSettings();
-    EXPECT_DOUBLE_EQ(UserGridLat0, -41.0);
-    EXPECT_DOUBLE_EQ(UserGridY0, 10000000.0);
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, -41.0);
+    EXPECT_DOUBLE_EQ(TheMapSession().UserGridY0, 10000000.0);
     mapmaking::ResetProjectionParams();
 }
 
@@ -317,12 +323,12 @@ TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
     config.GpsMakeChange();
     config.boxes.cGPSModel = "iFinder (USR File)";
     config.GpsModelChange(true);
-    EXPECT_EQ(SymbolSetName, "lei42");
-    EXPECT_TRUE(WaypointNameChars.test('#'));
-    EXPECT_FALSE(WaypointNameChars.test('a'));
+    EXPECT_EQ(TheSettings().SymbolSetName, "lei42");
+    EXPECT_TRUE(TheSettings().WaypointNameChars.test('#'));
+    EXPECT_FALSE(TheSettings().WaypointNameChars.test('a'));
     config.boxes.cGPSModel = "Other MLR";  // no row: the previous model's values stay
     config.GpsModelChange(true);
-    EXPECT_EQ(SymbolSetName, "lei42");
+    EXPECT_EQ(TheSettings().SymbolSetName, "lei42");
     EXPECT_TRUE(dialogs.asked.empty());
 }
 

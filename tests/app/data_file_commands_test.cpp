@@ -29,10 +29,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::BlankMapShown = true;
-        app::MapImageFileName.clear();
-        app::ZoomPercent = 100.0;
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = app::PointsSaved = true;
+        app::TheMapSession().BlankMapShown = true;
+        app::TheMapSession().MapImageFileName.clear();
+        app::TheMapSession().ZoomPercent = 100.0;
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            app::TheMapSession().PointsSaved = true;
         data::InitTrackLists();
         data::InitPointSetLists();
         // Refitting rewrites calibration point 1; this marks a map that was not refitted.
@@ -63,7 +64,7 @@ TEST_F(DataFileCommandTest, LoadingWaypointsFillsTheTableAndRefitsTheBlankMap)
     dialogs.AcceptFile(TempPath("hut.wpt"));
     Run("LoadWayPoints1Click");
     EXPECT_EQ(WaypointTable[4].Name, "Hut");
-    EXPECT_EQ(app::WaypointFileName, TempPath("hut.wpt"));
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, TempPath("hut.wpt"));
     // One position: a half-degree box around it, 1255.5 rows for its height with 69.75
     // rows above; a column 1.116 times a row, so 0.5 * 1.116 / 1255.5 = 1 / 2250 degree,
     // with 125 columns to the left.
@@ -88,7 +89,7 @@ TEST_F(DataFileCommandTest, CancelledOrRefusedLoadsLeaveStoresAndMapAlone)
         EXPECT_FALSE(Refitted());
     }
     // Unsaved waypoints and "No" to going on: no dialog, nothing loaded.
-    app::WaypointsSaved = false;
+    app::TheMapSession().WaypointsSaved = false;
     dialogs.messageAnswers = {ModalResult::No};
     WriteFile(TempPath("hut.wpt"), kWaypointFile);
     dialogs.AcceptFile(TempPath("hut.wpt"));
@@ -98,7 +99,7 @@ TEST_F(DataFileCommandTest, CancelledOrRefusedLoadsLeaveStoresAndMapAlone)
     // A file that cannot be read: reported, nothing changes.
     dialogs.fileAnswers.clear();
     dialogs.AcceptFile(TempPath("missing.wpt"));
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     Run("LoadWayPoints1Click");
     EXPECT_EQ(WaypointTable[9].Name, "Kept");
     EXPECT_FALSE(Refitted());

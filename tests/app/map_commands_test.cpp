@@ -57,8 +57,8 @@ struct MapCommandFixture : ::testing::Test {
         app::ResetAllState();
         app::InstallDesktopHooks(&desktop);
         std::filesystem::create_directories(dir);
-        app::ProgramFolder = dir.string();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.string();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override
     {
@@ -79,40 +79,40 @@ struct MapCommandFixture : ::testing::Test {
 TEST_F(MapCommandFixture, DiscardCheckAsksOnlyForUnsavedMaps)
 {
     // Close Map empties the stores (the waypoint file is forgotten); Blank Map keeps them.
-    app::WaypointFileName = "/data/a.wpt";
-    app::MapFileName = "";
-    app::MapFileSaved = false;
+    app::TheMapSession().WaypointFileName = "/data/a.wpt";
+    app::TheMapSession().MapFileName = "";
+    app::TheMapSession().MapFileSaved = false;
     app::CloseMapCommand();  // the blank map: no question
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::WaypointFileName, "");
-    app::WaypointFileName = "/data/a.wpt";
-    app::MapFileName = "/maps/a.map";
-    app::MapFileSaved = false;
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, "");
+    app::TheMapSession().WaypointFileName = "/data/a.wpt";
+    app::TheMapSession().MapFileName = "/maps/a.map";
+    app::TheMapSession().MapFileSaved = false;
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     app::ClearMapCommand();
-    EXPECT_EQ(app::MapFileName, "/maps/a.map");
+    EXPECT_EQ(app::TheMapSession().MapFileName, "/maps/a.map");
     app::ClearMapCommand();
-    EXPECT_NE(app::MapFileName, "/maps/a.map");
-    EXPECT_EQ(app::WaypointFileName, "/data/a.wpt");
+    EXPECT_NE(app::TheMapSession().MapFileName, "/maps/a.map");
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, "/data/a.wpt");
     EXPECT_EQ(dialogs.asked.size(), 2u);
 }
 
 TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
 {
     // The position goes through the map file writer into the file's "MOP" line.
-    app::MapLoaded = true;
-    app::ZoomPercent = 200;
-    app::CurrentMapFile = (dir / "a.map").string();
+    app::TheMapSession().MapLoaded = true;
+    app::TheMapSession().ZoomPercent = 200;
+    app::TheMapSession().CurrentMapFile = (dir / "a.map").string();
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     EXPECT_FALSE(app::SaveMapPositionCommand(400, 300));
-    EXPECT_FALSE(std::filesystem::exists(app::CurrentMapFile));
+    EXPECT_FALSE(std::filesystem::exists(app::TheMapSession().CurrentMapFile));
     EXPECT_TRUE(app::SaveMapPositionCommand(400, 300));
-    std::ifstream in(app::CurrentMapFile, std::ios::binary);
+    std::ifstream in(app::TheMapSession().CurrentMapFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("MOP,Map Open Position,200,150\r\n"), std::string::npos) << text;
 
     // A map file that cannot be written is reported; nothing escapes the command.
-    app::CurrentMapFile = (dir / "missing folder" / "b.map").string();
+    app::TheMapSession().CurrentMapFile = (dir / "missing folder" / "b.map").string();
     const std::size_t before = dialogs.asked.size();
     dialogs.messageAnswers = {ModalResult::Yes};
     EXPECT_NO_THROW(app::SaveMapPositionCommand(10, 10));
@@ -197,21 +197,21 @@ TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
     for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
     gps::Lat = gps::Lon = 0;
     app::ManOverboardCommand();
-    EXPECT_EQ(app::NavTargetWaypoint, -1);  // no position yet: nothing
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);  // no position yet: nothing
     // Numbers 1..20 are kept for map features: 21 is the first free slot.
     data::WaypointTable[5].Lat = 1;
     data::WaypointTable[5].Name = "MOB21";
-    app::WaypointCapacity = 250;
+    app::TheSettings().WaypointCapacity = 250;
     gps::Lat = 45;
     gps::Lon = 7;
     app::ManOverboardCommand();
     EXPECT_EQ(data::WaypointTable[21].Name, "MOB21A");
     EXPECT_EQ(data::WaypointTable[21].DisplayFormat, 7);
-    EXPECT_EQ(app::NavTargetWaypoint, 21);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 21);
     EXPECT_EQ(navigation::NavigationStateOf().RoutePoints[1], 21);
-    EXPECT_EQ(app::NavigationMode, 1);
+    EXPECT_EQ(app::TheSettings().NavigationMode, 1);
     EXPECT_EQ(app::DateTimeText(36526.5), "01/01/2000 12:00:00");
-    EXPECT_EQ(app::SetTrackLogFileName(""), app::ProgramFolder + "/mmTrack.plt");
+    EXPECT_EQ(app::SetTrackLogFileName(""), app::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
     EXPECT_EQ(app::SetTrackLogFileName("/logs/run.txt"), "/logs/run.plt");
 }
 
@@ -229,8 +229,8 @@ TEST(MapCommands, ReindexRebuildsWithinThePause)
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Maps");
     std::filesystem::create_directories(root / "System Files");
-    app::ProgramFolder = root.string();
-    app::MapFilePath = (root / "Maps").string();
+    app::TheProgramFiles().ProgramFolder = root.string();
+    app::TheProgramFiles().MapFilePath = (root / "Maps").string();
     const auto writeMap = [&root](const char* name) {
         std::ofstream(root / "Maps" / name, std::ios::binary)
             << "Trovimapper Map Data File\r\n" << name << "\r\nimage.png\r\n\r\nWGS 84\r\n\r\n"
@@ -238,10 +238,11 @@ TEST(MapCommands, ReindexRebuildsWithinThePause)
     };
     writeMap("a.map");
     std::ofstream(root / "System Files" / "Old.ndx1") << "x";
-    mapview::UpdateMapSearchIndex(app::ProgramFolder, app::MapFilePath, true);
+    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, app::TheProgramFiles().MapFilePath, true);
     writeMap("b.map");
     clock.ticks += 1000;
-    mapview::UpdateMapSearchIndex(app::ProgramFolder, app::MapFilePath, true);  // paused
+    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, app::TheProgramFiles().MapFilePath,
+                                  true);  // paused
     std::ifstream before(root / "System Files" / "Maps.ndx1");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}).find("b.map"), std::string::npos);
 

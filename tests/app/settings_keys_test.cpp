@@ -164,17 +164,24 @@ TEST_F(SettingKeysTest, EveryKeyComesBackFromAReadAndAWrite)
     // The settings that hold a key's value beside its box.
     const std::array<bool, 4> noneActive{};
     EXPECT_EQ(
-        std::tuple(LoadLastMap, LoadLastZoom, ShowMapView, ShowZoomWindow, AskBeforeQuitting, CheckCdForMapImage,
-                   ImageFilePathActive, CheckDriveLetters, MapViewThumbnail, KeepMapObjects, KeepZoomLevel,
-                   UseMapUserGrid),
+        std::tuple(TheSettings().LoadLastMap, TheSettings().LoadLastZoom, TheMapSession().ShowMapView,
+                   TheMapSession().ShowZoomWindow, TheSettings().AskBeforeQuitting, TheSettings().CheckCdForMapImage,
+                   TheSettings().ImageFilePathActive, TheSettings().CheckDriveLetters, TheMapSession().MapViewThumbnail,
+                   TheMapSession().KeepMapObjects, TheMapSession().KeepZoomLevel, TheMapSession().UseMapUserGrid),
         std::tuple(true, true, false, false, true, false, noneActive, std::string("CE"), true, false, false, false));
-    EXPECT_EQ(std::tuple(NmeaUpdateRate, DockControls, CurrentMapDirOnly, IgnoreMapWithError, TrackTailLength,
-                         ScrollMethod, PointerScale, PointerColor, PointerSolidColor, ProjectTrackLine,
-                         ProjectTrackLineWidth, ProjectTrackLineColor, CheckNmeaChecksum, UseDepthSentence),
+    EXPECT_EQ(std::tuple(TheSettings().NmeaUpdateRate, TheSettings().DockControls, TheSettings().CurrentMapDirOnly,
+                         TheSettings().IgnoreMapWithError, TheSettings().TrackTailLength, TheSettings().ScrollMethod,
+                         TheSettings().PointerScale, TheSettings().PointerColor, TheSettings().PointerSolidColor,
+                         TheMapSession().ProjectTrackLine, TheMapSession().ProjectTrackLineWidth,
+                         TheMapSession().ProjectTrackLineColor, TheSettings().CheckNmeaChecksum,
+                         TheSettings().UseDepthSentence),
               std::tuple(3, false, true, true, 40, 2, 2.5, 16711935, true, false, 3, 32768, true, true));
-    EXPECT_EQ(std::tuple(AlwaysCheckForNewMap, AlwaysCheckMapInterval, ShowLegDetails, ShowLineFromPosition,
-                         LegDistanceColor, AlarmDuration, GarminWarning, GpsDebug, TrackColor, TrackControlSize,
-                         SimWaypointShowFormat, UsePvt, ApActive, ApOutputInterval, ApSendSentence),
+    EXPECT_EQ(std::tuple(TheSettings().AlwaysCheckForNewMap, TheSettings().AlwaysCheckMapInterval,
+                         TheSettings().ShowLegDetails, TheSettings().ShowLineFromPosition,
+                         TheSettings().LegDistanceColor, TheSettings().AlarmDuration, TheSettings().GarminWarning,
+                         TheSettings().GpsDebug, TheSettings().TrackColor, TheSettings().TrackControlSize,
+                         TheSettings().SimWaypointShowFormat, TheSettings().UsePvt, TheSettings().ApActive,
+                         TheSettings().ApOutputInterval, TheSettings().ApSendSentence),
               std::tuple(false, 30, false, false, 8421504, 45, false, true, 1193046, 2, 1, true, true, 5, noneActive));
 }
 

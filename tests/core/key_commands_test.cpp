@@ -82,8 +82,8 @@ TEST_F(KeyCommandFixture, FunctionKeysF2ToF12Only)
 {
     Record("ManOverboardClick");
     Record("MarkerWpClick");
-    app::FunctionKeyCommands[12] = 10;
-    app::FunctionKeyCommands[2] = 9;
+    app::TheSettings().FunctionKeyCommands[12] = 10;
+    app::TheSettings().FunctionKeyCommands[2] = 9;
     app::HandleFunctionKey(0x70);  // F1
     app::HandleFunctionKey(0x7C);  // F13
     EXPECT_TRUE(ran.empty());

@@ -59,37 +59,37 @@ TEST_F(LanguageTest, TranslationsFollowTheLanguage)
 TEST_F(LanguageTest, LocalizedDefaultsAndGridResets)
 {
     LoadLocalizedDefaults();
-    EXPECT_EQ(DistanceUnit, "Kilometer");
-    EXPECT_EQ(MapViewSize, "normal");
-    EXPECT_EQ(RegionHemisphereEW, "O");
+    EXPECT_EQ(TheSettings().DistanceUnit, "Kilometer");
+    EXPECT_EQ(TheMapSession().MapViewSize, "normal");
+    EXPECT_EQ(TheSettings().RegionHemisphereEW, "O");
     EXPECT_EQ(GridIntervalNames[10], "10 min");
     EXPECT_EQ(GridIntervalNames[18], "30 Deg");
 
     int freed = 0;
     SetClearMapObjectListsHook([&] { ++freed; });
-    LatLonGridSettings.GridOn = true;
-    OtherGridSettings.LabelFontSize = 20;
-    MapObjectsVisible = false;
+    TheMapSession().LatLonGridSettings.GridOn = true;
+    TheMapSession().OtherGridSettings.LabelFontSize = 20;
+    TheMapSession().MapObjectsVisible = false;
     ClearMapObjectLists();
     SetClearMapObjectListsHook(nullptr);
     EXPECT_EQ(freed, 1);
-    EXPECT_TRUE(MapObjectsVisible);
-    EXPECT_FALSE(LatLonGridSettings.GridOn);
-    EXPECT_EQ(LatLonGridSettings.LineIntervalText, "Ingen");
-    EXPECT_EQ(LatLonGridSettings.LabelFontSize, 7);
-    EXPECT_EQ(OtherGridSettings.LabelFontSize, 8);
-    EXPECT_EQ(SavedOtherGridSettings.LabelIntervalText, "Ingen");
+    EXPECT_TRUE(TheMapSession().MapObjectsVisible);
+    EXPECT_FALSE(TheMapSession().LatLonGridSettings.GridOn);
+    EXPECT_EQ(TheMapSession().LatLonGridSettings.LineIntervalText, "Ingen");
+    EXPECT_EQ(TheMapSession().LatLonGridSettings.LabelFontSize, 7);
+    EXPECT_EQ(TheMapSession().OtherGridSettings.LabelFontSize, 8);
+    EXPECT_EQ(TheMapSession().SavedOtherGridSettings.LabelIntervalText, "Ingen");
 }
 
 TEST(Globals, StartValuesAndTables)
 {
     InitGlobals();
-    EXPECT_EQ(IniFileName, "trovim.ini");
-    EXPECT_EQ(SourceDatumIndex, 118);
-    EXPECT_EQ(WaypointCapacity, 250);
-    EXPECT_EQ(UserGridK0, 777.0);
-    EXPECT_TRUE(WaypointNameChars.test('-'));
-    EXPECT_FALSE(WaypointNameChars.test('a'));
+    EXPECT_EQ(TheProgramFiles().IniFileName, "trovim.ini");
+    EXPECT_EQ(TheMapSession().SourceDatumIndex, 118);
+    EXPECT_EQ(TheSettings().WaypointCapacity, 250);
+    EXPECT_EQ(TheMapSession().UserGridK0, 777.0);
+    EXPECT_TRUE(TheSettings().WaypointNameChars.test('-'));
+    EXPECT_FALSE(TheSettings().WaypointNameChars.test('a'));
     EXPECT_DOUBLE_EQ(GridIntervalDegrees[1] * 3600, 1.0);
     EXPECT_DOUBLE_EQ(GridIntervalDegrees[11], 0.25);
     EXPECT_EQ(MetricGridLabelIntervals[18], 500000.0);

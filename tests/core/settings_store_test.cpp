@@ -50,7 +50,7 @@ TEST_F(SettingsFolderTest, WindowBoundsArePulledBackOnScreen)
     const FormBounds d = RestoreFormPosition({}, "D", 0, 0);
     EXPECT_EQ(d.Left, 5);
     EXPECT_EQ(d.Top, 6);
-    ScreenScaleFactor = 1.25;
+    TheSettings().ScreenScaleFactor = 1.25;
     EXPECT_EQ(ScaleToScreen(10), 12);  // 12.5 halves to even
     EXPECT_EQ(RestoreFormBounds("None", 100, 100).Width, 125);
 }
@@ -95,7 +95,7 @@ TEST_F(SettingsFolderTest, DataFileFolderReachesTheHook)
     std::string seen;
     SetDataFileFolderHook([&](const std::string& f) { seen = f; });
     SetDataFileFolder("/data/gps");
-    EXPECT_EQ(DataFileFolder, "/data/gps");
+    EXPECT_EQ(TheProgramFiles().DataFileFolder, "/data/gps");
     EXPECT_EQ(seen, "/data/gps");
     SetDataFileFolderHook(nullptr);
 }

@@ -52,21 +52,21 @@ TEST(Conversions, LocalTimeUsesTheClockOffsetNow)
 
 TEST(Conversions, GridIntervals)
 {
-    ZoomPercent = 100;
+    TheMapSession().ZoomPercent = 100;
     EXPECT_EQ(ParseLatLonGridInterval("No Grid", true), 0);
     EXPECT_EQ(ParseLatLonLabelInterval("no labels", true), 0);
     EXPECT_DOUBLE_EQ(ParseLatLonGridInterval("10 Min", false), 10.0 / 60);
     EXPECT_DOUBLE_EQ(ParseLatLonGridInterval("2 Deg", true), 2);
     EXPECT_DOUBLE_EQ(ParseLatLonGridInterval("30 Sec", true), 30.0 / 3600);
     EXPECT_DOUBLE_EQ(ParseLatLonGridInterval("10 Min", true), 10.0 / 60);  // zoom 100
-    ZoomPercent = 50;
+    TheMapSession().ZoomPercent = 50;
     // 20 minutes is raised to the next entry of the interval table, half a degree.
     EXPECT_DOUBLE_EQ(ParseLatLonGridInterval("10 Min", true), 0.5);
     EXPECT_DOUBLE_EQ(ParseGridInterval("700000 M", true), 700000);  // no entry large enough
     EXPECT_DOUBLE_EQ(ParseGridInterval("1 KM", false), 1000);
-    ZoomPercent = 25;
+    TheMapSession().ZoomPercent = 25;
     EXPECT_DOUBLE_EQ(ParseGridInterval("1 KM", true), 5000);
-    ZoomPercent = 100;
+    TheMapSession().ZoomPercent = 100;
 }
 
 TEST(Conversions, SmallHelpers)
@@ -90,8 +90,8 @@ TEST(Conversions, SmallHelpers)
 TEST(Conversions, MapNorthAngle)
 {
     namespace cal = mapmaking;
-    SphericalDistances = true;
-    MapImageKind = "normal";
+    TheMapSession().SphericalDistances = true;
+    TheMapSession().MapImageKind = "normal";
     cal::MapProjectionName = "Latitude/Longitude";
     cal::CalibrationFitType = '2';
     cal::CalLeftEasting = 10;
@@ -108,25 +108,25 @@ TEST(Conversions, MapNorthAngle)
 TEST(Conversions, SavePrompts)
 {
     platform::ScriptedDialogs dialogs;
-    WaypointsSaved = true;
+    TheMapSession().WaypointsSaved = true;
     ConfirmSaveWaypointFile();  // nothing unsaved: no question
     EXPECT_TRUE(dialogs.asked.empty());
 
-    WaypointsSaved = false;
+    TheMapSession().WaypointsSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
     ConfirmSaveWaypointFile();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text,
               "The Waypoints Loaded have changes which have not been Saved\r\n\r\n"
               "Save the Waypoint File?");
-    EXPECT_TRUE(WaypointsSaved);  // No: not asked again until the next change
+    EXPECT_TRUE(TheMapSession().WaypointsSaved);  // No: not asked again until the next change
 
     // No to the map prompt leaves it unsaved, so it is asked again.
-    MapFileName = "/maps/x.map";
-    MapFileSaved = false;
+    TheMapSession().MapFileName = "/maps/x.map";
+    TheMapSession().MapFileSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
     ConfirmSaveMapFile();
-    EXPECT_FALSE(MapFileSaved);
+    EXPECT_FALSE(TheMapSession().MapFileSaved);
     EXPECT_EQ(dialogs.asked.back().text,
               "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
 
@@ -135,7 +135,7 @@ TEST(Conversions, SavePrompts)
     // points; Yes with a file chosen writes it and ends the questions.
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "save-prompts";
     std::filesystem::create_directories(folder);
-    PointsSaved = false;
+    TheMapSession().PointsSaved = false;
     dialogs.asked.clear();
     dialogs.CancelFile();
     dialogs.AcceptFile((folder / "set1.txt").string());
@@ -143,17 +143,17 @@ TEST(Conversions, SavePrompts)
     ConfirmSavePointFile();
     EXPECT_EQ(std::count_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& a) { return a.kind == "message"; }),
               2);
-    EXPECT_TRUE(PointsSaved);
+    EXPECT_TRUE(TheMapSession().PointsSaved);
     EXPECT_TRUE(std::filesystem::exists(folder / "set1.txt"));
     // ... and No after a failed save gives the data up as before.
-    PointsSaved = false;
+    TheMapSession().PointsSaved = false;
     dialogs.CancelFile();
     dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::No};
     ConfirmSavePointFile();
-    EXPECT_TRUE(PointsSaved);
+    EXPECT_TRUE(TheMapSession().PointsSaved);
     std::filesystem::remove_all(folder);
-    PointsSaved = true;
-    MapFileSaved = true;
+    TheMapSession().PointsSaved = true;
+    TheMapSession().MapFileSaved = true;
 }
 
 }  // namespace

@@ -36,17 +36,17 @@ TEST(BlankMap, NewBlankMapWithoutObjectsIsTheWorld)
     testing_support::MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     CreateBlankMap(false);
-    EXPECT_TRUE(app::BlankMapShown);
-    EXPECT_EQ(app::MapImageWidth, 2500);
-    EXPECT_EQ(app::MapImageHeight, 1250);
+    EXPECT_TRUE(app::TheMapSession().BlankMapShown);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1250);
     EXPECT_EQ(CalPoints[2].x, "2500");
     EXPECT_EQ(CalPoints[2].y, "1250");
     EXPECT_EQ(CalPoints[2].latns, "S");
     EXPECT_NEAR(app::MapPixelToLat(0, 0), 90, 1e-9);
     EXPECT_NEAR(app::MapPixelToLon(0, 0), -180, 1e-9);
     EXPECT_NEAR(app::MapPixelToLat(2500, 1250), -90, 1e-9);
-    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, "10 Deg");
-    EXPECT_EQ(app::LatLonGridSettings.LabelIntervalText, "30 Deg");
+    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, "10 Deg");
+    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LabelIntervalText, "30 Deg");
     EXPECT_TRUE(images::MapImageLoaded);
     EXPECT_TRUE(dialogs.asked.empty());
 }
@@ -78,15 +78,15 @@ TEST(BlankMap, FitToTheLoadedObjects)
             data::WaypointTable[i + 1].Lon = c.waypoints[i].second;
         }
         ScaleBlankMapToData();
-        EXPECT_EQ(app::MapImageHeight, 1395) << c.name;
+        EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395) << c.name;
         EXPECT_EQ(CalPoints[2].y, "1395") << c.name;
         EXPECT_NEAR(app::MapPixelToLat(0, 0), c.top, 1e-7) << c.name;
         EXPECT_NEAR(app::MapPixelToLon(0, 0), c.left, 1e-7) << c.name;
         // 1250 rows of latitude are spread over 1395 pixel rows.
         EXPECT_NEAR(app::MapPixelToLat(0, 1395), c.top - 1250 * c.perPixel, 1e-7) << c.name;
         EXPECT_NEAR(app::MapPixelToLon(2500, 0), c.left + 2500 * c.perPixel, 1e-7) << c.name;
-        EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, c.grid) << c.name;
-        EXPECT_EQ(app::LatLonGridSettings.LabelIntervalText, c.grid) << c.name;
+        EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, c.grid) << c.name;
+        EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LabelIntervalText, c.grid) << c.name;
     }
 }
 

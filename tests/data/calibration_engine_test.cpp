@@ -83,8 +83,8 @@ void ResetCalibration()
     ClearCalibrationPoints(MaxCalPoints);
     ResetProjectionParams();
     MapPolyCal = false;
-    app::MapImageKind = "normal";
-    app::ZoomPercent = 100.0;
+    app::TheMapSession().MapImageKind = "normal";
+    app::TheMapSession().ZoomPercent = 100.0;
 }
 
 // The known map from projected coordinates to pixels: about 8000 pixels across the box,
@@ -479,9 +479,9 @@ TEST(CalibrationEngine, TransverseMercatorMapGivesTheUserGrid)
     SetLatLonPoint(1, 0, 0, 38, 23);
     SetLatLonPoint(2, 100, 100, 37.9, 23.1);
     CalculateMapCalibration();
-    EXPECT_EQ(app::UserGridLon0, 23);
-    EXPECT_EQ(app::UserGridK0, 0.9996);
-    EXPECT_EQ(app::UserGridX0, 500000);
+    EXPECT_EQ(app::TheMapSession().UserGridLon0, 23);
+    EXPECT_EQ(app::TheMapSession().UserGridK0, 0.9996);
+    EXPECT_EQ(app::TheMapSession().UserGridX0, 500000);
 }
 
 }  // namespace

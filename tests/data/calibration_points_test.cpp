@@ -77,7 +77,7 @@ TEST(CalPanel, ControlsByName)
     EXPECT_FALSE(IsCalPanelBoxChecked(panel, "include7"));
     EXPECT_TRUE(IsCalPanelBoxChecked(panel, "include8"));
 
-    app::LatLonFormat = "dms";
+    app::TheMapSession().LatLonFormat = "dms";
     SetCalPanelMinutes(panel, "longmin3", "30");
     EXPECT_EQ(panel.Points[3].longmin.Text, "30 0.0000");
     EXPECT_EQ(GetCalPanelText(panel, "LONGMIN3"), "30 0.0000");

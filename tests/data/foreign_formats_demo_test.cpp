@@ -31,14 +31,17 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = app::GpsDatumIndex = app::DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::WaypointCapacity = app::EventCapacity = 1000;
-        app::NumRoutes = 20, app::NumRouteWaypoints = 50, app::GpsTrackCount = 1, app::WaypointNameLength = 10;
-        app::WaypointNameChars.set();
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex =
+            app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheSettings().WaypointCapacity = app::TheSettings().EventCapacity = 1000;
+        app::TheSettings().NumRoutes = 20, app::TheSettings().NumRouteWaypoints = 50,
+        app::TheSettings().GpsTrackCount = 1, app::TheSettings().WaypointNameLength = 10;
+        app::TheSettings().WaypointNameChars.set();
         data::ClearAllTracks(false);
         data::ReadWaypointFile(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.wpt");
         data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false);
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            true;
         Snapshot();
     }
     // What the stores hold before the next format goes out.

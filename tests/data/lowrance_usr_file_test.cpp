@@ -23,13 +23,16 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::WaypointCapacity = 1000, app::EventCapacity = 1000;
-        app::NumRoutes = 20, app::NumRouteWaypoints = 50, app::GpsTrackCount = 2;
-        app::WaypointNameLength = 8;
-        app::WaypointNameChars.reset();
-        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -")) app::WaypointNameChars.set((unsigned char)c);
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheSettings().WaypointCapacity = 1000, app::TheSettings().EventCapacity = 1000;
+        app::TheSettings().NumRoutes = 20, app::TheSettings().NumRouteWaypoints = 50,
+        app::TheSettings().GpsTrackCount = 2;
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheSettings().WaypointNameChars.reset();
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
+            app::TheSettings().WaypointNameChars.set((unsigned char)c);
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            true;
         data::ClearAllTracks(false);
     }
     void TearDown() override
@@ -131,7 +134,7 @@ TEST_F(UsrFileTest, UnsavedWaypointsAreOnlyReplacedWhenTheUserAgrees)
     const std::string path = TempPath("q.usr");
     WriteFile(path, data::FormatUsrFile(data::UsrFileFromStores(cut)));
     WaypointTable[5].Name = "UNSAVED", WaypointTable[5].Lat = 3, WaypointTable[5].Lon = 4;
-    app::WaypointsSaved = false;
+    app::TheMapSession().WaypointsSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
     dialogs.AcceptFile(path);
     EXPECT_FALSE(data::ReadLowranceUsrFile());
@@ -142,14 +145,14 @@ TEST_F(UsrFileTest, UnsavedWaypointsAreOnlyReplacedWhenTheUserAgrees)
     dialogs.AcceptFile(path);
     EXPECT_TRUE(data::ReadLowranceUsrFile());
     EXPECT_FALSE(data::IsUsedSlot(WaypointTable[5]));
-    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
 }
 
 TEST_F(UsrFileTest, CountsFollowTheCapacities)
 {
     FillStores();
-    app::WaypointCapacity = 1;
-    app::GpsTrackCount = 0;
+    app::TheSettings().WaypointCapacity = 1;
+    app::TheSettings().GpsTrackCount = 0;
     int cut = 0;
     const data::UsrFile out = data::UsrFileFromStores(cut);
     EXPECT_EQ(out.Waypoints.size(), 1u);

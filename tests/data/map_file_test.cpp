@@ -80,9 +80,9 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     const bool read = ReadMapFile(path, "");
     std::filesystem::current_path(current);
     ASSERT_TRUE(read);
-    EXPECT_EQ(app::MapImageWidth, 4000);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 4000);
 
-    EXPECT_EQ(app::MapName, "Test Map");
+    EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
     EXPECT_EQ(MapCode, "ABC");
     EXPECT_EQ(cal::CalibrationFitType, '2');
     EXPECT_FALSE(cal::CalPoints[3].include);
@@ -93,11 +93,11 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_EQ(MapCommentTable[2].Text, "Hello, world\r\nsecond line");
     EXPECT_TRUE(window.Called("MF 1"));
     EXPECT_TRUE(window.Called("MC 2"));
-    EXPECT_EQ(app::MapMovingMapFlag, "Yes");
+    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
     EXPECT_EQ(MapOpenX, 1200);
     EXPECT_FALSE(ClipToNeatLine);
-    EXPECT_EQ(app::SavedLatLonGridSettings.LineIntervalText, "10 Min");
-    EXPECT_TRUE(app::OtherGridSettings.LabelLast3Digits);
+    EXPECT_EQ(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText, "10 Min");
+    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelLast3Digits);
     // The attached track does not exist: reported, kept in the list.
     ASSERT_EQ(AttachedFileList.size(), 1u);
     ASSERT_EQ(Asked(dialogs).size(), 1u);
@@ -118,7 +118,7 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     ASSERT_TRUE(WriteMapFile(folder.File("out.map")));
     EXPECT_EQ(ReadFileBytes(folder.File("out.map")), golden);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-    EXPECT_TRUE(app::MapFileSaved);
+    EXPECT_TRUE(app::TheMapSession().MapFileSaved);
 }
 
 TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
@@ -132,13 +132,13 @@ TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
         platform::ScriptedDialogs dialogs;
         dialogs.messageAnswers = {answer};
-        app::MapFileSaved = false;
+        app::TheMapSession().MapFileSaved = false;
         const bool agreed = answer == platform::ModalResult::Yes;
         EXPECT_EQ(WriteMapFile(path), agreed);
         ASSERT_EQ(Asked(dialogs).size(), 1u);
         EXPECT_NE(Asked(dialogs)[0].find("Read Only"), std::string::npos);
         EXPECT_EQ(ReadFileBytes(path) == "old contents", !agreed);
-        EXPECT_EQ(app::MapFileSaved, agreed);
+        EXPECT_EQ(app::TheMapSession().MapFileSaved, agreed);
         EXPECT_EQ(window.Called("MarkMapIndexOutOfDate"), agreed);
     }
 }
@@ -202,7 +202,7 @@ TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
     EXPECT_NE(Asked(dialogs)[1].find("This map file is missing information"), std::string::npos);
     // The border is the image's rectangle, not what the previous map left behind.
     EXPECT_EQ(MapBorderPointCount, 4);
-    const int w = app::MapImageWidth, h = app::MapImageHeight;
+    const int w = app::TheMapSession().MapImageWidth, h = app::TheMapSession().MapImageHeight;
     const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};
     for (std::size_t i = 1; i <= 4; ++i) {
         EXPECT_EQ(MapBorderX[i], xs[i]) << i;
@@ -225,7 +225,7 @@ TEST(MapFile, BadPointNumberEndsTheReadButKeepsTheDerivedValues)
     text.replace(text.find("Point04"), 7, "PointXY");
     folder.Write("bad.map", text);
     EXPECT_FALSE(ReadMapFile(folder.File("bad.map"), ""));
-    EXPECT_EQ(app::MapName, "Test Map");
+    EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
     EXPECT_EQ(MapOutlineLat[0], app::MapPixelToLat(0, 0) + 1);
 }
 

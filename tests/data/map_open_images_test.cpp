@@ -169,11 +169,11 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
 
         ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
         EXPECT_TRUE(images::MapImageLoaded);
-        EXPECT_EQ(app::MapImageFileName, image);
-        EXPECT_EQ(app::MapImageWidth, Width);
-        EXPECT_EQ(app::MapImageHeight, Height);
-        EXPECT_EQ(app::MapImageKind, c.kind);
-        EXPECT_FALSE(app::BlankMapShown);
+        EXPECT_EQ(app::TheMapSession().MapImageFileName, image);
+        EXPECT_EQ(app::TheMapSession().MapImageWidth, Width);
+        EXPECT_EQ(app::TheMapSession().MapImageHeight, Height);
+        EXPECT_EQ(app::TheMapSession().MapImageKind, c.kind);
+        EXPECT_FALSE(app::TheMapSession().BlankMapShown);
         for (const std::string& text : dialogs.Texts()) ADD_FAILURE() << "asked: " << text;
 
         for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -228,7 +228,7 @@ TEST(MapOpenImages, ChartConvertsThroughItsOwnPolynomials)
                                          record("WPX", 1, wpx, 3) + record("WPY", 1, wpy, 3)));
     folder.Write("m.map", UtmMap(image, true));
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
-    ASSERT_EQ(app::MapImageKind, "bsb");
+    ASSERT_EQ(app::TheMapSession().MapImageKind, "bsb");
 
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {17, 41}, {80, 5}, {Width, Height}}) {
         EXPECT_NEAR(app::MapPixelToLon(x, y), second(pwx, x, y), 1e-9) << x << "," << y;

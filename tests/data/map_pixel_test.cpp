@@ -25,10 +25,10 @@ class MapPixel : public testing::Test {
 protected:
     void SetUp() override
     {
-        ZoomPercent = 100;
-        MapImageKind = "normal";
-        UseChartPolynomial = true;
-        SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        TheMapSession().ZoomPercent = 100;
+        TheMapSession().MapImageKind = "normal";
+        TheMapSession().UseChartPolynomial = true;
+        TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         cal::MapProjectionName = "Latitude/Longitude";
         images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
     }
@@ -52,7 +52,7 @@ TEST_F(MapPixel, PerAxisFitZoomAndRounding)
 {
     PerAxis(10, 50, 0.001, -0.001);
     int x = 0, y = 0;
-    ZoomPercent = 50;
+    TheMapSession().ZoomPercent = 50;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 250);
     EXPECT_EQ(y, 100);
@@ -60,7 +60,7 @@ TEST_F(MapPixel, PerAxisFitZoomAndRounding)
     EXPECT_EQ(LatLonToMapY(49.8, 10.5), 100);
     int ix = 0, iy = 0;
     LatLonToImagePixel(ix, iy, 49.8, 10.5);
-    ZoomPercent = 100;
+    TheMapSession().ZoomPercent = 100;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
     EXPECT_EQ(ix, x);
@@ -122,7 +122,7 @@ TEST_F(MapPixel, AffineFitOnAProjection)
     PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(12.0), proj_torad(55.0), 0, 0));
     proj_destroy(pj);
     int x, y;
-    ZoomPercent = 200;
+    TheMapSession().ZoomPercent = 200;
     LatLonToMapPixel(x, y, 55.0, 12.0);
     EXPECT_EQ(x, static_cast<int>(std::nearbyint((r.xy.x / 100 + 20) * 2)));
     EXPECT_EQ(y, static_cast<int>(std::nearbyint((-r.xy.y / 100 + 70000) * 2)));
@@ -158,7 +158,7 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
 TEST_F(MapPixel, ChartPolynomialsOnlyForChartsThatUseThem)
 {
     PerAxis(10, 50, 0.001, -0.001);
-    MapImageKind = "bsb";
+    TheMapSession().MapImageKind = "bsb";
     int x, y;
     LatLonToMapPixel(x, y, 49.8, 10.5);  // the chart has none: the calibration
     EXPECT_EQ(x, 500);
@@ -173,13 +173,13 @@ TEST_F(MapPixel, ChartPolynomialsOnlyForChartsThatUseThem)
     EXPECT_EQ(MapPixelToLat(1, 1), 1.5);
     EXPECT_EQ(MapPixelToLon(1, 1), -179.0);
 
-    UseChartPolynomial = false;
+    TheMapSession().UseChartPolynomial = false;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
     EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
 
-    UseChartPolynomial = true;
-    MapImageKind = "normal";
+    TheMapSession().UseChartPolynomial = true;
+    TheMapSession().MapImageKind = "normal";
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
 }

@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
-        app::SourceDatumIndex = Wgs84;
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheMapSession().SourceDatumIndex = Wgs84;
         data::ClearAllTracks(false);
         data::ClearPointSet(1, false);
     }

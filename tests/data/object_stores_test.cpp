@@ -41,8 +41,8 @@ TEST_F(StoreHelpersTest, FreeSlotsCountsAndReservedNumbers)
     };
     for (const Case& c : cases) {
         testsupport::ResetObjectTables();
-        app::ReservedWaypointRange = {c.lower, c.upper};
-        app::WaypointCapacity = c.capacity;
+        app::TheSettings().ReservedWaypointRange = {c.lower, c.upper};
+        app::TheSettings().WaypointCapacity = c.capacity;
         for (int n = 1; n <= c.usedUpTo; ++n) Use(n);
         EXPECT_EQ(app::FindFreeWaypointSlot(), c.freeSlot) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
         EXPECT_EQ(app::CountWaypoints(), c.count) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
@@ -58,13 +58,13 @@ TEST_F(StoreHelpersTest, ZeroZeroIsFreeButOneZeroAxisIsUsed)
     EXPECT_EQ(app::FindFreeWaypointSlot(), 1);
     EXPECT_EQ(app::CountWaypoints(), 2);
     EXPECT_TRUE(app::AnyWaypoints());
-    app::WaypointCapacity = 1;
+    app::TheSettings().WaypointCapacity = 1;
     testsupport::ResetObjectTables();
     Use(400);
     EXPECT_EQ(app::CountWaypoints(), 0);
     EXPECT_TRUE(app::AnyWaypoints());  // every slot counts here
     data::EventTable[5].Lat = 1.0;
-    app::EventCapacity = 4;
+    app::TheSettings().EventCapacity = 4;
     EXPECT_EQ(app::CountEvents(), 0);
     EXPECT_TRUE(app::AnyEvents());
     EXPECT_EQ(app::FindFreeEventSlot(), 1);
@@ -82,8 +82,8 @@ TEST_F(StoreHelpersTest, UniqueNames)
 
 TEST_F(StoreHelpersTest, FeatureWaypointNumbersSkipUsedSlotsWhateverAxisIsZero)
 {
-    app::WaypointCapacity = 10;
-    app::ReservedWaypointRange = {8, 9};
+    app::TheSettings().WaypointCapacity = 10;
+    app::TheSettings().ReservedWaypointRange = {8, 9};
     Use(10, 5.0, 0.0);  // used although its longitude is 0
     data::MapFeatureTable[3].WaypointNumber = 7;  // taken by a feature before the refresh
     EXPECT_EQ(app::FindFreeFeatureWaypointNumber(), 6);
@@ -112,20 +112,20 @@ TEST_F(StoreHelpersTest, ClearsFreeOrForgetControls)
     Use(1);
     WaypointTable[1].Control = a;
     WaypointTable[1].Name = "A";
-    app::WaypointFileName = "a.wpt";
-    app::ActiveRouteNumber = 3;
+    app::TheMapSession().WaypointFileName = "a.wpt";
+    app::TheSettings().ActiveRouteNumber = 3;
     app::ClearWaypoints(false);
     EXPECT_EQ(releases, 0);
     EXPECT_EQ(WaypointTable[1].Control, nullptr);
     EXPECT_EQ(WaypointTable[1].Name, "");
-    EXPECT_EQ(app::WaypointFileName, "a.wpt");
-    EXPECT_EQ(app::ActiveRouteNumber, -1);
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, "a.wpt");
+    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, -1);
 
     Use(1);
     WaypointTable[1].Control = a;
     app::ClearWaypoints(true);
     EXPECT_EQ(releases, 1);
-    EXPECT_EQ(app::WaypointFileName, "");
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, "");
     EXPECT_EQ(hooks.status[2], "Waypoints Used : 0 of 250");
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Waypoints], app::FileButtonColour::Gray);
     delete a;
@@ -151,11 +151,11 @@ TEST_F(StoreHelpersTest, CommentsStayHiddenAtTheHideZoom)
 {
     FakeControl c(MapObjectKind::MapComment, 1);
     data::MapCommentTable[1].Control = &c;
-    app::MapCommentHideZoom = 50;
-    app::ZoomPercent = 50;
+    app::TheMapSession().MapCommentHideZoom = 50;
+    app::TheMapSession().ZoomPercent = 50;
     app::ShowMapCommentControls(true);
     EXPECT_FALSE(c.visible);
-    app::ZoomPercent = 51;
+    app::TheMapSession().ZoomPercent = 51;
     app::ShowAllObjectControls(true);
     EXPECT_TRUE(c.visible);
     data::MapCommentTable[1].Control = nullptr;
@@ -195,15 +195,15 @@ TEST_F(StoreHelpersTest, DatumChangeConvertsEveryUsedSlotWithOrWithoutControl)
 
 TEST_F(StoreHelpersTest, FileButtonStates)
 {
-    app::MapFileName.clear();
+    app::TheMapSession().MapFileName.clear();
     app::UpdateMapFileButton(false);
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Map], app::FileButtonColour::Gray);
-    app::WaypointFileName.clear();
+    app::TheMapSession().WaypointFileName.clear();
     app::UpdateWaypointFileButton(false);
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Waypoints], app::FileButtonColour::Red);
     EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Waypoints], "No File Loaded");
-    EXPECT_FALSE(app::WaypointsSaved);
-    app::RouteFileName = "/d/r.rte";
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    app::TheMapSession().RouteFileName = "/d/r.rte";
     app::UpdateRouteFileButton(true);
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Routes], app::FileButtonColour::Black);
     EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Routes], "/d/r.rte");
@@ -213,7 +213,7 @@ TEST_F(StoreHelpersTest, FileButtonStates)
     EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Track], app::FileButtonColour::Red);
     EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Track], "Track 1 - No File Loaded");
 
-    app::MapLoaded = false;
+    app::TheMapSession().MapLoaded = false;
     EXPECT_FALSE(app::CheckMapLoaded());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
 }
@@ -221,16 +221,16 @@ TEST_F(StoreHelpersTest, FileButtonStates)
 TEST_F(StoreHelpersTest, CalibrationBackupPutsCornersAndOptionsBack)
 {
     const auto oldX = data::MapBorderX, oldY = data::MapBorderY;
-    const std::string oldFlag = app::MapMovingMapFlag;
+    const std::string oldFlag = app::TheSettings().MapMovingMapFlag;
     for (int i = 1; i <= 4; ++i) data::MapBorderX[i] = 10 * i, data::MapBorderY[i] = 20 * i;
     data::MapBorderX[5] = 555;
-    app::MapMovingMapFlag = "Yes";
+    app::TheSettings().MapMovingMapFlag = "Yes";
     mapmaking::MapPolyCal = true;
     mapmaking::MapAutoCalOnly = false;
     app::SaveCalibrationState();
 
     for (int i = 1; i <= 5; ++i) data::MapBorderX[i] = data::MapBorderY[i] = -1;
-    app::MapMovingMapFlag = "No";
+    app::TheSettings().MapMovingMapFlag = "No";
     mapmaking::MapPolyCal = false;
     mapmaking::MapAutoCalOnly = true;
     app::RestoreCalibrationState();
@@ -240,14 +240,14 @@ TEST_F(StoreHelpersTest, CalibrationBackupPutsCornersAndOptionsBack)
         EXPECT_EQ(data::MapBorderY[i], 20 * i);
     }
     EXPECT_EQ(data::MapBorderX[5], -1);  // only the four corners are kept
-    EXPECT_EQ(app::MapMovingMapFlag, "Yes");
+    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
     EXPECT_TRUE(mapmaking::MapPolyCal);
     EXPECT_FALSE(mapmaking::MapAutoCalOnly);
     mapmaking::MapPolyCal = false;
     mapmaking::MapAutoCalOnly = false;
     data::MapBorderX = oldX;
     data::MapBorderY = oldY;
-    app::MapMovingMapFlag = oldFlag;
+    app::TheSettings().MapMovingMapFlag = oldFlag;
 }
 
 TEST_F(StoreHelpersTest, Hints)
@@ -263,7 +263,7 @@ TEST_F(StoreHelpersTest, Hints)
     WaypointTable[5].Altitude = 1000.4f;
     app::BuildMapObjectHint(w);
     EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  " + position + "  1000ft");
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     app::BuildMapObjectHint(w);
     EXPECT_EQ(w.hint.substr(w.hint.size() - 6), "  305m");
 

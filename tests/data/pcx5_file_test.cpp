@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = app::GpsDatumIndex = geodesy::Wgs84DatumIndex;
-        app::WaypointsSaved = true;
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().WaypointsSaved = true;
         data::ClearAllTracks(false);
     }
     void TearDown() override

@@ -27,9 +27,9 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     RouteTable[7].Name = "Mine";
     RouteTable[7].Wprr[3].WaypointNumber = 9;
     data::RouteShown[8] = 0;
-    app::RouteFileName = "r.rte";
-    app::NavigationMode = 2;
-    app::RoutesSaved = false;
+    app::TheMapSession().RouteFileName = "r.rte";
+    app::TheSettings().NavigationMode = 2;
+    app::TheMapSession().RoutesSaved = false;
     app::ClearRoutes();
     EXPECT_EQ(RouteTable[7].Name, "R7");
     EXPECT_EQ(RouteTable[100].Name, "R100");
@@ -40,8 +40,8 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     EXPECT_EQ(RouteTable[7].Wprr[3].WaypointNumber, 0);
     EXPECT_EQ(RouteTable[55].Wprr[255].BackColor, 65535);
     EXPECT_DOUBLE_EQ(RouteTable[55].Wprr[255].Date, 41000.25);
-    EXPECT_EQ(app::RouteFileName, "");
-    EXPECT_EQ(app::NavigationMode, -1);
+    EXPECT_EQ(app::TheMapSession().RouteFileName, "");
+    EXPECT_EQ(app::TheSettings().NavigationMode, -1);
     ASSERT_FALSE(dialogs.asked.empty());  // offered to save the unsaved routes first
     EXPECT_EQ(dialogs.asked.front().text,
               "The Routes Loaded have changes which have not been Saved\r\n\r\nSave the Route File?");
@@ -93,15 +93,15 @@ TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
     WaypointTable[3].Name = "Hut";
     WaypointTable[3].Lat = 4.0;
     WaypointTable[6].Name = "Six";
-    app::NumRoutes = 20;
-    app::NumRouteWaypoints = 50;
+    app::TheSettings().NumRoutes = 20;
+    app::TheSettings().NumRouteWaypoints = 50;
     for (int r : {0, 19, 20}) {
         RouteTable[static_cast<std::size_t>(r)].Wprr[1].Name = "Hut";
         RouteTable[static_cast<std::size_t>(r)].Wprr[2].Name = "Nowhere";
         RouteTable[static_cast<std::size_t>(r)].Wprr[2].WaypointNumber = 44;
         RouteTable[static_cast<std::size_t>(r)].Wprr[3].WaypointNumber = 6;  // blank name: by number
     }
-    app::GpsMake = "garmin";
+    app::TheSettings().GpsMake = "garmin";
     app::LinkRoutePointsByName();
     EXPECT_EQ(RouteTable[0].Wprr[1].WaypointNumber, 3);
     EXPECT_DOUBLE_EQ(RouteTable[19].Wprr[1].Lat, 4.0);
@@ -109,7 +109,7 @@ TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
     EXPECT_EQ(RouteTable[0].Wprr[2].WaypointNumber, 44);  // no match: kept
     EXPECT_EQ(RouteTable[0].Wprr[3].Name, "Six");
 
-    app::GpsMake = "lowrance";
+    app::TheSettings().GpsMake = "lowrance";
     app::LinkRoutePointsByName();
     EXPECT_EQ(RouteTable[20].Wprr[1].WaypointNumber, 3);  // routes 1..20
 }
@@ -131,9 +131,9 @@ protected:
         ObjectStoreTest::SetUp();
         app::InstallBlankMapHooks(&blankHooks);
         data::InstallMapViewHooks(&window);
-        app::BlankMapShown = true;
-        app::MapImageFileName.clear();
-        app::ZoomPercent = 100.0;
+        app::TheMapSession().BlankMapShown = true;
+        app::TheMapSession().MapImageFileName.clear();
+        app::TheMapSession().ZoomPercent = 100.0;
     }
     void TearDown() override
     {
@@ -157,13 +157,13 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     EXPECT_NEAR(f.LongitudePerPixel, 1.0 / 2250, 1e-15);
     EXPECT_NEAR(f.MapTopLatitude, 45.25 + 69.75 * 0.5 / 1255.5, 1e-12);
     EXPECT_NEAR(f.MapLeftLongitude, 6.75 - 125.0 / 2250, 1e-12);
-    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, app::GridIntervalNames[9]);  // 5 minutes
-    EXPECT_DOUBLE_EQ(app::LatLonGridSettings.LabelInterval, 5.0 / 60);
+    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, app::GridIntervalNames[9]);  // 5 minutes
+    EXPECT_DOUBLE_EQ(app::TheMapSession().LatLonGridSettings.LabelInterval, 5.0 / 60);
 
     // The map itself now follows the fit: a new 2500 x 1395 image calibrated from the
     // corner points (0, 0) and (2500, 1395).
-    EXPECT_EQ(app::MapImageWidth, 2500);
-    EXPECT_EQ(app::MapImageHeight, 1395);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
     const mapmaking::TCalPoint& p1 = mapmaking::CalPoints[1];
     EXPECT_EQ(p1.x, "0");
     EXPECT_EQ(p1.latdeg, "45");
@@ -213,7 +213,7 @@ TEST_F(BlankMapRefitTest, TheStartupWorldMapIsFittedByTheBlankMapsOwnFit)
     const double perPixel = 0.1 / 1125;
     EXPECT_NEAR(app::MapPixelToLat(0, 0), 10.05 + 62.5 * perPixel, 1e-7);
     EXPECT_NEAR(app::MapPixelToLon(0, 0), 19.95 - 125 * perPixel, 1e-7);
-    EXPECT_EQ(app::LatLonGridSettings.LineIntervalText, "30 Sec");
+    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, "30 Sec");
 }
 
 TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
@@ -221,7 +221,7 @@ TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
     mapmaking::CalPoints[1].x = "untouched";
     app::RefitBlankMapToData();  // no positions
     WaypointTable[2].Lat = 1.0;
-    app::BlankMapShown = false;
+    app::TheMapSession().BlankMapShown = false;
     app::RefitBlankMapToData();
     EXPECT_EQ(mapmaking::CalPoints[1].x, "untouched");
 }

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearPointSet(1, false);
         data::SetChooseShapeFieldsHook(nullptr);
         data::SetOnMapTestHook(nullptr);

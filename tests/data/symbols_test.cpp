@@ -21,7 +21,7 @@ TEST(Symbols, MappingsPerSymbolSet)
     table[3].Shown = 0;  // number 73 is not in the list
     SetGarminSymbolTable(table);
 
-    SymbolSetName = "garmin";
+    TheSettings().SymbolSetName = "garmin";
     EXPECT_EQ(SymbolCodeToListIndex(71), 1);
     EXPECT_EQ(SymbolListIndexToCode(1), 71);
     EXPECT_EQ(SymbolCodeToListIndex(74), 3);  // hidden records are not counted
@@ -31,11 +31,11 @@ TEST(Symbols, MappingsPerSymbolSet)
     EXPECT_EQ(SymbolListIndexToCode(500), 500);
     EXPECT_EQ(SymbolToIconIndex(71), 1);
 
-    SymbolSetName = "garmin16";
+    TheSettings().SymbolSetName = "garmin16";
     EXPECT_EQ(SymbolToIconIndex(20), 0);
     EXPECT_EQ(SymbolToIconIndex(15), 15);
 
-    SymbolSetName = "other";
+    TheSettings().SymbolSetName = "other";
     EXPECT_EQ(SymbolToIconIndex(71), 71);
     EXPECT_EQ(SymbolCodeToListIndex(71), 71);
     EXPECT_EQ(SymbolListIndexToCode(71), 71);
@@ -47,11 +47,11 @@ TEST(Symbols, NewWaypointDefaults)
     platform::FakeClock clock;
     clock.now = 45001.25;
     platform::InstallClock(&clock);
-    SymbolSetName = "garmin";
+    TheSettings().SymbolSetName = "garmin";
     SetGarminSymbolTable({});
     SetSymbolIconCount(50);
-    DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
-    DefaultWaypointFontSize = 11;
+    TheSettings().DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
+    TheSettings().DefaultWaypointFontSize = 11;
     data::WayPoints& w = data::WaypointTable[7];
     w.Name = "KEEP";
     w.Lat = 12.5;
@@ -68,8 +68,8 @@ TEST(Symbols, NewWaypointDefaults)
     EXPECT_EQ(w.Name, "KEEP");
     EXPECT_EQ(w.Lat, 12.5);
 
-    SymbolSetName = "other";
-    DefaultWaypointSymbol = 10;
+    TheSettings().SymbolSetName = "other";
+    TheSettings().DefaultWaypointSymbol = 10;
     InitWaypointDisplay(7);
     EXPECT_EQ(w.Symbol, 10);
     SetSymbolIconCount(-1);

@@ -153,8 +153,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = Wgs84;
-        app::WaypointCapacity = 1000;
+        app::TheMapSession().SourceDatumIndex = Wgs84;
+        app::TheSettings().WaypointCapacity = 1000;
         data::ResetTextFileState();
         data::ClearAllTracks(false);
     }
@@ -242,7 +242,7 @@ TEST_F(TextFileCommandTest, TrackLinesCarrySegmentsAndLegs)
 TEST_F(TextFileCommandTest, UserFormatNeedsAUserGrid)
 {
     WaypointTable[1].Lat = 1, WaypointTable[1].Lon = 2;
-    app::PositionFormat = "utm";
+    app::TheMapSession().PositionFormat = "utm";
     Choose("WGS 84", "(USER) Transverse Mercator");
     data::ExportWaypointsToTextFile();
     EXPECT_NE(dialogs.Texts().back().find("a User Grid is not configured"), std::string::npos);

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = app::DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TimeZoneOffset = 60;  // UTC is local time plus an hour
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().TimeZoneOffset = 60;  // UTC is local time plus an hour
         data::ClearAllTracks(false);
         data::ClearAllMapTracks();
     }
@@ -178,7 +178,7 @@ TEST_F(TrackFileTest, CancelledOrMissingFileLeavesTheTrackAlone)
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().kind, "message");  // the failure was shown
 
-    app::MapLoaded = false;  // no map: nothing is read
+    app::TheMapSession().MapLoaded = false;  // no map: nothing is read
     EXPECT_FALSE(data::ReadTrackFile(2, TempPath("x.plt"), false));
     EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
 }

@@ -25,10 +25,10 @@ class TrackStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::SphericalDistances = true;
-        app::DistanceUnit = "Kilometers";
-        app::SourceDatumIndex = app::DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TimeZoneOffset = 0;
+        app::TheMapSession().SphericalDistances = true;
+        app::TheSettings().DistanceUnit = "Kilometers";
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().TimeZoneOffset = 0;
         data::ClearAllTracks(false);
     }
     void TearDown() override { data::ClearAllTracks(false); }
@@ -105,8 +105,8 @@ TEST_F(TrackStoreTest, InsertAfterTailBecomesTail)
 
 TEST_F(TrackStoreTest, ClearGivesTrackOneTheSettings)
 {
-    app::TrackColor = 0x00FF00;
-    app::TrackWidth = 0;
+    app::TheSettings().TrackColor = 0x00FF00;
+    app::TheSettings().TrackWidth = 0;
     Add(1, 0);
     TrackTable[1].TrackName = "x";
     data::ClearTrack(1, false);
@@ -382,8 +382,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::MapImageKind = "normal";
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().MapImageKind = "normal";
         // A lat/lon map: image pixel (x, y) lies at lon 10 + x / 1000, lat 50 - y / 1000.
         mapmaking::MapProjectionName = "Latitude/Longitude";
         mapmaking::CalibrationFitType = '2';
@@ -414,7 +414,7 @@ protected:
 
 TEST_F(TrackPointEditTest, MovedByScreenPixelsAtTheZoom)
 {
-    app::ZoomPercent = 50;  // one screen pixel is two image pixels
+    app::TheMapSession().ZoomPercent = 50;  // one screen pixel is two image pixels
     data::TTrackPointRec* a = Add(1, 49.8004, 10.5003);
     data::TTrackPointRec* b = Add(1, 49.7, 10.6);
     b->Control = &control;
@@ -459,8 +459,8 @@ TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
 TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
 {
     clock.now = 45000.5;  // 15 Mar 2023 12:00 local
-    app::DefaultWaypointSymbol = 18;
-    app::WaypointsSaved = true;
+    app::TheSettings().DefaultWaypointSymbol = 18;
+    app::TheMapSession().WaypointsSaved = true;
     data::WaypointTable[1].Name = "TP2";
     data::WaypointTable[1].Lat = data::WaypointTable[1].Lon = 1;
     const data::TTrackPointRec* p = Add(1, 49.8, 10.5);
@@ -474,11 +474,11 @@ TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
     EXPECT_EQ(w.Lon, 10.5);
     EXPECT_EQ(w.Altitude, 321.0f);
     EXPECT_EQ(w.Date, 45000.25);
-    EXPECT_EQ(w.DisplayFormat, app::WaypointDisplayFormat);
+    EXPECT_EQ(w.DisplayFormat, app::TheSettings().WaypointDisplayFormat);
     EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{2});
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
 
-    app::WaypointCapacity = 2;  // both slots used now
+    app::TheSettings().WaypointCapacity = 2;  // both slots used now
     EXPECT_FALSE(data::CreateWaypointFromTrackPoint(p));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Waypoints to Allocate"});
     EXPECT_EQ(hooks.waypointControlsCreated.size(), 1u);

@@ -18,10 +18,10 @@ constexpr double MetresPerDegree = 111320.0;
 
 struct AutoShift {
     AutoShift(double lat, double lon) {
-        app::AutoShiftLatSeconds = lat;
-        app::AutoShiftLonSeconds = lon;
+        app::TheMapSession().AutoShiftLatSeconds = lat;
+        app::TheMapSession().AutoShiftLonSeconds = lon;
     }
-    ~AutoShift() { app::AutoShiftLatSeconds = app::AutoShiftLonSeconds = 0; }
+    ~AutoShift() { app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0; }
 };
 
 TEST(ConvertDatum, SkippedCasesLeaveThePositionAlone) {

@@ -19,9 +19,9 @@ class DistanceBearing : public testing::Test {
 protected:
     void SetUp() override
     {
-        SphericalDistances = true;
-        DistanceUnit = "Kilometers";
-        SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        TheMapSession().SphericalDistances = true;
+        TheSettings().DistanceUnit = "Kilometers";
+        TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     }
 };
 
@@ -38,12 +38,12 @@ TEST_F(DistanceBearing, GreatCircleDistanceInEachUnit)
 {
     EXPECT_NEAR(DistanceInUnit("meters", 0, 0, 0, 1), 111120, 1e-6);
     EXPECT_NEAR(DistanceInUnit("", 0, 0, 0, 1), 111.12, 1e-9);
-    DistanceUnit = "Nautical Miles";
+    TheSettings().DistanceUnit = "Nautical Miles";
     EXPECT_NEAR(DistanceInUnit("", 0, 0, 0, 1), 60, 1e-9);
     EXPECT_NEAR(DistanceInUnit("", 51.5, -0.1, 40.7, -74), ArcMinutes(51.5, -0.1, 40.7, -74), 1e-6);
-    DistanceUnit = "Miles";
+    TheSettings().DistanceUnit = "Miles";
     EXPECT_NEAR(DistanceInUnit("", 0, 0, 0, 1), 60 * 1.852 * 0.621371192237334, 1e-9);
-    DistanceUnit = "Furlongs";  // any other name: kilometres
+    TheSettings().DistanceUnit = "Furlongs";  // any other name: kilometres
     EXPECT_NEAR(DistanceInUnit("", 0, 0, 0, 1), 111.12, 1e-9);
     // Only all four zero, or coincident points, give 0.
     EXPECT_GT(DistanceInUnit("", 10, 5, -5, -10), 0);
@@ -53,7 +53,7 @@ TEST_F(DistanceBearing, GreatCircleDistanceInEachUnit)
 
 TEST_F(DistanceBearing, EllipsoidalModeUsesGeocentricLatitudes)
 {
-    SphericalDistances = false;
+    TheMapSession().SphericalDistances = false;
     const double f = 1 / 298.257223563;
     const double geocentric =
         std::atan((1 - f) * (1 - f) * std::tan(50 * std::numbers::pi / 180)) * 180 / std::numbers::pi;
@@ -80,7 +80,7 @@ TEST_F(DistanceBearing, InitialBearings)
 
 TEST_F(DistanceBearing, RhumbLines)
 {
-    DistanceUnit = "Nautical Miles";
+    TheSettings().DistanceUnit = "Nautical Miles";
     // Along the equator the distance is the longitude difference in minutes.
     EXPECT_NEAR(RhumbLineDistance(0, 10, 0, 12.5), 150, 1e-9);
     // The shorter way across the antimeridian.

@@ -17,18 +17,19 @@ namespace {
 class PositionText : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {LatLonFormat, PositionFormat, SourceDatumIndex, DisplayDatumIndex};
-        LatLonFormat = "dm";
-        PositionFormat = "";
-        SourceDatumIndex = 118;
-        DisplayDatumIndex = 0;
+        saved_ = {TheMapSession().LatLonFormat, TheMapSession().PositionFormat, TheMapSession().SourceDatumIndex,
+                  TheMapSession().DisplayDatumIndex};
+        TheMapSession().LatLonFormat = "dm";
+        TheMapSession().PositionFormat = "";
+        TheMapSession().SourceDatumIndex = 118;
+        TheMapSession().DisplayDatumIndex = 0;
         DecimalSeparatorChar = '.';
     }
     void TearDown() override {
-        LatLonFormat = saved_.latLon;
-        PositionFormat = saved_.position;
-        SourceDatumIndex = saved_.source;
-        DisplayDatumIndex = saved_.display;
+        TheMapSession().LatLonFormat = saved_.latLon;
+        TheMapSession().PositionFormat = saved_.position;
+        TheMapSession().SourceDatumIndex = saved_.source;
+        TheMapSession().DisplayDatumIndex = saved_.display;
         DecimalSeparatorChar = '.';
     }
     struct Saved {
@@ -45,12 +46,12 @@ const double OsLat = 52 + 39 / 60.0 + 27.2531 / 3600, OsLon = 1 + 43 / 60.0 + 4.
 
 TEST_F(PositionText, LatLonFormats) {
     EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
-    LatLonFormat = "d";
+    TheMapSession().LatLonFormat = "d";
     EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), "   51.500000\xB0 N    0.100000\xB0 W");
-    LatLonFormat = "dms";
+    TheMapSession().LatLonFormat = "dms";
     EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1),
               "    51\xB0 30\xB4 00.0\" N      0\xB0 06\xB4 00.0\" W");
-    LatLonFormat = "xyz";  // any other code reads as degrees and minutes
+    TheMapSession().LatLonFormat = "xyz";  // any other code reads as degrees and minutes
     EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
     EXPECT_EQ(FormatPosition(false, false, -777, 5), "Error");
 }
@@ -67,10 +68,10 @@ TEST_F(PositionText, CarriesNeverShowSixty) {
                           Case{"dms", 10 + 59 / 60.0 + 59.96 / 3600, "  11\xB0 00\xB4 00.0\" N"},
                           Case{"dms", 10 + 59 / 60.0 + 59.94 / 3600, "  10\xB0 59\xB4 59.9\" N"},
                           Case{"d", 0, " 0.000000\xB0 "}}) {
-        LatLonFormat = c.format;
+        TheMapSession().LatLonFormat = c.format;
         EXPECT_EQ(FormatLatitudeText(c.value), c.text) << c.format << " " << c.value;
     }
-    LatLonFormat = "dm";
+    TheMapSession().LatLonFormat = "dm";
     EXPECT_EQ(FormatLongitudeText(-0.1), "   0\xB0 06.000\xB4 W");
     EXPECT_EQ(FormatLongitudeText(-777), "Error #1");
 }
@@ -98,8 +99,8 @@ TEST_F(PositionText, EveryGridCodeInTheFullText) {
         {"deg", 118, 0, 0, Origin, ""},
     };
     for (const Case& c : cases) {
-        PositionFormat = c.code;
-        SourceDatumIndex = c.datum;
+        TheMapSession().PositionFormat = c.code;
+        TheMapSession().SourceDatumIndex = c.datum;
         EXPECT_EQ(FormatPosition(false, false, c.lat, c.lon), c.lead + c.grid) << c.code;
         if (!c.grid.empty()) {
             EXPECT_EQ(FormatPosition(true, false, c.lat, c.lon), c.lead + "\t" + c.grid) << c.code;
@@ -126,25 +127,25 @@ TEST_F(PositionText, EveryGridCodeInThePanel) {
              Case{"xyz", 118, 0, 0, ""},
              Case{"utm", 118, -777, 0, "Error #1"},
          }) {
-        PositionFormat = c.code;
-        SourceDatumIndex = c.datum;
+        TheMapSession().PositionFormat = c.code;
+        TheMapSession().SourceDatumIndex = c.datum;
         EXPECT_EQ(FormatGridPositionText(c.lat, c.lon), c.text) << c.code;
     }
     // The panel uses the display datum without converting the position.
-    PositionFormat = "bng";
-    SourceDatumIndex = 118;
-    DisplayDatumIndex = 88;
+    TheMapSession().PositionFormat = "bng";
+    TheMapSession().SourceDatumIndex = 118;
+    TheMapSession().DisplayDatumIndex = 88;
     EXPECT_EQ(FormatGridPositionText(OsLat, OsLon), " BNG  TG     51410E      13177N");
 }
 
 TEST_F(PositionText, DisplayDatumConvertsBeforeFormatting) {
-    PositionFormat = "utm";
-    DisplayDatumIndex = 32;
+    TheMapSession().PositionFormat = "utm";
+    TheMapSession().DisplayDatumIndex = 32;
     const std::string shown = FormatPosition(false, true, 48.0, 7.0);
     double lat = 48.0, lon = 7.0;
     geodesy::ConvertDatum(118, 32, lat, lon);
-    SourceDatumIndex = 32;
-    DisplayDatumIndex = 0;
+    TheMapSession().SourceDatumIndex = 32;
+    TheMapSession().DisplayDatumIndex = 0;
     EXPECT_EQ(shown, FormatPosition(false, true, lat, lon));
     EXPECT_NE(shown, FormatPosition(false, true, 48.0, 7.0));
 }
@@ -164,7 +165,7 @@ TEST_F(PositionText, CompactAndSignedForms) {
                           Case{"dms", "lat", 51.5, "51\xB0 30\xB4 00\" N"},
                           Case{"dms", "lat", 10 + 59 / 60.0 + 59.6 / 3600, "11\xB0 00\xB4 00\" N"},
                           Case{"xx", "lat", 51.5, ""}}) {
-        LatLonFormat = c.format;
+        TheMapSession().LatLonFormat = c.format;
         EXPECT_EQ(FormatLatLonValue(c.kind, c.value), c.text) << c.format << " " << c.value;
     }
     EXPECT_EQ(FormatDegMin3(-0.5), "-0 30.000");
@@ -185,18 +186,18 @@ TEST_F(PositionText, EditGroups) {
     EXPECT_EQ(edits.Degrees, "51");
     EXPECT_EQ(edits.Minutes, "30.0000");
     EXPECT_EQ(edits.MinutesLabel, "Minutes.m");
-    LatLonFormat = "d";
+    TheMapSession().LatLonFormat = "d";
     ShowLatLonInEdits("lon", edits, 0);
     EXPECT_EQ(edits.Hemisphere, "E");
     EXPECT_EQ(edits.Minutes, ".000000");
     EXPECT_EQ(edits.MinutesLabel, ".dddddd");
-    LatLonFormat = "dms";
+    TheMapSession().LatLonFormat = "dms";
     ShowLatLonInEdits("lon", edits, -0.1);
     EXPECT_EQ(edits.Minutes, "6 0.0000");
     EXPECT_EQ(edits.MinutesLabel, "Min Secs.s");
 
     TLatLonEdits kept{"12", "34.5", "x", "N"};
-    LatLonFormat = "dm";
+    TheMapSession().LatLonFormat = "dm";
     ShowLatLonInEdits("lat", kept, 777);
     EXPECT_EQ(kept.Degrees, "12");
     EXPECT_EQ(kept.Minutes, "34.5");

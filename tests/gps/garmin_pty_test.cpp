@@ -40,12 +40,12 @@ protected:
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "garmin";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 9600;
-        app::WaypointNameLength = 10;
-        app::GpsDatumIndex = app::SourceDatumIndex;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "garmin";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 9600;
+        app::TheSettings().WaypointNameLength = 10;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
         gps::ResetGarminLinkState();
         data::ClearAllTracks(false);
     }
@@ -170,8 +170,8 @@ TEST_F(GarminPtyTest, RoutesRoundTripWithAndWithoutLinks)
         SCOPED_TRACE(product.description);
         Serve(product);
         testsupport::ResetObjectTables();
-        app::NumRoutes = 5;
-        app::NumRouteWaypoints = 50;
+        app::TheSettings().NumRoutes = 5;
+        app::TheSettings().NumRouteWaypoints = 50;
         const char* names[] = {"", "A", "B", "C"};
         for (int k = 1; k <= 3; ++k) {
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
@@ -230,7 +230,7 @@ TEST_F(GarminPtyTest, PositionStreamMovesTheFix)
 {
     Serve(sim::ModernProduct());
     server->SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
-    app::UsePvt = true;
+    app::TheSettings().UsePvt = true;
     CollectingSink sink;
     gps::InstallReceivedLineSink(&sink);
     FixHost host;
@@ -248,7 +248,7 @@ TEST_F(GarminPtyTest, PositionStreamMovesTheFix)
     for (const std::string& line : lines) gps::DecodeGarminPvtPacket(line);
     gps::InstallReceivedLineSink(nullptr);
     gps::InstallNmeaInputHost(nullptr);
-    app::UsePvt = false;
+    app::TheSettings().UsePvt = false;
     ASSERT_FALSE(host.fixes.empty());
     EXPECT_NEAR(host.fixes.back().first, 45.5, 1e-9);
     EXPECT_NEAR(host.fixes.back().second, -122.25, 1e-9);

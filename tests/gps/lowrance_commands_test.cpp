@@ -28,15 +28,15 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "lowrance";
-        app::GpsDatumIndex = app::SourceDatumIndex;
-        app::WaypointCapacity = 10;
-        app::EventCapacity = 10;
-        app::NumRoutes = 3;
-        app::NumRouteWaypoints = 50;
-        app::GpsTrackCount = 1;
-        app::ReservedWaypointRange = {5, 6};
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "lowrance";
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        app::TheSettings().WaypointCapacity = 10;
+        app::TheSettings().EventCapacity = 10;
+        app::TheSettings().NumRoutes = 3;
+        app::TheSettings().NumRouteWaypoints = 50;
+        app::TheSettings().GpsTrackCount = 1;
+        app::TheSettings().ReservedWaypointRange = {5, 6};
         gps::ResetLowranceLinkState();
         gps::SetLowranceTrailNumberAsker({});
         data::ClearAllTracks(false);
@@ -138,7 +138,7 @@ TEST_F(LowranceCommandsTest, MergeRules)
 
 TEST_F(LowranceCommandsTest, MergeStopsWhenNoSlotIsFree)
 {
-    app::WaypointCapacity = 2;
+    app::TheSettings().WaypointCapacity = 2;
     PutWaypoint(1, "A", 1, 1);
     PutWaypoint(2, "B", 2, 2);
     receiver.waypointRecords[0] = Wpt(0, "C", 3, 3);
@@ -268,7 +268,7 @@ TEST_F(LowranceCommandsTest, TrailComesInBlocksOfForty)
 
     // Sent back, the trail is the same origin and changes (within the metre that the
     // truncated northing may lose); the plot point limit cuts it.
-    app::TrackPointCapacity = 50;
+    app::TheSettings().TrackPointCapacity = 50;
     const std::int32_t origin = receiver.trailNorthing;
     receiver.trailDeltas.clear();
     gps::LowranceSendTrack();

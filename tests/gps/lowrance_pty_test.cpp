@@ -25,16 +25,16 @@ protected:
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "lowrance";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 9600;
-        app::GpsDatumIndex = app::SourceDatumIndex;
-        app::WaypointCapacity = 5;
-        app::EventCapacity = 5;
-        app::NumRoutes = 2;
-        app::GpsTrackCount = 1;
-        app::ReservedWaypointRange = {200, 210};
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "lowrance";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 9600;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        app::TheSettings().WaypointCapacity = 5;
+        app::TheSettings().EventCapacity = 5;
+        app::TheSettings().NumRoutes = 2;
+        app::TheSettings().GpsTrackCount = 1;
+        app::TheSettings().ReservedWaypointRange = {200, 210};
         gps::ResetLowranceLinkState();
         data::ClearAllTracks(false);
         receiver.waypoints = 5;

@@ -14,10 +14,10 @@ class MagellanTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::WaypointNameLength = 8;
-        app::WaypointNameChars.reset();
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::WaypointNameChars.set(static_cast<unsigned char>(c));
+            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
     }
 };
 
@@ -56,10 +56,10 @@ TEST_F(MagellanTextTest, WaypointBody)
 
 TEST_F(MagellanTextTest, NamesNeverCarrySentenceFramingWhateverTheSetAllows)
 {
-    app::WaypointNameChars.set();
+    app::TheSettings().WaypointNameChars.set();
     EXPECT_EQ(gps::SentenceText("a,b*c$d\re\nf", -1), "a b c d e f");
-    app::WaypointNameChars.reset();
-    app::WaypointNameChars.set('A');
+    app::TheSettings().WaypointNameChars.reset();
+    app::TheSettings().WaypointNameChars.set('A');
     EXPECT_EQ(gps::SentenceText("ab", -1), "A ");
 }
 

@@ -31,15 +31,15 @@ protected:
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "magellan";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 4800;
-        app::WaypointNameLength = 8;
-        app::WaypointNameChars.reset();
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "magellan";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 4800;
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::SourceDatumIndex = 118;
+            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        app::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         platform::SetComPortDevice(1, server.DevicePath());

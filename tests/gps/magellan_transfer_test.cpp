@@ -27,14 +27,14 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "magellan";
-        app::SymbolSetName = "magellan";
-        app::WaypointNameLength = 8;
-        app::WaypointNameChars.reset();
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "magellan";
+        app::TheSettings().SymbolSetName = "magellan";
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::SourceDatumIndex = 118;
+            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        app::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
@@ -89,7 +89,7 @@ TEST_F(MagellanTransferTest, DownloadedWaypointsFollowTheFieldRules)
 
 TEST_F(MagellanTransferTest, WaypointsBeyondTheTableAreSkippedAndCounted)
 {
-    app::WaypointCapacity = 2;
+    app::TheSettings().WaypointCapacity = 2;
     receiver.waypoints = {"PMGNWPL,0100.000,N,00100.000,E,0,F,A,,a", "PMGNWPL,0200.000,N,00100.000,E,0,F,B,,a",
                           "PMGNWPL,0300.000,N,00100.000,E,0,F,C,,a"};
     gps::MagellanGetWaypoints();

@@ -28,12 +28,12 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::SerialDriver = 1;
-        app::GpsMake = "mlr";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 4800;
-        app::WaypointNameLength = 8;
-        app::SourceDatumIndex = 118;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "mlr";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 4800;
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
@@ -168,10 +168,10 @@ protected:
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 9600;
-        app::SourceDatumIndex = 118;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 9600;
+        app::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
     }
@@ -187,7 +187,7 @@ protected:
 
 TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
 {
-    app::WaypointCapacity = 1000;
+    app::TheSettings().WaypointCapacity = 1000;
     sim::MlrReceiver pty;
     for (int i = 0; i < 300; ++i)
         pty.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), i ? 100 : 0, 45.5, -122.25, 100));

@@ -22,7 +22,7 @@ namespace {
 
 TEST(MlrText, SentencesAndRecords)
 {
-    app::WaypointNameLength = 8;
+    app::TheSettings().WaypointNameLength = 8;
     EXPECT_EQ(gps::MlrWaypointBody("home", "Front gate", 3, -33.6648, 151.01977),
               "GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE            ");
     EXPECT_EQ(gps::MlrWaypointBody("ab.c", "", 19, 0, 0), "GPWPL,0000.000,N,00000.000,E,AB C  J                      ");
@@ -41,10 +41,10 @@ protected:
     void SetUp() override
     {
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "mlr";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 4800;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "mlr";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 4800;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetMlrLinkState();
@@ -121,9 +121,9 @@ TEST(MlrPty, FastDumpReopensAtBothSpeeds)
     platform::ScriptedDialogs dialogs;
     platform::InstallDialogs(&dialogs);
     app::SetWaitHook(nullptr);
-    app::SerialDriver = 1;
-    app::GpsComPort = 1;
-    app::GpsBaudRate = 9600;
+    app::TheSettings().SerialDriver = 1;
+    app::TheSettings().GpsComPort = 1;
+    app::TheSettings().GpsBaudRate = 9600;
     gps::ResetMlrLinkState();
     sim::MlrReceiver receiver;
     for (int i = 0; i < 300; ++i)

@@ -82,10 +82,10 @@ protected:
         gps::DepthSeen = false;
         gps::DecoderLastCourse = 0;
         gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from their last state
-        app::CheckNmeaChecksum = false;
-        app::UseDepthSentence = false;
-        app::GpsMake = "nmea";
-        app::AltitudeUnit = "Feet";
+        app::TheSettings().CheckNmeaChecksum = false;
+        app::TheSettings().UseDepthSentence = false;
+        app::TheSettings().GpsMake = "nmea";
+        app::TheSettings().AltitudeUnit = "Feet";
     }
     void TearDown() override
     {
@@ -256,7 +256,7 @@ TEST_F(NmeaInputTest, GllAndVtg)
 
 TEST_F(NmeaInputTest, ChecksumRules)
 {
-    app::CheckNmeaChecksum = true;
+    app::TheSettings().CheckNmeaChecksum = true;
     const std::string rmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
     struct {
         std::string line;
@@ -278,7 +278,7 @@ TEST_F(NmeaInputTest, ChecksumRules)
     EXPECT_EQ(host.panel, "<nmea> <$gprmc><CSum Error>");
     gps::ProcessNmeaLine("$GPGLL,4916.45,N,12311.12,W,225444,A*00");
     EXPECT_TRUE(host.fixes.empty());
-    app::CheckNmeaChecksum = false;
+    app::TheSettings().CheckNmeaChecksum = false;
     gps::ProcessNmeaLine("$" + rmc + "*6B");
     EXPECT_EQ(host.fixes.size(), 1u);
 }
@@ -347,7 +347,7 @@ TEST_F(NmeaInputTest, OddSpeedAndCourseFieldsReadAsTheSharedFieldReader)
 // anything else: the sentence decodes, checksum included, as if it were not there.
 TEST_F(NmeaInputTest, StrayCarriageReturnInsideALineDecodesAsIfAbsent)
 {
-    app::CheckNmeaChecksum = true;
+    app::TheSettings().CheckNmeaChecksum = true;
     const std::string rmc = Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
     gps::ProcessNmeaLine(rmc + "\r\n");
     std::string torn = rmc;
@@ -365,12 +365,12 @@ TEST_F(NmeaInputTest, StrayCarriageReturnInsideALineDecodesAsIfAbsent)
 
 TEST_F(NmeaInputTest, MagellanStandstillKeepsCourse)
 {
-    app::GpsMake = "magellan";
+    app::TheSettings().GpsMake = "magellan";
     gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,5.0,090.0,230394,,"));
     gps::ProcessNmeaLine(Sentence("GPRMC,123520,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
     ASSERT_EQ(host.fixes.size(), 2u);
     EXPECT_EQ(host.fixes[1].course, 90.0);
-    app::GpsMake = "nmea";
+    app::TheSettings().GpsMake = "nmea";
     gps::ProcessNmeaLine(Sentence("GPRMC,123521,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
     EXPECT_EQ(host.fixes[2].course, 10.0);
 }
@@ -417,14 +417,14 @@ TEST_F(NmeaInputTest, DepthSentences)
 {
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_TRUE(host.readouts.empty());  // "Use Depth Sentence" off
-    app::UseDepthSentence = true;
+    app::TheSettings().UseDepthSentence = true;
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_EQ(host.caption, "Depth");
     EXPECT_NEAR(gps::AltitudeFt, 3.7 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));  // feet only
     EXPECT_NEAR(gps::AltitudeFt, 12.3, 1e-4);
     EXPECT_EQ(host.readouts.back(), "12.3 ft");
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));
     EXPECT_EQ(host.readouts.back(), "3.7 m");
     gps::ProcessNmeaLine(Sentence("SDDPT,4.1,0.5"));
@@ -440,8 +440,8 @@ TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
 {
     const std::string folder = ::testing::TempDir() + "/trovim-nmea-exchange";
     std::filesystem::create_directories(folder);
-    const std::string saved = app::ProgramFolder;
-    app::ProgramFolder = folder;
+    const std::string saved = app::TheProgramFiles().ProgramFolder;
+    app::TheProgramFiles().ProgramFolder = folder;
     {
         std::ofstream dat(folder + "/mmfile.dat", std::ios::binary);
         dat << "  " << Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") << "\r\n"
@@ -457,7 +457,7 @@ TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
     ASSERT_EQ(host.fixes.size(), 1u);
     EXPECT_EQ(host.navs.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder + "/mmfile.flg"));
-    app::ProgramFolder = saved;
+    app::TheProgramFiles().ProgramFolder = saved;
     std::filesystem::remove_all(folder);
 }
 

@@ -86,15 +86,15 @@ protected:
     void SetUp() override
     {
         app::SetWaitHook([](int) {});  // the settle pauses need no real time here
-        app::SerialDriver = GetParam();
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 9600;
-        app::NmeaBaudRate = 4800;
-        app::GpsParity = 0;
-        app::GpsStopBits = 0;
-        app::GpsMake = "nmea";
-        app::UsePvt = false;
-        app::LogNmea = false;
+        app::TheSettings().SerialDriver = GetParam();
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 9600;
+        app::TheSettings().NmeaBaudRate = 4800;
+        app::TheSettings().GpsParity = 0;
+        app::TheSettings().GpsStopBits = 0;
+        app::TheSettings().GpsMake = "nmea";
+        app::TheSettings().UsePvt = false;
+        app::TheSettings().LogNmea = false;
         platform::SetComPortDevice(1, pty.DevicePath());
     }
     void TearDown() override
@@ -143,8 +143,8 @@ TEST_P(SerialLinkTest, NmeaStreamArrivesAsTheSameLines)
 
 TEST_P(SerialLinkTest, GarminPvtFramesArriveUnstuffed)
 {
-    app::GpsMake = "garmin";
-    app::UsePvt = true;
+    app::TheSettings().GpsMake = "garmin";
+    app::TheSettings().UsePvt = true;
     CollectingSink sink;
     // The moving map runs while PVT frames stream (driver 2 reads only then).
     struct MovingMapRunning : testsupport::NmeaHostStub {
@@ -170,7 +170,7 @@ TEST_P(SerialLinkTest, GarminPvtFramesArriveUnstuffed)
 
 TEST_P(SerialLinkTest, PollingReadsAndWritesOfTheProtocols)
 {
-    app::GpsMake = "garmin";  // a transfer: received bytes wait for the protocol's polling
+    app::TheSettings().GpsMake = "garmin";  // a transfer: received bytes wait for the protocol's polling
     ASSERT_TRUE(gps::OpenSerialPort(1, 9600, 0, 0));
     EXPECT_EQ(gps::ReadGpsByte(), -1);
     pty.Send("\x10\x06");
@@ -187,7 +187,7 @@ TEST_P(SerialLinkTest, PollingReadsAndWritesOfTheProtocols)
 
 TEST_P(SerialLinkTest, AutopilotOnTheGpsPortSharesIt)
 {
-    app::ApComPort = 1;
+    app::TheSettings().ApComPort = 1;
     ASSERT_TRUE(gps::OpenGpsPort(true));
     gps::StoreAutopilotPortSettings(1, 4800, 0, 0);
     ASSERT_TRUE(gps::OpenAutopilotPort());
@@ -217,11 +217,11 @@ TEST_P(SerialLinkTest, OpenFailuresShowTheirMessages)
 // number the callers pass, and the autopilot named to the same device shares the port.
 TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
 {
-    const std::string folder = app::ProgramFolder, ini = app::IniFileName;
+    const std::string folder = app::TheProgramFiles().ProgramFolder, ini = app::TheProgramFiles().IniFileName;
     const auto dir = std::filesystem::temp_directory_path() / ("trovim-serial-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    app::ProgramFolder = dir.string();
-    app::IniFileName = "trovim.ini";
+    app::TheProgramFiles().ProgramFolder = dir.string();
+    app::TheProgramFiles().IniFileName = "trovim.ini";
     app::WriteIniString("GPS Communication", "Com Port", pty.DevicePath());
     app::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
     platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
@@ -243,8 +243,8 @@ TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Error opening com port"});
 
     std::filesystem::remove_all(dir);
-    app::ProgramFolder = folder;
-    app::IniFileName = ini;
+    app::TheProgramFiles().ProgramFolder = folder;
+    app::TheProgramFiles().IniFileName = ini;
     gps::LoadComPortTable();
 }
 
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(BothDrivers, SerialLinkTest, ::testing::Values(1, 2),
 TEST(SerialLink, DriverOneRateTableOpens57600At57600AndKeepsUnknownRates)
 {
     app::SetWaitHook([](int) {});
-    app::SerialDriver = 1;
+    app::TheSettings().SerialDriver = 1;
     platform::ScriptedDialogs dialogs;
     platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
     gps::OpenSerialPort(1, 57600, 2, 2);

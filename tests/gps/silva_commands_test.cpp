@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SerialDriver = 1;
-        app::GpsMake = "silva";
-        app::GpsComPort = 1;
-        app::GpsBaudRate = 4800;
-        app::SourceDatumIndex = 118;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "silva";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().GpsBaudRate = 4800;
+        app::TheMapSession().SourceDatumIndex = 118;
         gps::ResetSilvaLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };

@@ -38,14 +38,14 @@ protected:
     {
         ObjectStoreTest::SetUp();
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "nmea";
-        app::ProgramFolder = folder.string();
-        app::WaypointNameLength = 8;
-        app::WaypointNameChars.reset();
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "nmea";
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheSettings().WaypointNameLength = 8;
+        app::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::SourceDatumIndex = app::NmeaOutputDatumIndex = 118;
+            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().NmeaOutputDatumIndex = 118;
         wire->device = [this](std::string_view bytes) {
             sent += bytes;
             return std::string();
@@ -142,7 +142,7 @@ TEST_F(WplTransferTest, DownloadStoresFiveGpsbabelWaypoints)
 
 TEST_F(WplTransferTest, AFullTableWarnsOnce)
 {
-    app::WaypointCapacity = 1;
+    app::TheSettings().WaypointCapacity = 1;
     incoming = {"$GPWPL,0100.000,N,00100.000,E,A*00", "$GPWPL,0200.000,N,00100.000,E,B*00",
                 "$GPWPL,0300.000,N,00100.000,E,C*00"};
     gps::GetWplWaypoints();

@@ -33,7 +33,7 @@ protected:
         ResetCalibrationModeState();
         app::FreeFileDialogs();
         app::FileDialogs();
-        app::ProgramFolder = app::MapFileFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().MapFileFolder = dir.Path();
         MapPolyCal = MapAutoCalOnly = false;
     }
     void TearDown() override
@@ -220,7 +220,7 @@ TEST_F(CalibrationModeTest, TwoPointSaveWritesAMapThatReopensCalibrated)
     ASSERT_EQ(data::OpenMap(dir.File("scan.map")), data::MapOpened);
     EXPECT_NEAR(app::MapPixelToLat(2000, 1500), 47.25, 1e-9);
     EXPECT_NEAR(app::MapPixelToLon(2000, 1500), 9.5, 1e-9);
-    EXPECT_EQ(app::MapName, "Scan.png");
+    EXPECT_EQ(app::TheMapSession().MapName, "Scan.png");
 }
 
 TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)
@@ -234,34 +234,34 @@ TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)
 TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
 {
     data::MapBorderX[1] = 5, data::MapBorderY[1] = 6, data::MapBorderX[3] = 700, data::MapBorderY[3] = 800;
-    app::MapMovingMapFlag = "No";
+    app::TheSettings().MapMovingMapFlag = "No";
     MapPolyCal = true;
     MapAutoCalOnly = false;
-    app::MapImageWidth = 777;  // the checked map's image
+    app::TheMapSession().MapImageWidth = 777;  // the checked map's image
     StartCalibrationCheck();
     EXPECT_TRUE(CalibrationMode().CalPanelActive);
     data::MapBorderX[1] = 50, data::MapBorderY[3] = 9;
-    app::MapMovingMapFlag = "Yes";
+    app::TheSettings().MapMovingMapFlag = "Yes";
     MapPolyCal = false;
     MapAutoCalOnly = true;
     EndMapCalibration();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
     EXPECT_EQ(data::MapBorderX[1], 5);
     EXPECT_EQ(data::MapBorderY[3], 800);
-    EXPECT_EQ(app::MapMovingMapFlag, "No");
+    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "No");
     EXPECT_TRUE(MapPolyCal);
     EXPECT_FALSE(MapAutoCalOnly);
-    EXPECT_EQ(app::MapImageWidth, 777);  // the checked map stays
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 777);  // the checked map stays
 }
 
 TEST_F(CalibrationModeTest, CancelAfterAnImageOfALoadedMapShowsTheBlankMap)
 {
-    app::CurrentMapFile = dir.File("old.map");
+    app::TheMapSession().CurrentMapFile = dir.File("old.map");
     StartOnImage();
-    app::MapImageWidth = 777;
+    app::TheMapSession().MapImageWidth = 777;
     EndMapCalibration();
-    EXPECT_EQ(app::MapImageWidth, 2500);  // the white blank image
-    EXPECT_EQ(app::MapImageHeight, 1395);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);  // the white blank image
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
     EXPECT_TRUE(CalibrationMode().PreCalibrationMapFile.empty());
 }
 
@@ -353,8 +353,8 @@ namespace {
 // A checked map keeps the points the panel does not show (10..30) through a save.
 TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
 {
-    app::MapImageWidth = 4000, app::MapImageHeight = 3000;
-    app::MapImageFileName = dir.File("scan.png");
+    app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 3000;
+    app::TheMapSession().MapImageFileName = dir.File("scan.png");
     auto place = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
         TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
         p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",

@@ -164,7 +164,7 @@ TEST_F(ChartHeader, NavigationChartTest)
 
 TEST_F(ChartHeader, HeaderLogCollectsEveryChartWhenTheUserCreatedIt)
 {
-    app::ProgramFolder = dir.Path();
+    app::TheProgramFiles().ProgramFolder = dir.Path();
     dir.Write("a.kap", "BSB/NA=A,RA=10,10\r\n    DU=254\r\n\x1a");
     h.ChartFileName = dir.File("a.kap");
     ASSERT_TRUE(ReadKapHeader(h));

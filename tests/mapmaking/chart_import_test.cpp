@@ -43,7 +43,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
         ResetChartImportState();
         InstallImportWindows(&options);
     }
@@ -98,27 +98,27 @@ TEST_F(ChartImport, ProjectionAndDatumFromTheHeader)
         const double params[] = {ProjOriginLat, ProjCentralMeridian, ProjScaleFactor, ProjFalseEasting,
                                  ProjFalseNorthing, ProjStdParallel1, ProjStdParallel2};
         for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(params[i], c.params[i], 1e-9) << i;
-        EXPECT_EQ(app::MapImageKind, "bsb");
+        EXPECT_EQ(app::TheMapSession().MapImageKind, "bsb");
         EXPECT_TRUE(MapAutoCalOnly);
     }
-    EXPECT_EQ(app::ShiftDatumName, "TOKYO");
+    EXPECT_EQ(app::TheMapSession().ShiftDatumName, "TOKYO");
 }
 
 TEST_F(ChartImport, MapFileNamedAfterTheChart)
 {
     ASSERT_EQ(ImportChartToMap(Chart("12221_1.KAP", "GD=NAD83"), dir.Path() + "/", false, 0), ChartImported);
     EXPECT_TRUE(app::FileExists(dir.File("12221_1 - CHESAPEAKE BAY.map")));
-    EXPECT_EQ(app::MapName, "CHESAPEAKE BAY");
+    EXPECT_EQ(app::TheMapSession().MapName, "CHESAPEAKE BAY");
 
     dir.Write("odd.kap", "BSB/NA=A:B/C,RA=10,10\r\nREF/1,0,0,1,1\r\nREF/2,10,10,0,2\r\n");
     ASSERT_EQ(ImportChartToMap(dir.File("odd.kap"), dir.Path(), false, 0), ChartImported);
     EXPECT_TRUE(app::FileExists(dir.File("odd - A B C.map")));
-    EXPECT_EQ(app::MapName, "A:B/C");
+    EXPECT_EQ(app::TheMapSession().MapName, "A:B/C");
     EXPECT_EQ(MakeSafeFileName("a:b.c*d\\e/f<g>h"), "a b c d e f g h");
 
     // The map file names the chart as its image and reopens calibrated on the chart's points.
     ASSERT_TRUE(data::ReadMapFile(dir.File("12221_1 - CHESAPEAKE BAY.map"), ""));
-    EXPECT_EQ(app::MapImageFileName, dir.File("12221_1.KAP"));
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.KAP"));
     EXPECT_EQ(CalPoints[3].x, "1000");
     EXPECT_EQ(data::MapBorderPointCount, 4);
     EXPECT_EQ(data::MapBorderX[3], 1000);
@@ -145,7 +145,7 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     EXPECT_EQ(options.shown, 1);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s1.map"), ""));
     EXPECT_EQ(MapDatumName, "NAD83");
-    EXPECT_TRUE(app::UseChartPolynomial);
+    EXPECT_TRUE(app::TheMapSession().UseChartPolynomial);
 
     // A datum chosen: positions moved from WGS 84 into it, the polynomials off.
     const int ed50 = geodesy::FindDatumIndex("European 1950");
@@ -154,7 +154,7 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), true, 0), ChartImported);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s2.map"), ""));
     EXPECT_EQ(MapDatumName, "European 1950");
-    EXPECT_FALSE(app::UseChartPolynomial);
+    EXPECT_FALSE(app::TheMapSession().UseChartPolynomial);
     double lat = 37.9, lon = -76.4;
     geodesy::ConvertDatum(geodesy::FindDatumIndex("WGS 84"), ed50, lat, lon);
     EXPECT_EQ(CalPoints[3].latdeg, app::FormatWholeDegrees(lat));
@@ -173,8 +173,8 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
               ChartImported);
     EXPECT_EQ(options.shown, 2);
     EXPECT_EQ(MapDatumName, "NAD27 CONUS");
-    EXPECT_DOUBLE_EQ(app::AutoShiftLatSeconds, 1.5);
-    EXPECT_DOUBLE_EQ(app::AutoShiftLonSeconds, -2.5);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLatSeconds, 1.5);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLonSeconds, -2.5);
 }
 
 TEST_F(ChartImport, ChartsThatCannotBeImported)

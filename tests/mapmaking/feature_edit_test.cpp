@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
+        app::TheProgramFiles().ProgramFolder = folder.string();
         product = folder / "MapCreate";
         fs::create_directories(product / "res");
         fs::create_directories(product / "data" / "R01");

@@ -55,7 +55,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = app::TempFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().TempFolder = dir.Path();
         ResetImportDefaults();
         InstallImportWindows(&defaults);
     }
@@ -156,7 +156,7 @@ TEST_F(ImageImport, WorldFilesNameThePixelCentre)
     ImportDefaults().DrgAlwaysAsk = true;
     ASSERT_EQ(ImportImageToMap(dir.File("pic.png"), dir.Path(), false, false), ImageImported);
     ExpectAgreesWithGdal(dir.File("pic.map"), tif, "EPSG:4326", 0.5, 1e-9);
-    EXPECT_EQ(app::MapName, "pic.jgw");
+    EXPECT_EQ(app::TheMapSession().MapName, "pic.jgw");
 
     // A rotated sheet: three points from the full affine transform of its world file.
     ASSERT_TRUE(mapmakingtest::Run("gdal_create -of GTiff -outsize 200 150 -bands 1 " + Quoted(dir.File("rot.tif"))));
@@ -197,7 +197,7 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     const std::string map = dir.File("Palo Alto, CA (24000).map");
     ASSERT_TRUE(app::FileExists(map));
     ASSERT_TRUE(data::ReadMapFile(map, ""));
-    EXPECT_EQ(app::MapName, "Palo Alto, CA (24000) (o37122a1)");
+    EXPECT_EQ(app::TheMapSession().MapName, "Palo Alto, CA (24000) (o37122a1)");
     EXPECT_EQ(MapDatumName, "NAD27 CONUS");
     // Three points on the neat line, at whole pixels: the north-west corner lies about
     // 100 pixels in (the world file names pixel centres), within a pixel of its bounds.

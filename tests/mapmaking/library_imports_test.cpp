@@ -135,7 +135,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
         ecwFolder = dir.File("src");
         headerCalls.clear();
         fs::create_directories(dir.File("src"));
@@ -234,16 +234,16 @@ TEST_F(LibraryImports, EcwProjectionsDatumsAndPoints)
     EXPECT_EQ(CalPoints[2].latns, "S");
     EXPECT_EQ(CalPoints[2].longdeg, "151");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/area1.map"), ""));
-    EXPECT_EQ(app::MapImageFileName, "ecwp://server/layers/area1.ecw");
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, "ecwp://server/layers/area1.ecw");
 
     // Without the library: its message before anything else, nothing written.
     InstallLibraries(false);
     fs::remove_all(dir.File("maps"));
-    app::MapFileName = dir.File("loaded.map");
+    app::TheMapSession().MapFileName = dir.File("loaded.map");
     EXPECT_FALSE(Run("fmECWimport").ran);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{images::kEcwMissingText});
     EXPECT_FALSE(fs::exists(dir.File("maps")));
-    EXPECT_EQ(app::MapFileName, dir.File("loaded.map"));
+    EXPECT_EQ(app::TheMapSession().MapFileName, dir.File("loaded.map"));
 }
 
 // A chart header record as the library hands it over.
@@ -277,8 +277,8 @@ TEST_F(LibraryImports, MaptechChartsAtTheirCorners)
     EXPECT_NE(std::find(headerCalls.begin(), headerCalls.end(), "RML X.HDR.RML"), headerCalls.end());
 
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/CHART1 - Harbour Entrance (12345).map"), ""));
-    EXPECT_EQ(app::MapName, "Harbour Entrance (12345)");
-    EXPECT_EQ(app::MapImageFileName, dir.File("src/CHART1.RML"));
+    EXPECT_EQ(app::TheMapSession().MapName, "Harbour Entrance (12345)");
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/CHART1.RML"));
     EXPECT_EQ(MapDatumName, "European 1979");
     EXPECT_EQ(MapProjectionName, "Polyconic (American)");
     EXPECT_DOUBLE_EQ(ProjCentralMeridian, -75);

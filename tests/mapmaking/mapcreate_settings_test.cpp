@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
+        app::TheProgramFiles().ProgramFolder = folder.string();
     }
 };
 

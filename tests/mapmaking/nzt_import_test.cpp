@@ -32,7 +32,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
     }
     testing_support::TempFolder dir;
     testing_support::MapOpenRecorder window;
@@ -69,8 +69,8 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
         SCOPED_TRACE(part.file);
         ASSERT_TRUE(data::ReadMapFile(dir.File(part.file), ""));
         EXPECT_EQ(data::MapCode, part.code);
-        EXPECT_EQ(app::MapImageFileName, dir.File("NZ260.NZT"));
-        EXPECT_EQ(app::MapName, "NZ260.NZT");
+        EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("NZ260.NZT"));
+        EXPECT_EQ(app::TheMapSession().MapName, "NZ260.NZT");
         EXPECT_EQ(MapDatumName, "Geodetic Datum 1949");
 
         // Pixels are 10 m from the map code's top-left corner.

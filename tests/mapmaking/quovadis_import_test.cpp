@@ -78,7 +78,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
     }
 
     // Imports the file and reopens its map file; false when either failed.
@@ -303,7 +303,7 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     dir.Write("src/notes.txt", "not a calibration");
 
     const MapSetImportMember& member = *FindMapSetImportMember("fmQVimport");
-    app::MapFileName = dir.File("loaded.map");  // a loaded map: the user aborts
+    app::TheMapSession().MapFileName = dir.File("loaded.map");  // a loaded map: the user aborts
     dialogs.messageAnswers = {platform::ModalResult::Abort};
     EXPECT_FALSE(RunMapSetImport(member, dir.File("src/"), dir.File("maps")).ran);
     EXPECT_FALSE(std::filesystem::exists(dir.File("maps")));
@@ -320,12 +320,12 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     EXPECT_EQ(texts[texts.size() - 2], "1 Maps were Imported successfully");
     EXPECT_EQ(texts.back(), "3 Maps were NOT Imported successfully");
     EXPECT_NE(texts[texts.size() - 3].find("This CAL file generated an error"), std::string::npos);
-    EXPECT_TRUE(app::IsBlank(app::MapFileName));  // the blank map again
+    EXPECT_TRUE(app::IsBlank(app::TheMapSession().MapFileName));  // the blank map again
 
     // The written map: image beside the calibration file, border from the edges.
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/a/b/x.map"), ""));
-    EXPECT_EQ(app::MapImageFileName, dir.File("src/a/b/x.jpg"));
-    EXPECT_EQ(app::MapName, "x.jpg");
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/a/b/x.jpg"));
+    EXPECT_EQ(app::TheMapSession().MapName, "x.jpg");
     EXPECT_EQ(data::MapBorderX[3], 100);
     EXPECT_EQ(data::MapBorderY[3], 100);
 

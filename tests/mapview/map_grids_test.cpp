@@ -44,11 +44,11 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::MapImageWidth = 2000;
-        app::MapImageHeight = 2000;
-        app::ZoomPercent = 100;
-        app::LatLonFormat = "dm";
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().MapImageWidth = 2000;
+        app::TheMapSession().MapImageHeight = 2000;
+        app::TheMapSession().ZoomPercent = 100;
+        app::TheMapSession().LatLonFormat = "dm";
     }
     void TearDown() override { app::ResetAllState(); }
 
@@ -72,8 +72,8 @@ TEST_F(MapGrids, UtmLinesOnLatLonMapAgreeWithProj)
 {
     constexpr double kLeft = 8.6, kTop = 48.4, kStep = 0.0004;  // 2000 px: 0.8 degrees
     LatLonMap(kLeft, kTop, kStep);
-    app::PositionFormat = "utm";
-    app::TOtherGridSettings& g = app::OtherGridSettings;
+    app::TheMapSession().PositionFormat = "utm";
+    app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
     g.GridOn = true;
     g.LineInterval = 10000;
     const GridPicture picture = ComputeProjectedGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -112,7 +112,7 @@ TEST_F(MapGrids, LatLonLinesOnUtmMapAgreeWithProj)
     cal::CalEastingPerPixel = 50;
     cal::CalNorthingPerPixel = -50;
     BuildGridClipPolygon(false, true);
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.1;
     const GridPicture picture = ComputeLatLonGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -136,7 +136,7 @@ TEST_F(MapGrids, ColoursAndZeroLineWidths)
 {
     // 0.04 degrees around the prime meridian and the equator, lines every 15 seconds.
     LatLonMap(-0.02, 0.02, 0.00002);
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 15.0 / 3600;
     const GridPicture picture = ComputeLatLonGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -191,7 +191,7 @@ TEST_F(MapGrids, ProjectedLabelTexts)
 TEST_F(MapGrids, NothingWithoutIntervalsOrNeatLine)
 {
     LatLonMap(8.6, 48.4, 0.0004);
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     const GridArea area = ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000);
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());  // both intervals 0
@@ -219,7 +219,7 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
         data::MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
     }
     BuildGridClipPolygon(true, true);
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.05;
     g.LabelInterval = 0.1;
@@ -255,12 +255,12 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
 TEST_F(MapGrids, ScreenShowsAtMostFiftyLabelsAtTheWindowEdges)
 {
     LatLonMap(8.6, 48.4, 0.0004);
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LabelInterval = 0.01;  // 80 meridians and 80 parallels
     g.LabelScreenShow = 1;
     // The window shows image pixels 500.. at 50 %: the labels sit at its top and left edges.
-    app::ZoomPercent = 50;
+    app::TheMapSession().ZoomPercent = 50;
     const GridArea area = ScreenGridArea(250, 250, 400, 300, 1000, 1000, 50);
     const GridPicture picture = ComputeLatLonGrid(area, measure);
     EXPECT_EQ(picture.labels.size(), size_t(MaxScreenGridLabels));

@@ -184,8 +184,8 @@ TEST(NzSheetPositions, AgreeWithProjsNzmg)
     cal::ResetProjectionParams();
     cal::MapDatumName = "Geodetic Datum 1949";
     cal::MapProjectionName = "(NZG) New Zealand Grid";
-    app::SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
-    app::MapImageWidth = width, app::MapImageHeight = height;
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
     auto set = [](int n, int x, int y, double e, double north) {
         auto& p = cal::CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);

@@ -171,7 +171,7 @@ protected:
     {
         for (auto* p : points) delete p;
         mapmaking::CalibrationFitType = '0';
-        app::ZoomPercent = 100;
+        app::TheMapSession().ZoomPercent = 100;
     }
     data::TTrackPointRec* Chain(const std::vector<std::pair<double, double>>& latLon, std::vector<int> starts = {})
     {
@@ -239,13 +239,13 @@ TEST_F(TrackPolygons, AreaAcrossZonesUsesFullResolutionPixelsAtAnyZoom)
     cal::CalTopNorthing = 50;
     cal::CalEastingPerPixel = 0.001;
     cal::CalNorthingPerPixel = -0.00125;
-    app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    app::MapImageKind = "normal";
+    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    app::TheMapSession().MapImageKind = "normal";
     // 11.95 .. 12.05 E crosses the zone 32/33 boundary: 100 x 80 image pixels.
     const auto polygons =
         GatherTrackPolygons(Chain({{49.9, 11.95}, {49.9, 12.05}, {49.8, 12.05}, {49.8, 11.95}}), 15000);
     for (double zoom : {100.0, 25.0, 200.0}) {
-        app::ZoomPercent = zoom;
+        app::TheMapSession().ZoomPercent = zoom;
         EXPECT_NEAR(TrackPolygonArea(polygons, geodesy::Wgs84DatumIndex, 2.0, 3.0), 8000 * 6.0, 1e-6) << zoom;
     }
     // Fewer than 3 points count nothing.
@@ -269,8 +269,8 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
 {
     DistanceOrigin = PreviousDistanceOrigin = {};
     TotalDistance = 0;
-    app::SphericalDistances = true;
-    app::DistanceUnit = "Nautical Miles";
+    app::TheMapSession().SphericalDistances = true;
+    app::TheSettings().DistanceUnit = "Nautical Miles";
     bool visible = true, attached = false;
     std::string caption, total;
     double legMetres = 0;
@@ -293,7 +293,7 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
     EXPECT_NEAR(TotalDistance, 60 + 60 + 60, 1e-9);
     EXPECT_EQ(DistanceOrigin.Lon, 2);
     // Label: distance, then the true bearing.
-    app::BearingUnit = "True";
+    app::TheSettings().BearingUnit = "True";
     EXPECT_EQ(DistanceLabelText({0, 0}, {0, 1}), " 60.00  90.0\xB0 Tr ");
     DistanceHooks() = {};
 }

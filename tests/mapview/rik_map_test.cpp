@@ -34,7 +34,7 @@ struct GridHost : testing_support::IdleImageHost {
     std::string MapCode() override { return code; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
-        return app::MapPixelToSwedishGrid(x, y, app::SourceDatumIndex, northing, easting);
+        return app::MapPixelToSwedishGrid(x, y, app::TheMapSession().SourceDatumIndex, northing, easting);
     }
     void EnsureMapViewImage(const MapViewImageJob& job) override { jobs.push_back(job); }
 };
@@ -50,8 +50,8 @@ void CalibrateSwedishMap()
     cal::ResetProjectionParams();
     cal::MapDatumName = "RT 90";
     cal::MapProjectionName = "Latitude/Longitude";
-    app::SourceDatumIndex = geodesy::FindDatumIndex("RT 90");
-    app::MapImageWidth = 4000, app::MapImageHeight = 2000;
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("RT 90");
+    app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 2000;
     auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
         auto& p = cal::CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
@@ -71,7 +71,7 @@ struct RikMaps : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TempFolder = dir.Path();
+        app::TheProgramFiles().TempFolder = dir.Path();
         InstallMapImageHost(&host);
         CalibrateSwedishMap();
         // The whole map lies inside the extent, so no corner is clamped.
@@ -219,12 +219,12 @@ TEST_F(RikMaps, TheEnginesMessages)
 TEST_F(RikMaps, TheMapOpensAtItsOrItsPiecesSizeAndOffersItsOverview)
 {
     testsupport::FakeRikEngine engine;
-    app::MapFileName = dir / "area.map";
+    app::TheMapSession().MapFileName = dir / "area.map";
     ASSERT_TRUE(LoadMapImage(dir / "area.rik", false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Rik);
-    EXPECT_EQ(app::MapImageWidth, 1200);  // (1600000 - 1300000 + 1) / 250
-    EXPECT_EQ(app::MapImageHeight, 800);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);  // (1600000 - 1300000 + 1) / 250
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 800);
     EXPECT_TRUE(MapImageNoScroll);
     EXPECT_TRUE(RikMap().open);
     ASSERT_EQ(host.jobs.size(), 1u);
@@ -244,6 +244,6 @@ TEST_F(RikMaps, TheMapOpensAtItsOrItsPiecesSizeAndOffersItsOverview)
 
     host.code = "RIK,0,700,0,300";
     ASSERT_TRUE(LoadMapImage(dir / "area.rik", false, 0));
-    EXPECT_EQ(app::MapImageWidth, 700);
-    EXPECT_EQ(app::MapImageHeight, 300);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 700);
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 300);
 }

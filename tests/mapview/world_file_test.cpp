@@ -36,13 +36,13 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::MapImageWidth = app::MapImageHeight = kSize;
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = kSize;
         cal::MapProjectionName = "(UTM)";
         geodesy::MapProjection().MapUtmCentralMeridian = 9;
         fs::create_directories(dir);
-        app::MapImageFileName = (dir / "map.tif").string();
-        WriteBlankTiff(app::MapImageFileName);
+        app::TheMapSession().MapImageFileName = (dir / "map.tif").string();
+        WriteBlankTiff(app::TheMapSession().MapImageFileName);
     }
     void TearDown() override
     {
@@ -73,7 +73,8 @@ protected:
             out.precision(10);
             for (auto [x, y] : pixels) out << x << " " << y << "\n";
         }
-        const std::string command = "gdaltransform '" + app::MapImageFileName + "' < '" + input.string() + "'";
+        const std::string command =
+            "gdaltransform '" + app::TheMapSession().MapImageFileName + "' < '" + input.string() + "'";
         std::vector<std::pair<double, double>> result;
         if (FILE* p = popen(command.c_str(), "r")) {
             double e = 0, n = 0, z = 0;
@@ -136,7 +137,7 @@ TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
 // a pixel (six decimals put it 0.4 pixel, about 30 m, away).
 TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
 {
-    app::MapImageWidth = 1200, app::MapImageHeight = 900;
+    app::TheMapSession().MapImageWidth = 1200, app::TheMapSession().MapImageHeight = 900;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
     cal::MapDatumName = "WGS 84";
@@ -191,8 +192,8 @@ TEST_F(WorldFile, UnwritableFolderFallsBackToTheProgramFolder)
     cal::CalibrationFitType = '2';
     cal::CalEastingPerPixel = kPixel;
     cal::CalNorthingPerPixel = -kPixel;
-    app::MapImageFileName = (dir / "missing" / "map.tif").string();
-    app::ProgramFolder = dir.string();
+    app::TheMapSession().MapImageFileName = (dir / "missing" / "map.tif").string();
+    app::TheProgramFiles().ProgramFolder = dir.string();
     EXPECT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
     EXPECT_TRUE(fs::exists(dir / "map.tfw"));
 }

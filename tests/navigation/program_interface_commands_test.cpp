@@ -76,11 +76,11 @@ protected:
         gps::ResetState();
         gps::ResetNmeaInput();
         ResetTracks();
-        app::ProgramFolder = folder.string();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
-        app::GpsMake = "nmea";
-        app::CheckNmeaChecksum = false;
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheSettings().GpsMake = "nmea";
+        app::TheSettings().CheckNmeaChecksum = false;
         clock.ticks = 100000;
         navigation::InstallProgramInterfaceCommands(&windows);
         navigation::InstallMovingMapHost(&mapHost);
@@ -289,7 +289,7 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         }
     }
     EXPECT_EQ(ReplyOf(50), folder.string());
-    EXPECT_EQ(ReplyOf(6008), app::MapFilePath);
+    EXPECT_EQ(ReplyOf(6008), app::TheProgramFiles().MapFilePath);
 
     // The cases above are every code of the command table, and no other but the unknown one.
     std::set<int> tried;
@@ -343,7 +343,7 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     EXPECT_EQ(wp.ProximityDistance, 50);
     EXPECT_EQ(wp.Description, "by the lake");
     EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{1});
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
 
     // Altitude empty: none; name empty: the slot number; 92 keeps the attachment names only.
     EXPECT_EQ(ReplyOf(92, "create_wp\t\t\t47\t8\t\t\t\t\t\t\t\t\t\t\t\t\t3\t20\t1\t/bin/sh\tsound.wav\tp.bmp"), "2");
@@ -359,7 +359,7 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     // Numbers a field cannot hold keep the default (altitude: none).
     EXPECT_EQ(ReplyOf(91, "create_wp\tBig\t\t47\t8\t1e300\t\t\t\t\t\t\t\t\t1e15"), "3");
     EXPECT_EQ(data::WaypointTable[3].Altitude, app::NoAltitude);
-    EXPECT_EQ(data::WaypointTable[3].FontSize, app::DefaultWaypointFontSize);
+    EXPECT_EQ(data::WaypointTable[3].FontSize, app::TheSettings().DefaultWaypointFontSize);
 
     // A full table answers "-1" (not "1", which names a slot).
     for (auto& w : data::WaypointTable) w.Lat = 1;
@@ -375,15 +375,15 @@ TEST_F(ProgramInterfaceCommandsTest, CreateFeatureAndCommentFields)
     EXPECT_EQ(mf.SymbolFile, "tower.bmp");
     EXPECT_EQ(mf.CreateWaypoint, 1);
     EXPECT_EQ(mf.WaypointName, "A very long la");
-    EXPECT_EQ(mf.FillColor, app::DefaultFeatureBackColor);
+    EXPECT_EQ(mf.FillColor, app::TheSettings().DefaultFeatureBackColor);
 
     EXPECT_EQ(ReplyOf(97, "create_mc\t47\t8\t-1\t-1\t-1\t-1\t10\t1"), "1");
     const data::MapComments& mc = data::MapCommentTable[1];
     EXPECT_EQ(mc.FontSize, 10);
     EXPECT_EQ(mc.FontStyle, 1);
-    EXPECT_EQ(mc.Width, app::CommentDefaults.Width);
+    EXPECT_EQ(mc.Width, app::TheSettings().CommentDefaults.Width);
     EXPECT_EQ(mc.Text, "MCX");
-    EXPECT_FALSE(app::MapFileSaved);
+    EXPECT_FALSE(app::TheMapSession().MapFileSaved);
 }
 
 // ---------------------------------------------------------------- moving, deleting, indexes
@@ -419,10 +419,10 @@ TEST_F(ProgramInterfaceCommandsTest, NavigationToWaypointChecksTheNumber)
 {
     data::WaypointTable[3].Lat = 1;
     Run(220, "3");
-    EXPECT_EQ(app::NavTargetWaypoint, 3);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 3);
     Run(225);
     Run(220, "1001");
-    EXPECT_EQ(app::NavTargetWaypoint, -1);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"Navigating", "NotNavigating"}));
 }
 
@@ -474,7 +474,7 @@ Spherical OnSphere(double lat1, double lon1, double lat2, double lon2)
 
 TEST_F(ProgramInterfaceCommandsTest, DistancesAgreeWithTheSphere)
 {
-    app::SphericalDistances = true;
+    app::TheMapSession().SphericalDistances = true;
     // 311 takes its positions from the clipboard, not from the copied text.
     clipboard = "51.5\t-0.12\t48.85\t2.35\r\n";
     const Spherical expected = OnSphere(51.5, -0.12, 48.85, 2.35);

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
+#include "gps/position_source.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
@@ -42,9 +43,9 @@ protected:
     {
         platform::InstallClock(&clock);
         app::ResetAllState();
-        app::DistanceUnit = "Kilometers";
-        app::SpeedUnit = "KPH";
-        app::AltitudeUnit = "Feet";
+        app::TheSettings().DistanceUnit = "Kilometers";
+        app::TheSettings().SpeedUnit = "KPH";
+        app::TheSettings().AltitudeUnit = "Feet";
         gps::ResetState();
         navigation::ResetState();
         navigation::ResetSeams();
@@ -73,6 +74,8 @@ protected:
     platform::FakeClock clock;
     navigation::TReplayState replay;
     RecordingReplayView view;
+    // The moving map takes the receiver's positions, as the program connects it.
+    gps::PositionSubscription movingMap{gps::ReceiverPositions(), navigation::TakeFix};
 };
 
 TEST(ReplayInterval, SpeedsAndBounds)
@@ -133,10 +136,27 @@ TEST_F(TrackReplayTest, EqualTimesLeaveTheSpeedBlankAndMissingAltitudeShowsDashe
     EXPECT_EQ(view.readouts[1].speed, "");
     EXPECT_EQ(view.readouts[2].altitude, "----");
     EXPECT_EQ(view.steps, 2);
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     EXPECT_EQ(navigation::ReplayAltitudeText(1000.4), "305");
-    app::DistanceUnit = "Nautical Miles";
+    app::TheSettings().DistanceUnit = "Nautical Miles";
     EXPECT_EQ(navigation::ReplayDistanceText(1852), "1.000 nm");
+}
+
+TEST_F(TrackReplayTest, ReplayedPointsGoOutThroughThePositionSource)
+{
+    MakeTrack(2, 0);
+    std::vector<gps::Fix> fixes;
+    gps::PositionSubscription consumer(gps::ReceiverPositions(), [&](const gps::Fix& f) { fixes.push_back(f); });
+    navigation::ReplayTick(replay, view);
+    navigation::ReplayTick(replay, view);  // the last point ends the replay and clears the position
+    ASSERT_EQ(fixes.size(), 3u);
+    for (const gps::Fix& f : fixes) EXPECT_TRUE(f.replayed);
+    EXPECT_TRUE(fixes[0].Has(gps::Fix::Position));
+    EXPECT_EQ(fixes[0].latitude, 50.0);
+    EXPECT_EQ(fixes[0].longitude, 5.0);
+    EXPECT_EQ(fixes[1].latitude, 50.01);
+    EXPECT_FALSE(fixes[2].Has(gps::Fix::Position));
+    EXPECT_FALSE(fixes[0].Has(gps::Fix::Time) || fixes[0].Has(gps::Fix::Speed) || fixes[0].Has(gps::Fix::Course));
 }
 
 TEST_F(TrackReplayTest, PositionFollowsThePointAndTheLegStartIsTaken)

@@ -66,8 +66,8 @@ protected:
         navigation::ResetMultiTrackState();
         navigation::ResetSeams();
         ResetTracks();
-        app::ProgramFolder = folder.string();
-        app::SourceDatumIndex = app::NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
         navigation::InstallVehicleTrackingView(&view);
         navigation::InstallMapPaneHost(&map);
         clock.ticks = 100000;

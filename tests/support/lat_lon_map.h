@@ -19,8 +19,8 @@ inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, in
                                int height = 800)
 {
     namespace cal = mapmaking;
-    app::SourceDatumIndex = 0;
-    app::MapImageWidth = width, app::MapImageHeight = height;
+    app::TheMapSession().SourceDatumIndex = 0;
+    app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
     cal::MapDatumName = "WGS 84";

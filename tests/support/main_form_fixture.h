@@ -21,8 +21,8 @@ protected:
         app::ResetAllState();
         app::FreeAllForms();
         app::ForgetFormClasses();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         form = std::make_unique<app::TfmMainForm>();
     }
     void TearDown() override

@@ -32,9 +32,9 @@ void ObjectStoreTest::SetUp()
 {
     platform::InstallClock(&clock);
     app::ResetAllState();
-    app::MapLoaded = app::ImageLoaded = true;
-    app::ReservedWaypointRange = {0, 0};
-    app::SymbolSetName = "garmin";
+    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+    app::TheSettings().ReservedWaypointRange = {0, 0};
+    app::TheSettings().SymbolSetName = "garmin";
     ResetObjectTables();
     InstallRecordingHooks(&hooks);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

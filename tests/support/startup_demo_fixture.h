@@ -30,8 +30,8 @@ protected:
     {
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::ProgramFolder = programDir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
@@ -41,7 +41,7 @@ protected:
         app::InitialiseObjectStores();
         dialogs.AcceptFile(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map");
         ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-        ASSERT_TRUE(app::MapLoaded);
+        ASSERT_TRUE(app::TheMapSession().MapLoaded);
         dialogs.asked.clear();
     }
     void TearDown() override

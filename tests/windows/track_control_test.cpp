@@ -16,8 +16,8 @@ protected:
     {
         app::ResetAllState();
         data::InitTrackLists();
-        app::SphericalDistances = true;
-        app::DistanceUnit = "Kilometers";
+        app::TheMapSession().SphericalDistances = true;
+        app::TheSettings().DistanceUnit = "Kilometers";
     }
     void TearDown() override
     {

@@ -40,7 +40,7 @@ protected:
     {
         ObjectStoreTest::SetUp();
         InstallListHooks(&listHooks);
-        app::WaypointCapacity = 1000;
+        app::TheSettings().WaypointCapacity = 1000;
     }
     void TearDown() override
     {
@@ -89,12 +89,12 @@ TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoint
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.title);
         testsupport::ResetObjectTables();
-        app::ReservedWaypointRange = c.reserved;
+        app::TheSettings().ReservedWaypointRange = c.reserved;
         for (const auto& [n, name] : c.names) Put(n, name);
         // A route through every waypoint and the navigation target on the last one.
         int point = 1;
         for (const auto& [n, name] : c.names) data::RouteTable[3].Wprr[point++].WaypointNumber = n;
-        app::NavTargetWaypoint = c.names.rbegin()->first;
+        app::TheSettings().NavTargetWaypoint = c.names.rbegin()->first;
         const std::string targetName = c.names.rbegin()->second;
 
         SortWaypointsByName();
@@ -103,8 +103,8 @@ TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoint
         point = 1;
         for (const auto& [n, name] : c.names)
             EXPECT_EQ(data::WaypointTable[data::RouteTable[3].Wprr[point++].WaypointNumber].Name, name);
-        EXPECT_EQ(data::WaypointTable[app::NavTargetWaypoint].Name, targetName);
-        EXPECT_FALSE(app::WaypointsSaved);
+        EXPECT_EQ(data::WaypointTable[app::TheSettings().NavTargetWaypoint].Name, targetName);
+        EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
     }
 }
 
@@ -136,12 +136,12 @@ TEST_F(WaypointListEngine, SortKeepsAThousandWaypointsAndAFreedNamedSlot)
 
 TEST_F(WaypointListEngine, SelectionCommandsSeeOnlyTheSelectionAndRestoreTableAndTargetAfterAFailure)
 {
-    app::ReservedWaypointRange = {1, 2};
+    app::TheSettings().ReservedWaypointRange = {1, 2};
     Put(5, "Five");
     Put(9, "Nine");
     Put(40, "Forty");
-    app::NavTargetWaypoint = 9;
-    app::ActiveRouteNumber = 4;
+    app::TheSettings().NavTargetWaypoint = 9;
+    app::TheSettings().ActiveRouteNumber = 4;
     std::vector<std::string> seen;
     auto failing = [&] {
         for (int n = 1; n <= data::WaypointSlots; ++n)
@@ -154,8 +154,8 @@ TEST_F(WaypointListEngine, SelectionCommandsSeeOnlyTheSelectionAndRestoreTableAn
     EXPECT_EQ(NumberOf("Five"), 5);
     EXPECT_EQ(NumberOf("Nine"), 9);
     EXPECT_EQ(NumberOf("Forty"), 40);
-    EXPECT_EQ(app::NavTargetWaypoint, 9);
-    EXPECT_EQ(app::ActiveRouteNumber, 4);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 9);
+    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 4);
 }
 
 TEST_F(WaypointListEngine, DeletingAListedWaypointFreesItsSlotAndControlButKeepsItsName)
@@ -165,42 +165,42 @@ TEST_F(WaypointListEngine, DeletingAListedWaypointFreesItsSlotAndControlButKeeps
     Put(3, "Keep");
     data::WaypointTable[3].State = 1;
     data::WaypointTable[3].Control = &control;
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     DeleteListedWaypoint(3);
     DeleteListedWaypoint(3);
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[3]));
     EXPECT_EQ(data::WaypointTable[3].Name, "Keep");
     EXPECT_EQ(data::WaypointTable[3].State, 0);
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
 }
 
 TEST_F(WaypointListEngine, RowTexts)
 {
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     EXPECT_EQ(WaypointAltitudeText(1000.4f), "305");  // 1000 ft
     EXPECT_EQ(WaypointAltitudeText(app::NoAltitude), "");
-    app::AltitudeUnit = "Feet";
+    app::TheSettings().AltitudeUnit = "Feet";
     EXPECT_EQ(WaypointAltitudeText(1000.6f), "1001");
 
-    app::MapImageWidth = 200;
-    app::MapImageHeight = 100;
-    app::ZoomPercent = 50;  // the map is 100 x 50 pixels at this zoom
+    app::TheMapSession().MapImageWidth = 200;
+    app::TheMapSession().MapImageHeight = 100;
+    app::TheMapSession().ZoomPercent = 50;  // the map is 100 x 50 pixels at this zoom
     EXPECT_EQ(OnMapText(100, 50), "Yes");
     EXPECT_EQ(OnMapText(100.5, 50), "No");
     EXPECT_EQ(OnMapText(0, -0.5), "No");
 
-    app::PositionFormat = "nzg";
+    app::TheMapSession().PositionFormat = "nzg";
     EXPECT_EQ(PositionColumnCaptions("Alt", false).First, "Easting");
-    app::PositionFormat = "f1";
+    app::TheMapSession().PositionFormat = "f1";
     EXPECT_EQ(PositionColumnCaptions("Alt", false).First, "Easting");
     EXPECT_EQ(PositionColumnCaptions("Alt", true).First, "Zn   Easting");
     EXPECT_EQ(PositionColumnCaptions("DEG", true).Second, "Longitude");
 
     // The waypoint list rounds a grid value, the event list cuts it: find a place whose
     // easting has a fraction of at least one half.
-    app::PositionFormat = "utm";
-    const int wgs84 = app::SourceDatumIndex;
+    app::TheMapSession().PositionFormat = "utm";
+    const int wgs84 = app::TheMapSession().SourceDatumIndex;
     for (double lon = 9.0;; lon += 0.00001) {
         std::string zone;
         double e = 0, n = 0;
@@ -219,14 +219,14 @@ TEST_F(WaypointListEngine, BulkChangesSetTheValueAndBringTheControlsUpToDate)
     Put(2, "A");
     Put(6, "B");
     data::WaypointTable[2].FontStyle = 1;
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     EXPECT_FALSE(ChangeWaypoints({2, 6}, WaypointValue::FontStyle, NoBulkChange));
-    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
     EXPECT_EQ(data::WaypointTable[2].FontStyle, 1);
 
     EXPECT_TRUE(ChangeWaypoints({2, 6}, WaypointValue::FontStyle, 0));
     EXPECT_EQ(data::WaypointTable[2].FontStyle, 0);
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"position 2", "position 6"}));
 
     listHooks.calls.clear();
@@ -237,17 +237,17 @@ TEST_F(WaypointListEngine, BulkChangesSetTheValueAndBringTheControlsUpToDate)
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"position 6", "caption 6"}));
 
     // Symbol positions become symbol numbers of the set.
-    app::SymbolSetName = "lei15";
+    app::TheSettings().SymbolSetName = "lei15";
     ChangeWaypoints({2}, WaypointValue::Symbol, 4);
     EXPECT_EQ(data::WaypointTable[2].Symbol, 4);
 
     data::EventTable[3].Lat = 1;
     listHooks.calls.clear();
-    app::EventsSaved = true;
+    app::TheMapSession().EventsSaved = true;
     ChangeEvents({3}, EventValue::SymbolSize, 25);
     EXPECT_EQ(data::EventTable[3].SymbolSize, 25);
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"place 3", "evsymbol 3"}));
-    EXPECT_FALSE(app::EventsSaved);
+    EXPECT_FALSE(app::TheMapSession().EventsSaved);
     ChangeEvents({3}, EventValue::BackColor, 0x123456);
     EXPECT_EQ(data::EventTable[3].BackColor, 0x123456);
 }

@@ -42,11 +42,11 @@ void SetEnabledWhite(QWidget& w, bool enabled)
 TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmAddEditWp>())
 {
     ui->setupUi(this);
-    if (app::LanguageCode == "FIN") ui->Label2->setFont(QFont("Arial Narrow"));
+    if (app::TheProgramFiles().LanguageCode == "FIN") ui->Label2->setFont(QFont("Arial Narrow"));
     FillDatumCombo(*ui->cbPositionDatum, 0);
-    LastDatumIndex = app::SourceDatumIndex;
+    LastDatumIndex = app::TheMapSession().SourceDatumIndex;
     FillSymbolCombo(*ui->Wpticon);
-    ui->AltLabel->setText(Q(app::AltitudeUnit));
+    ui->AltLabel->setText(Q(app::TheSettings().AltitudeUnit));
     EastingLeft = ui->easting->x();
     NorthingLeft = ui->northing->x();
     for (QComboBox* box : {static_cast<QComboBox*>(ui->LatNS), static_cast<QComboBox*>(ui->utmns)})
@@ -54,13 +54,13 @@ TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     ui->LongEW->addItems({"E", "W"});
     FilterWaypointNameKeys(*ui->Name);
     connect(ui->Name, &QLineEdit::textChanged, this,
-            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
+            [this] { ColourKeptNameLength(*ui->Name, app::TheSettings().WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmAddEditWp::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &TfmAddEditWp::bCancelClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
     // Laid out for the position format from the start, so that the fields of the other
     // format never show over these.
-    LayOut(app::PositionFormat);
+    LayOut(app::TheMapSession().PositionFormat);
 }
 
 TfmAddEditWp::~TfmAddEditWp() = default;
@@ -83,7 +83,7 @@ void TfmAddEditWp::LayOut(const std::string& format)
         ui->Label2->setText(tr("Lat/Long Coordinates"));
         return;
     }
-    const std::string& code = app::PositionFormat;
+    const std::string& code = app::TheMapSession().PositionFormat;
     ui->easting->move(EastingLeft, ui->easting->y());
     ui->northing->move(NorthingLeft, ui->northing->y());
     ui->zone->setFixedWidth(40);

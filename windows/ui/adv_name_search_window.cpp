@@ -95,7 +95,7 @@ bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
 
 void TfmAdvNameSearch::SetCircleCentre(double lat, double lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     data::SearchCircleState().Lat = lat, data::SearchCircleState().Lon = lon;
     app::StoreMapView().RepaintMap();
 }

@@ -71,7 +71,7 @@ TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std:
     connect(ui->bMapFile, &QToolButton::clicked, this, [this] {
         platform::FileDialog open;
         open.Filter = "Map Files (*.map)|*.map";
-        open.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::MapFilePath));
+        open.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::TheProgramFiles().MapFilePath));
         if (!open.Execute()) return;
         ui->MapFile->setText(platform::ToQString(open.FileName));
         MapFileChange();
@@ -95,7 +95,7 @@ void TfmCFStrack::bFindClick()
     const std::string first = platform::FromQString(cPoint[0]->text());
     const std::string mapFile = platform::FromQString(ui->MapFile->text());
     // The named map is opened first, so its border is the one the candidates are tried against.
-    const bool mapReady = first.size() == 6 && (SameFile(mapFile, app::CurrentMapFile) ||
+    const bool mapReady = first.size() == 6 && (SameFile(mapFile, app::TheMapSession().CurrentMapFile) ||
                                                  (app::FileExists(mapFile) && data::OpenMap(mapFile) == data::MapOpened));
     double lat = 0, lon = 0;
     if (!mapReady || !data::FirstDuzPosition(first, InsideLoadedMap, lat, lon)) {

@@ -67,14 +67,15 @@ constexpr BulkItem kBulkItems[] = {
 TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEvView>())
 {
     ui->setupUi(this);
-    if (app::LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
+    if (app::TheProgramFiles().LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
     const std::string datum = app::ReadIniString("EV List", "Datum", app::ResourceString("Datum of Loaded Map"));
     ui->cDatum->setCurrentText(Q(datum));
     ListDatumIndex = ListDatumFromText(datum);
-    if (ui->cDatum->currentIndex() == 0) ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::SourceDatumIndex].Name));
-    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::PositionFormat)));
+    if (ui->cDatum->currentIndex() == 0)
+        ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::TheMapSession().PositionFormat)));
 
     PopupMenu2 = new QMenu(this);
     for (const BulkItem& item : kBulkItems) {
@@ -180,8 +181,9 @@ void TfmEvView::cDatumChange()
         // The list works on with the datum chosen; only the setting is not kept.
     }
     ListDatumIndex = ListDatumFromText(text);
-    ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0 ? Q(geodesy::DatumTable[app::SourceDatumIndex].Name)
-                                                           : QString());
+    ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0
+                               ? Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                               : QString());
     RefreshList();
 }
 
@@ -333,15 +335,15 @@ void TfmEvProperties::bSaveClick()
 
 void TfmEvProperties::bDefaultClick()
 {
-    app::DefaultEventSymbol = app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex()));
-    app::DefaultEventSymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
-    app::EventForeColor = evForeColor->GetSelectedColor();
-    app::EventBackColor = evBackColor->GetSelectedColor();
+    app::TheSettings().DefaultEventSymbol = app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex()));
+    app::TheSettings().DefaultEventSymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
+    app::TheSettings().EventForeColor = evForeColor->GetSelectedColor();
+    app::TheSettings().EventBackColor = evBackColor->GetSelectedColor();
     try {
-        app::WriteIniInteger("Events", "Default Event Icon", app::DefaultEventSymbol);
-        app::WriteIniInteger("Events", "Default Symbol Size", app::DefaultEventSymbolSize);
-        app::WriteIniInteger("Events", "Event Fore Color", app::EventForeColor);
-        app::WriteIniInteger("Events", "Event Back Color", app::EventBackColor);
+        app::WriteIniInteger("Events", "Default Event Icon", app::TheSettings().DefaultEventSymbol);
+        app::WriteIniInteger("Events", "Default Symbol Size", app::TheSettings().DefaultEventSymbolSize);
+        app::WriteIniInteger("Events", "Event Fore Color", app::TheSettings().EventForeColor);
+        app::WriteIniInteger("Events", "Event Back Color", app::TheSettings().EventBackColor);
     } catch (const std::exception& error) {
         platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;

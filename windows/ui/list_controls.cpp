@@ -30,7 +30,7 @@ void FillSymbolCombo(app::TImageComboBox& combo)
 {
     combo.clear();
     QList<QPixmap> pictures;
-    const auto texts = SymbolEntryTexts(app::SymbolSetName);
+    const auto texts = SymbolEntryTexts(app::TheSettings().SymbolSetName);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         pictures.push_back(QPixmap::fromImage(mapview::SymbolBitmap(app::SymbolListIndexToCode(static_cast<int>(i)))));
         combo.addItem(Q(texts[i]));
@@ -65,12 +65,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || event->type() != QEvent::KeyPress || app::WaypointNameChars.none()) return false;
+        if (!edit || event->type() != QEvent::KeyPress || app::TheSettings().WaypointNameChars.none()) return false;
         const std::string text = S(static_cast<QKeyEvent*>(event)->text());
         if (text.size() != 1 || static_cast<unsigned char>(text[0]) <= ' ') return false;
         char ch = text[0];
-        if (!app::WaypointNameChars.test('a') && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (!app::WaypointNameChars.test(static_cast<unsigned char>(ch))) return true;
+        if (!app::TheSettings().WaypointNameChars.test('a') && ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+        if (!app::TheSettings().WaypointNameChars.test(static_cast<unsigned char>(ch))) return true;
         if (ch == text[0]) return false;
         edit->insert(QString(QChar(ch)));
         return true;

@@ -33,23 +33,23 @@ struct PositionTexts {
 
 PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon)
 {
-    geodesy::ConvertDatum(app::SourceDatumIndex, o.datum, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, o.datum, lat, lon);
     PositionTexts t;
     if (o.gridFormat) {
         std::string zone = "--";
         double easting = 0, northing = 0;
-        geodesy::LatLonToGrid(app::PositionFormat, zone, easting, lat, lon, northing, o.datum);
+        geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, o.datum);
         t.zone = Q(zone);
-        if (app::PositionFormat != "mh") {
+        if (app::TheMapSession().PositionFormat != "mh") {
             t.first = Q(app::FormatFixed(easting, 8, 0)).trimmed();
             t.second = Q(app::FormatFixed(northing, 8, 0)).trimmed();
         }
         return t;
     }
     auto text = [](double v) -> QString {
-        if (app::LatLonFormat == "d") return Q(app::FormatFixed(v, 10, 6));
-        if (app::LatLonFormat == "dm") return Q(app::FormatDegMin4(v));
-        if (app::LatLonFormat == "dms") return Q(app::FormatDegMinSec(v));
+        if (app::TheMapSession().LatLonFormat == "d") return Q(app::FormatFixed(v, 10, 6));
+        if (app::TheMapSession().LatLonFormat == "dm") return Q(app::FormatDegMin4(v));
+        if (app::TheMapSession().LatLonFormat == "dms") return Q(app::FormatDegMinSec(v));
         return {};
     };
     t.first = text(lat);
@@ -57,14 +57,20 @@ PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon
     return t;
 }
 
-QString ZoneHeading(const char* plain) { return app::PositionFormat == "mh" ? "Maidenhead" : plain; }
-QString FirstHeading(bool grid) { return grid ? (app::PositionFormat == "mh" ? "" : "Easting") : "Latitude"; }
-QString SecondHeading(bool grid) { return grid ? (app::PositionFormat == "mh" ? "" : "Northing") : "Longitude"; }
+QString ZoneHeading(const char* plain) { return app::TheMapSession().PositionFormat == "mh" ? "Maidenhead" : plain; }
+QString FirstHeading(bool grid)
+{
+    return grid ? (app::TheMapSession().PositionFormat == "mh" ? "" : "Easting") : "Latitude";
+}
+QString SecondHeading(bool grid)
+{
+    return grid ? (app::TheMapSession().PositionFormat == "mh" ? "" : "Northing") : "Longitude";
+}
 
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
-    return {{"Map Name", Q(app::MapName).left(53)},
-            {"Map File", Q(app::MapFileName)},
+    return {{"Map Name", Q(app::TheMapSession().MapName).left(53)},
+            {"Map File", Q(app::TheMapSession().MapFileName)},
             {"", ""},
             {"Datum", QString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
@@ -137,7 +143,7 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         float width;
         bool printed;
     };
-    const QString altitudeHeading = app::AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
+    const QString altitudeHeading = app::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
     const Column all[7] = {{"Num", 0.8f, true},
                            {"Name", 2.4f, o.name},
                            {ZoneHeading("Zone"), grid ? 0.8f : 1.5f, o.position && grid},
@@ -160,10 +166,10 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         print.AdvanceLine();
     };
     if (!print.BeginPrintJob("Waypoint List")) return;
-    PrintListPageStart(print, "Waypoint List", ObjectCaptions(o.datum, "Waypoint File", app::WaypointFileName),
-                       dateTime);
+    PrintListPageStart(print, "Waypoint List",
+                       ObjectCaptions(o.datum, "Waypoint File", app::TheMapSession().WaypointFileName), dateTime);
     PrintColumnHeadings(print, columns);
-    for (int slot = 1; slot <= std::min(app::WaypointCapacity, data::WaypointSlots); ++slot) {
+    for (int slot = 1; slot <= std::min(app::TheSettings().WaypointCapacity, data::WaypointSlots); ++slot) {
         const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
         if (!data::IsUsedSlot(wp)) continue;
         if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
@@ -171,7 +177,8 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         QString altitude;
         if (wp.Altitude != app::NoAltitude) {
             const int feet = app::RoundHalfEven(wp.Altitude);
-            altitude = QString::number(app::AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
+            altitude =
+                QString::number(app::TheSettings().AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
         }
         row({QString::number(slot), Q(wp.Name), p.zone, p.first, p.second, altitude, Q(wp.Description)});
         Status("Waypoint " + std::to_string(slot) + " Printed");
@@ -223,11 +230,12 @@ void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
         for (int i = 0; i < 5; ++i)
             if (block[i].printed) columns.push_back({block[i].heading, start + x[i]});
     if (!print.BeginPrintJob("Event List")) return;
-    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", app::EventFileName), dateTime);
+    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", app::TheMapSession().EventFileName),
+                       dateTime);
     print.SelectPrintFont("Arial", 8);
     PrintColumnHeadings(print, columns);
     bool right = false;
-    for (int e = 1; e <= std::min(app::EventCapacity, data::EventSlots); ++e) {
+    for (int e = 1; e <= std::min(app::TheSettings().EventCapacity, data::EventSlots); ++e) {
         const data::TEventRec& ev = data::EventTable[std::size_t(e)];
         if (!data::IsUsedSlot(ev)) continue;
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Event List", columns, 8);
@@ -261,16 +269,16 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                                              {"", 4.9f},
                                              {"Wp Num", 4.9f},
                                              {"Wp Name", 6.8f},
-                                             {RouteDistanceHeading(app::DistanceUnit), 9.6f},
+                                             {RouteDistanceHeading(app::TheSettings().DistanceUnit), 9.6f},
                                              {"True Bearing", 12.4f},
                                              {"Mag Bearing", 14.8f}};
     if (!print.BeginPrintJob("Route List")) return;
     PrintListPageStart(print, "Route List",
-                       {{"Map Name", Q(app::MapName).left(53)},
-                        {"Map File", Q(app::MapFileName)},
+                       {{"Map Name", Q(app::TheMapSession().MapName).left(53)},
+                        {"Map File", Q(app::TheMapSession().MapFileName)},
                         {"", ""},
-                        {"Route File", Q(app::RouteFileName)},
-                        {"Waypoint File", Q(app::WaypointFileName)},
+                        {"Route File", Q(app::TheMapSession().RouteFileName)},
+                        {"Waypoint File", Q(app::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);
@@ -279,7 +287,7 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         print.AdvanceLine();
         double total = 0;
         const data::RouteWpRecord* previous = nullptr;
-        for (int p = 1; p <= std::min(app::NumRouteWaypoints, data::RoutePointSlots); ++p) {
+        for (int p = 1; p <= std::min(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
             if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
             const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
             if (point.WaypointNumber == 0 && Q(point.Name).trimmed().isEmpty()) continue;
@@ -290,8 +298,8 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
             print.PrintText(QString::number(point.WaypointNumber), 4.9f, kSame);
             print.PrintText(Q(point.Name), 6.8f, kSame);
             if (previous) {
-                const double leg =
-                    app::DistanceInUnit(app::DistanceUnit, previous->Lat, previous->Lon, point.Lat, point.Lon);
+                const double leg = app::DistanceInUnit(app::TheSettings().DistanceUnit, previous->Lat, previous->Lon,
+                                                       point.Lat, point.Lon);
                 total += leg;
                 const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
                 const double magnetic = app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,

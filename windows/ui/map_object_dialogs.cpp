@@ -80,8 +80,8 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
         ShowSymbol();
     });
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
-        app::DefaultFeatureSymbol = symbol_.substr(0, 30);
-        app::WriteIniString("Map Feature", "Default Symbol", app::DefaultFeatureSymbol);
+        app::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
+        app::WriteIniString("Map Feature", "Default Symbol", app::TheSettings().DefaultFeatureSymbol);
     });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -281,7 +281,7 @@ void TfmMcProperties::bSaveClick()
 
 void TfmMcProperties::bDefaultClick()
 {
-    app::TCommentDefaults& d = app::CommentDefaults;
+    app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
     d.ForeColor = ui->ForeColorCombo->GetSelectedColor();
     d.BackColor = ui->BackColorCombo->GetSelectedColor();
     d.ShowFormat = 0;

@@ -88,7 +88,7 @@ MapObjectListRow MakeRow(MapObjectListKind kind, int slot, const ListOptions& op
     row.Slot = slot;
     SlotPosition(kind, slot, row.Lat, row.Lon);
     row.OnMap = PositionOnMap(row.Lat, row.Lon);
-    geodesy::ConvertDatum(app::SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
     return row;
 }
 
@@ -172,7 +172,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     };
     const bool features = kind == MapObjectListKind::Features;
     bDeg = tool("bDeg", tr("Deg"), tr("Display Position in Degrees"));
-    bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(app::PositionFormat));
+    bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(app::TheMapSession().PositionFormat));
     bFindMap = tool("bFindMap", tr("Find"),
                     features ? tr("Find Map for Selected Map Feature") : tr("Find Map for Selected Map Comment"));
     bPlot = tool("bPlot", tr("Plot"),

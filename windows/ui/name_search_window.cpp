@@ -183,10 +183,10 @@ void TfmNameSearch::RefilterNames()
     filter_.Type = ui->cTypeCode->currentIndex() > 0 ? platform::FromQString(ui->cTypeCode->currentText()) : std::string();
     filter_.OnMap = ui->cOnMap->isChecked();
     filter_.MapBorder.clear();
-    if (app::MapLoaded)
+    if (app::TheMapSession().MapLoaded)
         for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i) {
             double lat = data::MapBorderLat[std::size_t(i)], lon = data::MapBorderLon[std::size_t(i)];
-            geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
             filter_.MapBorder.push_back({lon, lat});
         }
     model_->Reset(&records_, data::FilterPlaceNames(records_, filter_));
@@ -197,7 +197,7 @@ void TfmNameSearch::RefilterNames()
 void TfmNameSearch::SetRadiusFilter(bool on, double lat, double lon, double radiusMetres)
 {
     filter_.RadiusOn = on;
-    if (lat != -777) geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+    if (lat != -777) geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
     filter_.CentreLat = lat, filter_.CentreLon = lon, filter_.RadiusMetres = radiusMetres;
 }
 
@@ -227,11 +227,12 @@ void TfmNameSearch::PlotPlace(bool alwaysListMaps)
     geodesy::ConvertDatum(datum_, geodesy::Wgs84DatumIndex, markLat, markLon);
     data::NameSearchMarkState() = {markLat, markLon};
     app::StoreMapView().RepaintMap();
-    geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
     std::vector<data::PolyPoint> border;
     for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i)
         border.push_back({data::MapBorderLon[std::size_t(i)], data::MapBorderLat[std::size_t(i)]});
-    const bool onMap = app::MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
+    const bool onMap =
+        app::TheMapSession().MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
     if (onMap && !alwaysListMaps) {
         if (hooks.CentreMapOnPosition) hooks.CentreMapOnPosition(lat, lon);
     } else if (hooks.ShowMapsContaining) {
@@ -247,7 +248,7 @@ void TfmNameSearch::bWpClick()
     StopNamePlotting();
     const data::PlaceRecord* place = CurrentPlace();
     if (!place) return;
-    if (!app::MapLoaded) {
+    if (!app::TheMapSession().MapLoaded) {
         platform::ShowMessage(app::ResourceString("There is no map loaded"));
         return;
     }
@@ -299,7 +300,7 @@ void TfmNameSearch::bAdvancedSearchClick()
     StopNamePlotting();
     if (!advanced_) advanced_ = new TfmAdvNameSearch(this, this);
     double lat = filter_.CentreLat, lon = filter_.CentreLon;
-    if (lat != -777) geodesy::ConvertDatum(datum_, app::SourceDatumIndex, lat, lon);
+    if (lat != -777) geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
     advanced_->ShowPosition(lat, lon);
     advanced_->show();
     advanced_->raise();
@@ -341,10 +342,10 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
     const data::PlaceRecord* place = CurrentPlace();
     if (!place) return false;
     double markLat = lat, markLon = lon;
-    geodesy::ConvertDatum(app::SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
     data::NameSearchMarkState() = {markLat, markLon};
     // Written on the database's own datum, as its other positions are.
-    geodesy::ConvertDatum(app::SourceDatumIndex, datum_, lat, lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
     const int index = int(place - records_.data());
     bool written = false;
     try {

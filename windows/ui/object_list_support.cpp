@@ -32,8 +32,10 @@ void ApplyDatumCombo(app::TDpnComboBox& combo, const std::string& section, ListO
     const std::string text = platform::FromQString(combo.currentText());
     app::WriteIniString(section, "Datum", text);
     const bool loaded = text == app::ResourceString(kLoadedMapDatum);
-    options.ListDatum = !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : app::SourceDatumIndex;
-    combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[app::SourceDatumIndex].Name) : QString());
+    options.ListDatum =
+        !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : app::TheMapSession().SourceDatumIndex;
+    combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                            : QString());
 }
 
 void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen)

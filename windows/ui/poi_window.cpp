@@ -95,7 +95,7 @@ void TfmPOI::LoadSymbol(const std::string& bitmapPath)
 
 bool TfmPOI::ConfirmDiscardPoiChanges()
 {
-    if (!app::PointsSaved) {
+    if (!app::TheMapSession().PointsSaved) {
         const auto answer = platform::MessageDlg(
             app::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
                 app::ResourceString("Are you sure you want to Discard the Changes?"),
@@ -196,7 +196,7 @@ void TfmPOI::bSymbolChangeClick()
     platform::FileDialog choose;
     choose.Title = "POI Symbol";
     choose.Filter = "Symbols (*.bmp)|*.bmp";
-    choose.SetInitialDir(app::ProgramFolder + "/Dsymbols");
+    choose.SetInitialDir(app::TheProgramFiles().ProgramFolder + "/Dsymbols");
     if (!choose.Execute()) return;
     // A name with its folder: "Save" copies the bitmap and writes the ".nic" under the set's name.
     symbolBitmap_ = choose.FileName;

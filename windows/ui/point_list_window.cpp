@@ -92,7 +92,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const kCaptions[] = {"PID", "Map", "", "", "Name", "Aux1", "Aux2", "Aux3", "Rotation"};
     if (section == First || section == Second) return Q(PositionCaption(options_, section - First));
-    if (section == Map && app::LanguageCode == "ESP") return Q(app::ResourceString("On Map"));
+    if (section == Map && app::TheProgramFiles().LanguageCode == "ESP") return Q(app::ResourceString("On Map"));
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();
 }
 
@@ -110,7 +110,7 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     FillDatumCombo(*ui->cDatum, kSection);
     ApplyDatumCombo(*ui->cDatum, kSection, Options);
     Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG").substr(0, 6);
-    ui->bAlternateGrid->setToolTip(Q(app::PositionFormat));
+    ui->bAlternateGrid->setToolTip(Q(app::TheMapSession().PositionFormat));
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
     connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
         ApplyDatumCombo(*ui->cDatum, kSection, Options);
@@ -220,7 +220,7 @@ void TfmPointList::bPropertiesClick()
     if (dialog.exec() != QDialog::Accepted) return;
     row.OnMap = PositionOnMap(row.Point->Lat, row.Point->Lon);
     row.Lat = row.Point->Lat, row.Lon = row.Point->Lon;
-    geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
     Model->RowChanged(r);
     app::StoreMapView().RepaintMap();
 }

@@ -37,7 +37,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     auto* formatLayout = new QVBoxLayout(format);
     rgFormat = new QButtonGroup(format);
     const QString items[2] = {tr("Degrees && Mins"),
-                              QString::fromStdString(geodesy::GridCodeToName(app::PositionFormat))};
+                              QString::fromStdString(geodesy::GridCodeToName(app::TheMapSession().PositionFormat))};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QRadioButton(items[i], format);
         formatLayout->addWidget(b);
@@ -88,7 +88,7 @@ int ObjectListPrintWindow::PrintDatum() const
 {
     for (int d = 1; d <= geodesy::DatumCount; ++d)
         if (QString(geodesy::DatumTable[d].Name).compare(cDatum->currentText(), Qt::CaseInsensitive) == 0) return d;
-    return app::SourceDatumIndex;
+    return app::TheMapSession().SourceDatumIndex;
 }
 
 void ObjectListPrintWindow::cDatumChange()
@@ -100,8 +100,9 @@ void ObjectListPrintWindow::cDatumChange()
 // The loaded map's datum shows as the hint of its entry.
 void ObjectListPrintWindow::ShowDatumHint()
 {
-    cDatum->setToolTip(cDatum->currentText() == kMapDatum ? QString(geodesy::DatumTable[app::SourceDatumIndex].Name)
-                                                          : QString());
+    cDatum->setToolTip(cDatum->currentText() == kMapDatum
+                           ? QString(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                           : QString());
 }
 
 void ObjectListPrintWindow::bMapDatumClick() { cDatum->setCurrentText(kMapDatum); }

@@ -19,7 +19,7 @@ namespace windows::ui {
 
 namespace {
 
-int Capacity() { return std::clamp(app::NumRouteWaypoints, 1, data::RoutePointSlots); }
+int Capacity() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
 std::vector<QListWidgetItem*> SelectedInOrder(QListWidget* list)
 {

@@ -87,7 +87,7 @@ void InstallRouteDrawing(mapview::MapPane& pane)
             c.FirstRoute = FirstListedRoute();
             c.RouteCount = ListedRouteCount();
             c.SelectedRoute = editor.EditorVisible ? editor.SelectedRouteNumber : -1;
-            c.LineWidth = app::RouteLineWidth;
+            c.LineWidth = app::TheSettings().RouteLineWidth;
             mapview::DrawRoutes(painter, c);
         },
         true);
@@ -342,7 +342,7 @@ void TfmRoutes::bSendClick()
 {
     const int row = SelectedRow();
     if (row < 0 || !Yes("Send the Selected Route to the GPS")) return;
-    const RouteTransfers transfers = RouteTransfersForMake(app::GpsMake);
+    const RouteTransfers transfers = RouteTransfersForMake(app::TheSettings().GpsMake);
     if (!transfers.Send) {
         app::ShowNotAvailable("Send Route");
         return;
@@ -357,7 +357,7 @@ void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const RouteTransfers transfers = RouteTransfersForMake(app::GpsMake);
+    const RouteTransfers transfers = RouteTransfersForMake(app::TheSettings().GpsMake);
     if (!transfers.Get) {
         app::ShowNotAvailable("Get Route");
         return;
@@ -387,7 +387,7 @@ void TfmRoutes::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RouteEditor().EditorVisible = true;
-    const bool nmea = app::GpsMake == "nmea";
+    const bool nmea = app::TheSettings().GpsMake == "nmea";
     ui->bSend->setEnabled(!nmea && ui->bSend->isEnabled());
     ui->bGet->setEnabled(!nmea && ui->bGet->isEnabled());
     ui->bPlotRoutes->setChecked(Host().RoutesShown());

@@ -29,7 +29,8 @@ bool OnLoadedMap(double lat, double lon)
 {
     const int x = app::LatLonToMapX(lat, lon), y = app::LatLonToMapY(lat, lon);
     const double scale = data::MapScaleFactor > 0 ? data::MapScaleFactor : 1.0;
-    return x >= 0 && y >= 0 && x <= app::MapImageWidth / scale && y <= app::MapImageHeight / scale;
+    return x >= 0 && y >= 0 && x <= app::TheMapSession().MapImageWidth / scale &&
+           y <= app::TheMapSession().MapImageHeight / scale;
 }
 
 void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc,

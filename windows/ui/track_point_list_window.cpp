@@ -112,7 +112,8 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
         case PID:
             return QStringLiteral("PID");
         case Map:
-            return app::LanguageCode == "ESP" ? Q(app::ResourceString("On Map")) : QStringLiteral("Map");
+            return app::TheProgramFiles().LanguageCode == "ESP" ? Q(app::ResourceString("On Map"))
+                                                                : QStringLiteral("Map");
         case Sect:
             return QStringLiteral("Sect");
         case First:
@@ -153,7 +154,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
 
     FillDatumCombo(*ui->cDatum, kSection);
-    ui->bAlternateGrid->setToolTip(Q(app::PositionFormat));
+    ui->bAlternateGrid->setToolTip(Q(app::TheMapSession().PositionFormat));
     Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG");
     cDatumChange();
 
@@ -254,7 +255,7 @@ void TfmTrackList::SpeedButton1Click()
 // set covers it).
 void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
 {
-    if (!app::ElevationSettings.UseElevation) {
+    if (!app::TheSettings().ElevationSettings.UseElevation) {
         platform::ShowMessage(
             app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
         return;
@@ -264,7 +265,8 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
     data::ElevationSource* source = data::InstalledElevationSource();
     for (int r : rows) {
         data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
-        p->Altitude = source ? source->Elevation(p->Lat, p->Lon, app::SourceDatumIndex, 'f').Elevation : -777.0f;
+        p->Altitude =
+            source ? source->Elevation(p->Lat, p->Lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation : -777.0f;
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
@@ -300,7 +302,7 @@ void TfmTrackList::bPropertiesClick()
     TrackListRow fresh = row;
     fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;
     fresh.OnMap = PositionOnMap(fresh.Lat, fresh.Lon);
-    geodesy::ConvertDatum(app::SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
+    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
     row = fresh;
     Model->RowChanged(r);
     app::StoreMapView().RepaintMap();

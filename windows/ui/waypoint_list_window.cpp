@@ -77,7 +77,8 @@ constexpr BulkItem kBulkItems[] = {
 TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpView>())
 {
     ui->setupUi(this);
-    if (app::LanguageCode == "ITA" || app::LanguageCode == "SWE") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
+    if (app::TheProgramFiles().LanguageCode == "ITA" || app::TheProgramFiles().LanguageCode == "SWE")
+        ui->bDeleteMap->setFont(QFont("Arial Narrow"));
 
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(tr("Select None")), &QAction::triggered, ui->WpView, &QTreeWidget::clearSelection);
@@ -115,8 +116,9 @@ TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     const std::string datum = app::ReadIniString("WP List", "Datum", app::ResourceString("Datum of Loaded Map"));
     ui->cDatum->setCurrentText(Q(datum));
     ListDatumIndex = ListDatumFromText(datum);
-    if (ui->cDatum->currentIndex() == 0) ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::SourceDatumIndex].Name));
-    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::PositionFormat)));
+    if (ui->cDatum->currentIndex() == 0)
+        ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::TheMapSession().PositionFormat)));
     DisplayMode = app::ReadIniString("WP List", "Default Grid", "DEG").substr(0, 6);
     AddEditWp = new TfmAddEditWp(this);
     AddEditWp->setObjectName("fmAddEditWp");
@@ -159,7 +161,7 @@ void TfmWpView::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     ListChanged = false;
     RefreshList(false);
-    AddEditWp->LastDatumIndex = app::SourceDatumIndex;
+    AddEditWp->LastDatumIndex = app::TheMapSession().SourceDatumIndex;
 }
 
 void TfmWpView::closeEvent(QCloseEvent* event)
@@ -231,7 +233,7 @@ void TfmWpView::RefreshList(bool keepSelection)
     QTreeWidgetItem* header = ui->WpView->headerItem();
     header->setText(cFirst, Q(captions.First));
     header->setText(cSecond, Q(captions.Second));
-    header->setText(cAlt, app::AltitudeUnit == app::ResourceString("Meters") ? "Alt(m)" : "Alt(ft)");
+    header->setText(cAlt, app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? "Alt(m)" : "Alt(ft)");
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (!data::IsUsedSlot(data::WaypointTable[n])) continue;
         auto* row = new QTreeWidgetItem(ui->WpView);
@@ -270,8 +272,9 @@ void TfmWpView::cDatumChange()
     const std::string text = S(ui->cDatum->currentText());
     WriteSetting("Datum", text);
     ListDatumIndex = ListDatumFromText(text);
-    ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0 ? Q(geodesy::DatumTable[app::SourceDatumIndex].Name)
-                                                           : QString());
+    ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0
+                               ? Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                               : QString());
     RefreshList(true);
 }
 
@@ -397,15 +400,15 @@ void TfmWpView::SaveSelectedClick(bool append)
 {
     // The selection goes to its own file: the loaded waypoint file keeps its name and
     // its unsaved state.
-    const std::string fileName = app::WaypointFileName;
-    const bool saved = app::WaypointsSaved;
+    const std::string fileName = app::TheMapSession().WaypointFileName;
+    const bool saved = app::TheMapSession().WaypointsSaved;
     RunOnSelection(append ? "Append the Selected Waypoints to File" : "Save the Selected Waypoints to File", [append] {
         if (append)
             data::AppendWaypointsToFile();
         else
             data::WriteWaypointFile(false, false);
     });
-    app::WaypointFileName = fileName;
+    app::TheMapSession().WaypointFileName = fileName;
     app::UpdateWaypointFileButton(saved);
 }
 

@@ -108,18 +108,18 @@ void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::s
 TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpProperties>())
 {
     ui->setupUi(this);
-    if (app::LanguageCode == "ITA") ui->Name->setFixedWidth(ui->Name->width() * 8 / 10);
-    if (app::LanguageCode == "ESP") ui->Name->setFixedWidth(ui->Name->width() * 9 / 10);
-    if (app::LanguageCode == "FIN")
+    if (app::TheProgramFiles().LanguageCode == "ITA") ui->Name->setFixedWidth(ui->Name->width() * 8 / 10);
+    if (app::TheProgramFiles().LanguageCode == "ESP") ui->Name->setFixedWidth(ui->Name->width() * 9 / 10);
+    if (app::TheProgramFiles().LanguageCode == "FIN")
         for (QWidget* w : std::initializer_list<QWidget*>{ui->bEditDate, ui->wpBold}) w->setFont(QFont("Arial Narrow"));
-    ui->Label2->setText(Q(app::AltitudeUnit));
+    ui->Label2->setText(Q(app::TheSettings().AltitudeUnit));
     app::FillColorCombo(*ui->wpForeColor, false);
     app::FillColorCombo(*ui->wpBackColor, false);
     FillSymbolCombo(*ui->WpSymbol);
     Attachments = new TfmWpAttachments(this);
     FilterWaypointNameKeys(*ui->Name);
     connect(ui->Name, &QLineEdit::textChanged, this,
-            [this] { ColourKeptNameLength(*ui->Name, app::WaypointNameLength); });
+            [this] { ColourKeptNameLength(*ui->Name, app::TheSettings().WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmWpProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
@@ -145,7 +145,7 @@ void TfmWpProperties::showEvent(QShowEvent* event)
     ui->Name->setMaxLength(200);
     ui->Name->setFocus();
     ui->Name->selectAll();
-    const std::string& unit = app::DistanceUnit;
+    const std::string& unit = app::TheSettings().DistanceUnit;
     ui->Unitslabel->setText(unit == app::ResourceString("Kilometers") ? tr("Meters") : tr("Feet"));
 }
 
@@ -168,7 +168,8 @@ void TfmWpProperties::Fill(int n)
     if (w.Altitude == app::NoAltitude) {
         ui->cAltitude->clear();
     } else {
-        const double shown = app::AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+        const double shown =
+            app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
         ui->cAltitude->setText(QString::number(std::lround(shown)));
     }
     Lat = w.Lat;
@@ -212,7 +213,7 @@ void TfmWpProperties::bSaveClick()
         w.Altitude = app::NoAltitude;
     } else {
         double value = app::TextToFloat(altitude);
-        if (app::AltitudeUnit == app::ResourceString("Meters")) value *= FeetPerMetre;
+        if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters")) value *= FeetPerMetre;
         w.Altitude = static_cast<float>(value);
     }
     TheListHooks().PositionWaypointControl(waypoint_);
@@ -224,25 +225,25 @@ void TfmWpProperties::bSaveClick()
 
 void TfmWpProperties::bDefaultClick()
 {
-    app::WaypointForeColor = ui->wpForeColor->GetSelectedColor();
-    app::WaypointBackColor = ui->wpBackColor->GetSelectedColor();
-    app::DefaultWaypointSymbol = app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex()));
-    app::WaypointDisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
-    app::GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
-    app::DefaultWaypointFontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
-    app::DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
-    app::WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
-    app::DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
+    app::TheSettings().WaypointForeColor = ui->wpForeColor->GetSelectedColor();
+    app::TheSettings().WaypointBackColor = ui->wpBackColor->GetSelectedColor();
+    app::TheSettings().DefaultWaypointSymbol = app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex()));
+    app::TheSettings().WaypointDisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
+    app::TheSettings().GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
+    app::TheSettings().DefaultWaypointFontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
+    app::TheSettings().DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
+    app::TheSettings().WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
+    app::TheSettings().DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
     const std::pair<const char*, int> keys[] = {
-        {"Default Wp Font Size", app::DefaultWaypointFontSize},
-        {"Default Wp Font Style", app::DefaultWaypointFontStyle},
-        {"Default Wp Icon", app::DefaultWaypointSymbol},
-        {"Default Symbol Size", app::DefaultWaypointSymbolSize},
-        {"Waypoint Fore Color", app::WaypointForeColor},
-        {"Waypoint Back Color", app::WaypointBackColor},
-        {"Waypoint Pointer Direction", app::WaypointPointerDirection},
-        {"Waypoint Display Format", app::WaypointDisplayFormat},
-        {"Garmin GPS Display Format", app::GarminDisplayFormat},
+        {"Default Wp Font Size", app::TheSettings().DefaultWaypointFontSize},
+        {"Default Wp Font Style", app::TheSettings().DefaultWaypointFontStyle},
+        {"Default Wp Icon", app::TheSettings().DefaultWaypointSymbol},
+        {"Default Symbol Size", app::TheSettings().DefaultWaypointSymbolSize},
+        {"Waypoint Fore Color", app::TheSettings().WaypointForeColor},
+        {"Waypoint Back Color", app::TheSettings().WaypointBackColor},
+        {"Waypoint Pointer Direction", app::TheSettings().WaypointPointerDirection},
+        {"Waypoint Display Format", app::TheSettings().WaypointDisplayFormat},
+        {"Garmin GPS Display Format", app::TheSettings().GarminDisplayFormat},
     };
     try {
         for (const auto& [key, value] : keys) app::WriteIniInteger("Waypoints", key, value);

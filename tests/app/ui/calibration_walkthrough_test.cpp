@@ -84,8 +84,8 @@ protected:
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::ProgramFolder = programDir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
         pane = &mapview::InstallMapWindow(*form);
@@ -147,8 +147,8 @@ protected:
     void PlaceByClick(int n, QPoint pixel)
     {
         Panel().caltabs1->setCurrentIndex(n);
-        const QPoint zoomed(int(std::lround(pixel.x() * app::ZoomPercent / 100)),
-                            int(std::lround(pixel.y() * app::ZoomPercent / 100)));
+        const QPoint zoomed(int(std::lround(pixel.x() * app::TheMapSession().ZoomPercent / 100)),
+                            int(std::lround(pixel.y() * app::TheMapSession().ZoomPercent / 100)));
         form->ScrollBox1->setHPosition(std::max(0, zoomed.x() - 100));
         form->ScrollBox1->setVPosition(std::max(0, zoomed.y() - 100));
         const mapview::PaneView v = pane->View();
@@ -170,7 +170,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     dialogs.AcceptFile(scan);
     ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
     ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
-    EXPECT_EQ(app::MapImageWidth, kWidth);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, kWidth);
     EXPECT_EQ(Panel().xMapName->text(), "Scan.png");
     // The main window gave the panel its strip and its file buttons up.
     QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
@@ -178,7 +178,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     EXPECT_TRUE(strip->isVisible());
     EXPECT_FALSE(form->Button("MapFileButton")->isEnabled());
     ASSERT_TRUE(app::RunCommand("Zoom501Click"));
-    ASSERT_EQ(app::ZoomPercent, 50);
+    ASSERT_EQ(app::TheMapSession().ZoomPercent, 50);
 
     Choose("xcbMapProjection", g.projection);
     mapmaking::SetupCalPanelForProjection("");
@@ -247,7 +247,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
 
     ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
     ASSERT_TRUE(app::RunCommand("Zoom1001Click"));  // map pixels at full size
-    ASSERT_EQ(app::ZoomPercent, 100);
+    ASSERT_EQ(app::TheMapSession().ZoomPercent, 100);
     std::vector<QPoint> probes;
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) probes.emplace_back(37 + i * 211, 23 + j * 157);

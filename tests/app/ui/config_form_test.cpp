@@ -130,9 +130,9 @@ TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
         form.ui->cbThumbnail->setChecked(true);
         form.bSaveClick();
     }
-    EXPECT_EQ(GpsMake, "garmin");
-    EXPECT_EQ(GpsModel, "eTrex Vista");
-    EXPECT_EQ(DistanceUnit, "Miles");
+    EXPECT_EQ(TheSettings().GpsMake, "garmin");
+    EXPECT_EQ(TheSettings().GpsModel, "eTrex Vista");
+    EXPECT_EQ(TheSettings().DistanceUnit, "Miles");
     const std::string saved = ReadFile(iniPath);
     EXPECT_NE(saved.find("GPS Model=eTrex Vista"), std::string::npos);
 
@@ -180,11 +180,11 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
 
     InitGlobals();  // a restart reads the file afresh
     Configuration().ReadSettings();
-    EXPECT_EQ(GpsMake, "lowrance");
-    EXPECT_EQ(GpsMakeName, "Eagle");
-    EXPECT_EQ(GpsModel, "Expedition");
-    EXPECT_EQ(SymbolSetName, "lei28");
-    EXPECT_EQ(SpeedUnit, "Knots");
+    EXPECT_EQ(TheSettings().GpsMake, "lowrance");
+    EXPECT_EQ(TheSettings().GpsMakeName, "Eagle");
+    EXPECT_EQ(TheSettings().GpsModel, "Expedition");
+    EXPECT_EQ(TheSettings().SymbolSetName, "lei28");
+    EXPECT_EQ(TheSettings().SpeedUnit, "Knots");
 }
 
 // Saved port settings and a saved make take effect in the running main window: the link
@@ -264,7 +264,7 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
     config.ReadSettings();
     EXPECT_FALSE(config.boxes.cDriveList[0].Checked);
     EXPECT_TRUE(config.boxes.cDriveList[1].Checked);
-    EXPECT_EQ(CheckDriveLetters, "E");
+    EXPECT_EQ(TheSettings().CheckDriveLetters, "E");
 }
 
 TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)

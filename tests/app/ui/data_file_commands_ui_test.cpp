@@ -23,7 +23,7 @@ struct DataFileMenuFixture : testsupport::MainFormTest {
     void SetUp() override
     {
         MainFormTest::SetUp();
-        app::MapLoaded = app::ImageLoaded = true;
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
     }
     void TearDown() override
     {
@@ -73,18 +73,18 @@ TEST_F(DataFileMenuFixture, FileButtonsSaveThroughTheDataRoutines)
     data::WaypointTable[1].Name = "W";
     data::WaypointTable[1].Lat = 10.0;
     data::WaypointTable[1].Lon = 20.0;
-    app::WaypointsSaved = false;
+    app::TheMapSession().WaypointsSaved = false;
     const std::string path = dir.filePath("w.wpt").toStdString();
     dialogs.AcceptFile(path);
     form->Button("WptFileButton")->click();
-    EXPECT_EQ(app::WaypointFileName, path);
-    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, path);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
     // With a file name the button saves there without asking.
     dialogs.asked.clear();
-    app::WaypointsSaved = false;
+    app::TheMapSession().WaypointsSaved = false;
     form->Button("WptFileButton")->click();
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
     data::WaypointTable[1] = data::ClearedWaypoint();
 }
 

@@ -37,8 +37,8 @@ protected:
         MainFormTest::SetUp();
         app::RegisterProgramForms();
         mapview::InstallMapWindow(*form);
-        app::DistanceUnit = "Kilometers";
-        app::SphericalDistances = true;
+        app::TheSettings().DistanceUnit = "Kilometers";
+        app::TheMapSession().SphericalDistances = true;
         form->Button("bDistanceDisplay")->click();
         display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
         legs = app::GetForm<TfmLegDistance>("fmLegDistance");
@@ -144,7 +144,7 @@ protected:
 TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
 {
     ASSERT_TRUE(display && display->isVisible());
-    const int inc = app::MapScrollIncrement;
+    const int inc = app::TheSettings().MapScrollIncrement;
     Press(Qt::Key_Right);
     Press(Qt::Key_Down);
     EXPECT_EQ(form->ScrollBox1->hPosition(), inc);

@@ -44,9 +44,9 @@ protected:
     {
         ResetAllState();
         platform::InstallClock(&clock);
-        ProgramFolder = program.Path();
-        MapFilePath = maps.Path();
-        ImageLoaded = true;
+        TheProgramFiles().ProgramFolder = program.Path();
+        TheProgramFiles().MapFilePath = maps.Path();
+        TheMapSession().ImageLoaded = true;
         maps.Write("image.png", "x");
         maps.Write("Sub/image.png", "x");
     }
@@ -70,7 +70,7 @@ TEST_F(FindMapWindowTest, OneMapInASubFolderOpensAtOnce)
     maps.Write("Sub/one.map", GoldenMap());
     window.ShowMapsForPosition("cu", 49.5, 11.0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"../Sub/one.map"});
-    EXPECT_EQ(CurrentMapFile, maps.File("Sub/one.map"));
+    EXPECT_EQ(TheMapSession().CurrentMapFile, maps.File("Sub/one.map"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowTitle().toStdString(), "Maps Available for Cursor Position");
 }
@@ -82,10 +82,10 @@ TEST_F(FindMapWindowTest, SeveralMapsOrModeNsAreListed)
     window.ShowMapsForPosition("wp", 49.5, 11.0);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.map", "b.map"}));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(CurrentMapFile.empty());
+    EXPECT_TRUE(TheMapSession().CurrentMapFile.empty());
     window.MapList->setCurrentRow(1);
     window.bSelect->click();
-    EXPECT_EQ(CurrentMapFile, maps.File("b.map"));
+    EXPECT_EQ(TheMapSession().CurrentMapFile, maps.File("b.map"));
 
     // The loaded map, the only one left at the position, is listed and not opened again.
     std::filesystem::remove(maps.File("a.map"));
@@ -126,7 +126,8 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
 {
     maps.Write("a.map", GoldenMap());
     maps.Write("Sub/b.map", GoldenMap());
-    mapview::UpdateMapSearchIndex(ProgramFolder, MapFilePath, true);  // the window's scan then pauses
+    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, TheProgramFiles().MapFilePath,
+                                  true);  // the window's scan then pauses
     StopPresser presser;
     presser.stop = window.bStop;
     InstallStoreStatusHooks(&presser);
@@ -149,7 +150,7 @@ class FindMapCommandsTest : public testsupport::MainFormTest {};
 TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
 {
     TempFolder maps;
-    MapFilePath = maps.Path();
+    TheProgramFiles().MapFilePath = maps.Path();
     maps.Write("image.png", "x");
     maps.Write("a.map", GoldenMap());
     maps.Write("b.map", GoldenMap());

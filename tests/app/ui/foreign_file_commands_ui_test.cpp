@@ -23,11 +23,12 @@ struct ForeignFileCommandsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        app::MapLoaded = app::ImageLoaded = true;
-        app::SourceDatumIndex = app::GpsDatumIndex = geodesy::Wgs84DatumIndex;
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            true;
         app::ClearCommands();
         app::RegisterForeignFileCommands();
         data::ClearAllTracks(false);

@@ -18,17 +18,17 @@ struct FunctionKeysFixture : ::testing::Test {
     {
         app::ResetAllState();
         app::InitKeyCommandTable();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override { app::ResetAllState(); }
 };
 
 TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
 {
-    app::FunctionKeyCommands[2] = 999;  // no such command
-    app::FunctionKeyCommands[3] = 70;   // "3D - Elevation Configuration": not offered
-    app::FunctionKeyCommands[4] = 61;
+    app::TheSettings().FunctionKeyCommands[2] = 999;  // no such command
+    app::TheSettings().FunctionKeyCommands[3] = 70;   // "3D - Elevation Configuration": not offered
+    app::TheSettings().FunctionKeyCommands[4] = 61;
     app::TfmFKeys form;
     EXPECT_EQ(form.cFK[2]->currentText(), "Unassigned");
     EXPECT_EQ(form.cFK[3]->currentText(), "3D - Elevation Configuration");
@@ -41,7 +41,7 @@ TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
     // Cancel stores nothing.
     form.cFK[5]->setCurrentText("Other - Zoom 100%");
     form.bCancelClick();
-    EXPECT_EQ(app::FunctionKeyCommands[5], 0);
+    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[5], 0);
     EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), -1);
 
     // Two keys may hold the same command; the unknown binding is stored as 0.
@@ -51,8 +51,8 @@ TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
     EXPECT_EQ(app::ReadIniInteger("Function Keys", "F4", -1), 61);
     EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), 61);
     EXPECT_EQ(app::ReadIniInteger("Function Keys", "F12", -1), 0);
-    EXPECT_EQ(app::FunctionKeyCommands[2], 0);
-    EXPECT_EQ(app::FunctionKeyCommands[5], 61);
+    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[2], 0);
+    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[5], 61);
 }
 
 }  // namespace

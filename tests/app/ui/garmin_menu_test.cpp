@@ -40,17 +40,17 @@ struct GarminMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::ProgramFolder = dir.path().toStdString();
-        app::GpsMake = "garmin";
-        app::GpsComPort = 1;
-        app::SerialDriver = 1;
-        app::GpsDatumIndex = app::SourceDatumIndex;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheSettings().GpsMake = "garmin";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().SerialDriver = 1;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, receiver.DevicePath());
         gps::ResetGarminLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::MapLoaded = app::ImageLoaded = true;  // a map is open
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
@@ -86,7 +86,7 @@ TEST_F(GarminMenuTest, WaypointCommandsAndProtocolInfoReachTheReceiver)
 
 TEST_F(GarminMenuTest, PvtModeMovesTheFix)
 {
-    app::UsePvt = true;
+    app::TheSettings().UsePvt = true;
     receiver.SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
     ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
     EXPECT_TRUE(dialogs.Texts().empty());

@@ -58,13 +58,13 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        app::GpsMake = "nmea";
-        app::GpsComPort = 1;
-        app::NmeaBaudRate = 4800;
-        app::SerialDriver = GetParam();
-        app::NmeaOutputDatumIndex = app::SourceDatumIndex;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheSettings().GpsMake = "nmea";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().NmeaBaudRate = 4800;
+        app::TheSettings().SerialDriver = GetParam();
+        app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         gps::FixLatitude = gps::FixLongitude = gps::FixSpeedKnots = 0;
         gps::FixCourse = 777;

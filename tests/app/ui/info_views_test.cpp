@@ -39,13 +39,13 @@ std::string Detail(const std::vector<ReportRow>& rows, const char* caption)
 
 TEST_F(InfoViewsTest, InformationRowsInGroups)
 {
-    MapName = "Demo";
-    MapFileName = "/maps/demo.map";
-    SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    GpsMakeName = "Garmin";
-    GpsModel = "eTrex";
-    MapImageWidth = 800;
-    MapImageHeight = 600;
+    TheMapSession().MapName = "Demo";
+    TheMapSession().MapFileName = "/maps/demo.map";
+    TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    TheSettings().GpsMakeName = "Garmin";
+    TheSettings().GpsModel = "eTrex";
+    TheMapSession().MapImageWidth = 800;
+    TheMapSession().MapImageHeight = 600;
     data::MapMetresPerPixelX = 2.5;
     std::vector<ReportRow> rows = InformationRows();
     ASSERT_EQ(rows.size(), 21u);
@@ -58,9 +58,9 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
 
     // Minutes only, and the automatic shift datum.
     mapmaking::MapMagVariationText = {" ", "30", "W"};
-    SourceDatumIndex = geodesy::UserDatumIndex;
-    ShiftDatumName = "Tokyo";
-    ShiftEllipsoidName = "Bessel 1841";
+    TheMapSession().SourceDatumIndex = geodesy::UserDatumIndex;
+    TheMapSession().ShiftDatumName = "Tokyo";
+    TheMapSession().ShiftEllipsoidName = "Bessel 1841";
     rows = InformationRows();
     EXPECT_EQ(Detail(rows, "Map Mag Variation"), "30m W");
     EXPECT_EQ(Detail(rows, "Map Datum"), "Shift Datum : Tokyo / Ellipsoid : Bessel 1841");

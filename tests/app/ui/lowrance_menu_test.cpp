@@ -35,19 +35,19 @@ struct LowranceMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::ProgramFolder = dir.path().toStdString();
-        app::GpsMake = "lowrance";
-        app::GpsComPort = 1;
-        app::SerialDriver = 1;
-        app::GpsDatumIndex = app::SourceDatumIndex;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheSettings().GpsMake = "lowrance";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().SerialDriver = 1;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
         gps::ResetLowranceLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::MapLoaded = app::ImageLoaded = true;  // a map is open
-        app::WaypointCapacity = 3;                 // after the window read its settings
-        app::ReservedWaypointRange = {100, 120};
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
+        app::TheSettings().WaypointCapacity = 3;                 // after the window read its settings
+        app::TheSettings().ReservedWaypointRange = {100, 120};
     }
     void TearDown() override
     {

@@ -37,16 +37,16 @@ struct MainFormFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        app::MapScrollIncrement = 100;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheSettings().MapScrollIncrement = 100;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(800, 600);
         form->show();
         form->ScrollBox1->setVRange(10000);
         form->ScrollBox1->setHRange(10000);
-        app::MapImageHeight = app::MapImageWidth = 10000;
-        app::ZoomScale = 1.0;
+        app::TheMapSession().MapImageHeight = app::TheMapSession().MapImageWidth = 10000;
+        app::TheMapSession().ZoomScale = 1.0;
     }
     void TearDown() override
     {
@@ -80,14 +80,14 @@ TEST_F(MainFormFixture, WheelStepsOncePerWholeNotch)
 
 TEST_F(MainFormFixture, WheelDownDoesNothingWhileTheMapFitsTheWindow)
 {
-    app::MapImageHeight = 300;
+    app::TheMapSession().MapImageHeight = 300;
     form->MouseWheel(-120, 0, false);
     EXPECT_EQ(form->ScrollBox1->vPosition(), 0);
 }
 
 TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
 {
-    app::AskBeforeQuitting = true;
+    app::TheSettings().AskBeforeQuitting = true;
     dialogs.messageAnswers = {ModalResult::No};
     app::InstallStartupSteps(&steps);
     EXPECT_FALSE(form->close());
@@ -99,7 +99,8 @@ TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
 
 TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
 {
-    app::WaypointsSaved = app::EventsSaved = app::PointsSaved = app::RoutesSaved = false;
+    app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().PointsSaved =
+        app::TheMapSession().RoutesSaved = false;
     shutDown.track30Unsaved = true;
     app::InstallStartupSteps(&steps);
     dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::No};
@@ -121,10 +122,10 @@ TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
 
 TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
 {
-    app::CurrentMapFile = "/maps/harbour.map";
-    app::MapFileFolder = "/maps";
-    app::DataFileFolder = "/data";
-    app::ImageFileFolder = "/images";
+    app::TheMapSession().CurrentMapFile = "/maps/harbour.map";
+    app::TheProgramFiles().MapFileFolder = "/maps";
+    app::TheProgramFiles().DataFileFolder = "/data";
+    app::TheProgramFiles().ImageFileFolder = "/images";
     form->ZoomCombo->setEditText("200");
     form->ScrollBox1->setHPosition(300);
     form->ScrollBox1->setVPosition(450);

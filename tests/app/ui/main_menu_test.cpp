@@ -155,7 +155,7 @@ TEST_F(MainMenuFixture, FunctionKeysRunTheReceiverCommandsOfTheShownMake)
         for (const std::string& h : c.handlers) app::RegisterCommand(h, [&ran, h] { ran.push_back(h); });
     for (const Case& c : cases) {
         form->ApplyReceiverMenus(c.make, "");
-        app::FunctionKeyCommands[7] = c.code;
+        app::TheSettings().FunctionKeyCommands[7] = c.code;
         ran.clear();
         form->HandleFunctionKeyEvent(Qt::Key_F7);
         EXPECT_EQ(ran, c.handlers) << c.make << " " << c.code;
@@ -181,14 +181,14 @@ TEST_F(MainMenuFixture, ObjectPopupByKind)
         {K::Point, "garmin", {"N6"}},
     };
     for (const Case& c : cases) {
-        app::GpsMake = c.make;
+        app::TheSettings().GpsMake = c.make;
         form->PopupObjectMenu(c.kind, 0, QPoint());
         for (const std::string& name : all)
             EXPECT_EQ(Item(name.c_str())->isVisible(), c.shown.count(name) > 0)
                 << name << " kind " << static_cast<int>(c.kind) << " " << c.make;
     }
     // A waypoint without attachment: disabled; with a map attachment the caption changes.
-    app::GpsMake = "garmin";
+    app::TheSettings().GpsMake = "garmin";
     form->PopupObjectMenu(K::Waypoint, 0, QPoint());
     EXPECT_FALSE(Item("ShowAttachment1")->isEnabled());
     app::ObjectPopupContext context;
@@ -238,7 +238,7 @@ TEST_F(MainMenuFixture, StatusPanelsAndLogSwitches)
     form->SetStatusText(2, "Waypoints Used : 3 of 250");
     EXPECT_EQ(form->StatusText(2), "Waypoints Used : 3 of 250");
     Item("LogTracktoFile1")->trigger();
-    EXPECT_TRUE(app::AutoLogTrackToFile);
+    EXPECT_TRUE(app::TheSettings().AutoLogTrackToFile);
     EXPECT_TRUE(app::ReadIniBool("Navigation", "Auto Log Track to File", false));
 }
 
@@ -260,14 +260,14 @@ TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "Trovimapper Map Data File Version 2.2\r");
-    EXPECT_EQ(app::CurrentMapFile, file);
+    EXPECT_EQ(app::TheMapSession().CurrentMapFile, file);
 
     // Close Map and Blank Map run without a question for a saved map.
-    app::MapFileSaved = true;
+    app::TheMapSession().MapFileSaved = true;
     Item("CloseMap1")->trigger();
     Item("ClearMap1")->trigger();
     EXPECT_EQ(dialogs.asked.size(), 2u) << dialogs.Texts().back();
-    EXPECT_TRUE(app::IsBlank(app::MapFileName));
+    EXPECT_TRUE(app::IsBlank(app::TheMapSession().MapFileName));
 
     // A map opened since the Load menu was last shown is offered when it opens again.
     EXPECT_FALSE(Item("OpenRecentMaps1")->isEnabled());
@@ -311,7 +311,7 @@ TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)
     const QLabel* lon = form->findChild<QLabel*>("LongDegPanel");
     ASSERT_TRUE(lat && lon);
     for (const char* format : {"d", "dm", "dms"}) {
-        app::LatLonFormat = format;
+        app::TheMapSession().LatLonFormat = format;
         for (double v : {-45.6, 89.99999, 0.5}) {
             const QString latText = platform::ToQString(app::FormatLatitudeText(v));
             EXPECT_LE(lat->fontMetrics().horizontalAdvance(latText), lat->contentsRect().width())

@@ -33,13 +33,13 @@ TEST_F(MenuMirrorTest, ToolItemsPressTheirButtonAndSetTheToolMode)
         ASSERT_TRUE(app::RunCommand(std::string(c.item) + "Click")) << c.item;
         EXPECT_TRUE(Down(c.button)) << c.item;
         EXPECT_TRUE(Checked(c.item)) << c.item;
-        EXPECT_EQ(app::MapToolMode, c.mode) << c.item;
+        EXPECT_EQ(app::TheMapSession().MapToolMode, c.mode) << c.item;
     }
     // The second press of the same item releases its tool.
     ASSERT_TRUE(app::RunCommand("TrackPoint1Click"));
     EXPECT_FALSE(Down("bTrackPoint"));
     EXPECT_FALSE(Checked("TrackPoint1"));
-    EXPECT_EQ(app::MapToolMode, 0);
+    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
 }
 
 TEST_F(MenuMirrorTest, DragItemAndMapFindLockFollowTheirButtons)
@@ -48,9 +48,9 @@ TEST_F(MenuMirrorTest, DragItemAndMapFindLockFollowTheirButtons)
     EXPECT_TRUE(Down("bDragMap"));
     EXPECT_TRUE(Checked("DragMap1"));
 
-    const bool locked = app::MapFindLockDir;
+    const bool locked = app::TheSettings().MapFindLockDir;
     ASSERT_TRUE(app::RunCommand("LocktoCurrentmapPath1Click"));
-    EXPECT_EQ(app::MapFindLockDir, !locked);
+    EXPECT_EQ(app::TheSettings().MapFindLockDir, !locked);
     EXPECT_EQ(Down("bMapFindCurDir"), !locked);
     EXPECT_EQ(Checked("LocktoCurrentmapPath1"), !locked);
 }

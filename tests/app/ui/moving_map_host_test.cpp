@@ -89,12 +89,12 @@ protected:
     {
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
-        app::GpsMake = "nmea";
-        app::GpsComPort = 1;
-        app::NmeaBaudRate = 4800;
-        app::SerialDriver = 1;
-        app::NmeaOutputDatumIndex = app::SourceDatumIndex;
-        app::AutoLogTrackToFile = false;
+        app::TheSettings().GpsMake = "nmea";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().NmeaBaudRate = 4800;
+        app::TheSettings().SerialDriver = 1;
+        app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
+        app::TheSettings().AutoLogTrackToFile = false;
         platform::ClearComPortDevices();
         SetPort1(receiver.DevicePath());
     }
@@ -216,10 +216,10 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
     sim::GarminPtyServer server(sim::ModernProduct());
     server.SetPvtRecord(sim::D800(3, 45.3, -29.5, 1, 1, 100, -20));  // 1 m/s east and north: course 45
     SetPort1(server.DevicePath());
-    app::GpsMake = "garmin";
-    app::UsePvt = true;
-    app::GpsBaudRate = 9600;
-    app::GpsDatumIndex = app::SourceDatumIndex;
+    app::TheSettings().GpsMake = "garmin";
+    app::TheSettings().UsePvt = true;
+    app::TheSettings().GpsBaudRate = 9600;
+    app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
     mapmaking::MapMagVariationText = {"10", "0", "E"};
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
@@ -233,7 +233,7 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
 
 TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
 {
-    app::UseDepthSentence = true;
+    app::TheSettings().UseDepthSentence = true;
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->nAltitudeLabel->text(), "Alt");
@@ -244,7 +244,7 @@ TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
         const char* shown;
     } cases[] = {{"Feet", "32.8 ft"}, {"Meters", "10.0 m"}};
     for (const Case& c : cases) {
-        app::AltitudeUnit = c.unit;
+        app::TheSettings().AltitudeUnit = c.unit;
         control->nAltitudetxt->clear();
         receiver.Send(Sentence("SDDBT,32.8,f,10.0,M,5.5,F"));
         EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); })) << c.unit;
@@ -271,12 +271,12 @@ TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
     std::filesystem::create_directories(maps);
     ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png"),
                             QString::fromStdString(maps + "/demo.png")));
-    app::MapFilePath = maps;
-    app::CurrentMapDirOnly = false;
-    app::AlwaysCheckForNewMap = true;
-    app::AlwaysCheckMapInterval = 0;
+    app::TheProgramFiles().MapFilePath = maps;
+    app::TheSettings().CurrentMapDirOnly = false;
+    app::TheSettings().AlwaysCheckForNewMap = true;
+    app::TheSettings().AlwaysCheckMapInterval = 0;
     if (!Checked("AutoCenterPosition1")) form->Item("AutoCenterPosition1")->trigger();
-    const std::string demo = app::CurrentMapFile;
+    const std::string demo = app::TheMapSession().CurrentMapFile;
     struct Case {
         const char* scale;
         bool switches;
@@ -294,8 +294,8 @@ TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
         // A fix that switches maps ends there; one that does not goes on to the position.
         receiver.Send(Rmc(45.3, -29.5, 45.0));
         const std::string expected = c.switches ? maps + "/detail.map" : demo;
-        EXPECT_TRUE(ProcessUntil([&] { return app::CurrentMapFile != demo || gps::Lat != 0; }));
-        EXPECT_EQ(app::CurrentMapFile, expected);
+        EXPECT_TRUE(ProcessUntil([&] { return app::TheMapSession().CurrentMapFile != demo || gps::Lat != 0; }));
+        EXPECT_EQ(app::TheMapSession().CurrentMapFile, expected);
         ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
     }
 }

@@ -77,8 +77,8 @@ protected:
         app::ResetAllState();
         folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
-        app::ProgramFolder = folder;
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = folder;
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
         pane = &mapview::InstallMapWindow(*form);
@@ -153,7 +153,7 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
             east.replace(at, std::string_view(from).size(), to);
     ASSERT_NE(east, demo);
     std::ofstream(maps + "/east.map", std::ios::binary) << east;
-    app::MapFilePath = maps;
+    app::TheProgramFiles().MapFilePath = maps;
 
     auto* search = OpenSearchFor("seal");
     ASSERT_NE(search, nullptr);
@@ -169,8 +169,8 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
 
     list->MapList->setCurrentRow(1);
     list->bSelect->click();
-    EXPECT_EQ(app::CurrentMapFile, maps + "/west.map");
-    EXPECT_TRUE(app::MapLoaded);
+    EXPECT_EQ(app::TheMapSession().CurrentMapFile, maps + "/west.map");
+    EXPECT_TRUE(app::TheMapSession().MapLoaded);
     // The map is scrolled so that the place is in the window's middle.
     const mapview::PaneView v = pane->View();
     EXPECT_NEAR(LonOfX(v.h + v.clientWidth / 2), -29.5, 2.0 / 1200);
@@ -233,7 +233,7 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     EXPECT_EQ(hatched(drawn), 0);
 
     // A click on the map with the window open moves the centre there and fills the edits.
-    app::MapToolMode = mapview::kToolWaypoint;
+    app::TheMapSession().MapToolMode = mapview::kToolWaypoint;
     const int waypoints = app::CountWaypoints();
     ClickMap(QPoint(500, 200));
     EXPECT_NEAR(data::SearchCircleState().Lat, LatOfY(200), 1e-9);
@@ -252,7 +252,7 @@ TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
     ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
     form->ScrollBox1->setHPosition(100);
     form->ScrollBox1->setVPosition(50);
-    app::MapToolMode = mapview::kToolWaypoint;
+    app::TheMapSession().MapToolMode = mapview::kToolWaypoint;
     auto* search = OpenSearchFor("cape");
     ASSERT_NE(search, nullptr);
     search->ui->bEditPos->click();

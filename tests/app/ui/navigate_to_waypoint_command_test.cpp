@@ -50,7 +50,8 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     AddWaypoint(1000, "LAST", "");
     // Following a route, part way along it.
     navigation::TNavigationState& n = navigation::NavigationStateOf();
-    app::ActiveRouteNumber = 4, app::NavTargetWaypoint = 31, app::ActiveRouteLeg = 3;
+    app::TheSettings().ActiveRouteNumber = 4, app::TheSettings().NavTargetWaypoint = 31,
+    app::TheSettings().ActiveRouteLeg = 3;
     n.RoutePoints[1] = 30, n.RoutePoints[2] = 31, n.RoutePoints[3] = 32;
     n.PreviousWaypoint = 30;
     n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 1;
@@ -64,14 +65,14 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     EXPECT_EQ(window->WpList->item(2)->text(), "1000 - LAST");
 
     window->bSet->click();  // nothing chosen: nothing changes, the window stays
-    EXPECT_EQ(app::NavTargetWaypoint, 31);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 31);
     EXPECT_TRUE(window->isVisible());
 
     window->WpList->setCurrentRow(1);
     window->bSet->click();
-    EXPECT_EQ(app::NavTargetWaypoint, 12);
-    EXPECT_EQ(app::ActiveRouteNumber, -1);
-    EXPECT_EQ(app::ActiveRouteLeg, 1);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 12);
+    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, -1);
+    EXPECT_EQ(app::TheSettings().ActiveRouteLeg, 1);
     EXPECT_EQ(n.PreviousWaypoint, -1);
     EXPECT_EQ(n.RoutePoints[1], 12);
     for (std::size_t i = 2; i < n.RoutePoints.size(); ++i) ASSERT_EQ(n.RoutePoints[i], 0) << i;
@@ -99,7 +100,7 @@ TEST_F(NavigateToWaypointCommand, CancelLeavesNavigationAlone)
     window->bCancel->click();
     DeleteClosed();
     EXPECT_FALSE(window);
-    EXPECT_EQ(app::NavTargetWaypoint, -1);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);
     EXPECT_FALSE(form->Item("CancelNavigation1")->isEnabled());
 }
 

@@ -47,9 +47,9 @@ TEST_F(ProgramInterfaceHost, SwitchesReachTheMainWindow)
     Run(6001);
     EXPECT_TRUE(form->Item("MenuShowTrack")->isChecked());
     Run(10);
-    EXPECT_FALSE(app::ToolbarVisible);
+    EXPECT_FALSE(app::TheSettings().ToolbarVisible);
     Run(11);
-    EXPECT_TRUE(app::ToolbarVisible);
+    EXPECT_TRUE(app::TheSettings().ToolbarVisible);
     EXPECT_EQ(replies, (std::vector<std::string>{"6002 0", "6001 0", "10 0", "11 0"}));
 }
 

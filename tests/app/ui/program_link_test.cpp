@@ -53,8 +53,8 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
     QPoint At(int imageX, int imageY) const
     {
         const mapview::PaneView view = pane->View();
-        return {int(std::lround(imageX * app::ZoomPercent / 100)) - view.h,
-                int(std::lround(imageY * app::ZoomPercent / 100)) - view.v};
+        return {int(std::lround(imageX * app::TheMapSession().ZoomPercent / 100)) - view.h,
+                int(std::lround(imageY * app::TheMapSession().ZoomPercent / 100)) - view.v};
     }
     void Click(QPoint at)
     {
@@ -157,11 +157,11 @@ TEST_F(ProgramLinkTest, DoubleClickCentresTheMapUnlessAManualToolIsOn)
 {
     navigation::ProgramInterface().MapDoubleClickNotify = true;
     const mapview::PaneView before = pane->View();
-    app::MapToolMode = 4;
+    app::TheMapSession().MapToolMode = 4;
     app::Map3DblClick(*form, 1100, 800);
     EXPECT_EQ(Clipboard(), "untouched");
     EXPECT_EQ(pane->View().h, before.h);
-    app::MapToolMode = 0;
+    app::TheMapSession().MapToolMode = 0;
     app::Map3DblClick(*form, 1100, 800);
     EXPECT_TRUE(Clipboard().starts_with("map_dblclick \t1100 \t800 \t"));
     EXPECT_GT(pane->View().h, before.h);
@@ -207,7 +207,7 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
 TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
 {
     app::InstallProgramInterfaceHost(*form);  // the command table, as the main window has it
-    app::WaypointsSaved = false;
+    app::TheMapSession().WaypointsSaved = false;
     ApiRawClient c(path, Pump);
     c.Send(1, 1, "");
     const auto frames = c.Receive(2);
@@ -220,7 +220,7 @@ TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
     c.Pump(100);
     EXPECT_TRUE(form->Closing());
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_FALSE(app::WaypointsSaved);  // the waypoints stay unsaved, as the user left them
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);  // the waypoints stay unsaved, as the user left them
     app::UninstallProgramInterfaceHost();
 }
 

@@ -43,8 +43,8 @@ protected:
         app::ResetAllState();
         const std::string folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
-        app::ProgramFolder = folder;
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = folder;
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
         pane = &mapview::InstallMapWindow(*form);
@@ -77,8 +77,8 @@ protected:
     QPoint CentredOnMainMap() const
     {
         const mapview::PaneView v = pane->View();
-        const double x = std::round(100 / app::ZoomPercent * (v.h + v.clientWidth / 2));
-        const double y = std::round(100 / app::ZoomPercent * (v.v + v.clientHeight / 2));
+        const double x = std::round(100 / app::TheMapSession().ZoomPercent * (v.h + v.clientWidth / 2));
+        const double y = std::round(100 / app::TheMapSession().ZoomPercent * (v.v + v.clientHeight / 2));
         return CentredOn(LatOfY(y), LonOfX(x));
     }
 
@@ -105,7 +105,7 @@ TEST_F(RegionalMapFollowTest, FollowsScrollingAndZoom)
 
     ASSERT_TRUE(pane->SelectZoomText("200"));
     pane->ZoomComboChange();
-    ASSERT_EQ(app::ZoomPercent, 200);
+    ASSERT_EQ(app::TheMapSession().ZoomPercent, 200);
     EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
 
     // Unchecked, the window stays where the user put it.
@@ -137,21 +137,21 @@ TEST_F(RegionalMapFollowTest, DoubleClickCentresBothMapsOnThePosition)
 TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
 {
     ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
-    navigation::RegionalMap().ShowGpsPosition(app::SourceDatumIndex, 45.3, -29.5);
+    navigation::RegionalMap().ShowGpsPosition(app::TheMapSession().SourceDatumIndex, 45.3, -29.5);
     EXPECT_EQ(regional->Image1Position(), CentredOn(45.3, -29.5));
     const QSize c = regional->ScrollBox1->viewport()->size();
     EXPECT_EQ(regional->Marker(), QPoint(c.width() / 2, c.height() / 2));
     delete regional;
     // Closed, the window is no longer told; the program's hook stays.
     ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
-    navigation::RegionalMap().ShowGpsPosition(app::SourceDatumIndex, 45.3, -29.5);
+    navigation::RegionalMap().ShowGpsPosition(app::TheMapSession().SourceDatumIndex, 45.3, -29.5);
 }
 
 TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)
 {
     regional->SwapWithMainMap();
-    EXPECT_EQ(app::MapFileName, regionalFile);
-    EXPECT_EQ(app::MapImageWidth, 400);
+    EXPECT_EQ(app::TheMapSession().MapFileName, regionalFile);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 400);
     EXPECT_EQ(regional->State().MapFileName, kDemoMap);
     EXPECT_TRUE(regional->State().Loaded);
     EXPECT_EQ(regional->State().Image.width, 1200);

@@ -29,7 +29,7 @@ struct RouteOverlayTest : testsupport::MainFormTest {
         platform::InstallDialogs(&dialogs);
         pane = &mapview::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-        app::MapLoaded = app::ImageLoaded = true;
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         for (int w = 1; w <= 3; ++w) {

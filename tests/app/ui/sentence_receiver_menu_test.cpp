@@ -34,16 +34,16 @@ struct SentenceReceiverMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::ProgramFolder = dir.path().toStdString();
-        app::GpsMake = "magellan";
-        app::GpsComPort = 1;
-        app::SerialDriver = 1;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheSettings().GpsMake = "magellan";
+        app::TheSettings().GpsComPort = 1;
+        app::TheSettings().SerialDriver = 1;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
         gps::ResetMagellanLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::MapLoaded = app::ImageLoaded = true;  // a map is open
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
@@ -74,7 +74,7 @@ TEST_F(SentenceReceiverMenuTest, MagellanMenuReachesTheReceiver)
 
 TEST_F(SentenceReceiverMenuTest, PlainNmeaWaypointLineIsStoredWhileTheMovingMapIsOff)
 {
-    app::GpsMake = "nmea";
+    app::TheSettings().GpsMake = "nmea";
     const int slot = app::FindFreeWaypointSlot();  // the first after the map features' range
     ASSERT_GT(slot, 0);
     const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];

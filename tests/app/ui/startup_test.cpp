@@ -42,9 +42,9 @@ struct StartupFixture : ::testing::Test {
     {
         app::ResetAllState();
         folder = dir.path().toStdString();
-        app::ProgramFolder = folder;
-        app::IniFileName = "trovim.ini";
-        app::DataFilePath = app::MapFilePath = folder + "/configured";
+        app::TheProgramFiles().ProgramFolder = folder;
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheProgramFiles().DataFilePath = app::TheProgramFiles().MapFilePath = folder + "/configured";
         app::SetStartFolder(folder);
         platform::SetExecutableFolder(folder);
         app::InstallStartupSteps(&steps);
@@ -115,10 +115,11 @@ TEST_F(StartupFixture, CommandLineFilesLoadFirstOfEachKind)
 
 TEST_F(StartupFixture, FileFoundByNameInTheConfiguredFolderOrReported)
 {
-    QDir().mkpath(QString::fromStdString(app::DataFilePath));
-    QFile(QString::fromStdString(app::DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
+    QDir().mkpath(QString::fromStdString(app::TheProgramFiles().DataFilePath));
+    QFile(QString::fromStdString(app::TheProgramFiles().DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
     LoadDataFiles({"/elsewhere/route.rte", "gone.evt"});
-    EXPECT_EQ(steps.Calls(), std::vector<std::string>{"ReadRouteFile(" + app::DataFilePath + "/route.rte)"});
+    EXPECT_EQ(steps.Calls(),
+              std::vector<std::string>{"ReadRouteFile(" + app::TheProgramFiles().DataFilePath + "/route.rte)"});
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  gone.evt  -  not found"});
 }
 
@@ -143,16 +144,16 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
         {"abc", 1000, {"OpenMap(/maps/a.map)", "NewBlankMap(1)"}},
         {"100", 1000, {"OpenMap(/maps/a.map)", "ScrollMapTo(10,20)"}},
     };
-    app::LoadLastMap = app::LoadLastZoom = true;
+    app::TheSettings().LoadLastMap = app::TheSettings().LoadLastZoom = true;
     for (const Case& c : cases) {
         WriteLastMap(c.zoom);
-        app::MapImageWidth = c.imageWidth;
+        app::TheMapSession().MapImageWidth = c.imageWidth;
         steps.ClearCalls();
         app::OpenStartupMap(steps, {});
         EXPECT_EQ(steps.Calls(), c.calls) << c.zoom;
     }
     // No map opener yet: the name survives for the next start.
-    EXPECT_EQ(app::CurrentMapFile, "/maps/a.map");
+    EXPECT_EQ(app::TheMapSession().CurrentMapFile, "/maps/a.map");
 }
 
 TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
@@ -173,7 +174,7 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
 
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
 {
-    app::LoadLastMap = false;
+    app::TheSettings().LoadLastMap = false;
     app::OpenStartupMap(steps, {});
     EXPECT_TRUE(steps.Calls().empty());
     Touch("LoadBlankMap.dat");
@@ -227,12 +228,12 @@ TEST_F(StartupFixture, MarkerFilesSwitchOptionsOn)
     Touch("duz.dat");
     Touch("img2kvf");  // a companion program without the Windows extension
     app::ApplyMarkerFiles();
-    EXPECT_TRUE(app::TiffFullLoad);
+    EXPECT_TRUE(app::TheSettings().TiffFullLoad);
     EXPECT_TRUE(app::DuzMode);
-    EXPECT_FALSE(app::BsbFullLoad);
-    EXPECT_FALSE(app::SelectMapPalette);
-    EXPECT_FALSE(app::PaletteTechnique1);
-    EXPECT_FALSE(app::Jpeg64);
+    EXPECT_FALSE(app::TheSettings().BsbFullLoad);
+    EXPECT_FALSE(app::TheSettings().SelectMapPalette);
+    EXPECT_FALSE(app::TheSettings().PaletteTechnique1);
+    EXPECT_FALSE(app::TheSettings().Jpeg64);
     EXPECT_EQ(main.ControlWanted("N81"), 1);
     EXPECT_EQ(main.ControlWanted("RunImg2Kvfprogram1"), 1);
     EXPECT_EQ(main.ControlWanted("MultiTrack1"), -1);

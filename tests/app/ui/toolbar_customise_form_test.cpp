@@ -21,8 +21,8 @@ struct CustomiseFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::InitKeyCommandTable();
     }
     void TearDown() override { app::ResetAllState(); }

@@ -126,8 +126,8 @@ struct UserWalkthrough : ::testing::Test {
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::ProgramFolder = programDir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         // What the entry routine does before the message loop.
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
@@ -141,7 +141,7 @@ struct UserWalkthrough : ::testing::Test {
     {
         app::FreeAllForms();
         app::FreeFileDialogs();
-        app::MapToolMode = 0;
+        app::TheMapSession().MapToolMode = 0;
         app::ResetAllState();
     }
 
@@ -156,14 +156,15 @@ struct UserWalkthrough : ::testing::Test {
     QPointF Centre() const
     {
         const mapview::PaneView v = pane->View();
-        return {(v.h + v.clientWidth / 2.0) * 100 / app::ZoomPercent, (v.v + v.clientHeight / 2.0) * 100 / app::ZoomPercent};
+        return {(v.h + v.clientWidth / 2.0) * 100 / app::TheMapSession().ZoomPercent,
+                (v.v + v.clientHeight / 2.0) * 100 / app::TheMapSession().ZoomPercent};
     }
     // The pane pixel of an image pixel in the current view.
     QPoint PaneAt(QPointF image) const
     {
         const mapview::PaneView v = pane->View();
-        return {int(std::lround(image.x() * app::ZoomPercent / 100)) - v.h,
-                int(std::lround(image.y() * app::ZoomPercent / 100)) - v.v};
+        return {int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - v.h,
+                int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - v.v};
     }
     std::string SavePath(const char* name) const { return dataDir.filePath(name).toStdString(); }
 };
@@ -175,10 +176,10 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     // ---- Open the map from the File menu.
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::MapLoaded) << testing::PrintToString(dialogs.Texts());
-    EXPECT_EQ(app::MapImageWidth, 1200);
-    EXPECT_EQ(app::MapImageHeight, 900);
-    EXPECT_EQ(app::MapFileFolder, kDemoFolder);
+    ASSERT_TRUE(app::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 900);
+    EXPECT_EQ(app::TheProgramFiles().MapFileFolder, kDemoFolder);
     // The map's data files came with it: the five waypoints of demo.wpt, the route, the track.
     const std::map<int, FileWaypoint> demo = ReadWaypointLines(kDemoFolder + "/demo.wpt");
     ASSERT_EQ(demo.size(), 5u);
@@ -190,7 +191,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     }
     EXPECT_GT(data::RouteTable[1].Wprr[1].WaypointNumber, 0);
     EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
-    EXPECT_TRUE(app::WaypointsSaved);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
     // Only the file dialog was shown: no error box on the way.
     ASSERT_EQ(dialogs.asked.size(), 1u) << testing::PrintToString(dialogs.Texts());
 
@@ -201,19 +202,19 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     for (const char* step : {"bZoomUpClick", "bZoomUpClick", "bZoomDownClick", "bZoomDownClick", "Zoom2001Click",
                              "Zoom1001Click"}) {
         SCOPED_TRACE(step);
-        const double before = app::ZoomPercent;
+        const double before = app::TheMapSession().ZoomPercent;
         ASSERT_TRUE(app::RunCommand(step));
-        EXPECT_NE(app::ZoomPercent, before);
-        EXPECT_NEAR(Centre().x(), centre.x(), 1.0 + 100 / app::ZoomPercent);
-        EXPECT_NEAR(Centre().y(), centre.y(), 1.0 + 100 / app::ZoomPercent);
+        EXPECT_NE(app::TheMapSession().ZoomPercent, before);
+        EXPECT_NEAR(Centre().x(), centre.x(), 1.0 + 100 / app::TheMapSession().ZoomPercent);
+        EXPECT_NEAR(Centre().y(), centre.y(), 1.0 + 100 / app::TheMapSession().ZoomPercent);
     }
-    EXPECT_EQ(app::ZoomPercent, 100);
+    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100);
 
     // ---- The waypoint tool: a click on open sea makes waypoint 6 where the calibration says.
     QAbstractButton* tool = form->Button("bWaypoint");
     ASSERT_NE(tool, nullptr);
     tool->click();
-    ASSERT_EQ(app::MapToolMode, mapview::kToolWaypoint);
+    ASSERT_EQ(app::TheMapSession().MapToolMode, mapview::kToolWaypoint);
     const QPoint at = PaneAt(QPointF(700, 500));
     ASSERT_TRUE(form->Map3->rect().contains(at) && form->Map3->rect().contains(at + QPoint(40, 30)));
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
@@ -223,9 +224,9 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_NEAR(placed.Lon, LonOfX(700), 1e-9);
     EXPECT_NEAR(placed.Lat, LatOfY(500), 1e-9);
     EXPECT_EQ(placed.Name, "6");
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
     tool->click();  // the tool back up
-    EXPECT_EQ(app::MapToolMode, 0);
+    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
 
     // ---- Drag it with Shift held: it lands 40 px right and 30 px down.
     pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, at);
@@ -244,8 +245,8 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     ASSERT_TRUE(app::RunCommand("SaveWayPoints1Click"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, "file");
-    EXPECT_TRUE(app::WaypointsSaved);
-    EXPECT_EQ(app::WaypointFileName, saved);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, saved);
     std::vector<std::string> header;
     const std::map<int, FileWaypoint> file = ReadWaypointLines(saved, &header);
     ASSERT_EQ(header.size(), 4u);
@@ -265,7 +266,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, second);
     tool->click();
     ASSERT_EQ(Waypoints().size(), 7u);
-    ASSERT_FALSE(app::WaypointsSaved);
+    ASSERT_FALSE(app::TheMapSession().WaypointsSaved);
     const std::string saved2 = SavePath("day2.wpt");
     dialogs.asked.clear();
     dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::Yes};
@@ -287,8 +288,8 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_NEAR(data::WaypointTable[6].Lat, draggedLat, 5e-7);
     EXPECT_NEAR(data::WaypointTable[6].Lon, draggedLon, 5e-7);
     EXPECT_EQ(data::WaypointTable[2].Name, "Lighthouse");
-    EXPECT_TRUE(app::WaypointsSaved);
-    EXPECT_EQ(app::WaypointFileName, saved2);
+    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(app::TheMapSession().WaypointFileName, saved2);
 
     // ---- Move one again and close: No keeps the window and the work; Yes closes.
     form->ScrollBox1->setHPosition(0);
@@ -297,7 +298,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, lh);
     pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
     pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
-    ASSERT_FALSE(app::WaypointsSaved);
+    ASSERT_FALSE(app::TheMapSession().WaypointsSaved);
     dialogs.asked.clear();
     dialogs.messageAnswers = {ModalResult::No};
     EXPECT_FALSE(form->close());
@@ -332,7 +333,7 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
             ASSERT_TRUE(recent && recent->menu() && !recent->menu()->actions().isEmpty());
             recent->menu()->actions().first()->trigger();
         }
-        ASSERT_TRUE(app::MapLoaded);
+        ASSERT_TRUE(app::TheMapSession().MapLoaded);
         ASSERT_EQ(Waypoints().size(), 5u);
         for (int n : Waypoints()) {
             const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
@@ -406,7 +407,7 @@ TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
     ASSERT_TRUE(app::RunCommand("Zoom2001Click"));
-    ASSERT_EQ(app::ZoomPercent, 200);
+    ASSERT_EQ(app::TheMapSession().ZoomPercent, 200);
     const QImage demo(QString::fromStdString(kDemoFolder + "/demo.png"));
     ASSERT_FALSE(demo.isNull());
     for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
@@ -481,10 +482,10 @@ TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
             QApplication::sendEvent(focus, &down);
         };
         press(Qt::Key_PageUp);
-        EXPECT_GT(app::ZoomPercent, 100);
-        const double zoomed = app::ZoomPercent;
+        EXPECT_GT(app::TheMapSession().ZoomPercent, 100);
+        const double zoomed = app::TheMapSession().ZoomPercent;
         press(Qt::Key_PageDown);
-        EXPECT_LT(app::ZoomPercent, zoomed);
+        EXPECT_LT(app::TheMapSession().ZoomPercent, zoomed);
         EXPECT_EQ(pane->View().v, 0);  // a zoom, not a page scrolled
     }
 }
@@ -559,7 +560,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     if (!testsupport::HaveTool("ogr2ogr") || !testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "GDAL or shapelib tools missing";
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::MapLoaded);
+    ASSERT_TRUE(app::TheMapSession().MapLoaded);
 
     // ---- A MapInfo line across the map, made by ogr2ogr.
     std::ofstream(SavePath("line.geojson")) << R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"Ferry"},)"

@@ -58,8 +58,8 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     {
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::ProgramFolder = programDir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
         pane = &mapview::InstallMapWindow(*form);
@@ -96,7 +96,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 {
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::MapLoaded);
+    ASSERT_TRUE(app::TheMapSession().MapLoaded);
     std::vector<std::string> routeNames;
     for (int p = 1; p <= data::RoutePointSlots && data::RouteTable[1].Wprr[p].WaypointNumber > 0; ++p)
         routeNames.push_back(data::WaypointTable[data::RouteTable[1].Wprr[p].WaypointNumber].Name);
@@ -116,7 +116,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         });
         view.bAddClick();
         // Added in UTM (zone 35 on the working datum).
-        app::PositionFormat = "utm";
+        app::TheMapSession().PositionFormat = "utm";
         view.DisplayMode = "Alt";
         OnNext<TfmAddEditWp>([](TfmAddEditWp& d) {
             d.ui->Name->setText("AAB UTM");

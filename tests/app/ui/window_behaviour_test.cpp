@@ -47,7 +47,7 @@ protected:
     {
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
-        app::FirstSettingsRead = false;  // as after start-up
+        app::TheSettings().FirstSettingsRead = false;  // as after start-up
     }
     QRect MapArea() const
     {
@@ -168,7 +168,7 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
     for (const std::string& f : {readOnly, maps, data, settings}) QDir().mkpath(QString::fromStdString(f));
     ::chmod(readOnly.c_str(), 0555);
     platform::SetUserConfigFolder(settings);
-    app::DataFilePath = data;
+    app::TheProgramFiles().DataFilePath = data;
     struct Case {
         std::vector<std::string> preferred;
         std::string expected;
@@ -229,10 +229,10 @@ TEST_F(WindowBehaviour, ZoomBoxIsNotEditable)
     type(Qt::Key_7, "7");
     type(Qt::Key_Return, "\r");
     EXPECT_EQ(edit->text(), "100");
-    EXPECT_EQ(app::ZoomPercent, 100.0);
+    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100.0);
     form->ZoomCombo->setCurrentIndex(form->ZoomCombo->findText("50"));
     emit form->ZoomCombo->textActivated("50");
-    EXPECT_EQ(app::ZoomPercent, 50.0);
+    EXPECT_EQ(app::TheMapSession().ZoomPercent, 50.0);
 }
 
 TEST_F(WindowBehaviour, ReadOutFollowsAMapChangeWithoutAMouseMove)

@@ -448,7 +448,7 @@ protected:
 
 TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
 {
-    EXPECT_TRUE(app::MapLoaded) << "the demo map opens on a first start";
+    EXPECT_TRUE(app::TheMapSession().MapLoaded) << "the demo map opens on a first start";
     const std::vector<std::string> handlers = MissingHandlers();
     EXPECT_TRUE(handlers.empty()) << "commands without a handler:\n" << Join(handlers);
     const std::vector<std::string> forms = MissingForms(FormNamesInSources());
@@ -626,7 +626,7 @@ TEST_F(WiringTest, TheMarkerFileLabelsTheMapsCalibrationPoints)
     };
     const QPoint ring(0, 20), box(27, 21);
     const QImage without = shown();
-    app::ShowCalPoints = true;
+    app::TheSettings().ShowCalPoints = true;
     const QImage with = shown();
     EXPECT_EQ(QColor(with.pixel(ring)), QColor(Qt::red));
     EXPECT_EQ(QColor(with.pixel(box)), QColor(Qt::white));

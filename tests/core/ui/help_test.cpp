@@ -67,7 +67,7 @@ TEST_F(HelpTest, TopicOpensThePageOfTheHelpFolder)
 
 TEST_F(HelpTest, MissingHelpFolderWarnsOncePerRunUnlessSwitchedOff)
 {
-    HelpFileName = "nohelp.chm";
+    TheProgramFiles().HelpFileName = "nohelp.chm";
     const int shown = AnswerModals([] {
         ShowHelpTopic("h", "contents.html", "", true);
         ShowHelpTopic("", "faq.html", "", true);

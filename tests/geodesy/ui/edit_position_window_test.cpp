@@ -41,10 +41,10 @@ protected:
     void SetUp() override
     {
         app::InitGlobals();
-        app::ProgramFolder = dir.Path();
-        app::SourceDatumIndex = Wgs84DatumIndex;
-        app::PositionFormat = "utm";
-        app::LatLonFormat = "d";
+        app::TheProgramFiles().ProgramFolder = dir.Path();
+        app::TheMapSession().SourceDatumIndex = Wgs84DatumIndex;
+        app::TheMapSession().PositionFormat = "utm";
+        app::TheMapSession().LatLonFormat = "d";
     }
     // Runs the modal edit while `act` works the window.
     void Edit(TfmEditPosition& window, double& lat, double& lon, bool& cancelled, std::function<void()> act)
@@ -91,7 +91,7 @@ TEST_F(EditPositionTest, ADatumChangeKeepsThePointOnTheGround)
 
 TEST_F(EditPositionTest, MaidenheadNeedsOnlyTheLocator)
 {
-    app::PositionFormat = "mh";
+    app::TheMapSession().PositionFormat = "mh";
     TfmEditPosition window;
     double la = -777, lo = -777;
     bool cancelled = false;

@@ -28,10 +28,11 @@ protected:
     void SetUp() override
     {
         app::InitGlobals();
-        app::RegionHemisphereNS = "N";
-        app::RegionHemisphereEW = "E";
-        app::LatLonFormat = "dm";
-        app::UserGridLat0 = app::UserGridLon0 = app::UserGridK0 = app::UserGridX0 = app::UserGridY0 = 777.0;
+        app::TheSettings().RegionHemisphereNS = "N";
+        app::TheSettings().RegionHemisphereEW = "E";
+        app::TheMapSession().LatLonFormat = "dm";
+        app::TheMapSession().UserGridLat0 = app::TheMapSession().UserGridLon0 = app::TheMapSession().UserGridK0 =
+            app::TheMapSession().UserGridX0 = app::TheMapSession().UserGridY0 = 777.0;
     }
 };
 
@@ -43,11 +44,11 @@ TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
     EXPECT_EQ(Text(*window, "latDeg1"), "0");
     EXPECT_EQ(Text(*window, "LongDeg1"), "");
     window->findChild<QPushButton*>("bClose")->click();
-    EXPECT_EQ(app::UserGridLat0, 0.0);
-    EXPECT_EQ(app::UserGridLon0, 777.0);
-    EXPECT_DOUBLE_EQ(app::UserGridK0, 0.9996);
-    EXPECT_EQ(app::UserGridX0, 0.0);
-    EXPECT_EQ(app::UserGridY0, 0.0);
+    EXPECT_EQ(app::TheMapSession().UserGridLat0, 0.0);
+    EXPECT_EQ(app::TheMapSession().UserGridLon0, 777.0);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridK0, 0.9996);
+    EXPECT_EQ(app::TheMapSession().UserGridX0, 0.0);
+    EXPECT_EQ(app::TheMapSession().UserGridY0, 0.0);
 }
 
 TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
@@ -63,10 +64,10 @@ TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
     EXPECT_EQ(platform::FromQString(ns->currentText()), "S");
     window->findChild<QLineEdit*>("northing1")->clear();
     window->findChild<QPushButton*>("bClose")->click();
-    EXPECT_DOUBLE_EQ(app::UserGridLon0, 9.0);
-    EXPECT_DOUBLE_EQ(app::UserGridK0, 1.0);
-    EXPECT_DOUBLE_EQ(app::UserGridX0, 3500000.0);
-    EXPECT_EQ(app::UserGridY0, 777.0);  // blanked: the grid gives nothing
+    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridLon0, 9.0);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridK0, 1.0);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridX0, 3500000.0);
+    EXPECT_EQ(app::TheMapSession().UserGridY0, 777.0);  // blanked: the grid gives nothing
 }
 
 TEST_F(GridWindowsTest, SelectDatumClosedByItsCloseBoxKeepsTheBoxText)

@@ -47,24 +47,24 @@ protected:
     void SetUp() override
     {
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsMake = "garmin";
-        app::MapLoaded = app::ImageLoaded = true;
+        app::TheSettings().SerialDriver = 1;
+        app::TheSettings().GpsMake = "garmin";
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetGarminLinkState();
         gps::ResetGarminSymbolTable();
         wire->device = [this](std::string_view b) { return receiver.Feed(b); };
-        savedFolder = app::ProgramFolder;
+        savedFolder = app::TheProgramFiles().ProgramFolder;
         folder = std::filesystem::temp_directory_path() / ("garmin_windows_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        app::ProgramFolder = folder.string();
+        app::TheProgramFiles().ProgramFolder = folder.string();
     }
     void TearDown() override
     {
         gps::CloseGpsSerial();
-        app::MapLoaded = app::ImageLoaded = false;
-        app::ProgramFolder = savedFolder;
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = false;
+        app::TheProgramFiles().ProgramFolder = savedFolder;
         std::filesystem::remove_all(folder);
         platform::InstallDialogs(nullptr);
         platform::InstallClock(nullptr);
@@ -97,16 +97,18 @@ TEST_F(GarminWindowsTest, MergeCancelRunsNoMergeAndOpensNoPort)
 TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
 {
     for (const char* make : {"garmin", "magellan", "lowrance"}) {
-        app::GpsMake = make;
+        app::TheSettings().GpsMake = make;
         gps::ui::TfmMergeWp window;
-        const bool garminChoice = app::GpsMake != "lowrance";
+        const bool garminChoice = app::TheSettings().GpsMake != "lowrance";
         EXPECT_EQ(!window.ui->rgGarmin->isHidden(), garminChoice) << make;
         EXPECT_EQ(!window.ui->rgLowrance->isHidden(), !garminChoice) << make;
         window.ui->NotonMap->setChecked(true);
         window.ui->MFwaypoint->setChecked(true);
         const gps::ui::MergeChoice c = gps::ui::MergeChoiceOf(window, make);
         EXPECT_EQ(c.options, "map mf");
-        EXPECT_EQ(c.key, app::GpsMake == "garmin" ? "name" : app::GpsMake == "lowrance" ? "number" : "");
+        EXPECT_EQ(c.key, app::TheSettings().GpsMake == "garmin"     ? "name"
+                         : app::TheSettings().GpsMake == "lowrance" ? "number"
+                                                                    : "");
     }
 }
 

@@ -37,9 +37,9 @@ protected:
         data::ResetMapFileState();
         ResetCalibrationModeState();
         MapAutoCalOnly = MapPolyCal = false;
-        app::ProgramFolder = dir.Path();
-        app::RegionHemisphereNS = "N";
-        app::RegionHemisphereEW = "E";
+        app::TheProgramFiles().ProgramFolder = dir.Path();
+        app::TheSettings().RegionHemisphereNS = "N";
+        app::TheSettings().RegionHemisphereEW = "E";
     }
     void TearDown() override { ResetCalibrationModeState(); }
     template <class W>
@@ -132,15 +132,15 @@ protected:
     void SetUp() override
     {
         CalibrationWindowsTest::SetUp();
-        app::MapImageWidth = app::MapImageHeight = 1000;
+        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 1000;
         for (int n : {1, 2}) {
             TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
             p.x = p.y = n == 1 ? "0" : "1000";
             p.latdeg = n == 1 ? "48" : "47", p.latmin = "0", p.latns = "N";
             p.longdeg = n == 1 ? "9" : "10", p.longmin = "0", p.longew = "E";
         }
-        app::CurrentMapFile = app::MapFileName = dir.File("moved.map");
-        app::MapFileSaved = false;  // unsaved changes from before the window
+        app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = dir.File("moved.map");
+        app::TheMapSession().MapFileSaved = false;  // unsaved changes from before the window
     }
     testing_support::MapOpenRecorder window;
 };
@@ -153,14 +153,14 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
         w->spDpixel->setValue(5);
         for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
         EXPECT_EQ(CalPoints[1].x, "15");
-        EXPECT_FALSE(app::MapFileSaved);
+        EXPECT_FALSE(app::TheMapSession().MapFileSaved);
         if (std::string(how) == "Cancel")
             w->findChild<QPushButton*>("bCancel")->click();
         else
             w->close();
         EXPECT_EQ(CalPoints[1].x, "0");
         EXPECT_EQ(CalPoints[2].x, "1000");
-        EXPECT_FALSE(app::MapFileSaved);  // as it was at opening
+        EXPECT_FALSE(app::TheMapSession().MapFileSaved);  // as it was at opening
     }
     EXPECT_TRUE(dialogs.asked.empty());
 }
@@ -173,7 +173,7 @@ TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
     w->findChild<QPushButton*>("bSave1")->click();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Map File Saved with new Calibration"});
     EXPECT_EQ(CalPoints[1].y, "4");
-    EXPECT_TRUE(app::MapFileSaved);
+    EXPECT_TRUE(app::TheMapSession().MapFileSaved);
     ResetState();
     ASSERT_TRUE(data::ReadMapFile(dir.File("moved.map"), ""));
     EXPECT_EQ(CalPoints[1].y, "4");

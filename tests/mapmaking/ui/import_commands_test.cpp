@@ -26,7 +26,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = app::TempFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().TempFolder = dir.Path();
         ResetImportDefaults();
         app::ClearCommands();
         RegisterMapImportCommands();
@@ -44,8 +44,8 @@ TEST_F(ImportCommands, SingleChartOpensCalibrated)
     dialogs.AcceptFile(dir.File("12221_1.kap"));
     dialogs.AcceptFile(dir.File("chart.map"));
     ASSERT_TRUE(app::RunCommand("SingleBSBChart1Click"));
-    EXPECT_EQ(app::MapImageFileName, dir.File("12221_1.kap"));
-    EXPECT_EQ(app::MapFileName, dir.File("chart.map"));
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.kap"));
+    EXPECT_EQ(app::TheMapSession().MapFileName, dir.File("chart.map"));
     EXPECT_NEAR(app::MapPixelToLat(0, 0), 38.0, 1e-6);
     EXPECT_NEAR(app::MapPixelToLon(1000, 800), -76.4, 1e-6);
     const auto texts = dialogs.Texts();
@@ -78,8 +78,8 @@ TEST_F(ImportCommands, SingleGeoTiffOpensCalibrated)
     dialogs.AcceptFile(tif);
     dialogs.AcceptFile(dir.File("sheet.map"));
     ASSERT_TRUE(app::RunCommand("USGSDRGMaps1Click"));
-    EXPECT_EQ(app::MapImageFileName, tif);
-    EXPECT_EQ(app::MapImageWidth, 200);
+    EXPECT_EQ(app::TheMapSession().MapImageFileName, tif);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 200);
     const std::string out = mapmakingtest::Capture("echo 20 20 | gdaltransform -t_srs EPSG:4267 " + mapmakingtest::Quoted(tif));
     double lon = 0, lat = 0;
     ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf", &lon, &lat), 2);

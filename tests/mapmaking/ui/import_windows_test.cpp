@@ -54,7 +54,7 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
+        app::TheProgramFiles().ProgramFolder = dir.Path();
         ResetImportDefaults();
         ResetChartImportState();
     }

@@ -31,8 +31,8 @@ protected:
     {
         app::ResetAllState();
         app::FileDialogs();
-        app::ProgramFolder = dir.Path();
-        app::MapFileFolder = dir.File("maps");
+        app::TheProgramFiles().ProgramFolder = dir.Path();
+        app::TheProgramFiles().MapFileFolder = dir.File("maps");
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

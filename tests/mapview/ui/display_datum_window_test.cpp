@@ -41,13 +41,13 @@ TEST_F(DisplayDatumWindow, ListDoubleClickAndCancel)
 TEST_F(DisplayDatumWindow, ChoiceIsStoredByName)
 {
     EXPECT_TRUE(ApplyDisplayDatum(geodesy::Wgs84DatumIndex, "WGS 84"));
-    EXPECT_EQ(app::DisplayDatumIndex, geodesy::Wgs84DatumIndex);
+    EXPECT_EQ(app::TheMapSession().DisplayDatumIndex, geodesy::Wgs84DatumIndex);
     EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "WGS 84");
     app::WriteIniString("Maps", "Display Datum", "untouched");
     EXPECT_FALSE(ApplyDisplayDatum(geodesy::Wgs84DatumIndex, "WGS 84"));
     EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "untouched");
     EXPECT_TRUE(ApplyDisplayDatum(0, "Datum of Loaded Map"));
-    EXPECT_EQ(app::DisplayDatumIndex, 0);
+    EXPECT_EQ(app::TheMapSession().DisplayDatumIndex, 0);
     EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "Datum of Loaded Map");
 }
 

@@ -31,10 +31,10 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::MapImageWidth = app::MapImageHeight = 2000;
-        app::ZoomPercent = 100;
-        app::LatLonFormat = "dms";
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 2000;
+        app::TheMapSession().ZoomPercent = 100;
+        app::TheMapSession().LatLonFormat = "dms";
         // A lat/lon map across the zero meridian (drawn three pixels wide) and two UTM zones.
         cal::MapProjectionName = "Latitude/Longitude";
         cal::CalibrationFitType = '2';
@@ -43,17 +43,17 @@ protected:
         cal::CalEastingPerPixel = 0.0004;
         cal::CalNorthingPerPixel = -0.0004;
         BuildGridClipPolygon(false, false);
-        app::TLatLonGridSettings& ll = app::LatLonGridSettings;
+        app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
         ll.GridOn = true;
         ll.LineInterval = 0.01;
         ll.LabelInterval = 0.05;
         ll.LabelScreenShow = 1;
-        app::TOtherGridSettings& gr = app::OtherGridSettings;
+        app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
         gr.GridOn = true;
         gr.LineInterval = 1000;
         gr.LabelInterval = 5000;
         gr.LabelScreenShow = 1;
-        app::PositionFormat = "utm";
+        app::TheMapSession().PositionFormat = "utm";
     }
     void TearDown() override { app::ResetAllState(); }
 
@@ -69,7 +69,7 @@ protected:
     }
     static GridArea View(int h, int v, double zoom)
     {
-        app::ZoomPercent = zoom;
+        app::TheMapSession().ZoomPercent = zoom;
         const int range = int(2000 * zoom / 100);
         return ScreenGridArea(h, v, kCanvasW, kCanvasH, range, range, zoom);
     }
@@ -114,10 +114,10 @@ TEST_F(GridOverlay, KeptGridsEqualTheDirectDrawingOnWholeAndPartialRepaints)
 // each text shows only where the direct drawing leaves it.
 TEST_F(GridOverlay, KeptGridsKeepTheOrderOfOverlappingLabelsAndLines)
 {
-    app::LatLonGridSettings.LabelInterval = 0.002;
-    app::LatLonGridSettings.LabelBackColour = app::clYellow;
-    app::OtherGridSettings.LineInterval = 200;
-    app::OtherGridSettings.LabelInterval = 400;
+    app::TheMapSession().LatLonGridSettings.LabelInterval = 0.002;
+    app::TheMapSession().LatLonGridSettings.LabelBackColour = app::clYellow;
+    app::TheMapSession().OtherGridSettings.LineInterval = 200;
+    app::TheMapSession().OtherGridSettings.LabelInterval = 400;
     for (const auto& [h, v] : {std::pair{300, 500}, std::pair{0, 0}}) {
         const GridArea area = View(h, v, 100);
         GridPainter grids;
@@ -175,14 +175,15 @@ TEST_F(GridOverlay, KeptGridsFollowWhatTheyDependOn)
     int h = 300;
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"scroll", [&h] { h += 7; }},
-        {"line colour", [] { app::LatLonGridSettings.SecondLineColour = app::clRed; }},
-        {"line interval", [] { app::OtherGridSettings.LineInterval = 2000; }},
-        {"label format", [] { app::LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
-        {"label font", [] { app::OtherGridSettings.LabelFontSize = 12; }},
-        {"position format", [] { app::PositionFormat = "mgrs"; }},
+        {"line colour", [] { app::TheMapSession().LatLonGridSettings.SecondLineColour = app::clRed; }},
+        {"line interval", [] { app::TheMapSession().OtherGridSettings.LineInterval = 2000; }},
+        {"label format",
+         [] { app::TheMapSession().LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
+        {"label font", [] { app::TheMapSession().OtherGridSettings.LabelFontSize = 12; }},
+        {"position format", [] { app::TheMapSession().PositionFormat = "mgrs"; }},
         {"calibration", [] { cal::CalLeftEasting = -0.37; }},
         {"clip polygon", [] { Grids().GridClipCount = 20; }},  // cut along the diagonal
-        {"grid off", [] { app::LatLonGridSettings.GridOn = false; }},
+        {"grid off", [] { app::TheMapSession().LatLonGridSettings.GridOn = false; }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

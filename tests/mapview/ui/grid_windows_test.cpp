@@ -36,7 +36,7 @@ protected:
 TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)
 {
     // Demo map: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.1;  // 6 minutes: the minute colour
     g.MinuteLineColour = app::clBlue;
@@ -58,7 +58,7 @@ TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)
 
 TEST_F(GridWindows, ZoomParsesTheIntervalsAgain)
 {
-    app::TLatLonGridSettings& g = app::LatLonGridSettings;
+    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.LineIntervalText = "1 Min";
     g.LabelIntervalText = "5 Min";
     g.AutoScale = false;
@@ -71,13 +71,13 @@ TEST_F(GridWindows, ZoomParsesTheIntervalsAgain)
 
 TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
 {
-    app::LatLonGridSettings.LineIntervalText = app::ResourceString("No Grid");
+    app::TheMapSession().LatLonGridSettings.LineIntervalText = app::ResourceString("No Grid");
     app::WriteIniString("Map Grid Defaults", "LL Grid Spacing", "10 Min");
     app::WriteIniInteger("Map Grid Defaults", "LL Label Size", 12);
     TfmGridConfig window;
     EXPECT_EQ(window.cLLGridSpacing->currentText(), "10 Min");
     EXPECT_EQ(window.cLLFontSize->value(), 12);
-    EXPECT_DOUBLE_EQ(app::LatLonGridSettings.LineInterval, 10.0 / 60);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().LatLonGridSettings.LineInterval, 10.0 / 60);
     EXPECT_EQ(window.cGRlabelSpacing->currentText(), "No Labels");
     EXPECT_FALSE(window.LatLonUnsaved());
     EXPECT_FALSE(window.OtherUnsaved());
@@ -85,18 +85,18 @@ TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
     window.cLLgridOn->setChecked(!window.cLLgridOn->isChecked());
     EXPECT_TRUE(window.LatLonUnsaved());
     EXPECT_FALSE(window.OtherUnsaved());
-    EXPECT_EQ(app::LatLonGridSettings.GridOn, window.cLLgridOn->isChecked());
+    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.GridOn, window.cLLgridOn->isChecked());
 
     window.cGRgridSpacing->setCurrentText("1 Km");
     EXPECT_TRUE(window.OtherUnsaved());
-    EXPECT_DOUBLE_EQ(app::OtherGridSettings.LineInterval, 1000);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().OtherGridSettings.LineInterval, 1000);
 
     // The number styles exclude each other.
     window.cFormat->button(1)->click();
-    EXPECT_TRUE(app::OtherGridSettings.LabelNoMetres);
+    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelNoMetres);
     window.cFormat->button(2)->click();
-    EXPECT_FALSE(app::OtherGridSettings.LabelNoMetres);
-    EXPECT_TRUE(app::OtherGridSettings.LabelLast3Digits);
+    EXPECT_FALSE(app::TheMapSession().OtherGridSettings.LabelNoMetres);
+    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelLast3Digits);
 }
 
 TEST_F(GridWindows, FailedSaveIsReportedAndStaysUnsaved)
@@ -104,7 +104,7 @@ TEST_F(GridWindows, FailedSaveIsReportedAndStaysUnsaved)
     TfmGridConfig window;
     window.cLLFontSize->setValue(window.cLLFontSize->value() + 1);
     ASSERT_TRUE(window.LatLonUnsaved());
-    app::MapFileName = dir.path().toStdString() + "/missing/folder/demo.map";
+    app::TheMapSession().MapFileName = dir.path().toStdString() + "/missing/folder/demo.map";
     window.BitBtn1Click();
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_TRUE(window.LatLonUnsaved());

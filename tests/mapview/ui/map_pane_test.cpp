@@ -56,8 +56,8 @@ QPointF ExpectedImagePixel(double lat, double lon) { return {(lon + 30.0) * 1200
 QPoint PanePoint(const MapPane& pane, QPointF image)
 {
     const PaneView view = pane.View();
-    return {int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
-            int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v};
+    return {int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - view.h,
+            int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - view.v};
 }
 
 class MapPaneTest : public testing::Test {
@@ -69,8 +69,9 @@ protected:
         // waypoint clicked by an earlier test must not bring up an unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
-        app::KeepMapObjects = false;
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            true;
+        app::TheMapSession().KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
         form->show();
@@ -80,7 +81,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        app::MapToolMode = 0;
+        app::TheMapSession().MapToolMode = 0;
         platform::InstallDialogs(nullptr);
     }
     static std::vector<int> Waypoints()
@@ -101,8 +102,8 @@ protected:
     void ClickAt(QPointF image, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
         const PaneView view = pane->View();
-        const QPoint at(int(std::lround(image.x() * app::ZoomPercent / 100)) - view.h,
-                        int(std::lround(image.y() * app::ZoomPercent / 100)) - view.v);
+        const QPoint at(int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - view.v);
         pane->MouseDown(Qt::LeftButton, keys, at);
         pane->MouseUp(Qt::LeftButton, keys, at);
     }
@@ -114,16 +115,16 @@ protected:
 
 TEST_F(MapPaneTest, DemoMapOpensWithItsObjectsAndWritesBackUnchanged)
 {
-    EXPECT_TRUE(app::MapLoaded);
-    EXPECT_EQ(app::MapImageWidth, 1200);
-    EXPECT_EQ(app::MapImageHeight, 900);
+    EXPECT_TRUE(app::TheMapSession().MapLoaded);
+    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(app::TheMapSession().MapImageHeight, 900);
     EXPECT_EQ(Waypoints().size(), 5u);
     EXPECT_EQ(data::RouteTable[1].Wprr[4].Name.substr(0, 10), "North Cape");
     EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
     // The file as the program writes it, but for the image path found beside it.
     std::string expected = ReadFile(kDemo);
     const std::size_t image = expected.find("demo.png");
-    expected.replace(image, 8, app::MapImageFileName);
+    expected.replace(image, 8, app::TheMapSession().MapImageFileName);
     EXPECT_EQ(data::FormatMapFile(), expected);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
@@ -133,7 +134,7 @@ TEST_F(MapPaneTest, ObjectsSitWhereTheCalibrationPutsThemAtEveryZoom)
     for (const char* zoom : {"100", "50", "200"}) {
         ASSERT_TRUE(pane->SelectZoomText(zoom));
         pane->ZoomComboChange();
-        const double z = app::ZoomPercent / 100;
+        const double z = app::TheMapSession().ZoomPercent / 100;
         for (int n : Waypoints()) {
             const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
             auto* item = dynamic_cast<ObjectItem*>(wp.Control);
@@ -194,8 +195,8 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
 {
     // 1000 m on a map of 10 m per pixel at 50 %: a radius of 50 map pixels.
     EXPECT_EQ(SearchRadiusPixels(1000, 10, 50), 50);
-    const double zoom = app::ZoomPercent, metres = data::MapMetresPerPixelX;
-    app::ZoomPercent = 50;
+    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapMetresPerPixelX;
+    app::TheMapSession().ZoomPercent = 50;
     data::MapMetresPerPixelX = 10;
     data::SearchCircle& circle = data::SearchCircleState();
     circle.Lat = 45.3;
@@ -219,7 +220,7 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     EXPECT_EQ(image.pixel(x + 19, y), qRgb(255, 255, 255));
     ResetPositionMarkers();
     data::ResetSearchCircle();
-    app::ZoomPercent = zoom;
+    app::TheMapSession().ZoomPercent = zoom;
     data::MapMetresPerPixelX = metres;
 }
 
@@ -230,29 +231,30 @@ TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
     box.setVPosition(150);
     auto centre = [&] {
         const PaneView v = pane->View();
-        return QPointF((v.h + v.clientWidth / 2) * 100 / app::ZoomPercent, (v.v + v.clientHeight / 2) * 100 / app::ZoomPercent);
+        return QPointF((v.h + v.clientWidth / 2) * 100 / app::TheMapSession().ZoomPercent,
+                       (v.v + v.clientHeight / 2) * 100 / app::TheMapSession().ZoomPercent);
     };
     const QPointF before = centre();
     for (const char* zoom : {"200", "150", "100"}) {
         ASSERT_TRUE(pane->SelectZoomText(zoom));
         pane->ZoomComboChange();
-        EXPECT_NEAR(centre().x(), before.x(), 1.0 + 100 / app::ZoomPercent) << zoom;
-        EXPECT_NEAR(centre().y(), before.y(), 1.0 + 100 / app::ZoomPercent) << zoom;
+        EXPECT_NEAR(centre().x(), before.x(), 1.0 + 100 / app::TheMapSession().ZoomPercent) << zoom;
+        EXPECT_NEAR(centre().y(), before.y(), 1.0 + 100 / app::TheMapSession().ZoomPercent) << zoom;
     }
     form->ZoomCombo->setEditText("3000");
     pane->ZoomComboChange();
-    EXPECT_EQ(app::ZoomPercent, 100);
+    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100);
     EXPECT_EQ(form->ZoomCombo->currentText(), "100");
     pane->ZoomInStep();
     EXPECT_EQ(form->ZoomCombo->currentText(), "125");
-    EXPECT_EQ(app::ZoomPercent, 125);
+    EXPECT_EQ(app::TheMapSession().ZoomPercent, 125);
 }
 
 TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
 {
     const QPointF at(300, 450);
     const std::size_t waypoints = Waypoints().size();
-    app::MapToolMode = kToolWaypoint;
+    app::TheMapSession().MapToolMode = kToolWaypoint;
     ClickAt(at);
     ASSERT_EQ(Waypoints().size(), waypoints + 1);
     const int n = Waypoints().back();
@@ -263,21 +265,21 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
     // Each click on a free spot: a click on an object is the object's.
     ClickAt(QPointF(400, 450), Qt::AltModifier);  // Alt in the waypoint mode makes an event
     EXPECT_EQ(app::CountEvents(), 1) << testing::PrintToString(dialogs.Texts());
-    app::MapToolMode = kToolEvent;
+    app::TheMapSession().MapToolMode = kToolEvent;
     ClickAt(QPointF(500, 450), Qt::AltModifier);  // and in the event mode a waypoint
     EXPECT_EQ(Waypoints().size(), waypoints + 2);
 
-    app::MapToolMode = kToolMapComment;
+    app::TheMapSession().MapToolMode = kToolMapComment;
     ClickAt(QPointF(300, 600));
     EXPECT_EQ(data::MapCommentTable[2].Text, "Map Comment 2");
-    app::MapToolMode = kToolTrackPoint;
+    app::TheMapSession().MapToolMode = kToolTrackPoint;
     ClickAt(QPointF(700, 600));
     ClickAt(QPointF(740, 640));
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_EQ(data::TrackTable[1].Head->NewSegment, 1);
 
     // A right release makes nothing.
-    app::MapToolMode = kToolMapFeature;
+    app::TheMapSession().MapToolMode = kToolMapFeature;
     pane->MapMouseDown = true;
     pane->MouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(data::MapFeatureTable[2].Lon, 0.0);
@@ -285,7 +287,7 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
 
 TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
 {
-    app::MapToolMode = kToolTrackPoint;
+    app::TheMapSession().MapToolMode = kToolTrackPoint;
     ClickAt(QPointF(700, 400));
     ClickAt(QPointF(760, 400), Qt::AltModifier);  // Alt: a new segment
     ClickAt(QPointF(704, 403), Qt::ShiftModifier);
@@ -326,7 +328,7 @@ TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
 TEST_F(MapPaneTest, FullTablesShowTheirMessage)
 {
     for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 1;
-    app::MapToolMode = kToolMapFeature;
+    app::TheMapSession().MapToolMode = kToolMapFeature;
     ClickAt(QPointF(300, 450));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Map Features to Allocate"});
     for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 0;
@@ -334,7 +336,7 @@ TEST_F(MapPaneTest, FullTablesShowTheirMessage)
 
 TEST_F(MapPaneTest, DragThresholdIsEightPixels)
 {
-    app::MapToolMode = 0;
+    app::TheMapSession().MapToolMode = 0;
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     pane->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(108, 100));
     EXPECT_FALSE(pane->MapDragging);
@@ -351,9 +353,9 @@ TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
     auto* datum = form->findChild<QLabel*>("DatumPanel");
     auto* files = form->findChild<QWidget*>("FilePanel");
     ASSERT_TRUE(datum && files);
-    const int oldDisplayDatum = app::DisplayDatumIndex;
-    app::DisplayDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
-    ASSERT_GT(app::DisplayDatumIndex, 0);
+    const int oldDisplayDatum = app::TheMapSession().DisplayDatumIndex;
+    app::TheMapSession().DisplayDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    ASSERT_GT(app::TheMapSession().DisplayDatumIndex, 0);
 
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
     EXPECT_EQ(datum->text(), "Australian Geodetic 1966");
@@ -365,7 +367,7 @@ TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
     files->move(datum->x() + 20, files->y());
     pane->UpdateDatumPanel();
     EXPECT_EQ(datum->text(), "Australian...");
-    app::DisplayDatumIndex = oldDisplayDatum;
+    app::TheMapSession().DisplayDatumIndex = oldDisplayDatum;
 }
 
 TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
@@ -377,7 +379,7 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
         bool DisplayOn() const override { return open; }
         void ShowElevationAt(double lat, double lon, int datum) override
         {
-            EXPECT_EQ(datum, app::SourceDatumIndex);
+            EXPECT_EQ(datum, app::TheMapSession().SourceDatumIndex);
             shown.emplace_back(lat, lon);
         }
     } source;
@@ -397,9 +399,9 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
 // worked here from the receiver's formulas on the calibrated position of the pixel.
 TEST_F(MapPaneTest, MercatorReadOutInPanelThree)
 {
-    app::ShowMmInfo = true;
+    app::TheSettings().ShowMmInfo = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
-    app::ShowMmInfo = false;
+    app::TheSettings().ShowMmInfo = false;
     const double lat = app::MapPixelToLat(300, 450), lon = app::MapPixelToLon(300, 450);
     const double r = 6356752.3142, rad = std::numbers::pi / 180;
     const auto northing = static_cast<long>(std::trunc(r * std::log(std::tan(std::numbers::pi / 4 + lat * rad / 2))));
@@ -417,7 +419,7 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     const QPointF from(300, 450), to(600, 450);
     const QImage before = form->map1->grab().toImage();
     DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
-    app::CursorLineMode = true;
+    app::TheMapSession().CursorLineMode = true;
     form->KeysReleased = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, to));
     const QImage after = form->map1->grab().toImage();
@@ -443,7 +445,7 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     EXPECT_NEAR(DistanceOrigin.Lat, wp.Lat, 1e-9);
 
     // Turned off, the line goes with the next repaint.
-    app::CursorLineMode = false;
+    app::TheMapSession().CursorLineMode = false;
     EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
     DistanceOrigin = {};
 }
@@ -455,7 +457,7 @@ TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
     app::TScrollBox1& box = *form->ScrollBox1;
     box.setHPosition(0);
     box.setVPosition(0);
-    const int inc = app::MapScrollIncrement;
+    const int inc = app::TheSettings().MapScrollIncrement;
     struct Step {
         int key;
         int h, v;  // scroll position after the key
@@ -473,7 +475,7 @@ TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
 
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageUp, Qt::NoModifier));
     EXPECT_EQ(form->ZoomCombo->currentText(), "125");
-    EXPECT_DOUBLE_EQ(app::ZoomPercent, 125);
+    EXPECT_DOUBLE_EQ(app::TheMapSession().ZoomPercent, 125);
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
     EXPECT_EQ(form->ZoomCombo->currentText(), "75");  // a PNG map offers 75 %
@@ -494,10 +496,10 @@ TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
     QCursor::setPos(form->Map3->mapToGlobal(at));
     if (form->Map3->mapFromGlobal(QCursor::pos()) != at) GTEST_SKIP() << "the platform does not move the cursor";
     const std::size_t waypoints = Waypoints().size();
-    app::MapToolMode = 0;
+    app::TheMapSession().MapToolMode = 0;
     EXPECT_FALSE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
     EXPECT_EQ(Waypoints().size(), waypoints);
-    app::MapToolMode = kToolWaypoint;
+    app::TheMapSession().MapToolMode = kToolWaypoint;
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
     ASSERT_EQ(Waypoints().size(), waypoints + 1);
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
@@ -507,17 +509,18 @@ TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
 
 TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
 {
-    const auto saved = std::tuple{app::DefaultEventSymbol, app::DefaultEventSymbolSize, app::EventForeColor,
-                                  app::EventBackColor, app::DefaultFeatureSymbol, app::CommentDefaults};
-    app::DefaultEventSymbol = -2;     // negative: symbol 0
-    app::DefaultEventSymbolSize = 3;  // below 4: 17
-    app::EventForeColor = 0x123456;
-    app::EventBackColor = 0x654321;
-    app::DefaultFeatureSymbol = "anchor.bmp";
-    app::CommentDefaults = {0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2};
+    const auto saved = std::tuple{app::TheSettings().DefaultEventSymbol,   app::TheSettings().DefaultEventSymbolSize,
+                                  app::TheSettings().EventForeColor,       app::TheSettings().EventBackColor,
+                                  app::TheSettings().DefaultFeatureSymbol, app::TheSettings().CommentDefaults};
+    app::TheSettings().DefaultEventSymbol = -2;     // negative: symbol 0
+    app::TheSettings().DefaultEventSymbolSize = 3;  // below 4: 17
+    app::TheSettings().EventForeColor = 0x123456;
+    app::TheSettings().EventBackColor = 0x654321;
+    app::TheSettings().DefaultFeatureSymbol = "anchor.bmp";
+    app::TheSettings().CommentDefaults = {0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2};
     app::ClearEvents();
 
-    app::MapToolMode = kToolEvent;
+    app::TheMapSession().MapToolMode = kToolEvent;
     ClickAt(QPointF(200, 300));
     ASSERT_EQ(app::CountEvents(), 1);
     const data::TEventRec& ev = data::EventTable[1];
@@ -525,17 +528,17 @@ TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
     EXPECT_EQ(ev.SymbolSize, 17);
     EXPECT_EQ(ev.ForeColor, 0x123456);
     EXPECT_EQ(ev.BackColor, 0x654321);
-    EXPECT_EQ(form->StatusText(1), "Events Used : 1 of " + std::to_string(app::EventCapacity));
+    EXPECT_EQ(form->StatusText(1), "Events Used : 1 of " + std::to_string(app::TheSettings().EventCapacity));
 
-    app::MapToolMode = kToolWaypoint;
+    app::TheMapSession().MapToolMode = kToolWaypoint;
     ClickAt(QPointF(250, 300));
     EXPECT_EQ(form->StatusText(2), "Waypoints Used : " + std::to_string(app::CountWaypoints()) + " of " +
-                                       std::to_string(app::WaypointCapacity));
+                                       std::to_string(app::TheSettings().WaypointCapacity));
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
     EXPECT_EQ(wp.Altitude, app::NoAltitude);
     EXPECT_EQ(wp.Description, "");
 
-    app::MapToolMode = kToolMapFeature;
+    app::TheMapSession().MapToolMode = kToolMapFeature;
     ClickAt(QPointF(300, 300));
     const data::MapFeatures& mf = data::MapFeatureTable[2];
     EXPECT_EQ(mf.Name, "MF 2");
@@ -544,16 +547,17 @@ TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
     EXPECT_EQ(mf.TextColor, 0xFFFFFF);
     EXPECT_EQ(mf.FillColor, 0xFF0000);
 
-    app::MapToolMode = kToolMapComment;
+    app::TheMapSession().MapToolMode = kToolMapComment;
     ClickAt(QPointF(350, 300));
     const data::MapComments& mc = data::MapCommentTable[2];
     EXPECT_EQ(mc.Text, "Map Comment 2");
     EXPECT_EQ(std::tuple(mc.TextColor, mc.BoxColor, mc.Code, mc.Width, mc.Height, mc.FontSize, mc.FontStyle),
               std::tuple(0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2));
 
-    std::tie(app::DefaultEventSymbol, app::DefaultEventSymbolSize, app::EventForeColor, app::EventBackColor,
-             app::DefaultFeatureSymbol, app::CommentDefaults) = saved;
-    app::EventsSaved = true;
+    std::tie(app::TheSettings().DefaultEventSymbol, app::TheSettings().DefaultEventSymbolSize,
+             app::TheSettings().EventForeColor, app::TheSettings().EventBackColor,
+             app::TheSettings().DefaultFeatureSymbol, app::TheSettings().CommentDefaults) = saved;
+    app::TheMapSession().EventsSaved = true;
     app::ClearEvents();
 }
 

@@ -48,8 +48,9 @@ protected:
         // made here must not meet an unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
-        app::WaypointsSaved = app::EventsSaved = app::RoutesSaved = true;
-        app::KeepMapObjects = false;
+        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            true;
+        app::TheMapSession().KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
         form->show();
@@ -62,7 +63,7 @@ protected:
     {
         if (NightVisionOn) RestoreNormalColours();
         form.reset();
-        app::MapToolMode = 0;
+        app::TheMapSession().MapToolMode = 0;
         platform::InstallDialogs(nullptr);
     }
     QPoint PanePoint(QPoint image) const
@@ -91,15 +92,15 @@ protected:
 TEST_F(ObjectCommandsUi, ToolButtonsAndMirrorItemsKeepOneModeAndItsCursor)
 {
     ClickButton("bEvent");
-    EXPECT_EQ(app::MapToolMode, kToolEvent);
+    EXPECT_EQ(app::TheMapSession().MapToolMode, kToolEvent);
     EXPECT_TRUE(form->Item("Event1")->isChecked());
     EXPECT_EQ(form->Map3Cursor(), MapToolCursor(kToolEvent));
     form->Item("Waypoint1")->trigger();
-    EXPECT_EQ(app::MapToolMode, kToolWaypoint);
+    EXPECT_EQ(app::TheMapSession().MapToolMode, kToolWaypoint);
     EXPECT_FALSE(form->Button("bEvent")->isChecked());
     EXPECT_TRUE(form->Button("bWaypoint")->isChecked());
     ClickButton("bWaypoint");
-    EXPECT_EQ(app::MapToolMode, 0);
+    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
     EXPECT_EQ(form->Map3Cursor(), 0);
     EXPECT_FALSE(form->Item("Waypoint1")->isChecked());
 }

@@ -46,11 +46,11 @@ protected:
     void SetUp() override
     {
         testsupport::ResetObjectTables();
-        app::SymbolSetName = "";
-        app::SourceDatumIndex = 0;
-        app::MapImageKind = "normal";
-        app::MapImageWidth = 1000;
-        app::MapImageHeight = 800;
+        app::TheSettings().SymbolSetName = "";
+        app::TheMapSession().SourceDatumIndex = 0;
+        app::TheMapSession().MapImageKind = "normal";
+        app::TheMapSession().MapImageWidth = 1000;
+        app::TheMapSession().MapImageHeight = 800;
         namespace cal = mapmaking;
         cal::ClearCalibrationPoints(cal::MaxCalPoints);
         cal::ResetProjectionParams();
@@ -68,7 +68,7 @@ protected:
         layer.reset();
         testsupport::ResetObjectTables();
         for (auto& t : data::TrackTable) data::FreeTrackPoints(t.Head, t.Tail), t = data::TTrackSlot{};
-        app::ZoomPercent = 100;
+        app::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg,
                          const char* lonMin)
@@ -80,7 +80,7 @@ protected:
     }
     void View(double zoom, int sx, int sy)
     {
-        app::ZoomPercent = zoom;
+        app::TheMapSession().ZoomPercent = zoom;
         layer->SetViewport({zoom, sx, sy, kWidth, kHeight});
     }
     // Pane pixel of a position at the current view, from the calibration points.
@@ -316,12 +316,12 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     EXPECT_FALSE(layer->ObjectMouseMove(c + QPoint(4, 0), Qt::LeftButton, Qt::NoModifier));  // no Shift
     EXPECT_TRUE(layer->ObjectMouseMove(c + QPoint(4, 0), Qt::LeftButton, Qt::ShiftModifier));
     layer->DragOver(c + QPoint(40, 60));
-    app::WaypointsSaved = true;
+    app::TheMapSession().WaypointsSaved = true;
     layer->EndDrag(true);
     // New centre: map (1340, 860) -> image (670, 430).
     EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
     EXPECT_NEAR(data::WaypointTable[3].Lat, LatOfImageY(430), 1e-9);
-    EXPECT_FALSE(app::WaypointsSaved);
+    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
     EXPECT_NEAR(DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
     EXPECT_EQ(layer->HitTest(c + QPoint(40, 60)).Slot, 3);
 

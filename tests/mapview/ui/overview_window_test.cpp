@@ -25,8 +25,9 @@ protected:
 
 TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
 {
-    app::MapViewSize = "large";
-    overview.LoadOverviewImage(app::MapFileName, app::MapImageFileName, pane->Renderer());
+    app::TheMapSession().MapViewSize = "large";
+    overview.LoadOverviewImage(app::TheMapSession().MapFileName, app::TheMapSession().MapImageFileName,
+                               pane->Renderer());
     ASSERT_EQ(overview.Thumbnail().size(), QSize(300, 225));
     EXPECT_EQ(overview.size(), QSize(300, 225));
     // The thumbnail is the image reduced four times: the grey frame, then the sea.
@@ -63,7 +64,7 @@ TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
     EXPECT_EQ(shown.pixel(148, 110), qRgb(0, 0, 0));
     wp = data::WayPoints{};
 
-    app::MapViewSize = "small";
+    app::TheMapSession().MapViewSize = "small";
     overview.SetOverviewSize("small");
     EXPECT_EQ(overview.size(), QSize(100, 75));
 }

@@ -39,8 +39,8 @@ protected:
         testsupport::ResetObjectTables();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
-        app::SourceDatumIndex = 0;
-        app::MapImageWidth = 1000, app::MapImageHeight = 800;
+        app::TheMapSession().SourceDatumIndex = 0;
+        app::TheMapSession().MapImageWidth = 1000, app::TheMapSession().MapImageHeight = 800;
         namespace cal = mapmaking;
         cal::ClearCalibrationPoints(cal::MaxCalPoints);
         cal::ResetProjectionParams();
@@ -59,7 +59,7 @@ protected:
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
         testsupport::ResetObjectTables();
-        app::ZoomPercent = 100;
+        app::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
@@ -70,7 +70,7 @@ protected:
     }
     void View(double zoom, int sx, int sy)
     {
-        app::ZoomPercent = zoom;
+        app::TheMapSession().ZoomPercent = zoom;
         layer->SetViewport({zoom, sx, sy, kWidth, kHeight});
     }
     // A shown user set 1 with one point at image pixel (x, y).
@@ -252,7 +252,7 @@ TEST_F(PointSetsPaint, ControlsOfSetOneFollowTheArea)
 
 TEST_F(PointSetsPaint, MapCommentsHiddenAtAndBelowTheCommentZoom)
 {
-    app::MapCommentHideZoom = 49;
+    app::TheMapSession().MapCommentHideZoom = 49;
     data::MapComments& m = data::MapCommentTable[1];
     m.Lat = LatOfImageY(100), m.Lon = LonOfImageX(100);
     m.Text = "x";

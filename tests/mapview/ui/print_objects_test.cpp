@@ -38,12 +38,12 @@ protected:
     {
         testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
-        app::SymbolSetName = "";
-        app::SourceDatumIndex = 0;
-        app::MapImageKind = "normal";
-        app::MapImageWidth = 1000;
-        app::MapImageHeight = 800;
-        app::ZoomPercent = 100;
+        app::TheSettings().SymbolSetName = "";
+        app::TheMapSession().SourceDatumIndex = 0;
+        app::TheMapSession().MapImageKind = "normal";
+        app::TheMapSession().MapImageWidth = 1000;
+        app::TheMapSession().MapImageHeight = 800;
+        app::TheMapSession().ZoomPercent = 100;
         mapmaking::ClearCalibrationPoints(mapmaking::MaxCalPoints);
         mapmaking::ResetProjectionParams();
         mapmaking::MapDatumName = "WGS 84";
@@ -58,7 +58,7 @@ protected:
     {
         testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
-        app::ProgramFolder.clear();
+        app::TheProgramFiles().ProgramFolder.clear();
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
@@ -166,7 +166,7 @@ TEST_F(PrintObjectsTest, FeatureSymbolFilesPrintTheirPixelsScaledInMillimetres)
 {
     // A blue symbol with a red top-left pixel; its pixel (17, 17) names white transparent.
     QTemporaryDir folder;
-    app::ProgramFolder = folder.path().toStdString();
+    app::TheProgramFiles().ProgramFolder = folder.path().toStdString();
     ASSERT_TRUE(QDir(folder.path()).mkdir("symbols"));
     QImage symbol(18, 18, QImage::Format_RGB32);
     symbol.fill(qRgb(0, 0, 255));

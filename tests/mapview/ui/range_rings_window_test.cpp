@@ -20,18 +20,18 @@ TEST(RangeRingsWindow, ChangesApplyAtOnceAndClosingWritesTheSettings)
 {
     app::ResetAllState();
     QTemporaryDir folder;
-    app::ProgramFolder = folder.path().toStdString();
-    app::IniFileName = "trovim.ini";
+    app::TheProgramFiles().ProgramFolder = folder.path().toStdString();
+    app::TheProgramFiles().IniFileName = "trovim.ini";
     int repaints = 0;
     QPointer<mapview::ui::TfmRangeRings> window = new mapview::ui::TfmRangeRings([&] { ++repaints; });
     EXPECT_EQ(repaints, 0);
-    EXPECT_EQ(app::RangeRings.RadiusMetres, 1000.0);
+    EXPECT_EQ(app::TheSettings().RangeRings.RadiusMetres, 1000.0);
 
     window->cRingRadius->setText("2");
     window->cRadiusUnit->setCurrentText("Nautical Miles");
-    EXPECT_DOUBLE_EQ(app::RangeRings.RadiusMetres, 3704.0);
+    EXPECT_DOUBLE_EQ(app::TheSettings().RangeRings.RadiusMetres, 3704.0);
     window->cRingsOn->setChecked(true);
-    EXPECT_TRUE(app::RangeRings.On);
+    EXPECT_TRUE(app::TheSettings().RangeRings.On);
     EXPECT_GT(repaints, 0);
 
     window->close();

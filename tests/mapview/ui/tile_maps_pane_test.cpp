@@ -40,9 +40,9 @@ protected:
         };
         set(1, 0, 0, 2400000, 5600000);
         set(2, width, height, 2400000 + width, 5600000 - height);
-        app::MapImageFileName = image;
-        app::MapName = "sheet";
-        app::MapImageWidth = width, app::MapImageHeight = height;
+        app::TheMapSession().MapImageFileName = image;
+        app::TheMapSession().MapName = "sheet";
+        app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
         data::MapCode = code;
         data::AttachedFileList.clear();
         const std::string map = Path("sheet.map");
@@ -79,7 +79,7 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
     ASSERT_EQ(data::OpenMap(map), data::MapOpened);
     ASSERT_TRUE(images::LoadedImageState().reader);
     EXPECT_EQ(images::LoadedImageState().reader->Kind(), images::ImageKind::NzTopo);
-    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{kCreateMapViewQuestion}) << app::MapFileName;
+    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{kCreateMapViewQuestion}) << app::TheMapSession().MapFileName;
     EXPECT_TRUE(std::filesystem::exists(Path("sheet.mvt")));
     EXPECT_FALSE(std::filesystem::exists(Path("sheet.mvh")));
 

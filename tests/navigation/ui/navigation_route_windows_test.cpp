@@ -66,8 +66,8 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
     window->RouteList->setCurrentRow(0);
     window->cbReverse->setChecked(true);
     window->bSetClick();
-    EXPECT_EQ(app::ActiveRouteNumber, 3);
-    EXPECT_EQ(app::NavTargetWaypoint, 23);
+    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 3);
+    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 23);
     EXPECT_EQ(changes, std::vector<bool>{true});
     delete window.data();
 }
@@ -122,8 +122,8 @@ TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
 
 TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
 {
-    app::SphericalDistances = true;
-    app::NumRouteWaypoints = 50;
+    app::TheMapSession().SphericalDistances = true;
+    app::TheSettings().NumRouteWaypoints = 50;
     data::RouteRecord& r = data::RouteTable[4];
     r.Name = "LINE";
     for (int j = 1; j <= 5; ++j) {
@@ -131,7 +131,7 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
         r.Wprr[j].Name = "P" + std::to_string(j);
         r.Wprr[j].Lon = 0.01 * j;  // 1.1112 km apart along the equator, due east
     }
-    app::ActiveRouteNumber = 4;
+    app::TheSettings().ActiveRouteNumber = 4;
     for (const bool reversed : {false, true}) {
         navigation::NavigationStateOf().ReverseRoute = reversed;
         QPointer<navigation::ui::TfmRouteDetail> window = new navigation::ui::TfmRouteDetail;
@@ -148,7 +148,7 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
         const auto& points = navigation::NavigationStateOf().RoutePoints;
         const std::vector<int> expected = reversed ? std::vector<int>{33, 32, 31, 0} : std::vector<int>{33, 34, 35, 0};
         EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), expected) << reversed;
-        EXPECT_EQ(app::ActiveRouteNumber, 4);
+        EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 4);
         delete window.data();
     }
 }

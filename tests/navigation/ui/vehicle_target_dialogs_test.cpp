@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         InstallVehicleTargets(&targets);
     }
     void TearDown() override
@@ -66,7 +66,8 @@ protected:
     }
     std::string Ini(const char* key) const
     {
-        return platform::ProfileFile(app::ProgramFolder + "/MultiTrack.ini").ReadString("V7", key, "?");
+        return platform::ProfileFile(app::TheProgramFiles().ProgramFolder + "/MultiTrack.ini")
+            .ReadString("V7", key, "?");
     }
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;

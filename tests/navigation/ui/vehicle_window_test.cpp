@@ -36,8 +36,8 @@ protected:
         navigation::ResetMultiTrackState();
         navigation::ui::ForgetSymbolBitmaps();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-        app::ZoomPercent = 100;
-        app::ProgramFolder = folder.string();
+        app::TheMapSession().ZoomPercent = 100;
+        app::TheProgramFiles().ProgramFolder = folder.string();
         std::filesystem::create_directories(folder / "symbols");
         std::filesystem::create_directories(folder / "multitrack");
     }

@@ -49,11 +49,11 @@ struct GisWindowsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
-        app::MapLoaded = app::ImageLoaded = true;
-        app::ReservedWaypointRange = {0, 0};
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        app::TheSettings().ReservedWaypointRange = {0, 0};
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
@@ -220,8 +220,8 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
 {
     std::ofstream(Path("sheet.map")) << "map";
-    app::CurrentMapFile = Path("sheet.map");
-    app::SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    app::TheMapSession().CurrentMapFile = Path("sheet.map");
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
     // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
     const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
     data::MapBorderPointCount = 4;
@@ -273,7 +273,7 @@ TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
     const std::filesystem::path owner = std::filesystem::path(dir.path().toStdString()) / "POIs" / "Transport" / "Shell";
     EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.shp"));
     EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.nic"));
-    EXPECT_TRUE(app::PointsSaved);
+    EXPECT_TRUE(app::TheMapSession().PointsSaved);
 
     dialogs.inputAnswers = {"12"};
     window->ui->bChangePriority->click();

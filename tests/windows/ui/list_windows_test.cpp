@@ -53,11 +53,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
-        app::SymbolSetName = "lei15";
-        app::WaypointCapacity = 1000;
-        app::PositionFormat = "utm";
-        app::AltitudeUnit = "Feet";
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheSettings().SymbolSetName = "lei15";
+        app::TheSettings().WaypointCapacity = 1000;
+        app::TheMapSession().PositionFormat = "utm";
+        app::TheSettings().AltitudeUnit = "Feet";
     }
     void TearDown() override
     {
@@ -214,13 +214,13 @@ TEST_F(ListWindows, EventPropertiesSaveAndDefault)
     EXPECT_EQ(data::EventTable[6].SymbolSize, 17);
     EXPECT_EQ(data::EventTable[6].Symbol, 5);
     EXPECT_EQ(data::EventTable[6].Lat, 48);
-    EXPECT_FALSE(app::EventsSaved);
+    EXPECT_FALSE(app::TheMapSession().EventsSaved);
 
     dialog.bDefaultClick();
-    EXPECT_EQ(app::DefaultEventSymbol, 5);
+    EXPECT_EQ(app::TheSettings().DefaultEventSymbol, 5);
     EXPECT_EQ(app::ReadIniInteger("Events", "Default Event Icon", -1), 5);
     EXPECT_EQ(app::ReadIniInteger("Events", "Default Symbol Size", -1), 17);
-    EXPECT_EQ(app::ReadIniInteger("Events", "Event Fore Color", -1), app::EventForeColor);
+    EXPECT_EQ(app::ReadIniInteger("Events", "Event Fore Color", -1), app::TheSettings().EventForeColor);
     EXPECT_EQ(dialogs.Texts().back(), "Current Settings Saved as the Default");
 }
 
@@ -265,8 +265,8 @@ TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
 
 TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
 {
-    app::DistanceUnit = "Nautical Miles";
-    app::SphericalDistances = true;
+    app::TheSettings().DistanceUnit = "Nautical Miles";
+    app::TheMapSession().SphericalDistances = true;
     Put(2, "South", 10, 20);
     Put(7, "North", 11, 20);
     TfmWpDistance window;
@@ -284,7 +284,7 @@ TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
 
 TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
 {
-    app::SphericalDistances = true;
+    app::TheMapSession().SphericalDistances = true;
     Put(5, "Base", 0.5, 3);
     TfmProjectWp window;
     window.SetWaypoint(5);
@@ -301,7 +301,7 @@ TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
 
 TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
 {
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     Put(4, "Hut", 46, 8);
     data::WaypointTable[4].AttachmentFile = "old.txt";
     TfmWpProperties window;
@@ -341,10 +341,10 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
 
     window.ui->wpFontSize->setValue(12);
     window.bDefaultClick();
-    EXPECT_EQ(app::DefaultWaypointFontSize, 12);
+    EXPECT_EQ(app::TheSettings().DefaultWaypointFontSize, 12);
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Size", -1), 12);
     EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Style", -1), 1);
-    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::WaypointBackColor);
+    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::TheSettings().WaypointBackColor);
 }
 
 TEST_F(ListWindows, MergeEventsPassesTheChosenKeyAndDiscardOption)
@@ -396,7 +396,7 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
     icons.FindForm = [&properties](const std::string& form) -> QWidget* {
         return form == "fmEvProperties" ? &properties : nullptr;
     };
-    app::SymbolSetName = "mlr20";
+    app::TheSettings().SymbolSetName = "mlr20";
     icons.FillSymbolLists();
     EXPECT_EQ(properties.EvIcon->count(), 20);
     EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
@@ -404,8 +404,8 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
 
 TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
 {
-    for (char c = 'A'; c <= 'Z'; ++c) app::WaypointNameChars.set(static_cast<unsigned char>(c));
-    for (char c = '0'; c <= '9'; ++c) app::WaypointNameChars.set(static_cast<unsigned char>(c));
+    for (char c = 'A'; c <= 'Z'; ++c) app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+    for (char c = '0'; c <= '9'; ++c) app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
     TfmAddEditWp dialog;
     for (const char* key : {"a", "7", "#", " ", "b"}) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));

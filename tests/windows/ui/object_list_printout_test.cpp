@@ -27,10 +27,10 @@ protected:
     {
         app::ResetAllState();
         testsupport::ResetObjectTables();
-        app::LatLonFormat = "d";
-        app::WaypointCapacity = 1000;
-        app::EventCapacity = 1000;
-        options.datum = app::SourceDatumIndex;
+        app::TheMapSession().LatLonFormat = "d";
+        app::TheSettings().WaypointCapacity = 1000;
+        app::TheSettings().EventCapacity = 1000;
+        options.datum = app::TheMapSession().SourceDatumIndex;
     }
     void TearDown() override
     {
@@ -88,7 +88,7 @@ TEST_F(ObjectListPrintoutTest, WaypointListColumnsAndFeatureWaypoints)
         << text;
 
     options.altitude = options.description = false;
-    app::AltitudeUnit = "Meters";
+    app::TheSettings().AltitudeUnit = "Meters";
     const std::string narrow = Print(PrintWaypointList).first;
     EXPECT_EQ(narrow.find("Description"), std::string::npos);
     EXPECT_EQ(narrow.find("Alt("), std::string::npos);

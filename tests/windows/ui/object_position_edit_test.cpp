@@ -38,9 +38,9 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::ProgramFolder = folder.string();
-        app::IniFileName = "trovim.ini";
-        app::SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        app::TheProgramFiles().ProgramFolder = folder.string();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
+        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     }
     // Runs act on the next modal dialog of the class, as the user would while it shows.
     template <class Dialog>

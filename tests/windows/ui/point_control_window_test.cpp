@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::InitPointSetLists();
     }

@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override { app::ResetAllState(); }
     QTemporaryDir dir;

@@ -31,10 +31,10 @@ protected:
         app::ResetAllState();
         platform::InstallDialogs(&dialogs);
         for (auto& r : data::RouteTable) r = data::RouteRecord{};
-        app::NumRoutes = 20;
-        app::NumRouteWaypoints = 255;
-        app::DistanceUnit = "Nautical Miles";
-        app::MapName = "Test map";
+        app::TheSettings().NumRoutes = 20;
+        app::TheSettings().NumRouteWaypoints = 255;
+        app::TheSettings().DistanceUnit = "Nautical Miles";
+        app::TheMapSession().MapName = "Test map";
     }
     void TearDown() override
     {

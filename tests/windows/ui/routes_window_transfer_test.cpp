@@ -34,11 +34,11 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
         app::SetWaitHook(nullptr);
-        app::SerialDriver = 1;
-        app::GpsDatumIndex = app::SourceDatumIndex;
-        app::WaypointNameLength = 10;
-        app::NumRoutes = 3;
-        app::NumRouteWaypoints = 50;
+        app::TheSettings().SerialDriver = 1;
+        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        app::TheSettings().WaypointNameLength = 10;
+        app::TheSettings().NumRoutes = 3;
+        app::TheSettings().NumRouteWaypoints = 50;
         gps::ResetGarminLinkState();
         gps::ResetLowranceLinkState();
         for (int w = 1; w <= 4; ++w) {
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         RoutesWindowTransferTest::SetUp();
-        app::GpsMake = "garmin";
+        app::TheSettings().GpsMake = "garmin";
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
     sim::GarminReceiver receiver{sim::ModernProduct()};
@@ -165,7 +165,7 @@ protected:
     void SetUp() override
     {
         RoutesWindowTransferTest::SetUp();
-        app::GpsMake = "lowrance";
+        app::TheSettings().GpsMake = "lowrance";
         receiver.routes = 3;
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
@@ -207,7 +207,7 @@ TEST_F(RoutesWindowTransferTest, MakesWithoutRouteTransfersSayNotAvailable)
 {
     for (const char* make : {"", "sim"}) {
         SCOPED_TRACE(make);
-        app::GpsMake = make;
+        app::TheSettings().GpsMake = make;
         Fill(1, {1, 2});
         auto window = Editor(0);
         dialogs.messageAnswers = {ModalResult::Yes};

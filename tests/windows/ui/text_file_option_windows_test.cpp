@@ -36,8 +36,8 @@ struct TextFileWindowsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         data::ResetTextFileState();
     }
     void TearDown() override

@@ -23,12 +23,12 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::InitTrackLists();
-        app::SphericalDistances = true;
-        app::DistanceUnit = "Kilometers";
+        app::TheMapSession().SphericalDistances = true;
+        app::TheSettings().DistanceUnit = "Kilometers";
     }
     void TearDown() override
     {

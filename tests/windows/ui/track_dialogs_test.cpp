@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::ProgramFolder = dir.path().toStdString();
-        app::IniFileName = "trovim.ini";
+        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        app::TheProgramFiles().IniFileName = "trovim.ini";
         data::InitTrackLists();
         data::TrackTable[2].TrackName = "RIDGE";
         data::AddTrackPoint(2, 1, 45000, -777, 10, 50);
