@@ -188,7 +188,9 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
             got = app::UserFilesFolder({c.preferred[0], c.preferred[1]});
         EXPECT_EQ(got, c.expected) << c.preferred[0];
     }
-    if (::geteuid() != 0) EXPECT_EQ(app::UserFilesFolder({readOnly}), data);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(app::UserFilesFolder({readOnly}), data);
+    }
     ::chmod(readOnly.c_str(), 0755);
     platform::SetUserConfigFolder("");
 }
