@@ -2,13 +2,15 @@
 // handler of driver 2.
 #include "gps/line_assembler.h"
 
+#include "gps/garmin_link.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace gps {
 
 namespace {
-constexpr unsigned char kLf = 10, kDle = 16, kEtx = 3;
+constexpr unsigned char kLf = 10;
 }
 
 void LineAssembler::Reset()

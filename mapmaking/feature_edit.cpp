@@ -9,6 +9,7 @@
 #include "data/track_store.h"
 #include "geodesy/lowrance_mercator.h"
 #include "mapmaking/cell_clipping.h"
+#include "mapmaking/import_support.h"
 #include "data/map_pixel.h"
 #include "data/polygons.h"
 #include "mapmaking/feature_edit_state.h"
@@ -28,8 +29,6 @@ namespace mapmaking {
 namespace {
 
 constexpr int kEditTrack = 1, kSaveCopy = 74, kProcessCopy = 29;
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 bool PathExists(const std::string& path)
 {

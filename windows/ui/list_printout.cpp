@@ -23,7 +23,7 @@ using mapview::TPrintObject;
 constexpr float kNext = TPrintObject::kNextLine, kSame = TPrintObject::kSameLine;
 constexpr float kRuleEnd = 17.0f;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // One position as the lists print it: zone, then latitude and longitude or easting and
 // northing (both empty in a Maidenhead grid, whose locator is the zone).
@@ -39,17 +39,17 @@ PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon
         std::string zone = "--";
         double easting = 0, northing = 0;
         geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, o.datum);
-        t.zone = Q(zone);
+        t.zone = FromUtf8(zone);
         if (app::TheMapSession().PositionFormat != "mh") {
-            t.first = Q(app::FormatFixed(easting, 8, 0)).trimmed();
-            t.second = Q(app::FormatFixed(northing, 8, 0)).trimmed();
+            t.first = FromUtf8(app::FormatFixed(easting, 8, 0)).trimmed();
+            t.second = FromUtf8(app::FormatFixed(northing, 8, 0)).trimmed();
         }
         return t;
     }
     auto text = [](double v) -> QString {
-        if (app::TheMapSession().LatLonFormat == "d") return Q(app::FormatFixed(v, 10, 6));
-        if (app::TheMapSession().LatLonFormat == "dm") return Q(app::FormatDegMin4(v));
-        if (app::TheMapSession().LatLonFormat == "dms") return Q(app::FormatDegMinSec(v));
+        if (app::TheMapSession().LatLonFormat == "d") return FromUtf8(app::FormatFixed(v, 10, 6));
+        if (app::TheMapSession().LatLonFormat == "dm") return FromUtf8(app::FormatDegMin4(v));
+        if (app::TheMapSession().LatLonFormat == "dms") return FromUtf8(app::FormatDegMinSec(v));
         return {};
     };
     t.first = text(lat);
@@ -69,12 +69,12 @@ QString SecondHeading(bool grid)
 
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
-    return {{"Map Name", Q(app::TheMapSession().MapName).left(53)},
-            {"Map File", Q(app::TheMapSession().MapFileName)},
+    return {{"Map Name", FromUtf8(app::TheMapSession().MapName).left(53)},
+            {"Map File", FromUtf8(app::TheMapSession().MapFileName)},
             {"", ""},
             {"Datum", QString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
-            {fileCaption, Q(fileName)},
+            {fileCaption, FromUtf8(fileName)},
             {"", ""}};
 }
 
@@ -180,7 +180,7 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
             altitude =
                 QString::number(app::TheSettings().AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
         }
-        row({QString::number(slot), Q(wp.Name), p.zone, p.first, p.second, altitude, Q(wp.Description)});
+        row({QString::number(slot), FromUtf8(wp.Name), p.zone, p.first, p.second, altitude, FromUtf8(wp.Description)});
         Status("Waypoint " + std::to_string(slot) + " Printed");
     }
     print.AdvanceLine();
@@ -195,8 +195,8 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
         const PositionTexts p = PositionColumns(o, feature.Lat, feature.Lon);
         const bool none = feature.WaypointNumber == -1;
-        row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : Q(feature.WaypointName), p.zone,
-             p.first, p.second, "", Q(feature.Name)});
+        row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : FromUtf8(feature.WaypointName),
+             p.zone, p.first, p.second, "", FromUtf8(feature.Name)});
         Status("Map Feature Waypoint " + std::to_string(f) + " Printed");
     }
     PrintRowsRule(print);
@@ -274,11 +274,11 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                                              {"Mag Bearing", 14.8f}};
     if (!print.BeginPrintJob("Route List")) return;
     PrintListPageStart(print, "Route List",
-                       {{"Map Name", Q(app::TheMapSession().MapName).left(53)},
-                        {"Map File", Q(app::TheMapSession().MapFileName)},
+                       {{"Map Name", FromUtf8(app::TheMapSession().MapName).left(53)},
+                        {"Map File", FromUtf8(app::TheMapSession().MapFileName)},
                         {"", ""},
-                        {"Route File", Q(app::TheMapSession().RouteFileName)},
-                        {"Waypoint File", Q(app::TheMapSession().WaypointFileName)},
+                        {"Route File", FromUtf8(app::TheMapSession().RouteFileName)},
+                        {"Waypoint File", FromUtf8(app::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);
@@ -290,13 +290,13 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         for (int p = 1; p <= std::min(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
             if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
             const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
-            if (point.WaypointNumber == 0 && Q(point.Name).trimmed().isEmpty()) continue;
+            if (point.WaypointNumber == 0 && FromUtf8(point.Name).trimmed().isEmpty()) continue;
             if (p == 1) {
                 print.PrintText(QString::number(number), 0, kSame);
-                print.PrintText(Q(route.Name), 1.1f, kSame);
+                print.PrintText(FromUtf8(route.Name), 1.1f, kSame);
             }
             print.PrintText(QString::number(point.WaypointNumber), 4.9f, kSame);
-            print.PrintText(Q(point.Name), 6.8f, kSame);
+            print.PrintText(FromUtf8(point.Name), 6.8f, kSame);
             if (previous) {
                 const double leg = app::DistanceInUnit(app::TheSettings().DistanceUnit, previous->Lat, previous->Lon,
                                                        point.Lat, point.Lon);
@@ -304,15 +304,15 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                 const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
                 const double magnetic = app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,
                                                                    mapmaking::ManualMagneticVariation());
-                print.PrintText(Q(app::FormatFixed(leg, 10, 3)), 9.6f, kSame);
-                print.PrintText(Q(app::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
-                print.PrintText(magnetic == -777 ? "---" : Q(app::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
+                print.PrintText(FromUtf8(app::FormatFixed(leg, 10, 3)), 9.6f, kSame);
+                print.PrintText(FromUtf8(app::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
+                print.PrintText(magnetic == -777 ? "---" : FromUtf8(app::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
             }
             print.AdvanceLine();
             previous = &point;
         }
         if (total > 0) {
-            print.PrintText(Q(app::FormatFixed(total, 10, 3)), 9.6f, kSame);
+            print.PrintText(FromUtf8(app::FormatFixed(total, 10, 3)), 9.6f, kSame);
             print.PrintText("Total Distance", 6.5f, kSame);
             print.AdvanceLine();
         }

@@ -1,0 +1,28 @@
+# trovim_add_test_suites(target [ENVIRONMENT var=value...]): one ctest test per gtest
+# suite of the test program, named "<Suite>.*" and run as `<program> --gtest_filter=<Suite>.*`.
+# A process per single test would start the program (and, for window tests, Qt) once for
+# every test and set up each suite's shared data again for each of its tests; most of the
+# test time went there. The suites are listed when ctest starts, from the built program,
+# so added tests need no new configure.
+set(TROVIM_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
+
+function(trovim_add_test_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(program [==[$<TARGET_FILE:${target}>]==])
+set(tests_file [==[${base}_tests.cmake]==])
+if(NOT EXISTS \"\${program}\")
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+  return()
+endif()
+if(NOT EXISTS \"\${tests_file}\" OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${program}\")
+  set(PROGRAM \"\${program}\")
+  set(TESTS_FILE \"\${tests_file}\")
+  set(ENVIRONMENT [==[${arg_ENVIRONMENT}]==])
+  include([==[${TROVIM_LIST_SUITES_SCRIPT}]==])
+endif()
+include(\"\${tests_file}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
