@@ -1,15 +1,15 @@
-// The installed receiver link host.
+// The installedLink receiver link host.
 #include "gps/receiver_link_host.h"
 
 namespace gps {
 
 namespace {
-IdleReceiverLinkHost idleHost;
-ReceiverLinkHost* installed = nullptr;
+IdleReceiverLinkHost idleLink;
+ReceiverLinkHost* installedLink = nullptr;
 }  // namespace
 
-void InstallReceiverLinkHost(ReceiverLinkHost* host) { installed = host; }
+void InstallReceiverLinkHost(ReceiverLinkHost* host) { installedLink = host; }
 
-ReceiverLinkHost& ReceiverLinkHostOf() { return installed ? *installed : idleHost; }
+ReceiverLinkHost& ReceiverLinkHostOf() { return installedLink ? *installedLink : idleLink; }
 
 }  // namespace gps
