@@ -539,8 +539,8 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         DragMapMove(*this, at);
     }
     const QPoint image = ImagePixel(p);
-    app::CursorImageX = image.x();
-    app::CursorImageY = image.y();
+    app::Startup().CursorImageX = image.x();
+    app::Startup().CursorImageY = image.y();
     if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())

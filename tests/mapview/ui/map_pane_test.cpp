@@ -438,10 +438,10 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     // A press on an object makes it the origin and takes the old line away.
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().front())];
     const QPoint onWaypoint = PanePoint(*pane, ExpectedImagePixel(wp.Lat, wp.Lon));
-    EXPECT_NE(app::CursorLine.Lat1, 0.0);
+    EXPECT_NE(app::Startup().CursorLine.Lat1, 0.0);
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, onWaypoint);
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, onWaypoint);
-    EXPECT_EQ(app::CursorLine.Lat1, 0.0);
+    EXPECT_EQ(app::Startup().CursorLine.Lat1, 0.0);
     EXPECT_NEAR(DistanceOrigin.Lat, wp.Lat, 1e-9);
 
     // Turned off, the line goes with the next repaint.
