@@ -54,13 +54,13 @@ constexpr int TenDegreeIndex = 16, ThirtyDegreeIndex = 18;
 void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double bottomLat, double rightLon)
 {
     ClearCalibrationPoints(MaxCalPoints);
-    CalPoints[1].x = "0";
-    CalPoints[1].y = "0";
-    SetPointPosition(CalPoints[1], topLat, leftLon);
-    CalPoints[2].x = std::to_string(w);
-    CalPoints[2].y = std::to_string(h);
-    SetPointPosition(CalPoints[2], bottomLat, rightLon);
-    MapProjectionName = "Latitude/Longitude";
+    Calibration().CalPoints[1].x = "0";
+    Calibration().CalPoints[1].y = "0";
+    SetPointPosition(Calibration().CalPoints[1], topLat, leftLon);
+    Calibration().CalPoints[2].x = std::to_string(w);
+    Calibration().CalPoints[2].y = std::to_string(h);
+    SetPointPosition(Calibration().CalPoints[2], bottomLat, rightLon);
+    Calibration().MapProjectionName = "Latitude/Longitude";
     CalculateMapCalibration();
 }
 
@@ -94,7 +94,8 @@ void InitBlankMapState()
     data::MapCode.clear();
 
     app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
-    MapDatumName = app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
+    Calibration().MapDatumName =
+        app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     data::ConvertKeptObjectsToMapDatum();
 
@@ -102,7 +103,7 @@ void InitBlankMapState()
     app::TheMapSession().MapImageFileName.clear();
     // The previous map's open position must not scroll the blank map.
     data::MapOpenX = data::MapOpenY = 0;
-    MapMagVariationText = {};
+    Calibration().MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
     images::LoadMapImage("newblank", true, 0);

@@ -75,16 +75,19 @@ std::string ParamField(double v, int width, int decimals)
 std::string ProjectionLine()
 {
     std::string line = "Projection Setup,";
-    line += ParamField(cal::ProjOriginLat, 16, 9) + ",";
-    line += ParamField(cal::ProjCentralMeridian, 16, 9) + ",";
-    line += ParamField(cal::ProjScaleFactor, 16, 9) + ",";
-    line += ParamField(cal::ProjFalseEasting, 16, 2) + ",";
-    line += ParamField(cal::ProjFalseNorthing, 16, 2) + ",";
-    line += ParamField(cal::ProjStdParallel1, 16, 9) + ",";
-    line += ParamField(cal::ProjStdParallel2, 16, 9) + ",";
-    line += ParamField(cal::ProjHeight, 12, 0) + ",";
-    line += (cal::ProjSatellite == 777 ? std::string() : std::to_string(cal::ProjSatellite)) + ",";
-    line += cal::ProjPath == 777 ? std::string() : std::to_string(cal::ProjPath);
+    line += ParamField(geodesy::MapProjection().ProjOriginLat, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjCentralMeridian, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjScaleFactor, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjFalseEasting, 16, 2) + ",";
+    line += ParamField(geodesy::MapProjection().ProjFalseNorthing, 16, 2) + ",";
+    line += ParamField(geodesy::MapProjection().ProjStdParallel1, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjStdParallel2, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjHeight, 12, 0) + ",";
+    line += (geodesy::MapProjection().ProjSatellite == 777 ? std::string()
+                                                           : std::to_string(geodesy::MapProjection().ProjSatellite)) +
+            ",";
+    line +=
+        geodesy::MapProjection().ProjPath == 777 ? std::string() : std::to_string(geodesy::MapProjection().ProjPath);
     return line;
 }
 
@@ -463,13 +466,13 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     if (c2 != std::string::npos) MapCode = app::Truncated(codeLine.substr(c2 + 1), 60);
 
     const std::string datumLine = lines.Take();
-    cal::MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
+    cal::Calibration().MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
     app::TheMapSession().ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
     app::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
     app::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
     app::TheMapSession().ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
     geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::Calibration().MapDatumName);
     ConvertKeptObjectsToMapDatum();
 
     const std::string scaleLine = lines.Take();
@@ -482,13 +485,13 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     lines.Take();
 
     const std::string variationLine = lines.Take();
-    cal::MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
-    cal::MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
-    cal::MapMagVariationText.hemisphere = app::Truncated(
+    cal::Calibration().MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
+    cal::Calibration().MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
+    cal::Calibration().MapMagVariationText.hemisphere = app::Truncated(
         app::TranslateEWToLocal(GetCommaField(variationLine, 4, app::ResourceString("W"))), 10);
 
     const std::string projectionLine = lines.Take();
-    cal::MapProjectionName = OldProjectionName(projectionLine);
+    cal::Calibration().MapProjectionName = OldProjectionName(projectionLine);
     mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
     mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
     app::TheMapSession().UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
@@ -500,7 +503,7 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     while (lines.Next(line)) {
         const std::string first = GetCommaField(line, 1, "");
         if (first.substr(0, 10) == "Map Featur") break;
-        if (first.rfind("Point", 0) == 0) ReadCalPointLine(line, cal::CalPoints, MapScaleFactor);
+        if (first.rfind("Point", 0) == 0) ReadCalPointLine(line, cal::Calibration().CalPoints, MapScaleFactor);
         else if (first.rfind("Projection", 0) == 0) ReadProjectionSetupLine(line, geodesy::MapProjection());
     }
 }
@@ -578,17 +581,19 @@ std::string FormatMapFile()
     add(app::TheMapSession().MapName);
     add(app::TheMapSession().MapImageFileName);
     add(app::Truncated("1 ,Map Code," + MapCode, 72));
-    add(cal::MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
+    add(cal::Calibration().MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
         Real(app::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
         Real(app::TheMapSession().AutoShiftLonSeconds, 9, 4) + "," + app::TheMapSession().ShiftEllipsoidName);
     add("Reserved 1");
     add("Reserved 2");
-    add("Magnetic Variation," + app::CommaToPoint(cal::MapMagVariationText.degrees) + "," +
-        app::CommaToPoint(cal::MapMagVariationText.minutes) + "," +
-        app::TranslateEWToCanonical(cal::MapMagVariationText.hemisphere));
-    add("Map Projection," + cal::MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) + ",AutoCalOnly," +
-        YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," + YesNo(app::TheMapSession().UseChartPolynomial));
-    for (int n = 1; n <= cal::MaxCalPoints; ++n) add(PointLine(n, cal::CalPoints[static_cast<std::size_t>(n)]));
+    add("Magnetic Variation," + app::CommaToPoint(cal::Calibration().MapMagVariationText.degrees) + "," +
+        app::CommaToPoint(cal::Calibration().MapMagVariationText.minutes) + "," +
+        app::TranslateEWToCanonical(cal::Calibration().MapMagVariationText.hemisphere));
+    add("Map Projection," + cal::Calibration().MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) +
+        ",AutoCalOnly," + YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," +
+        YesNo(app::TheMapSession().UseChartPolynomial));
+    for (int n = 1; n <= cal::MaxCalPoints; ++n)
+        add(PointLine(n, cal::Calibration().CalPoints[static_cast<std::size_t>(n)]));
     add(ProjectionLine());
 
     add("Map Feature = MF ; Map Comment = MC     These follow if they exist");

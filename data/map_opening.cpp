@@ -336,14 +336,14 @@ void ResetToBlankMap()
     MapViewHooks().SetZoomText("100");
     MapCode.clear();
     app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
-    mapmaking::MapDatumName =
+    mapmaking::Calibration().MapDatumName =
         app::Truncated(DatumNameOf(app::TheMapSession().BlankMapDatumIndex), mapmaking::MapDatumNameLength);
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     ConvertKeptObjectsToMapDatum();
     app::TheMapSession().MapName = app::ResourceString("Blank Map");
     app::TheMapSession().MapImageFileName.clear();
     MapOpenX = MapOpenY = 0;  // the previous map's open position must not scroll the blank map
-    mapmaking::MapMagVariationText = {};
+    mapmaking::Calibration().MapMagVariationText = {};
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);

@@ -426,8 +426,8 @@ void SaveCalibratedMap()
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
     if (newCalibration) {
-        app::WriteIniString("Maps", "Last Map Datum", MapDatumName);
-        app::WriteIniString("Maps", "Last Map Projection", MapProjectionName);
+        app::WriteIniString("Maps", "Last Map Datum", Calibration().MapDatumName);
+        app::WriteIniString("Maps", "Last Map Projection", Calibration().MapProjectionName);
     }
     installedWindows->RefreshMap();
     data::MakeProgramFolderCurrent();
@@ -484,7 +484,7 @@ bool CalibrationFixedByChart()
 {
     if (!MapAutoCalOnly) return false;
     for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
-        if (!app::IsBlank(CalPoints[static_cast<std::size_t>(k)].x)) return true;
+        if (!app::IsBlank(Calibration().CalPoints[static_cast<std::size_t>(k)].x)) return true;
     return false;
 }
 

@@ -212,7 +212,7 @@ void ResetMapStateForImport()
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0;
     app::TheMapSession().ShiftDatumName.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
-    MapMagVariationText = {"", "", "E"};
+    Calibration().MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
     data::AttachedFileList.clear();
 }
@@ -229,7 +229,7 @@ void SetGridCorners(int width, int height, double west, double north, double eas
         data::MapBorderX[k] = xs[i];
         data::MapBorderY[k] = ys[i];
         toLatLon(es[i], ns[i], app::TheMapSession().SourceDatumIndex, data::MapBorderLat[k], data::MapBorderLon[k]);
-        TCalPoint& p = CalPoints[k];
+        TCalPoint& p = Calibration().CalPoints[k];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);
         p.zone.clear();

@@ -164,14 +164,15 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
         data::MapBorderLon[k] = lon;
         data::MapBorderX[k] = x;
         data::MapBorderY[k] = y;
-        CalPoints[k].x = std::to_string(x);
-        CalPoints[k].y = std::to_string(y);
-        SetCalPointLatLon(CalPoints[k], lats[i], lon);
+        Calibration().CalPoints[k].x = std::to_string(x);
+        Calibration().CalPoints[k].y = std::to_string(y);
+        SetCalPointLatLon(Calibration().CalPoints[k], lats[i], lon);
     }
-    MapDatumName = MaptechDatumName(h.datum);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    MapProjectionName = MaptechProjectionName(h.projection);
-    if (MapProjectionName == "Polyconic (American)") ProjCentralMeridian = -h.polyconicMeridian / 60.0;
+    Calibration().MapDatumName = MaptechDatumName(h.datum);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    Calibration().MapProjectionName = MaptechProjectionName(h.projection);
+    if (Calibration().MapProjectionName == "Polyconic (American)")
+        geodesy::MapProjection().ProjCentralMeridian = -h.polyconicMeridian / 60.0;
     CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
     app::ClearMapObjectLists();

@@ -605,7 +605,7 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
     // The calibration: projection, parameters and fit, and for a chart, whose own
     // polynomials keep their state inside the chart reader, where its corners lie.
     const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-    key.Add(mapmaking::MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
+    key.Add(mapmaking::Calibration().MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
             p.ProjFalseEasting, p.ProjFalseNorthing, p.ProjStdParallel1, p.ProjStdParallel2, p.ProjHeight,
             p.ProjSatellite, p.ProjPath, p.MapUtmCentralMeridian);
     const mapmaking::CalibrationFit& f = mapmaking::Calibration().Fit;

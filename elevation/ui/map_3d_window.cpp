@@ -173,7 +173,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
     in.MapName = app::TheMapSession().MapName;
     in.MapFileName = app::TheMapSession().MapFileName;
     in.MapImageFile = app::TheMapSession().MapImageFileName;
-    in.MapDatumName = mapmaking::MapDatumName;
+    in.MapDatumName = mapmaking::Calibration().MapDatumName;
     in.ImageWidth = app::TheMapSession().MapImageWidth;
     in.ImageHeight = app::TheMapSession().MapImageHeight;
     in.PositionFormat = app::TheMapSession().PositionFormat;

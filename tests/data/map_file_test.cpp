@@ -84,9 +84,9 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
 
     EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
     EXPECT_EQ(MapCode, "ABC");
-    EXPECT_EQ(cal::CalibrationFitType, '2');
-    EXPECT_FALSE(cal::CalPoints[3].include);
-    EXPECT_EQ(cal::CalPoints[3].zone, "32U");
+    EXPECT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
+    EXPECT_FALSE(cal::Calibration().CalPoints[3].include);
+    EXPECT_EQ(cal::Calibration().CalPoints[3].zone, "32U");
     EXPECT_EQ(MapFeatureTable[1].Name, "Lake, North");
     EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
     EXPECT_EQ(MapFeatureTable[1].AttachedFile, "notes.txt");
@@ -151,29 +151,29 @@ TEST(MapFile, OlderFormsAndTableLimits)
     MapCode = "kept";
     ASSERT_TRUE(ReadMapFile(Fixtures + "old_form.map", ""));
 
-    EXPECT_EQ(cal::MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(cal::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
     EXPECT_EQ(MapCode, "kept");  // line 4 with one comma leaves the code
-    EXPECT_EQ(cal::MapDatumName, "European 1950");
-    EXPECT_EQ(cal::MapMagVariationText.hemisphere, "W");
+    EXPECT_EQ(cal::Calibration().MapDatumName, "European 1950");
+    EXPECT_EQ(cal::Calibration().MapMagVariationText.hemisphere, "W");
     EXPECT_TRUE(cal::MapPolyCal);  // from the later MCPC line
     // MSF 2: pixels halved, halves to even.
-    EXPECT_EQ(cal::CalPoints[1].x, "200");
-    EXPECT_EQ(cal::CalPoints[1].y, "150");
-    EXPECT_EQ(cal::CalPoints[1].zone, "33U");
-    EXPECT_EQ(cal::CalPoints[1].utmns, "N");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].x, "200");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].y, "150");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].zone, "33U");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].utmns, "N");
     // An all-zero UTM point is no point.
-    EXPECT_EQ(cal::CalPoints[2].x, "");
-    EXPECT_EQ(cal::CalPoints[2].easting, "");
+    EXPECT_EQ(cal::Calibration().CalPoints[2].x, "");
+    EXPECT_EQ(cal::Calibration().CalPoints[2].easting, "");
     // DEG form: numbers as short general texts.
-    EXPECT_EQ(cal::CalPoints[3].latdeg, "47");
-    EXPECT_EQ(cal::CalPoints[3].latmin, "30.123457");
-    EXPECT_EQ(cal::CalPoints[3].longmin, "15.5");
-    EXPECT_EQ(cal::CalPoints[3].longew, "E");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].latdeg, "47");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].latmin, "30.123457");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].longmin, "15.5");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].longew, "E");
     // "EX" is not "ex".
-    EXPECT_TRUE(cal::CalPoints[4].include);
-    EXPECT_FALSE(cal::CalPoints[5].include);
-    EXPECT_EQ(cal::ProjOriginLat, 1);
-    EXPECT_EQ(cal::ProjPath, 10);
+    EXPECT_TRUE(cal::Calibration().CalPoints[4].include);
+    EXPECT_FALSE(cal::Calibration().CalPoints[5].include);
+    EXPECT_EQ(geodesy::MapProjection().ProjOriginLat, 1);
+    EXPECT_EQ(geodesy::MapProjection().ProjPath, 10);
     // The MM1A neat line with the one valid MMPXY on top; the count of 150 was skipped.
     EXPECT_EQ(MapBorderPointCount, 4);
     EXPECT_EQ(MapBorderX[2], 200);  // 400 / 2

@@ -71,7 +71,7 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
         EXPECT_EQ(data::MapCode, part.code);
         EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("NZ260.NZT"));
         EXPECT_EQ(app::TheMapSession().MapName, "NZ260.NZT");
-        EXPECT_EQ(MapDatumName, "Geodetic Datum 1949");
+        EXPECT_EQ(Calibration().MapDatumName, "Geodetic Datum 1949");
 
         // Pixels are 10 m from the map code's top-left corner.
         const double e0 = std::atof(part.code + 8);

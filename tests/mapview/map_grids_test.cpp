@@ -55,12 +55,12 @@ protected:
     // A lat/lon map: pixel (x, y) at lon = left + x * step, lat = top - y * step.
     static void LatLonMap(double left, double top, double step)
     {
-        cal::MapProjectionName = "Latitude/Longitude";
-        cal::CalibrationFitType = '2';
-        cal::CalLeftEasting = left;
-        cal::CalTopNorthing = top;
-        cal::CalEastingPerPixel = step;
-        cal::CalNorthingPerPixel = -step;
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().Fit.CalibrationFitType = '2';
+        cal::Calibration().Fit.CalLeftEasting = left;
+        cal::Calibration().Fit.CalTopNorthing = top;
+        cal::Calibration().Fit.CalEastingPerPixel = step;
+        cal::Calibration().Fit.CalNorthingPerPixel = -step;
         BuildGridClipPolygon(false, true);
     }
     FixedMeasure measure;
@@ -104,13 +104,13 @@ TEST_F(MapGrids, UtmLinesOnLatLonMapAgreeWithProj)
 TEST_F(MapGrids, LatLonLinesOnUtmMapAgreeWithProj)
 {
     // A "(UTM)" map: the TM plane without false easting, 50 m pixels, zone 32.
-    cal::MapProjectionName = "(UTM)";
+    cal::Calibration().MapProjectionName = "(UTM)";
     geodesy::MapProjection().MapUtmCentralMeridian = 9;
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = -40000;
-    cal::CalTopNorthing = 5350000;
-    cal::CalEastingPerPixel = 50;
-    cal::CalNorthingPerPixel = -50;
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = -40000;
+    cal::Calibration().Fit.CalTopNorthing = 5350000;
+    cal::Calibration().Fit.CalEastingPerPixel = 50;
+    cal::Calibration().Fit.CalNorthingPerPixel = -50;
     BuildGridClipPolygon(false, true);
     app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;

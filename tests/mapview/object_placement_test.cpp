@@ -170,7 +170,7 @@ protected:
     void TearDown() override
     {
         for (auto* p : points) delete p;
-        mapmaking::CalibrationFitType = '0';
+        mapmaking::Calibration().Fit.CalibrationFitType = '0';
         app::TheMapSession().ZoomPercent = 100;
     }
     data::TTrackPointRec* Chain(const std::vector<std::pair<double, double>>& latLon, std::vector<int> starts = {})
@@ -233,12 +233,12 @@ TEST_F(TrackPolygons, AreaAcrossZonesUsesFullResolutionPixelsAtAnyZoom)
 {
     // Per-axis calibration: 1000 pixels per degree east, 800 per degree south from 50 N 10 E.
     namespace cal = mapmaking;
-    cal::MapProjectionName = "Latitude/Longitude";
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = 10;
-    cal::CalTopNorthing = 50;
-    cal::CalEastingPerPixel = 0.001;
-    cal::CalNorthingPerPixel = -0.00125;
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = 10;
+    cal::Calibration().Fit.CalTopNorthing = 50;
+    cal::Calibration().Fit.CalEastingPerPixel = 0.001;
+    cal::Calibration().Fit.CalNorthingPerPixel = -0.00125;
     app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     app::TheMapSession().MapImageKind = "normal";
     // 11.95 .. 12.05 E crosses the zone 32/33 boundary: 100 x 80 image pixels.

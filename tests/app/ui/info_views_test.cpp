@@ -22,8 +22,8 @@ class InfoViewsTest : public SettingsFolderTest {
 protected:
     void TearDown() override
     {
-        mapmaking::MapMagVariationText = {};
-        mapmaking::MapProjectionName.clear();
+        mapmaking::Calibration().MapMagVariationText = {};
+        mapmaking::Calibration().MapProjectionName.clear();
         data::MapMetresPerPixelX = 0;
         SettingsFolderTest::TearDown();
     }
@@ -57,7 +57,7 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     EXPECT_EQ(Detail(rows, "Image Details"), "Width : 800     Height : 600     Meters/Pixel : 2.500000");
 
     // Minutes only, and the automatic shift datum.
-    mapmaking::MapMagVariationText = {" ", "30", "W"};
+    mapmaking::Calibration().MapMagVariationText = {" ", "30", "W"};
     TheMapSession().SourceDatumIndex = geodesy::UserDatumIndex;
     TheMapSession().ShiftDatumName = "Tokyo";
     TheMapSession().ShiftEllipsoidName = "Bessel 1841";

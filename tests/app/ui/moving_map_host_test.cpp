@@ -198,13 +198,13 @@ TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
     Start();
     const double lat = 45.3, lon = -29.5, course = 84.4;
     // Entered with the map: 10 deg 30' E.
-    mapmaking::MapMagVariationText = {"10", "30", "E"};
+    mapmaking::Calibration().MapMagVariationText = {"10", "30", "E"};
     ASSERT_TRUE(SendFix(lat, lon, course));
     EXPECT_EQ(control->nCourseTxt->text(), "84");
     EXPECT_EQ(control->nMagCoursetxt->text(), "74");
 
     // None entered: the variation model's value at the position.
-    mapmaking::MapMagVariationText = {"", "", "W"};
+    mapmaking::Calibration().MapMagVariationText = {"", "", "W"};
     ASSERT_TRUE(SendFix(lat + 0.01, lon, course));
     const double model = geodesy::GetMagneticVariation(lat + 0.01, lon);
     ASSERT_GT(std::fabs(model), 1.0);  // large enough here to change the read-out
@@ -220,7 +220,7 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
     app::TheSettings().UsePvt = true;
     app::TheSettings().GpsBaudRate = 9600;
     app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-    mapmaking::MapMagVariationText = {"10", "0", "E"};
+    mapmaking::Calibration().MapMagVariationText = {"10", "0", "E"};
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
