@@ -91,7 +91,7 @@ void InitBlankMapState()
     app::TheMapSession().ZoomPercent = 100.0;
     app::TheMapSession().ZoomScale = 1.0;
     data::MapViewHooks().SetZoomText("100");
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
 
     app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
     Calibration().MapDatumName =
@@ -102,7 +102,7 @@ void InitBlankMapState()
     app::TheMapSession().MapName = app::ResourceString("Blank Map");
     app::TheMapSession().MapImageFileName.clear();
     // The previous map's open position must not scroll the blank map.
-    data::MapOpenX = data::MapOpenY = 0;
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     Calibration().MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
@@ -113,7 +113,7 @@ void InitBlankMapState()
     data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
-    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
+    data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, false);
     app::RefreshMapFeatureControls();
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();
@@ -128,10 +128,10 @@ void CreateBlankMap(bool clearObjects)
         app::ClearRoutes();
         data::ClearAllTracks(true);
         data::ClearAllPointSets(true);
-        data::AttachedFileList.clear();
+        data::MapFile().AttachedFileList.clear();
     }
     app::ClearMapObjectLists();
-    data::ClipToNeatLine = false;
+    data::MapFile().ClipToNeatLine = false;
     SetBlankMapGrids();
     data::OpenMap("newblank");
     ScaleBlankMapToData();
@@ -177,7 +177,7 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
     data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
-    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     data::ResetTrackPixelCache();
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();

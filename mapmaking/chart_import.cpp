@@ -171,15 +171,15 @@ void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
 
 void SetMovingMapCorners(const TChartHeader& h)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, h.Width, h.Width, 0}, ys[] = {0, 0, h.Height, h.Height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
     for (std::size_t i = 1; i <= static_cast<std::size_t>(MaxChartOutlinePoints); ++i) {
-        data::MapBorderLat[i] = h.OutlineLat[i];
-        data::MapBorderLon[i] = h.OutlineLon[i];
+        data::MapFile().MapBorderLat[i] = h.OutlineLat[i];
+        data::MapFile().MapBorderLon[i] = h.OutlineLon[i];
     }
 }
 
@@ -187,10 +187,11 @@ void SetMovingMapCorners(const TChartHeader& h)
 void SetOutlineCorners(const TChartHeader& h)
 {
     if (h.OutlineCount <= 2) return;
-    data::MapBorderPointCount = h.OutlineCount;
+    data::MapFile().MapBorderPointCount = h.OutlineCount;
     for (int i = 1; i <= h.OutlineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        app::LatLonToMapPixel(data::MapBorderX[k], data::MapBorderY[k], h.OutlineLat[k], h.OutlineLon[k]);
+        app::LatLonToMapPixel(data::MapFile().MapBorderX[k], data::MapFile().MapBorderY[k], h.OutlineLat[k],
+                              h.OutlineLon[k]);
     }
 }
 
@@ -253,17 +254,17 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
 
     app::TheMapSession().MapImageFileName = chartFileName;
     app::TheMapSession().MapName = app::Truncated(h.Name, 50);
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
     app::TheMapSession().ZoomPercent = 100;
     ResetProjectionParams();
     images::BsbSetPolynomials(h.Wpx, h.Wpy, h.Pwx, h.Pwy, h.Cph);
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
     SetChartProjection(h, chartFileName);
     SetChartDatum(h);
     ApplyDatumShift(h, interactive, shiftDatumIndex);
     app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
-    data::MapOpenX = data::MapOpenY = 0;
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     Calibration().MapMagVariationText = {"", "", "E"};
     MapAutoCalOnly = true;
     MapPolyCal = false;

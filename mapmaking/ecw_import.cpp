@@ -140,11 +140,11 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     app::TheMapSession().MapImageHeight = info.height;
     Calibration().MapDatumName = EcwDatumName(info.datum);
     app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, info.width, info.width, 0}, ys[] = {0, 0, info.height, info.height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
     const EcwProjection projection = RecogniseProjection(info);
     if (!projection.recognised) return EcwProjectionUnknown;

@@ -235,10 +235,10 @@ bool SetNeatLinePoints(const ImageImport& im)
     }
     if (std::abs(ZoneNumber(zone) - ZoneNumber(im.g.ZoneText)) > 1) return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = x[i];
-        data::MapBorderY[i + 1] = y[i];
-        data::MapBorderLat[i + 1] = lat[i];
-        data::MapBorderLon[i + 1] = lon[i];
+        data::MapFile().MapBorderX[i + 1] = x[i];
+        data::MapFile().MapBorderY[i + 1] = y[i];
+        data::MapFile().MapBorderLat[i + 1] = lat[i];
+        data::MapFile().MapBorderLon[i + 1] = lon[i];
         if (i == 3) break;
         Calibration().CalPoints[i + 1].x = std::to_string(x[i]);
         Calibration().CalPoints[i + 1].y = std::to_string(y[i]);
@@ -249,11 +249,11 @@ bool SetNeatLinePoints(const ImageImport& im)
 
 void SetImageCorners(int width, int height)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
 }
 
@@ -384,10 +384,10 @@ void ResetImportedMapState()
     app::TheMapSession().UseChartPolynomial = false;
     MapPolyCal = false;
     app::TheMapSession().MapImageKind = "normal";
-    data::MapOpenX = data::MapOpenY = 0;
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     Calibration().MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
     Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
 }
@@ -415,7 +415,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
     app::TheMapSession().MapImageFileName = im.image;
     app::TheMapSession().MapName.clear();
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
 
     if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
     if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
@@ -458,8 +458,10 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     if (!neatLine) {
         // The corners' positions by the new calibration, not what the last map left.
         for (std::size_t i = 1; i <= 4; ++i) {
-            data::MapBorderLat[i] = app::MapPixelToLat(data::MapBorderX[i], data::MapBorderY[i]);
-            data::MapBorderLon[i] = app::MapPixelToLon(data::MapBorderX[i], data::MapBorderY[i]);
+            data::MapFile().MapBorderLat[i] =
+                app::MapPixelToLat(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
+            data::MapFile().MapBorderLon[i] =
+                app::MapPixelToLon(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
         }
     }
 

@@ -82,8 +82,8 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         CalculateMapCalibration();
         data::ComputeMapScale(0, 0);
         app::ClearMapObjectLists();
-        data::MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) + "," +
-                        std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
+        data::MapFile().MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) +
+                                  "," + std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
         if (data::WriteMapFile(base + part.suffix + ".map")) ++written;
     }
     return written;

@@ -223,15 +223,15 @@ void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points,
 // (the points' box when the image cannot be read either).
 void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, bool utm, int width, int height)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const bool edges = cal.north && cal.south && cal.east && cal.west;
     if (!edges && width > 0 && height > 0) {
         const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
         for (std::size_t i = 0; i < 4; ++i) {
-            data::MapBorderX[i + 1] = xs[i];
-            data::MapBorderY[i + 1] = ys[i];
-            data::MapBorderLat[i + 1] = app::MapPixelToLat(xs[i], ys[i]);
-            data::MapBorderLon[i + 1] = app::MapPixelToLon(xs[i], ys[i]);
+            data::MapFile().MapBorderX[i + 1] = xs[i];
+            data::MapFile().MapBorderY[i + 1] = ys[i];
+            data::MapFile().MapBorderLat[i + 1] = app::MapPixelToLat(xs[i], ys[i]);
+            data::MapFile().MapBorderLon[i + 1] = app::MapPixelToLon(xs[i], ys[i]);
         }
         return;
     }
@@ -247,10 +247,10 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
     }
     const double lats[] = {north, north, south, south}, lons[] = {west, east, east, west};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderLat[i + 1] = lats[i];
-        data::MapBorderLon[i + 1] = lons[i];
-        data::MapBorderX[i + 1] = app::LatLonToMapX(lats[i], lons[i]);
-        data::MapBorderY[i + 1] = app::LatLonToMapY(lats[i], lons[i]);
+        data::MapFile().MapBorderLat[i + 1] = lats[i];
+        data::MapFile().MapBorderLon[i + 1] = lons[i];
+        data::MapFile().MapBorderX[i + 1] = app::LatLonToMapX(lats[i], lons[i]);
+        data::MapFile().MapBorderY[i + 1] = app::LatLonToMapY(lats[i], lons[i]);
     }
 }
 

@@ -52,7 +52,7 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
     CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
     app::ClearMapObjectLists();
-    data::MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
+    data::MapFile().MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
     data::WriteMapFile(mapFile);
 }
 

@@ -426,9 +426,9 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
         ++n;
     };
     if (clipToNeatLine) {
-        if (data::MapBorderX[1] == data::NoNeatLineMarker) return;
-        for (int i = 1; i <= std::min(data::MapBorderPointCount, MaxGridClipPoints); ++i)
-            add(data::MapBorderLat[i], data::MapBorderLon[i]);
+        if (data::MapFile().MapBorderX[1] == data::NoNeatLineMarker) return;
+        for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, MaxGridClipPoints); ++i)
+            add(data::MapFile().MapBorderLat[i], data::MapFile().MapBorderLon[i]);
         return;
     }
     const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;

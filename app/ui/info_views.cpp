@@ -94,7 +94,7 @@ std::vector<ReportRow> InformationRows()
         blank,
         row("Image Details", "Width : " + std::to_string(TheMapSession().MapImageWidth) + "     Height : " +
                                  std::to_string(TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
-                                 FormatFixed(data::MapMetresPerPixelX, 20, 6)),
+                                 FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)),
     };
 }
 

@@ -187,8 +187,10 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::yellow);
     for (int k = 1; k <= 4; ++k) {
-        const int x = static_cast<int>(data::MapBorderX[static_cast<std::size_t>(k)] * zoom) - context.scrollX;
-        const int y = static_cast<int>(data::MapBorderY[static_cast<std::size_t>(k)] * zoom) - context.scrollY;
+        const int x =
+            static_cast<int>(data::MapFile().MapBorderX[static_cast<std::size_t>(k)] * zoom) - context.scrollX;
+        const int y =
+            static_cast<int>(data::MapFile().MapBorderY[static_cast<std::size_t>(k)] * zoom) - context.scrollY;
         painter.drawRect(x - 6, y - 6, 12, 12);
     }
 }

@@ -233,21 +233,22 @@ TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)
 
 TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
 {
-    data::MapBorderX[1] = 5, data::MapBorderY[1] = 6, data::MapBorderX[3] = 700, data::MapBorderY[3] = 800;
+    data::MapFile().MapBorderX[1] = 5, data::MapFile().MapBorderY[1] = 6, data::MapFile().MapBorderX[3] = 700,
+    data::MapFile().MapBorderY[3] = 800;
     app::TheSettings().MapMovingMapFlag = "No";
     MapPolyCal = true;
     MapAutoCalOnly = false;
     app::TheMapSession().MapImageWidth = 777;  // the checked map's image
     StartCalibrationCheck();
     EXPECT_TRUE(CalibrationMode().CalPanelActive);
-    data::MapBorderX[1] = 50, data::MapBorderY[3] = 9;
+    data::MapFile().MapBorderX[1] = 50, data::MapFile().MapBorderY[3] = 9;
     app::TheSettings().MapMovingMapFlag = "Yes";
     MapPolyCal = false;
     MapAutoCalOnly = true;
     EndMapCalibration();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
-    EXPECT_EQ(data::MapBorderX[1], 5);
-    EXPECT_EQ(data::MapBorderY[3], 800);
+    EXPECT_EQ(data::MapFile().MapBorderX[1], 5);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
     EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "No");
     EXPECT_TRUE(MapPolyCal);
     EXPECT_FALSE(MapAutoCalOnly);

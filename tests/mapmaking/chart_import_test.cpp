@@ -123,9 +123,9 @@ TEST_F(ChartImport, MapFileNamedAfterTheChart)
     ASSERT_TRUE(data::ReadMapFile(dir.File("12221_1 - CHESAPEAKE BAY.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.KAP"));
     EXPECT_EQ(Calibration().CalPoints[3].x, "1000");
-    EXPECT_EQ(data::MapBorderPointCount, 4);
-    EXPECT_EQ(data::MapBorderX[3], 1000);
-    EXPECT_EQ(data::MapBorderY[3], 800);
+    EXPECT_EQ(data::MapFile().MapBorderPointCount, 4);
+    EXPECT_EQ(data::MapFile().MapBorderX[3], 1000);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
 }
 
 TEST_F(ChartImport, OutlineCornersThroughTheNewCalibration)
@@ -133,10 +133,10 @@ TEST_F(ChartImport, OutlineCornersThroughTheNewCalibration)
     const std::string chart = Chart("p.kap", "GD=WGS84,PR=MERCATOR",
                                     "PLY/1,38.0,-76.5\r\nPLY/2,38.0,-76.4\r\nPLY/3,37.9,-76.4\r\n");
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), false, 0), ChartImported);
-    EXPECT_EQ(data::MapBorderPointCount, 3);
-    EXPECT_NEAR(data::MapBorderX[2], 1000, 1);
-    EXPECT_NEAR(data::MapBorderY[2], 0, 1);
-    EXPECT_NEAR(data::MapBorderY[3], 800, 1);
+    EXPECT_EQ(data::MapFile().MapBorderPointCount, 3);
+    EXPECT_NEAR(data::MapFile().MapBorderX[2], 1000, 1);
+    EXPECT_NEAR(data::MapFile().MapBorderY[2], 0, 1);
+    EXPECT_NEAR(data::MapFile().MapBorderY[3], 800, 1);
 }
 
 TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)

@@ -136,7 +136,7 @@ TEST_F(ImageImport, GeoTiffSheetsAgreeWithGdal)
         EXPECT_EQ(Calibration().CalPoints[1].utmns, c.hemisphere);
         EXPECT_NE(testing_support::ReadFileBytes(map).find("IWH,Map Image Width/Height,200,150"), std::string::npos);
         // The moving-map corners lie where the new calibration puts the image corners.
-        EXPECT_NEAR(data::MapBorderLat[3], app::MapPixelToLat(200, 150), 1e-6);
+        EXPECT_NEAR(data::MapFile().MapBorderLat[3], app::MapPixelToLat(200, 150), 1e-6);
     }
 }
 
@@ -206,8 +206,8 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     EXPECT_NEAR(std::stoi(Calibration().CalPoints[1].y), 100, 1);
     EXPECT_NEAR(app::MapPixelToLat(100, 100), 37.5, 3e-5);
     EXPECT_NEAR(app::MapPixelToLon(100, 100), -122.125, 3e-5);
-    EXPECT_NEAR(data::MapBorderLat[4], 37.496, 1e-6);
-    EXPECT_NEAR(data::MapBorderLon[4], -122.125, 1e-6);
+    EXPECT_NEAR(data::MapFile().MapBorderLat[4], 37.496, 1e-6);
+    EXPECT_NEAR(data::MapFile().MapBorderLon[4], -122.125, 1e-6);
 
     // Without its bounds the same sheet is placed by its world file.
     std::string noBounds = fgd;

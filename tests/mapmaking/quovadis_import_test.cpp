@@ -326,8 +326,8 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/a/b/x.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/a/b/x.jpg"));
     EXPECT_EQ(app::TheMapSession().MapName, "x.jpg");
-    EXPECT_EQ(data::MapBorderX[3], 100);
-    EXPECT_EQ(data::MapBorderY[3], 100);
+    EXPECT_EQ(data::MapFile().MapBorderX[3], 100);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 100);
 
     // No map folder: nothing is walked.
     dialogs.asked.clear();

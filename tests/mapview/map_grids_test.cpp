@@ -201,7 +201,7 @@ TEST_F(MapGrids, NothingWithoutIntervalsOrNeatLine)
     g.GridOn = false;
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());
     g.GridOn = true;
-    data::MapBorderX[1] = data::NoNeatLineMarker;
+    data::MapFile().MapBorderX[1] = data::NoNeatLineMarker;
     BuildGridClipPolygon(true, true);
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());
 }
@@ -210,13 +210,13 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
 {
     LatLonMap(8.6, 48.4, 0.0004);
     // A neat line 200 px inside the image edges.
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, 200, 1800, 1800, 200}, ys[] = {0, 200, 200, 1800, 1800};
     for (int i = 1; i <= 4; ++i) {
-        data::MapBorderX[i] = xs[i];
-        data::MapBorderY[i] = ys[i];
-        data::MapBorderLon[i] = 8.6 + xs[i] * 0.0004;
-        data::MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
+        data::MapFile().MapBorderX[i] = xs[i];
+        data::MapFile().MapBorderY[i] = ys[i];
+        data::MapFile().MapBorderLon[i] = 8.6 + xs[i] * 0.0004;
+        data::MapFile().MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
     }
     BuildGridClipPolygon(true, true);
     app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;

@@ -24,7 +24,7 @@ protected:
     {
         mapmaking::Calibration().MapMagVariationText = {};
         mapmaking::Calibration().MapProjectionName.clear();
-        data::MapMetresPerPixelX = 0;
+        data::MapFile().MapMetresPerPixelX = 0;
         SettingsFolderTest::TearDown();
     }
 };
@@ -46,7 +46,7 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     TheSettings().GpsModel = "eTrex";
     TheMapSession().MapImageWidth = 800;
     TheMapSession().MapImageHeight = 600;
-    data::MapMetresPerPixelX = 2.5;
+    data::MapFile().MapMetresPerPixelX = 2.5;
     std::vector<ReportRow> rows = InformationRows();
     ASSERT_EQ(rows.size(), 21u);
     EXPECT_EQ(rows[0], (ReportRow{"Map Name", "Demo"}));

@@ -195,9 +195,9 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
 {
     // 1000 m on a map of 10 m per pixel at 50 %: a radius of 50 map pixels.
     EXPECT_EQ(SearchRadiusPixels(1000, 10, 50), 50);
-    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapMetresPerPixelX;
+    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapFile().MapMetresPerPixelX;
     app::TheMapSession().ZoomPercent = 50;
-    data::MapMetresPerPixelX = 10;
+    data::MapFile().MapMetresPerPixelX = 10;
     data::SearchCircle& circle = data::SearchCircleState();
     circle.Lat = 45.3;
     circle.Lon = -29.5;
@@ -221,7 +221,7 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     ResetPositionMarkers();
     data::ResetSearchCircle();
     app::TheMapSession().ZoomPercent = zoom;
-    data::MapMetresPerPixelX = metres;
+    data::MapFile().MapMetresPerPixelX = metres;
 }
 
 TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)

@@ -43,8 +43,8 @@ protected:
         app::TheMapSession().MapImageFileName = image;
         app::TheMapSession().MapName = "sheet";
         app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
-        data::MapCode = code;
-        data::AttachedFileList.clear();
+        data::MapFile().MapCode = code;
+        data::MapFile().AttachedFileList.clear();
         const std::string map = Path("sheet.map");
         data::WriteMapFile(map);
         return map;
