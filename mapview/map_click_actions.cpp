@@ -248,7 +248,7 @@ void RunMapClick(const MapClick& click)
     if (app::TheMapSession().MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
     if (app::TheMapSession().MapToolMode == kToolMark) {
         if (!click.left) return;
-        MarkedPosition = {lat, lon};
+        DistanceTool().MarkedPosition = {lat, lon};
         MeasuredDistance = {lat, lon, 0.0};
         app::StoreStatus().ProcessMessages();
         if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);

@@ -484,13 +484,14 @@ void MapPane::ShowCursorPosition(int x, int y)
     }
     UpdateDatumPanel();
     // The line from the distance tool's origin to the cursor follows the mouse.
-    if (DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
+    if (DistanceTool().DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
-        mapFrame_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
+        mapFrame_.DrawCursorLine('d', DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon,
+                                 CursorLatitude, CursorLongitude);
     const DistanceToolHooks& hooks = DistanceHooks();
-    if (DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
+    if (DistanceTool().DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
         hooks.DistanceDisplayVisible())
-        hooks.ShowDistanceAndBearing(DistanceOrigin, {CursorLatitude, CursorLongitude});
+        hooks.ShowDistanceAndBearing(DistanceTool().DistanceOrigin, {CursorLatitude, CursorLongitude});
 }
 
 void MapPane::UpdateDatumPanel()

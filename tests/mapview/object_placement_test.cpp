@@ -267,8 +267,8 @@ TEST(DistanceTool, CaptionsByKind)
 
 TEST(DistanceTool, OriginsLegsAndAttachedLine)
 {
-    DistanceOrigin = PreviousDistanceOrigin = {};
-    TotalDistance = 0;
+    DistanceTool().DistanceOrigin = DistanceTool().PreviousDistanceOrigin = {};
+    DistanceTool().TotalDistance = 0;
     app::TheMapSession().SphericalDistances = true;
     app::TheSettings().DistanceUnit = "Nautical Miles";
     bool visible = true, attached = false;
@@ -283,15 +283,15 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
     EXPECT_TRUE(caption.empty());  // no leg from nothing
     SetDistanceBearingOrigin("ev", 2, 0, 2);
     EXPECT_EQ(caption, "Distance & Bearing from Event 2");
-    EXPECT_NEAR(TotalDistance, 60, 1e-9);  // one degree on the equator
+    EXPECT_NEAR(DistanceTool().TotalDistance, 60, 1e-9);  // one degree on the equator
     EXPECT_NEAR(legMetres, 111120, 1e-6);
-    EXPECT_EQ(PreviousDistanceOrigin.Lon, 1);
+    EXPECT_EQ(DistanceTool().PreviousDistanceOrigin.Lon, 1);
     // With the cursor line attached, legs are measured from the same origin.
     attached = true;
     SetDistanceBearingOrigin("ev", 3, 0, 3);
     SetDistanceBearingOrigin("ev", 3, 0, 3);
-    EXPECT_NEAR(TotalDistance, 60 + 60 + 60, 1e-9);
-    EXPECT_EQ(DistanceOrigin.Lon, 2);
+    EXPECT_NEAR(DistanceTool().TotalDistance, 60 + 60 + 60, 1e-9);
+    EXPECT_EQ(DistanceTool().DistanceOrigin.Lon, 2);
     // Label: distance, then the true bearing.
     app::TheSettings().BearingUnit = "True";
     EXPECT_EQ(DistanceLabelText({0, 0}, {0, 1}), " 60.00  90.0\xB0 Tr ");

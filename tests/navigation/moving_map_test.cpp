@@ -593,7 +593,7 @@ TEST_F(MovingMapTest, EachFixDrawsTheDistanceLineAndShowsItsDistanceAgain)
         app::TheMapSession().CursorLineMode = c.lineTool;
         map.active = c.active;
         data::MapOpening = c.opening;
-        mapview::DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
+        mapview::DistanceTool().DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
         mapview::CursorLatitude = 51.7;
         mapview::CursorLongitude = 4.3;
         displayVisible = c.displayVisible;

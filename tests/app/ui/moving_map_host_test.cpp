@@ -139,16 +139,16 @@ TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
     form->Item("AttachCursorLinetoPosition1")->trigger();
     ASSERT_TRUE(Checked("AttachCursorLinetoPosition1"));
     ASSERT_TRUE(SendFix(45.3, -29.5));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.3, 1e-6);
-    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.5, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.3, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.5, 1e-6);
     ASSERT_TRUE(SendFix(45.2, -29.4));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
 
     // Detached, the line keeps the origin it has.
     form->Item("AttachCursorLinetoPosition1")->trigger();
     ASSERT_TRUE(SendFix(45.1, -29.3));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
-    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.4, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.4, 1e-6);
 }
 
 // The demo image's pixel whose 7 x 7 neighbourhood has one colour (not white), so that the

@@ -418,7 +418,7 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     pane->ZoomComboChange();
     const QPointF from(300, 450), to(600, 450);
     const QImage before = form->map1->grab().toImage();
-    DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
+    DistanceTool().DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
     app::TheMapSession().CursorLineMode = true;
     form->KeysReleased = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, to));
@@ -442,12 +442,12 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, onWaypoint);
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, onWaypoint);
     EXPECT_EQ(app::Startup().CursorLine.Lat1, 0.0);
-    EXPECT_NEAR(DistanceOrigin.Lat, wp.Lat, 1e-9);
+    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lat, wp.Lat, 1e-9);
 
     // Turned off, the line goes with the next repaint.
     app::TheMapSession().CursorLineMode = false;
     EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
-    DistanceOrigin = {};
+    DistanceTool().DistanceOrigin = {};
 }
 
 TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)

@@ -322,7 +322,7 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
     EXPECT_NEAR(data::WaypointTable[3].Lat, LatOfImageY(430), 1e-9);
     EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
-    EXPECT_NEAR(DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
+    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
     EXPECT_EQ(layer->HitTest(c + QPoint(40, 60)).Slot, 3);
 
     // Dropped outside the map: nothing moves.
