@@ -305,7 +305,7 @@ void FollowDistanceLine(MovingMapHost& host)
     const mapview::LatLon origin = mapview::DistanceTool().DistanceOrigin;
     if (!app::TheMapSession().CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive())
         return;
-    const mapview::LatLon cursor{mapview::CursorLatitude, mapview::CursorLongitude};
+    const mapview::LatLon cursor{mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude};
     host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
     const mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
     if (hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible())

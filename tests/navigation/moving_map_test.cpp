@@ -594,8 +594,8 @@ TEST_F(MovingMapTest, EachFixDrawsTheDistanceLineAndShowsItsDistanceAgain)
         map.active = c.active;
         data::MapOpening = c.opening;
         mapview::DistanceTool().DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
-        mapview::CursorLatitude = 51.7;
-        mapview::CursorLongitude = 4.3;
+        mapview::MapClicks().CursorLatitude = 51.7;
+        mapview::MapClicks().CursorLongitude = 4.3;
         displayVisible = c.displayVisible;
         map.distanceLines.clear();
         shown.clear();
