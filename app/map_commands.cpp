@@ -101,8 +101,8 @@ bool SaveMapPositionCommand(int hPosition, int vPosition)
     if (!TheMapSession().MapLoaded || TheMapSession().ZoomPercent <= 0) return false;
     if (!Ask("This will save the maps current position as the default opening position")) return false;
     // The map file writer takes the opening position from here.
-    data::MapOpenX = RoundHalfEven(hPosition * 100.0 / TheMapSession().ZoomPercent);
-    data::MapOpenY = RoundHalfEven(vPosition * 100.0 / TheMapSession().ZoomPercent);
+    data::MapFile().MapOpenX = RoundHalfEven(hPosition * 100.0 / TheMapSession().ZoomPercent);
+    data::MapFile().MapOpenY = RoundHalfEven(vPosition * 100.0 / TheMapSession().ZoomPercent);
     data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
     return true;
 }
@@ -172,11 +172,11 @@ void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int 
                          double& lon)
 {
     int minX = 999999, maxX = 0, minY = 999999, maxY = 0;
-    for (int i = 1; i <= std::clamp(data::MapBorderPointCount, 0, data::MaxNeatLinePoints); ++i) {
-        minX = std::min(minX, data::MapBorderX[static_cast<std::size_t>(i)]);
-        maxX = std::max(maxX, data::MapBorderX[static_cast<std::size_t>(i)]);
-        minY = std::min(minY, data::MapBorderY[static_cast<std::size_t>(i)]);
-        maxY = std::max(maxY, data::MapBorderY[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= std::clamp(data::MapFile().MapBorderPointCount, 0, data::MaxNeatLinePoints); ++i) {
+        minX = std::min(minX, data::MapFile().MapBorderX[static_cast<std::size_t>(i)]);
+        maxX = std::max(maxX, data::MapFile().MapBorderX[static_cast<std::size_t>(i)]);
+        minY = std::min(minY, data::MapFile().MapBorderY[static_cast<std::size_t>(i)]);
+        maxY = std::max(maxY, data::MapFile().MapBorderY[static_cast<std::size_t>(i)]);
     }
     const double zoom = TheMapSession().ZoomPercent > 0 ? TheMapSession().ZoomPercent : 100.0;
     const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);

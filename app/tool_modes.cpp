@@ -137,7 +137,7 @@ void ClearObjectSelection(ToolHost& host)
 
 void CursorLineCommand(ToolHost& host)
 {
-    CursorLine = {};
+    Startup().CursorLine = {};
     host.SetKeysReleased(true);
     if (host.Down("bLine")) {
         EndToolWindowTools(host);

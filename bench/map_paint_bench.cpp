@@ -70,12 +70,12 @@ struct Scene {
         // A lat/lon map of 40000 pixels over one degree, and its objects.
         app::TheMapSession().MapLoaded = true;
         app::TheMapSession().ZoomPercent = 100;
-        mapmaking::MapProjectionName = "Latitude/Longitude";
-        mapmaking::CalibrationFitType = '2';
-        mapmaking::CalLeftEasting = 10.0;
-        mapmaking::CalTopNorthing = 50.0;
-        mapmaking::CalEastingPerPixel = 1.0 / kSide;
-        mapmaking::CalNorthingPerPixel = -1.0 / kSide;
+        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
+        mapmaking::Calibration().Fit.CalibrationFitType = '2';
+        mapmaking::Calibration().Fit.CalLeftEasting = 10.0;
+        mapmaking::Calibration().Fit.CalTopNorthing = 50.0;
+        mapmaking::Calibration().Fit.CalEastingPerPixel = 1.0 / kSide;
+        mapmaking::Calibration().Fit.CalNorthingPerPixel = -1.0 / kSide;
         for (int n = 1; n <= 1000; ++n) {
             data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
             wp.Name = "WP" + std::to_string(n);

@@ -23,14 +23,14 @@ void LoadMap(char fitType)
     app::TheMapSession().ZoomPercent = 75;
     app::TheMapSession().MapImageKind = "normal";
     app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    cal::MapProjectionName = "Mercator";
-    cal::CalibrationFitType = fitType;
-    cal::CalLeftEasting = 1000000;
-    cal::CalTopNorthing = 8000000;
-    cal::CalEastingPerPixel = 100;
-    cal::CalNorthingPerPixel = -100;
-    cal::CalAffineForward = {0.01, 0, -10000, 0, -0.01, 80000};
-    cal::CalAffineInverse = {100, 0, 1000000, 0, -100, 8000000};
+    cal::Calibration().MapProjectionName = "Mercator";
+    cal::Calibration().Fit.CalibrationFitType = fitType;
+    cal::Calibration().Fit.CalLeftEasting = 1000000;
+    cal::Calibration().Fit.CalTopNorthing = 8000000;
+    cal::Calibration().Fit.CalEastingPerPixel = 100;
+    cal::Calibration().Fit.CalNorthingPerPixel = -100;
+    cal::Calibration().Fit.CalAffineForward = {0.01, 0, -10000, 0, -0.01, 80000};
+    cal::Calibration().Fit.CalAffineInverse = {100, 0, 1000000, 0, -100, 8000000};
     std::array<int, 9> px{}, py{};
     std::array<double, 9> e{}, n{};
     for (int i = 0; i < 9; ++i) {
@@ -40,11 +40,13 @@ void LoadMap(char fitType)
         n[i] = 8000000 - py[i] * 100.0;
     }
     if (fitType == '6')
-        data::FitQuadraticCalibration(9, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
-                                      cal::CalPolyForwardY);
+        data::FitQuadraticCalibration(9, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
+                                      cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
+                                      cal::Calibration().Fit.CalPolyForwardY);
     else
-        data::FitLinearCalibration(9, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN, cal::CalPolyForwardX,
-                                   cal::CalPolyForwardY);
+        data::FitLinearCalibration(9, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
+                                   cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
+                                   cal::Calibration().Fit.CalPolyForwardY);
 }
 
 // The fit kind's name in the benchmark output.
@@ -113,7 +115,7 @@ void BM_MapPixelAgainstProj(benchmark::State& state)
         auto t1 = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i) {
             PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(15.0), proj_torad(55.0 + i * 1e-6), 0, 0));
-            const auto& a = cal::CalAffineForward;
+            const auto& a = cal::Calibration().Fit.CalAffineForward;
             int x = static_cast<int>(std::nearbyint((a[0] * r.xy.x + a[1] * r.xy.y + a[2]) * 0.75));
             benchmark::DoNotOptimize(x);
         }

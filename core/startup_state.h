@@ -36,23 +36,4 @@ inline StartupState& Startup() { return detail::startupState; }
 // Every field back to its start value.
 void ResetStartupState();
 
-// The names the program uses.
-inline auto& StartingUp = detail::startupState.StartingUp;
-inline auto& EffectiveScreenWidth = detail::startupState.EffectiveScreenWidth;
-inline auto& MmStartSwitch = detail::startupState.MmStartSwitch;
-inline auto& MmControlSwitch = detail::startupState.MmControlSwitch;
-inline auto& NavControlSwitch = detail::startupState.NavControlSwitch;
-inline auto& GpsFixSwitch = detail::startupState.GpsFixSwitch;
-inline auto& DuzMode = detail::startupState.DuzMode;
-inline auto& ShowCornerMarkers = detail::startupState.ShowCornerMarkers;
-inline auto& RegisteredMessageId = detail::startupState.RegisteredMessageId;
-inline auto& ScreenPixelsPerInch = detail::startupState.ScreenPixelsPerInch;
-inline auto& ScreenBitsPerPixel = detail::startupState.ScreenBitsPerPixel;
-inline auto& ScreenPlanes = detail::startupState.ScreenPlanes;
-inline auto& ScreenColourBits = detail::startupState.ScreenColourBits;
-inline auto& CursorImageX = detail::startupState.CursorImageX;
-inline auto& CursorImageY = detail::startupState.CursorImageY;
-inline auto& CursorLine = detail::startupState.CursorLine;
-inline auto& CursorLineUpward = detail::startupState.CursorLineUpward;
-
 }  // namespace app

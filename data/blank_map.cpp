@@ -54,13 +54,13 @@ constexpr int TenDegreeIndex = 16, ThirtyDegreeIndex = 18;
 void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double bottomLat, double rightLon)
 {
     ClearCalibrationPoints(MaxCalPoints);
-    CalPoints[1].x = "0";
-    CalPoints[1].y = "0";
-    SetPointPosition(CalPoints[1], topLat, leftLon);
-    CalPoints[2].x = std::to_string(w);
-    CalPoints[2].y = std::to_string(h);
-    SetPointPosition(CalPoints[2], bottomLat, rightLon);
-    MapProjectionName = "Latitude/Longitude";
+    Calibration().CalPoints[1].x = "0";
+    Calibration().CalPoints[1].y = "0";
+    SetPointPosition(Calibration().CalPoints[1], topLat, leftLon);
+    Calibration().CalPoints[2].x = std::to_string(w);
+    Calibration().CalPoints[2].y = std::to_string(h);
+    SetPointPosition(Calibration().CalPoints[2], bottomLat, rightLon);
+    Calibration().MapProjectionName = "Latitude/Longitude";
     CalculateMapCalibration();
 }
 
@@ -91,18 +91,19 @@ void InitBlankMapState()
     app::TheMapSession().ZoomPercent = 100.0;
     app::TheMapSession().ZoomScale = 1.0;
     data::MapViewHooks().SetZoomText("100");
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
 
     app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
-    MapDatumName = app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
+    Calibration().MapDatumName =
+        app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     data::ConvertKeptObjectsToMapDatum();
 
     app::TheMapSession().MapName = app::ResourceString("Blank Map");
     app::TheMapSession().MapImageFileName.clear();
     // The previous map's open position must not scroll the blank map.
-    data::MapOpenX = data::MapOpenY = 0;
-    MapMagVariationText = {};
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
+    Calibration().MapMagVariationText = {};
     ResetProjectionParams();
     SetBlankMapCalibration(StartupBlankWidth, StartupBlankHeight, 90.0, -180.0, -90.0, 180.0);
     images::LoadMapImage("newblank", true, 0);
@@ -112,7 +113,7 @@ void InitBlankMapState()
     data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
-    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, false);
+    data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, false);
     app::RefreshMapFeatureControls();
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();
@@ -127,10 +128,10 @@ void CreateBlankMap(bool clearObjects)
         app::ClearRoutes();
         data::ClearAllTracks(true);
         data::ClearAllPointSets(true);
-        data::AttachedFileList.clear();
+        data::MapFile().AttachedFileList.clear();
     }
     app::ClearMapObjectLists();
-    data::ClipToNeatLine = false;
+    data::MapFile().ClipToNeatLine = false;
     SetBlankMapGrids();
     data::OpenMap("newblank");
     ScaleBlankMapToData();
@@ -176,7 +177,7 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
     data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
-    data::MapViewHooks().BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     data::ResetTrackPixelCache();
     app::StoreMapView().RepaintMap();
     app::StoreOverview().RefreshOverview();

@@ -331,12 +331,13 @@ CalibrationOutcome FitCalibration(const CalibrationSubject& map, const Calibrati
 
 bool CalculateMapCalibration()
 {
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
     const CalibrationOutcome outcome =
-        FitCalibration({CalPoints, MapProjectionName, app::TheMapSession().SourceDatumIndex, MapPolyCal,
-                        geodesy::MapProjection(), Calibration().Fit},
+        FitCalibration({Calibration().CalPoints, Calibration().MapProjectionName, app::TheMapSession().SourceDatumIndex,
+                        MapPolyCal, geodesy::MapProjection(), Calibration().Fit},
                        CalibrationRules{});
-    if (outcome != CalibrationOutcome::PointsFailed && geodesy::ProjectionKey(MapProjectionName) == "Trans")
+    if (outcome != CalibrationOutcome::PointsFailed &&
+        geodesy::ProjectionKey(Calibration().MapProjectionName) == "Trans")
         CopyMapUserGrid();
     return outcome == CalibrationOutcome::Fitted;
 }

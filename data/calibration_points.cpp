@@ -202,31 +202,34 @@ double CalPanelNumberValue(const std::string& text)
 CalPanelProjection CalPanelProjectionOfMap()
 {
     CalPanelProjection p;
-    p.OriginLat = AngleEdits(ProjOriginLat, true);
-    p.CentralMeridian = AngleEdits(ProjCentralMeridian, false);
-    p.StdParallel1 = AngleEdits(ProjStdParallel1, true);
-    p.StdParallel2 = AngleEdits(ProjStdParallel2, true);
-    p.ScaleFactor = NumberEdit(ProjScaleFactor);
-    p.FalseEasting = NumberEdit(ProjFalseEasting);
-    p.FalseNorthing = NumberEdit(ProjFalseNorthing);
-    p.Height = NumberEdit(ProjHeight);
-    p.Satellite = ProjSatellite == 777 ? std::string() : std::to_string(ProjSatellite);
-    p.Path = ProjPath == 777 ? std::string() : std::to_string(ProjPath);
+    p.OriginLat = AngleEdits(geodesy::MapProjection().ProjOriginLat, true);
+    p.CentralMeridian = AngleEdits(geodesy::MapProjection().ProjCentralMeridian, false);
+    p.StdParallel1 = AngleEdits(geodesy::MapProjection().ProjStdParallel1, true);
+    p.StdParallel2 = AngleEdits(geodesy::MapProjection().ProjStdParallel2, true);
+    p.ScaleFactor = NumberEdit(geodesy::MapProjection().ProjScaleFactor);
+    p.FalseEasting = NumberEdit(geodesy::MapProjection().ProjFalseEasting);
+    p.FalseNorthing = NumberEdit(geodesy::MapProjection().ProjFalseNorthing);
+    p.Height = NumberEdit(geodesy::MapProjection().ProjHeight);
+    p.Satellite = geodesy::MapProjection().ProjSatellite == 777
+                      ? std::string()
+                      : std::to_string(geodesy::MapProjection().ProjSatellite);
+    p.Path =
+        geodesy::MapProjection().ProjPath == 777 ? std::string() : std::to_string(geodesy::MapProjection().ProjPath);
     return p;
 }
 
 void LoadCalPanelFromMap(CalPanelModel& panel)
 {
     panel.MapName = app::TheMapSession().MapName;
-    panel.Projection = MapProjectionName;
-    panel.Datum = MapDatumName;
-    panel.ShiftEnabled = MapDatumName.rfind("Auto", 0) == 0;
-    panel.MagVarDeg = MapMagVariationText.degrees;
-    panel.MagVarMin = MapMagVariationText.minutes;
-    panel.MagVarEW = MapMagVariationText.hemisphere;
+    panel.Projection = Calibration().MapProjectionName;
+    panel.Datum = Calibration().MapDatumName;
+    panel.ShiftEnabled = Calibration().MapDatumName.rfind("Auto", 0) == 0;
+    panel.MagVarDeg = Calibration().MapMagVariationText.degrees;
+    panel.MagVarMin = Calibration().MapMagVariationText.minutes;
+    panel.MagVarEW = Calibration().MapMagVariationText.hemisphere;
     panel.Params = CalPanelProjectionOfMap();
     for (int n = 1; n <= CalPanelPointCount; ++n) {
-        const TCalPoint& c = CalPoints[static_cast<std::size_t>(n)];
+        const TCalPoint& c = Calibration().CalPoints[static_cast<std::size_t>(n)];
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
         p.x = c.x;
         p.y = c.y;
@@ -249,11 +252,14 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
     // Convert everything first, so that a bad value leaves the calibration as it was.
     const std::string key = geodesy::ProjectionKey(panel.Projection);
     const std::optional<CalPanelParamSet> params = CalPanelParamsOfKey(key);
-    double originLat = ProjOriginLat, centralMeridian = ProjCentralMeridian;
-    double scaleFactor = ProjScaleFactor, falseEasting = ProjFalseEasting;
-    double falseNorthing = ProjFalseNorthing, std1 = ProjStdParallel1, std2 = ProjStdParallel2;
-    double height = ProjHeight;
-    std::int32_t satellite = ProjSatellite, path = ProjPath;
+    double originLat = geodesy::MapProjection().ProjOriginLat,
+           centralMeridian = geodesy::MapProjection().ProjCentralMeridian;
+    double scaleFactor = geodesy::MapProjection().ProjScaleFactor,
+           falseEasting = geodesy::MapProjection().ProjFalseEasting;
+    double falseNorthing = geodesy::MapProjection().ProjFalseNorthing, std1 = geodesy::MapProjection().ProjStdParallel1,
+           std2 = geodesy::MapProjection().ProjStdParallel2;
+    double height = geodesy::MapProjection().ProjHeight;
+    std::int32_t satellite = geodesy::MapProjection().ProjSatellite, path = geodesy::MapProjection().ProjPath;
     std::array<TCalPoint, CalPanelPointCount + 1> points;
     try {
         const CalPanelProjection& w = panel.Params;
@@ -296,22 +302,22 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
     }
 
     app::TheMapSession().MapName = Cut(panel.MapName, 50);
-    MapProjectionName = panel.Projection;
-    MapDatumName = Cut(panel.Datum, MapDatumNameLength);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    MapMagVariationText = {Cut(panel.MagVarDeg, 10), Cut(panel.MagVarMin, 10), Cut(panel.MagVarEW, 10)};
-    ProjOriginLat = originLat;
-    ProjCentralMeridian = centralMeridian;
-    ProjScaleFactor = scaleFactor;
-    ProjFalseEasting = falseEasting;
-    ProjFalseNorthing = falseNorthing;
-    ProjStdParallel1 = std1;
-    ProjStdParallel2 = std2;
-    ProjHeight = height;
-    ProjSatellite = satellite;
-    ProjPath = path;
+    Calibration().MapProjectionName = panel.Projection;
+    Calibration().MapDatumName = Cut(panel.Datum, MapDatumNameLength);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    Calibration().MapMagVariationText = {Cut(panel.MagVarDeg, 10), Cut(panel.MagVarMin, 10), Cut(panel.MagVarEW, 10)};
+    geodesy::MapProjection().ProjOriginLat = originLat;
+    geodesy::MapProjection().ProjCentralMeridian = centralMeridian;
+    geodesy::MapProjection().ProjScaleFactor = scaleFactor;
+    geodesy::MapProjection().ProjFalseEasting = falseEasting;
+    geodesy::MapProjection().ProjFalseNorthing = falseNorthing;
+    geodesy::MapProjection().ProjStdParallel1 = std1;
+    geodesy::MapProjection().ProjStdParallel2 = std2;
+    geodesy::MapProjection().ProjHeight = height;
+    geodesy::MapProjection().ProjSatellite = satellite;
+    geodesy::MapProjection().ProjPath = path;
     for (int n = 1; n <= CalPanelPointCount; ++n)
-        CalPoints[static_cast<std::size_t>(n)] = points[static_cast<std::size_t>(n)];
+        Calibration().CalPoints[static_cast<std::size_t>(n)] = points[static_cast<std::size_t>(n)];
     error.clear();
     return true;
 }

@@ -21,7 +21,7 @@ void ResetState()
 
 double ManualMagneticVariation()
 {
-    const auto& text = MapMagVariationText;
+    const auto& text = Calibration().MapMagVariationText;
     if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return app::ParamUnset;
     double value = app::TextToFloat(text.degrees) + app::TextToFloat(text.minutes) / 60;
     if (text.hemisphere == app::ResourceString("W")) value = -value;
@@ -41,7 +41,7 @@ void CopyMapUserGrid()
 void ClearCalibrationPoints(int count)
 {
     count = std::clamp(count, 0, MaxCalPoints);
-    for (int i = 1; i <= count; ++i) CalPoints[i] = TCalPoint{};
+    for (int i = 1; i <= count; ++i) Calibration().CalPoints[i] = TCalPoint{};
 }
 
 void ResetProjectionParams() { geodesy::ResetMapProjection(); }

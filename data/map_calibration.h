@@ -89,34 +89,6 @@ inline MapCalibration& Calibration() { return detail::mapCalibration; }
 // The calibration and the projection parameters of no map.
 void ResetState();
 
-// The names the program uses for the fields.
-inline auto& CalPoints = detail::mapCalibration.CalPoints;
-inline auto& MapDatumName = detail::mapCalibration.MapDatumName;
-inline auto& MapProjectionName = detail::mapCalibration.MapProjectionName;
-inline auto& CalibrationFitType = detail::mapCalibration.Fit.CalibrationFitType;
-inline auto& CalTopNorthing = detail::mapCalibration.Fit.CalTopNorthing;
-inline auto& CalLeftEasting = detail::mapCalibration.Fit.CalLeftEasting;
-inline auto& CalNorthingPerPixel = detail::mapCalibration.Fit.CalNorthingPerPixel;
-inline auto& CalEastingPerPixel = detail::mapCalibration.Fit.CalEastingPerPixel;
-inline auto& CalAffineForward = detail::mapCalibration.Fit.CalAffineForward;
-inline auto& CalAffineInverse = detail::mapCalibration.Fit.CalAffineInverse;
-inline auto& CalPolyForwardX = detail::mapCalibration.Fit.CalPolyForwardX;
-inline auto& CalPolyForwardY = detail::mapCalibration.Fit.CalPolyForwardY;
-inline auto& CalPolyReverseE = detail::mapCalibration.Fit.CalPolyReverseE;
-inline auto& CalPolyReverseN = detail::mapCalibration.Fit.CalPolyReverseN;
-inline auto& MapMagVariationText = detail::mapCalibration.MapMagVariationText;
-inline auto& ProjOriginLat = geodesy::detail::mapProjection.ProjOriginLat;
-inline auto& ProjCentralMeridian = geodesy::detail::mapProjection.ProjCentralMeridian;
-inline auto& ProjScaleFactor = geodesy::detail::mapProjection.ProjScaleFactor;
-inline auto& ProjFalseEasting = geodesy::detail::mapProjection.ProjFalseEasting;
-inline auto& ProjFalseNorthing = geodesy::detail::mapProjection.ProjFalseNorthing;
-inline auto& ProjStdParallel1 = geodesy::detail::mapProjection.ProjStdParallel1;
-inline auto& ProjStdParallel2 = geodesy::detail::mapProjection.ProjStdParallel2;
-inline auto& ProjHeight = geodesy::detail::mapProjection.ProjHeight;
-inline auto& ProjSatellite = geodesy::detail::mapProjection.ProjSatellite;
-inline auto& ProjPath = geodesy::detail::mapProjection.ProjPath;
-inline auto& MapUtmCentralMeridian = geodesy::detail::mapProjection.MapUtmCentralMeridian;
-
 // The variation entered by hand with the map (east positive), or 777 when none.
 double ManualMagneticVariation();
 

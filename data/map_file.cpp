@@ -75,16 +75,19 @@ std::string ParamField(double v, int width, int decimals)
 std::string ProjectionLine()
 {
     std::string line = "Projection Setup,";
-    line += ParamField(cal::ProjOriginLat, 16, 9) + ",";
-    line += ParamField(cal::ProjCentralMeridian, 16, 9) + ",";
-    line += ParamField(cal::ProjScaleFactor, 16, 9) + ",";
-    line += ParamField(cal::ProjFalseEasting, 16, 2) + ",";
-    line += ParamField(cal::ProjFalseNorthing, 16, 2) + ",";
-    line += ParamField(cal::ProjStdParallel1, 16, 9) + ",";
-    line += ParamField(cal::ProjStdParallel2, 16, 9) + ",";
-    line += ParamField(cal::ProjHeight, 12, 0) + ",";
-    line += (cal::ProjSatellite == 777 ? std::string() : std::to_string(cal::ProjSatellite)) + ",";
-    line += cal::ProjPath == 777 ? std::string() : std::to_string(cal::ProjPath);
+    line += ParamField(geodesy::MapProjection().ProjOriginLat, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjCentralMeridian, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjScaleFactor, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjFalseEasting, 16, 2) + ",";
+    line += ParamField(geodesy::MapProjection().ProjFalseNorthing, 16, 2) + ",";
+    line += ParamField(geodesy::MapProjection().ProjStdParallel1, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjStdParallel2, 16, 9) + ",";
+    line += ParamField(geodesy::MapProjection().ProjHeight, 12, 0) + ",";
+    line += (geodesy::MapProjection().ProjSatellite == 777 ? std::string()
+                                                           : std::to_string(geodesy::MapProjection().ProjSatellite)) +
+            ",";
+    line +=
+        geodesy::MapProjection().ProjPath == 777 ? std::string() : std::to_string(geodesy::MapProjection().ProjPath);
     return line;
 }
 
@@ -99,7 +102,7 @@ std::string LatLonGridLine(const app::TLatLonGridSettings& g)
     line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
     line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
     line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
-    line += std::string(YesNo(ClipToNeatLine)) + ",x";
+    line += std::string(YesNo(MapFile().ClipToNeatLine)) + ",x";
     return line;
 }
 
@@ -113,7 +116,7 @@ std::string OtherGridLine(const app::TOtherGridSettings& g)
     line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
     line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
     line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
-    line += std::string(YesNo(ClipToNeatLine)) + ",";
+    line += std::string(YesNo(MapFile().ClipToNeatLine)) + ",";
     line += std::string(YesNo(g.LabelNoMetres)) + "," + YesNo(g.LabelLast3Digits) + ",x";
     return line;
 }
@@ -302,7 +305,7 @@ void ReadLatLonGridLine(const std::string& line)
     g.LabelBackColour = GetCommaInt(line, 10, 0xFFFFFF);
     g.LabelFontSize = GetCommaInt(line, 11, 8);
     g.LabelScreenShow = GetCommaInt(line, 12, 1);
-    ClipToNeatLine = StartsYes(GetCommaField(line, 13, "Yes"));
+    MapFile().ClipToNeatLine = StartsYes(GetCommaField(line, 13, "Yes"));
     app::TheMapSession().SavedLatLonGridSettings = g;
 }
 
@@ -321,7 +324,7 @@ void ReadOtherGridLine(const std::string& line)
     g.LabelBackColour = GetCommaInt(line, 9, 0xFFFFFF);
     g.LabelFontSize = GetCommaInt(line, 10, 8);
     g.LabelScreenShow = GetCommaInt(line, 11, 1);
-    ClipToNeatLine = StartsYes(GetCommaField(line, 12, "Yes"));
+    MapFile().ClipToNeatLine = StartsYes(GetCommaField(line, 12, "Yes"));
     g.LabelNoMetres = StartsYes(GetCommaField(line, 13, "No"));
     g.LabelLast3Digits = StartsYes(GetCommaField(line, 14, "No"));
     app::TheMapSession().SavedOtherGridSettings = g;
@@ -357,7 +360,7 @@ struct AttachedFiles {
 // Loads one TF line's file; the user's own stores are replaced only when allowed.
 void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
 {
-    AttachedFileList.push_back(field);
+    MapFile().AttachedFileList.push_back(field);
     const std::string name = app::UnquoteText(field);
     const std::string ext = UpperExtension(name);
     const std::string path = app::LocateFile(name, mapFilePath);
@@ -434,7 +437,8 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
             ReadFeature(line, lines);
         } else if (key == "MC") {
             ReadComment(line, lines);
-        } else if (ReadBorderLine(line, MapBorderPointCount, MapBorderX, MapBorderY, MapScaleFactor)) {
+        } else if (ReadBorderLine(line, MapFile().MapBorderPointCount, MapFile().MapBorderX, MapFile().MapBorderY,
+                                  MapFile().MapScaleFactor)) {
         } else if (key == "MM0") {
             app::TheSettings().MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
         } else if (key == "MCPC") {
@@ -444,8 +448,8 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
         } else if (key == "GRGRID") {
             ReadOtherGridLine(line);
         } else if (key == "MOP") {
-            MapOpenX = GetCommaInt(line, 3, 0);
-            MapOpenY = GetCommaInt(line, 4, 0);
+            MapFile().MapOpenX = GetCommaInt(line, 3, 0);
+            MapFile().MapOpenY = GetCommaInt(line, 4, 0);
         }
     }
 }
@@ -460,35 +464,35 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     const std::string codeLine = lines.Take();
     const std::size_t c1 = codeLine.find(',');
     const std::size_t c2 = c1 == std::string::npos ? c1 : codeLine.find(',', c1 + 1);
-    if (c2 != std::string::npos) MapCode = app::Truncated(codeLine.substr(c2 + 1), 60);
+    if (c2 != std::string::npos) MapFile().MapCode = app::Truncated(codeLine.substr(c2 + 1), 60);
 
     const std::string datumLine = lines.Take();
-    cal::MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
+    cal::Calibration().MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
     app::TheMapSession().ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
     app::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
     app::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
     app::TheMapSession().ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
     geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::Calibration().MapDatumName);
     ConvertKeptObjectsToMapDatum();
 
     const std::string scaleLine = lines.Take();
-    MapScaleFactor = 1.0;
+    MapFile().MapScaleFactor = 1.0;
     if (app::Truncated(GetCommaField(scaleLine, 1, ""), 10) == "MSF") {
         const double f = GetCommaFloat(scaleLine, 2, 1.0);
         // A zero or unusable factor would divide every pixel by zero: ignore it.
-        if (std::isfinite(f) && f > 0.0) MapScaleFactor = f;
+        if (std::isfinite(f) && f > 0.0) MapFile().MapScaleFactor = f;
     }
     lines.Take();
 
     const std::string variationLine = lines.Take();
-    cal::MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
-    cal::MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
-    cal::MapMagVariationText.hemisphere = app::Truncated(
+    cal::Calibration().MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
+    cal::Calibration().MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
+    cal::Calibration().MapMagVariationText.hemisphere = app::Truncated(
         app::TranslateEWToLocal(GetCommaField(variationLine, 4, app::ResourceString("W"))), 10);
 
     const std::string projectionLine = lines.Take();
-    cal::MapProjectionName = OldProjectionName(projectionLine);
+    cal::Calibration().MapProjectionName = OldProjectionName(projectionLine);
     mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
     mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
     app::TheMapSession().UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
@@ -500,7 +504,8 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     while (lines.Next(line)) {
         const std::string first = GetCommaField(line, 1, "");
         if (first.substr(0, 10) == "Map Featur") break;
-        if (first.rfind("Point", 0) == 0) ReadCalPointLine(line, cal::CalPoints, MapScaleFactor);
+        if (first.rfind("Point", 0) == 0)
+            ReadCalPointLine(line, cal::Calibration().CalPoints, MapFile().MapScaleFactor);
         else if (first.rfind("Projection", 0) == 0) ReadProjectionSetupLine(line, geodesy::MapProjection());
     }
 }
@@ -512,13 +517,13 @@ void OpenImageAndResetMapObjects()
     if (!images::LoadMapImage(app::TheMapSession().MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
     ClearAllMapTracks();
     ClearAllMapPointSets();
-    AttachedFileList.clear();
+    MapFile().AttachedFileList.clear();
     app::TheSettings().MapMovingMapFlag = "No";
-    MapMetresPerPixelX = 0.0;
+    MapFile().MapMetresPerPixelX = 0.0;
     // Until a neat line is read the border is the new image's rectangle, never the last map's.
     SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
-    MapBorderX[1] = NoNeatLineMarker;
-    MapOpenX = MapOpenY = 0;
+    MapFile().MapBorderX[1] = NoNeatLineMarker;
+    MapFile().MapOpenX = MapFile().MapOpenY = 0;
     app::TheMapSession().MapLoaded = true;
 }
 
@@ -526,7 +531,7 @@ void FinishMapRead()
 {
     ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ComputeMapOutline();
-    MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+    MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
 }
 
 }  // namespace
@@ -557,9 +562,9 @@ void ReadMapCommentFields(const std::string& line, MapComments& c)
 void ConvertKeptObjectsToMapDatum()
 {
     const int to = app::TheMapSession().SourceDatumIndex;
-    const int from = PreviousMapDatumIndex;
+    const int from = MapFile().PreviousMapDatumIndex;
     const double toLat = app::TheMapSession().AutoShiftLatSeconds, toLon = app::TheMapSession().AutoShiftLonSeconds;
-    const double fromLat = PreviousShiftLatSeconds, fromLon = PreviousShiftLonSeconds;
+    const double fromLat = MapFile().PreviousShiftLatSeconds, fromLon = MapFile().PreviousShiftLonSeconds;
     if (app::TheMapSession().KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
         app::ConvertWaypointsDatum(from, to, fromLat, fromLon, toLat, toLon);
         app::ConvertEventsDatum(from, to, fromLat, fromLon, toLat, toLon);
@@ -577,18 +582,20 @@ std::string FormatMapFile()
     add(MapFileHeader);
     add(app::TheMapSession().MapName);
     add(app::TheMapSession().MapImageFileName);
-    add(app::Truncated("1 ,Map Code," + MapCode, 72));
-    add(cal::MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
+    add(app::Truncated("1 ,Map Code," + MapFile().MapCode, 72));
+    add(cal::Calibration().MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
         Real(app::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
         Real(app::TheMapSession().AutoShiftLonSeconds, 9, 4) + "," + app::TheMapSession().ShiftEllipsoidName);
     add("Reserved 1");
     add("Reserved 2");
-    add("Magnetic Variation," + app::CommaToPoint(cal::MapMagVariationText.degrees) + "," +
-        app::CommaToPoint(cal::MapMagVariationText.minutes) + "," +
-        app::TranslateEWToCanonical(cal::MapMagVariationText.hemisphere));
-    add("Map Projection," + cal::MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) + ",AutoCalOnly," +
-        YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," + YesNo(app::TheMapSession().UseChartPolynomial));
-    for (int n = 1; n <= cal::MaxCalPoints; ++n) add(PointLine(n, cal::CalPoints[static_cast<std::size_t>(n)]));
+    add("Magnetic Variation," + app::CommaToPoint(cal::Calibration().MapMagVariationText.degrees) + "," +
+        app::CommaToPoint(cal::Calibration().MapMagVariationText.minutes) + "," +
+        app::TranslateEWToCanonical(cal::Calibration().MapMagVariationText.hemisphere));
+    add("Map Projection," + cal::Calibration().MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) +
+        ",AutoCalOnly," + YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," +
+        YesNo(app::TheMapSession().UseChartPolynomial));
+    for (int n = 1; n <= cal::MaxCalPoints; ++n)
+        add(PointLine(n, cal::Calibration().CalPoints[static_cast<std::size_t>(n)]));
     add(ProjectionLine());
 
     add("Map Feature = MF ; Map Comment = MC     These follow if they exist");
@@ -613,21 +620,22 @@ std::string FormatMapFile()
     }
 
     add("Track File = TF      These follow if they exist");
-    for (const std::string& name : AttachedFileList) add("TF," + name);
+    for (const std::string& name : MapFile().AttachedFileList) add("TF," + name);
 
     add("Moving Map Parameters = MM?    These follow if they exist");
     add(std::string("MM0,") + (app::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));
-    if (MapBorderX[3] != 0 || MapBorderY[3] != 0 || MapBorderX[4] != 0 || MapBorderY[4] != 0) {
-        const int count = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
+    if (MapFile().MapBorderX[3] != 0 || MapFile().MapBorderY[3] != 0 || MapFile().MapBorderX[4] != 0 ||
+        MapFile().MapBorderY[4] != 0) {
+        const int count = std::clamp(MapFile().MapBorderPointCount, 0, MaxNeatLinePoints);
         add("MMPNUM," + std::to_string(count));
         for (int i = 1; i <= count; ++i)
-            add("MMPXY," + std::to_string(i) + "," + std::to_string(MapBorderX[static_cast<std::size_t>(i)]) + "," +
-                std::to_string(MapBorderY[static_cast<std::size_t>(i)]));
+            add("MMPXY," + std::to_string(i) + "," + std::to_string(MapFile().MapBorderX[static_cast<std::size_t>(i)]) +
+                "," + std::to_string(MapFile().MapBorderY[static_cast<std::size_t>(i)]));
         for (int i = 1; i <= count; ++i)
-            add("MMPLL," + std::to_string(i) + "," + Real(MapBorderLon[static_cast<std::size_t>(i)], 11, 6) + "," +
-                Real(MapBorderLat[static_cast<std::size_t>(i)], 11, 6));
+            add("MMPLL," + std::to_string(i) + "," + Real(MapFile().MapBorderLon[static_cast<std::size_t>(i)], 11, 6) +
+                "," + Real(MapFile().MapBorderLat[static_cast<std::size_t>(i)], 11, 6));
     }
-    add("MM1B," + Real(MapMetresPerPixelX, 8, 6));
+    add("MM1B," + Real(MapFile().MapMetresPerPixelX, 8, 6));
     const auto noGrid = [](const std::string& t) { return app::TranslateGridIntervalToCanonical(t) == "No Grid"; };
     if (!noGrid(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText)) {
         add("LL Grid Setup");
@@ -637,7 +645,7 @@ std::string FormatMapFile()
         add("Other Grid Setup");
         add(OtherGridLine(app::TheMapSession().SavedOtherGridSettings));
     }
-    add("MOP,Map Open Position," + std::to_string(MapOpenX) + "," + std::to_string(MapOpenY));
+    add("MOP,Map Open Position," + std::to_string(MapFile().MapOpenX) + "," + std::to_string(MapFile().MapOpenY));
     add("IWH,Map Image Width/Height," + std::to_string(app::TheMapSession().MapImageWidth) + "," +
         std::to_string(app::TheMapSession().MapImageHeight));
     return out;
@@ -707,11 +715,11 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage, s
 
 void SetNeatLineToImage(int w, int h)
 {
-    MapBorderPointCount = 4;
+    MapFile().MapBorderPointCount = 4;
     const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};  // points 1..4
     for (std::size_t i = 1; i <= 4; ++i) {
-        MapBorderX[i] = xs[i];
-        MapBorderY[i] = ys[i];
+        MapFile().MapBorderX[i] = xs[i];
+        MapFile().MapBorderY[i] = ys[i];
     }
 }
 
@@ -732,30 +740,30 @@ void ComputeMapScale(int w, int h)
             if (z0 == z1) return northing ? std::fabs(n1 - n0) : std::fabs(e1 - e0);
             return app::DistanceInUnit("meters", lat0, lon0, lat, lon);
         };
-        MapMetresPerPixelY = metres(latY, lonY, true) / 200.0;
-        MapMetresPerPixelX = metres(latX, lonX, false) / 200.0;
+        MapFile().MapMetresPerPixelY = metres(latY, lonY, true) / 200.0;
+        MapFile().MapMetresPerPixelX = metres(latX, lonX, false) / 200.0;
         double up = app::BearingDegrees(latY, lonY, lat0, lon0);
         if (up > 180.0) up -= 360.0;
-        MapUpDirection = up;
+        MapFile().MapUpDirection = up;
     }
 
-    if (w != 0 && MapBorderX[1] == NoNeatLineMarker) {
+    if (w != 0 && MapFile().MapBorderX[1] == NoNeatLineMarker) {
         platform::ShowMessage(app::ResourceString(
             "This map file is missing information, it may have been recently imported using just a TFW file. "
             "Save the map after it is loaded to save the information required."));
-        MapBorderX[1] = 0;
+        MapFile().MapBorderX[1] = 0;
     }
-    const int count = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
+    const int count = std::clamp(MapFile().MapBorderPointCount, 0, MaxNeatLinePoints);
     for (int i = 1; i <= count; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (w != 0) {
-            MapBorderX[k] = std::min(MapBorderX[k], w);
-            MapBorderY[k] = std::min(MapBorderY[k], h);
+            MapFile().MapBorderX[k] = std::min(MapFile().MapBorderX[k], w);
+            MapFile().MapBorderY[k] = std::min(MapFile().MapBorderY[k], h);
         }
-        MapBorderX[k] = std::max(MapBorderX[k], 0);
-        MapBorderY[k] = std::max(MapBorderY[k], 0);
-        MapBorderLon[k] = app::MapPixelToLon(MapBorderX[k], MapBorderY[k]);
-        MapBorderLat[k] = app::MapPixelToLat(MapBorderX[k], MapBorderY[k]);
+        MapFile().MapBorderX[k] = std::max(MapFile().MapBorderX[k], 0);
+        MapFile().MapBorderY[k] = std::max(MapFile().MapBorderY[k], 0);
+        MapFile().MapBorderLon[k] = app::MapPixelToLon(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
+        MapFile().MapBorderLat[k] = app::MapPixelToLat(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
     }
 }
 
@@ -768,8 +776,8 @@ void ComputeMapOutline()
         double lon = app::MapPixelToLon(xs[i], ys[i]);
         lat += ys[i] == 0 ? 1.0 : -1.0;
         lon = xs[i] == 0 ? std::max(lon - 1.0, -180.0) : lon + 1.0;
-        MapOutlineLat[i] = lat;
-        MapOutlineLon[i] = lon;
+        MapFile().MapOutlineLat[i] = lat;
+        MapFile().MapOutlineLon[i] = lon;
     }
 }
 

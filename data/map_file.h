@@ -57,27 +57,6 @@ inline MapFileState& MapFile() { return detail::mapFileState; }
 // Every field back to its start value.
 void ResetMapFileState();
 
-// The names the program uses.
-inline auto& MapCode = detail::mapFileState.MapCode;
-inline auto& MapScaleFactor = detail::mapFileState.MapScaleFactor;
-inline auto& MapBorderPointCount = detail::mapFileState.MapBorderPointCount;
-inline auto& MapBorderX = detail::mapFileState.MapBorderX;
-inline auto& MapBorderY = detail::mapFileState.MapBorderY;
-inline auto& MapBorderLon = detail::mapFileState.MapBorderLon;
-inline auto& MapBorderLat = detail::mapFileState.MapBorderLat;
-inline auto& ClipToNeatLine = detail::mapFileState.ClipToNeatLine;
-inline auto& AttachedFileList = detail::mapFileState.AttachedFileList;
-inline auto& MapOpenX = detail::mapFileState.MapOpenX;
-inline auto& MapOpenY = detail::mapFileState.MapOpenY;
-inline auto& MapMetresPerPixelX = detail::mapFileState.MapMetresPerPixelX;
-inline auto& MapMetresPerPixelY = detail::mapFileState.MapMetresPerPixelY;
-inline auto& MapUpDirection = detail::mapFileState.MapUpDirection;
-inline auto& MapOutlineLat = detail::mapFileState.MapOutlineLat;
-inline auto& MapOutlineLon = detail::mapFileState.MapOutlineLon;
-inline auto& PreviousMapDatumIndex = detail::mapFileState.PreviousMapDatumIndex;
-inline auto& PreviousShiftLatSeconds = detail::mapFileState.PreviousShiftLatSeconds;
-inline auto& PreviousShiftLonSeconds = detail::mapFileState.PreviousShiftLonSeconds;
-
 // Converts the user's waypoints, events, tracks, point sets and routes from the previous
 // map's datum to the working datum when objects are kept and the datum changed; resets
 // the tracks' pixel cache in every case.

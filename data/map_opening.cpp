@@ -188,11 +188,11 @@ int OpenMapUnguarded(const std::string& requested)
     const bool blankCase = mapFileName == "newblank";
     if (blankCase) mapFileName.clear();
     if (app::TheMapSession().MapLoaded) {
-        PreviousMapDatumIndex = app::TheMapSession().SourceDatumIndex;
-        PreviousShiftLatSeconds = app::TheMapSession().AutoShiftLatSeconds;
-        PreviousShiftLonSeconds = app::TheMapSession().AutoShiftLonSeconds;
+        MapFile().PreviousMapDatumIndex = app::TheMapSession().SourceDatumIndex;
+        MapFile().PreviousShiftLatSeconds = app::TheMapSession().AutoShiftLatSeconds;
+        MapFile().PreviousShiftLonSeconds = app::TheMapSession().AutoShiftLonSeconds;
     } else {
-        PreviousMapDatumIndex = -1;
+        MapFile().PreviousMapDatumIndex = -1;
     }
     app::TheMapSession().MapImageKind = "normal";
     const std::string zoomText = app::Truncated(MapViewHooks().ZoomText(), 6);
@@ -233,7 +233,8 @@ int OpenMapUnguarded(const std::string& requested)
 
     app::FileDialogs().SaveMapFile.FileName = mapFileName;
     MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::TheMapSession().MapName, 65));
-    if (MapOpenX != 0 || MapOpenY != 0) MapViewHooks().ScrollMapTo(MapOpenX, MapOpenY);
+    if (MapFile().MapOpenX != 0 || MapFile().MapOpenY != 0)
+        MapViewHooks().ScrollMapTo(MapFile().MapOpenX, MapFile().MapOpenY);
 
     if (app::TheMapSession().KeepZoomLevel) {
         std::string zoom = app::TrimBlanks(zoomText);
@@ -334,16 +335,16 @@ void ResetToBlankMap()
     app::TheMapSession().ZoomPercent = 100.0;
     app::TheMapSession().ZoomScale = 1.0;
     MapViewHooks().SetZoomText("100");
-    MapCode.clear();
+    MapFile().MapCode.clear();
     app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
-    mapmaking::MapDatumName =
+    mapmaking::Calibration().MapDatumName =
         app::Truncated(DatumNameOf(app::TheMapSession().BlankMapDatumIndex), mapmaking::MapDatumNameLength);
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
     ConvertKeptObjectsToMapDatum();
     app::TheMapSession().MapName = app::ResourceString("Blank Map");
     app::TheMapSession().MapImageFileName.clear();
-    MapOpenX = MapOpenY = 0;  // the previous map's open position must not scroll the blank map
-    mapmaking::MapMagVariationText = {};
+    MapFile().MapOpenX = MapFile().MapOpenY = 0;  // the previous map's open position must not scroll the blank map
+    mapmaking::Calibration().MapMagVariationText = {};
     mapmaking::ResetProjectionParams();
     mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
@@ -351,7 +352,7 @@ void ResetToBlankMap()
     SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
     ComputeMapOutline();
-    MapViewHooks().BuildGridClipPolygon(ClipToNeatLine, true);
+    MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
     app::TheMapSession().MapLoaded = true;
     app::StoreMapView().RepaintMap();
     app::RefreshMapFeatureControls();
@@ -370,7 +371,7 @@ void NewBlankMap(bool clearObjects)
     }
     MapShellHooks().ClearMapSelections();
     app::ClearMapObjectLists();
-    ClipToNeatLine = false;
+    MapFile().ClipToNeatLine = false;
     mapmaking::SetBlankMapGrids();
     OpenMap("");
     app::StoreMapView().RedrawMapObjects();
@@ -421,9 +422,9 @@ void ImportMapFeaturesFromMapFile()
     const int fileDatum = geodesy::FindDatumIndex(GetCommaField(datumLine, 1, "WGS 84"));
     const double fileLatShift = GetCommaFloat(datumLine, 3, 0), fileLonShift = GetCommaFloat(datumLine, 4, 0);
 
-    const int corners = std::clamp(MapBorderPointCount, 0, MaxNeatLinePoints);
-    const std::span<const double> lats(MapBorderLat.data() + 1, static_cast<std::size_t>(corners));
-    const std::span<const double> lons(MapBorderLon.data() + 1, static_cast<std::size_t>(corners));
+    const int corners = std::clamp(MapFile().MapBorderPointCount, 0, MaxNeatLinePoints);
+    const std::span<const double> lats(MapFile().MapBorderLat.data() + 1, static_cast<std::size_t>(corners));
+    const std::span<const double> lons(MapFile().MapBorderLon.data() + 1, static_cast<std::size_t>(corners));
     const auto onMap = [&](double lat, double lon) { return PointInPolygon(corners, lats, lons, lon, lat); };
     const auto toMapDatum = [&](double& lat, double& lon) {
         geodesy::ConvertDatumWithShift(fileDatum, app::TheMapSession().SourceDatumIndex, lat, fileLatShift,

@@ -38,8 +38,8 @@ const geodesy::ProjectionEntry* MapProjection()
     static std::string name;
     static const geodesy::ProjectionEntry* entry = nullptr;
     static bool found = false;
-    if (!found || name != cal::MapProjectionName) {
-        name = cal::MapProjectionName;
+    if (!found || name != cal::Calibration().MapProjectionName) {
+        name = cal::Calibration().MapProjectionName;
         entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));
         found = true;
     }
@@ -48,7 +48,7 @@ const geodesy::ProjectionEntry* MapProjection()
 
 bool HasFit()
 {
-    const char t = cal::CalibrationFitType;
+    const char t = cal::Calibration().Fit.CalibrationFitType;
     return t == '2' || t == '3' || t == '5' || t == '6';
 }
 

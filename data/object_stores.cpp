@@ -426,8 +426,8 @@ CalibrationBackup calibrationBackup;
 void SaveCalibrationState()
 {
     CalibrationBackup& b = calibrationBackup;
-    std::copy_n(data::MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
-    std::copy_n(data::MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
+    std::copy_n(data::MapFile().MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
+    std::copy_n(data::MapFile().MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
     b.movingMapFlag = TheSettings().MapMovingMapFlag;
     b.polyCal = mapmaking::MapPolyCal;
     b.autoCalOnly = mapmaking::MapAutoCalOnly;
@@ -436,8 +436,8 @@ void SaveCalibrationState()
 void RestoreCalibrationState()
 {
     const CalibrationBackup& b = calibrationBackup;
-    std::copy(b.borderX.begin(), b.borderX.end(), data::MapBorderX.begin());
-    std::copy(b.borderY.begin(), b.borderY.end(), data::MapBorderY.begin());
+    std::copy(b.borderX.begin(), b.borderX.end(), data::MapFile().MapBorderX.begin());
+    std::copy(b.borderY.begin(), b.borderY.end(), data::MapFile().MapBorderY.begin());
     TheSettings().MapMovingMapFlag = b.movingMapFlag;
     mapmaking::MapPolyCal = b.polyCal;
     mapmaking::MapAutoCalOnly = b.autoCalOnly;

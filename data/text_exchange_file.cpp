@@ -385,15 +385,16 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
         return false;
     }
     const bool user = s.TextFileFormat.find("(USER)") != std::string::npos;
-    const bool mapTm = mapmaking::MapProjectionName == "Transverse Mercator";
+    const bool mapTm = mapmaking::Calibration().MapProjectionName == "Transverse Mercator";
     if (user && !mapTm && app::TheMapSession().PositionFormat != "user") {
         platform::ShowMessage(app::ResourceString(kNoUserGrid[0]) + "\r\n" + app::ResourceString(kNoUserGrid[1]) +
                               "\r\n " + app::ResourceString(kNoUserGrid[2]));
         return false;
     }
     if (user && mapTm)
-        grid = {mapmaking::ProjOriginLat, mapmaking::ProjCentralMeridian, mapmaking::ProjScaleFactor,
-                mapmaking::ProjFalseEasting, mapmaking::ProjFalseNorthing};
+        grid = {geodesy::MapProjection().ProjOriginLat, geodesy::MapProjection().ProjCentralMeridian,
+                geodesy::MapProjection().ProjScaleFactor, geodesy::MapProjection().ProjFalseEasting,
+                geodesy::MapProjection().ProjFalseNorthing};
     else
         grid = {app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
                 app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0};

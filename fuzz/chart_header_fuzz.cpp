@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: mapmaking::ParseNosHeaderText(text, h); break;
     }
     if (h.OutlineCount < 0 || h.OutlineCount > mapmaking::MaxChartOutlinePoints) std::abort();
-    for (const mapmaking::TCalPoint& p : mapmaking::CalPoints)
+    for (const mapmaking::TCalPoint& p : mapmaking::Calibration().CalPoints)
         if (p.x.size() > mapmaking::CalPointTextLength || p.y.size() > mapmaking::CalPointTextLength) std::abort();
     return 0;
 }

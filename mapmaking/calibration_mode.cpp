@@ -171,7 +171,7 @@ void ClearPickFlags() { CalibrationMode().CalPointPickFlags.fill(false); }
 void ClearForNewImage()
 {
     ClearObjectsForImportedMap();
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
     data::MapViewHooks().ResetScrollPositions();
 }
 
@@ -181,7 +181,7 @@ void ReloadAttachedFiles(const std::string& mapFile)
     data::ClearAllMapTracks();
     data::ClearAllMapPointSets();
     int track = 1, pointSet = 1;
-    for (const std::string& entry : data::AttachedFileList) {
+    for (const std::string& entry : data::MapFile().AttachedFileList) {
         const std::string name = app::UnquoteText(entry);
         if (name.find(".plt") != std::string::npos && track < data::MaxMapTracksFromFile + 1) {
             if (data::ReadMapTrackFile(track, app::LocateFile(name, mapFile))) ++track;
@@ -315,9 +315,9 @@ void StartMapCalibration()
     mode.PreCalibrationMapFile = app::TheMapSession().CurrentMapFile;
     app::TheMapSession().MapImageFileName = dialog.FileName;
     dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
-    data::MapOpenX = data::MapOpenY = 0;
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     app::TheSettings().MapMovingMapFlag = "Yes";
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
     app::SaveCalibrationState();
     MapAutoCalOnly = false;
     MapPolyCal = false;
@@ -426,8 +426,8 @@ void SaveCalibratedMap()
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
     if (newCalibration) {
-        app::WriteIniString("Maps", "Last Map Datum", MapDatumName);
-        app::WriteIniString("Maps", "Last Map Projection", MapProjectionName);
+        app::WriteIniString("Maps", "Last Map Datum", Calibration().MapDatumName);
+        app::WriteIniString("Maps", "Last Map Projection", Calibration().MapProjectionName);
     }
     installedWindows->RefreshMap();
     data::MakeProgramFolderCurrent();
@@ -484,7 +484,7 @@ bool CalibrationFixedByChart()
 {
     if (!MapAutoCalOnly) return false;
     for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
-        if (!app::IsBlank(CalPoints[static_cast<std::size_t>(k)].x)) return true;
+        if (!app::IsBlank(Calibration().CalPoints[static_cast<std::size_t>(k)].x)) return true;
     return false;
 }
 

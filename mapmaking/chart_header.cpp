@@ -89,7 +89,7 @@ void SetReferencePoint(TChartHeader& h, int n, const std::string& x, const std::
     // Point numbers outside the table have no place to go.
     if (n < 1 || n > MaxChartRefPoints) return;
     const auto i = static_cast<std::size_t>(n);
-    TCalPoint& p = CalPoints[i];
+    TCalPoint& p = Calibration().CalPoints[i];
     p.x = app::Truncated(x, CalPointTextLength);
     p.y = app::Truncated(y, CalPointTextLength);
     h.RefLat[i] = lat;

@@ -43,9 +43,10 @@ bool IsFixedParallelChart(const std::string& chartFileName)
 
 void SetStandardParallels(const TChartHeader& h)
 {
-    ProjStdParallel1 = h.P5 == app::ParamUnset ? h.P2 : h.P5;
-    ProjStdParallel2 = h.P6 == app::ParamUnset ? h.P3 : h.P6;
-    if (ProjStdParallel1 == ProjStdParallel2) ProjStdParallel2 += 0.00001;
+    geodesy::MapProjection().ProjStdParallel1 = h.P5 == app::ParamUnset ? h.P2 : h.P5;
+    geodesy::MapProjection().ProjStdParallel2 = h.P6 == app::ParamUnset ? h.P3 : h.P6;
+    if (geodesy::MapProjection().ProjStdParallel1 == geodesy::MapProjection().ProjStdParallel2)
+        geodesy::MapProjection().ProjStdParallel2 += 0.00001;
 }
 
 // The projection from the header's text and code; a later match replaces the name of an
@@ -54,47 +55,47 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
 {
     const std::string text = app::UpperCaseText(h.ProjectionText);
     const std::string& code = h.ProjectionCode;
-    MapProjectionName = "Mercator";
+    Calibration().MapProjectionName = "Mercator";
     if (Contains(text, "TRANSVERSE")) {
         if (Contains(text, "UNIVERSAL")) {
-            MapProjectionName = "(UTM) Universal Transverse Mercator";
+            Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
         } else {
-            MapProjectionName = "Transverse Mercator";
-            ProjOriginLat = h.P1;
-            ProjCentralMeridian = h.PP;
-            ProjScaleFactor = h.P2;
-            ProjFalseEasting = h.P4;
-            ProjFalseNorthing = h.P3;
+            Calibration().MapProjectionName = "Transverse Mercator";
+            geodesy::MapProjection().ProjOriginLat = h.P1;
+            geodesy::MapProjection().ProjCentralMeridian = h.PP;
+            geodesy::MapProjection().ProjScaleFactor = h.P2;
+            geodesy::MapProjection().ProjFalseEasting = h.P4;
+            geodesy::MapProjection().ProjFalseNorthing = h.P3;
         }
     }
-    if (text.rfind("MERCATOR", 0) == 0 || code == "MC") MapProjectionName = "Mercator";
+    if (text.rfind("MERCATOR", 0) == 0 || code == "MC") Calibration().MapProjectionName = "Mercator";
     if (Contains(text, "POLYCONIC") || code == "PH") {
-        MapProjectionName = "Polyconic (American)";
-        ProjCentralMeridian = h.PP;
+        Calibration().MapProjectionName = "Polyconic (American)";
+        geodesy::MapProjection().ProjCentralMeridian = h.PP;
     }
     if (Contains(text, "ALBERS") || code == "AC") {
-        MapProjectionName = "Albers Equal Area";
-        ProjCentralMeridian = h.PP;
+        Calibration().MapProjectionName = "Albers Equal Area";
+        geodesy::MapProjection().ProjCentralMeridian = h.PP;
         SetStandardParallels(h);
     }
     if (Contains(text, "WAGNER")) {
-        MapProjectionName = "(WIV) Wagner IV";
-        ProjCentralMeridian = h.PP;
+        Calibration().MapProjectionName = "(WIV) Wagner IV";
+        geodesy::MapProjection().ProjCentralMeridian = h.PP;
     }
-    if (Contains(text, "SUI") || Contains(text, "SWIS")) MapProjectionName = "(SUI) Swiss Grid";
+    if (Contains(text, "SUI") || Contains(text, "SWIS")) Calibration().MapProjectionName = "(SUI) Swiss Grid";
     const bool lambert = Contains(text, "LAMBERT") || code == "LE" || code == "AK";
     const bool azimuthal = Contains(text, "AZIM") || code == "AK";
     if (lambert && azimuthal) {
-        MapProjectionName = "(A)Lambert Azimuthual Equal Area";
-        ProjCentralMeridian = h.PP;
-        ProjOriginLat = h.P1;
+        Calibration().MapProjectionName = "(A)Lambert Azimuthual Equal Area";
+        geodesy::MapProjection().ProjCentralMeridian = h.PP;
+        geodesy::MapProjection().ProjOriginLat = h.P1;
     } else if (Contains(text, "LAMBERT") || code == "LE") {
-        MapProjectionName = "Lambert Conformal Conic";
-        ProjCentralMeridian = h.P1;
+        Calibration().MapProjectionName = "Lambert Conformal Conic";
+        geodesy::MapProjection().ProjCentralMeridian = h.P1;
         SetStandardParallels(h);
         if (IsFixedParallelChart(chartFileName)) {
-            ProjStdParallel1 = 47.03333333333;
-            ProjStdParallel2 = 48.05;
+            geodesy::MapProjection().ProjStdParallel1 = 47.03333333333;
+            geodesy::MapProjection().ProjStdParallel2 = 48.05;
         }
     }
 }
@@ -106,7 +107,7 @@ void SetChartDatum(const TChartHeader& h)
     app::TheMapSession().ShiftDatumName.clear();
     app::TheMapSession().AutoShiftLatSeconds = h.DtmLatShift;
     app::TheMapSession().AutoShiftLonSeconds = h.DtmLonShift;
-    MapDatumName = "xxx";
+    Calibration().MapDatumName = "xxx";
     const std::pair<const char*, const char*> keywords[] = {
         {"WGS84", "WGS 84"},          {"NAD83", "NAD83"},
         {"NAD27", "NAD27 CONUS"},     {"NAD27", nullptr},  // NAD27 Canada on NDI charts
@@ -118,12 +119,12 @@ void SetChartDatum(const TChartHeader& h)
     for (auto [key, datum] : keywords) {
         if (!Contains(h.DatumText, key)) continue;
         if (datum)
-            MapDatumName = datum;
+            Calibration().MapDatumName = datum;
         else if (h.IsNdi)
-            MapDatumName = "NAD27 Canada";
+            Calibration().MapDatumName = "NAD27 Canada";
     }
-    if (MapDatumName == "xxx") {
-        MapDatumName = "Auto Shift .....";
+    if (Calibration().MapDatumName == "xxx") {
+        Calibration().MapDatumName = "Auto Shift .....";
         app::TheMapSession().ShiftDatumName = app::Truncated(h.DatumText, 30);
     }
 }
@@ -139,15 +140,16 @@ void ShiftChartPositions(TChartHeader& h, int datum)
     }
     for (int i = 1; i <= MaxCalPoints; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (app::IsBlank(CalPoints[k].latdeg)) continue;
+        if (app::IsBlank(Calibration().CalPoints[k].latdeg)) continue;
         geodesy::ConvertDatum(wgs84, datum, h.RefLat[k], h.RefLon[k]);
-        SetCalPointLatLon(CalPoints[k], h.RefLat[k], h.RefLon[k]);
+        SetCalPointLatLon(Calibration().CalPoints[k], h.RefLat[k], h.RefLon[k]);
     }
 }
 
 void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
 {
-    const bool useShift = h.HasDtm && !(h.IsNdi && (MapDatumName == "NAD83" || MapDatumName == "WGS 84"));
+    const bool useShift =
+        h.HasDtm && !(h.IsNdi && (Calibration().MapDatumName == "NAD83" || Calibration().MapDatumName == "WGS 84"));
     const bool zeroShift = h.DtmLatShift == 0 && h.DtmLonShift == 0;
     if (interactive && useShift && zeroShift) {
         chartState.BsbShiftDatumIndex = 0;
@@ -158,24 +160,26 @@ void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
     if (!zeroShift) return;
     if (shiftDatumIndex > 0 && shiftDatumIndex <= geodesy::DatumCount && useShift) {
         app::TheMapSession().UseChartPolynomial = false;
-        MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
+        Calibration().MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
         ShiftChartPositions(h, shiftDatumIndex);
     } else if (h.HasDtm) {
-        MapDatumName = Contains(MapDatumName, "NAD27") || Contains(MapDatumName, "NAD83") ? "NAD83" : "WGS 84";
+        Calibration().MapDatumName =
+            Contains(Calibration().MapDatumName, "NAD27") || Contains(Calibration().MapDatumName, "NAD83") ? "NAD83"
+                                                                                                           : "WGS 84";
     }
 }
 
 void SetMovingMapCorners(const TChartHeader& h)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, h.Width, h.Width, 0}, ys[] = {0, 0, h.Height, h.Height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
     for (std::size_t i = 1; i <= static_cast<std::size_t>(MaxChartOutlinePoints); ++i) {
-        data::MapBorderLat[i] = h.OutlineLat[i];
-        data::MapBorderLon[i] = h.OutlineLon[i];
+        data::MapFile().MapBorderLat[i] = h.OutlineLat[i];
+        data::MapFile().MapBorderLon[i] = h.OutlineLon[i];
     }
 }
 
@@ -183,10 +187,11 @@ void SetMovingMapCorners(const TChartHeader& h)
 void SetOutlineCorners(const TChartHeader& h)
 {
     if (h.OutlineCount <= 2) return;
-    data::MapBorderPointCount = h.OutlineCount;
+    data::MapFile().MapBorderPointCount = h.OutlineCount;
     for (int i = 1; i <= h.OutlineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        app::LatLonToMapPixel(data::MapBorderX[k], data::MapBorderY[k], h.OutlineLat[k], h.OutlineLon[k]);
+        app::LatLonToMapPixel(data::MapFile().MapBorderX[k], data::MapFile().MapBorderY[k], h.OutlineLat[k],
+                              h.OutlineLon[k]);
     }
 }
 
@@ -241,25 +246,26 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
     if (const int result = ReadChartHeader(h); result != ChartImported) return result;
     // Every calibration needs point 1; a chart without it cannot be placed.
     int x1 = 0, y1 = 0;
-    if (!app::TryStrToInt(CalPoints[1].x, x1) || !app::TryStrToInt(CalPoints[1].y, y1)) return ChartUnreadable;
+    if (!app::TryStrToInt(Calibration().CalPoints[1].x, x1) || !app::TryStrToInt(Calibration().CalPoints[1].y, y1))
+        return ChartUnreadable;
 
     std::string mapFile;
     if (!ChooseMapFileName(chartFileName, mapFolder, h, interactive, mapFile)) return ChartImported;
 
     app::TheMapSession().MapImageFileName = chartFileName;
     app::TheMapSession().MapName = app::Truncated(h.Name, 50);
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
     app::TheMapSession().ZoomPercent = 100;
     ResetProjectionParams();
     images::BsbSetPolynomials(h.Wpx, h.Wpy, h.Pwx, h.Pwy, h.Cph);
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
     SetChartProjection(h, chartFileName);
     SetChartDatum(h);
     ApplyDatumShift(h, interactive, shiftDatumIndex);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    data::MapOpenX = data::MapOpenY = 0;
-    MapMagVariationText = {"", "", "E"};
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
+    Calibration().MapMagVariationText = {"", "", "E"};
     MapAutoCalOnly = true;
     MapPolyCal = false;
     SetMovingMapCorners(h);

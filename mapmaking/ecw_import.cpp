@@ -68,19 +68,19 @@ EcwProjection RecogniseProjection(const images::ImageFileInfo& info)
 void SetEcwPoints(const images::ImageFileInfo& info, const EcwProjection& projection)
 {
     if (projection.geographic) {
-        MapProjectionName = "Latitude/Longitude";
-        CalPoints[1].x = CalPoints[1].y = "0";
-        SetCalPointLatLon(CalPoints[1], info.originY, info.originX);
+        Calibration().MapProjectionName = "Latitude/Longitude";
+        Calibration().CalPoints[1].x = Calibration().CalPoints[1].y = "0";
+        SetCalPointLatLon(Calibration().CalPoints[1], info.originY, info.originX);
         // The second point lies 1000 pixels in, whatever the image's size.
-        CalPoints[2].x = CalPoints[2].y = "1000";
-        SetCalPointLatLon(CalPoints[2], info.originY + 1000 * info.cellIncrementY,
+        Calibration().CalPoints[2].x = Calibration().CalPoints[2].y = "1000";
+        SetCalPointLatLon(Calibration().CalPoints[2], info.originY + 1000 * info.cellIncrementY,
                           info.originX + 1000 * info.cellIncrementX);
         return;
     }
-    MapProjectionName = "(UTM) Universal Transverse Mercator";
+    Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
     const int xs[] = {0, info.width}, ys[] = {0, info.height};
     for (std::size_t i = 0; i < 2; ++i) {
-        TCalPoint& p = CalPoints[i + 1];
+        TCalPoint& p = Calibration().CalPoints[i + 1];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);
         p.easting = GridNumberText(info.originX + xs[i] * info.cellIncrementX);
@@ -94,7 +94,7 @@ void SetEcwPoints(const images::ImageFileInfo& info, const EcwProjection& projec
 void WarnOfImpreciseSheets(const std::string& baseName)
 {
     if (ecwState.AusligWarningShown || baseName.size() < 2 || baseName[0] != 'S' || baseName[1] < 'C' ||
-        baseName[1] > 'K' || baseName.find('.') != 6 || MapProjectionName != "Latitude/Longitude")
+        baseName[1] > 'K' || baseName.find('.') != 6 || Calibration().MapProjectionName != "Latitude/Longitude")
         return;
     platform::ShowMessage(app::ResourceString(
         "You may be attempting to import Auslig RASTER 250K Release 2 maps. The internal Georeferencing in these "
@@ -138,13 +138,13 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(image), 50);
     app::TheMapSession().MapImageWidth = info.width;
     app::TheMapSession().MapImageHeight = info.height;
-    MapDatumName = EcwDatumName(info.datum);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    data::MapBorderPointCount = 4;
+    Calibration().MapDatumName = EcwDatumName(info.datum);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, info.width, info.width, 0}, ys[] = {0, 0, info.height, info.height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
     const EcwProjection projection = RecogniseProjection(info);
     if (!projection.recognised) return EcwProjectionUnknown;

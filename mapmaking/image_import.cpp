@@ -235,25 +235,25 @@ bool SetNeatLinePoints(const ImageImport& im)
     }
     if (std::abs(ZoneNumber(zone) - ZoneNumber(im.g.ZoneText)) > 1) return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = x[i];
-        data::MapBorderY[i + 1] = y[i];
-        data::MapBorderLat[i + 1] = lat[i];
-        data::MapBorderLon[i + 1] = lon[i];
+        data::MapFile().MapBorderX[i + 1] = x[i];
+        data::MapFile().MapBorderY[i + 1] = y[i];
+        data::MapFile().MapBorderLat[i + 1] = lat[i];
+        data::MapFile().MapBorderLon[i + 1] = lon[i];
         if (i == 3) break;
-        CalPoints[i + 1].x = std::to_string(x[i]);
-        CalPoints[i + 1].y = std::to_string(y[i]);
-        SetCalPointLatLon(CalPoints[i + 1], lat[i], lon[i]);
+        Calibration().CalPoints[i + 1].x = std::to_string(x[i]);
+        Calibration().CalPoints[i + 1].y = std::to_string(y[i]);
+        SetCalPointLatLon(Calibration().CalPoints[i + 1], lat[i], lon[i]);
     }
     return true;
 }
 
 void SetImageCorners(int width, int height)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderX[i + 1] = xs[i];
-        data::MapBorderY[i + 1] = ys[i];
+        data::MapFile().MapBorderX[i + 1] = xs[i];
+        data::MapFile().MapBorderY[i + 1] = ys[i];
     }
 }
 
@@ -279,7 +279,7 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
         utmns = "S";
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-        TCalPoint& cal = CalPoints[i + 1];
+        TCalPoint& cal = Calibration().CalPoints[i + 1];
         const Point& p = points[i];
         cal.x = std::to_string(TruncToInt(x1 + p.dx));
         cal.y = std::to_string(TruncToInt(y1 + p.dy));
@@ -302,16 +302,16 @@ void SetUserGridParameters(int kind)
 {
     const TImportDefaults& d = ImportDefaults();
     if (kind == TmUserGrid) {
-        ProjOriginLat = d.DrgOriginLat;
-        ProjCentralMeridian = d.DrgCentralMeridian;
-        ProjScaleFactor = d.DrgScaleFactor;
-        ProjFalseEasting = d.DrgFalseEasting;
-        ProjFalseNorthing = d.DrgFalseNorthing;
+        geodesy::MapProjection().ProjOriginLat = d.DrgOriginLat;
+        geodesy::MapProjection().ProjCentralMeridian = d.DrgCentralMeridian;
+        geodesy::MapProjection().ProjScaleFactor = d.DrgScaleFactor;
+        geodesy::MapProjection().ProjFalseEasting = d.DrgFalseEasting;
+        geodesy::MapProjection().ProjFalseNorthing = d.DrgFalseNorthing;
     } else if (kind == AlbersGrid) {
-        ProjOriginLat = d.DrgOriginLat;
-        ProjStdParallel1 = d.DrgStdParallel1;
-        ProjStdParallel2 = d.DrgStdParallel2;
-        ProjCentralMeridian = d.DrgCentralMeridian;
+        geodesy::MapProjection().ProjOriginLat = d.DrgOriginLat;
+        geodesy::MapProjection().ProjStdParallel1 = d.DrgStdParallel1;
+        geodesy::MapProjection().ProjStdParallel2 = d.DrgStdParallel2;
+        geodesy::MapProjection().ProjCentralMeridian = d.DrgCentralMeridian;
     }
 }
 
@@ -364,14 +364,14 @@ int DecideGrid(ImageImport& im, std::string& hemisphere)
     }
     if (d.DrgAskOnce || d.DrgAlwaysAsk) {
         d.DrgDefaultZone = im.zoneKnown ? im.g.ZoneText : "";
-        d.DrgDefaultDatum = im.datumKnown ? MapDatumName : "";
+        d.DrgDefaultDatum = im.datumKnown ? Calibration().MapDatumName : "";
         d.DrgDefaultHemisphere = hemisphere;
         if (ImportWindowHost().ShowImportDefaults(im.image) != ImportDefaultsOk) return ImageDefaultsCancelled;
         d.DrgAskOnce = false;
         ProcessPendingMessages();
     }
     im.g.ZoneText = d.DrgDefaultZone;
-    MapDatumName = app::Truncated(d.DrgDefaultDatum, MapDatumNameLength);
+    Calibration().MapDatumName = app::Truncated(d.DrgDefaultDatum, MapDatumNameLength);
     d.DrgGridKind = d.DrgDefaultGridKind;
     hemisphere = d.DrgDefaultHemisphere;
     return ImageImported;
@@ -384,12 +384,12 @@ void ResetImportedMapState()
     app::TheMapSession().UseChartPolynomial = false;
     MapPolyCal = false;
     app::TheMapSession().MapImageKind = "normal";
-    data::MapOpenX = data::MapOpenY = 0;
-    MapMagVariationText = {"", "", "E"};
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
+    Calibration().MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
-    MapProjectionName = "(UTM) Universal Transverse Mercator";
+    Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
 }
 
 // The first line of a stream address file is the address.
@@ -415,15 +415,15 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
     app::TheMapSession().MapImageFileName = im.image;
     app::TheMapSession().MapName.clear();
-    data::MapCode.clear();
+    data::MapFile().MapCode.clear();
 
     if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
     if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
     app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(im.worldFileName), 50);
     im.titleKnown = !app::IsBlank(im.g.Title);
     im.zoneKnown = !app::IsBlank(im.g.ZoneText);
-    MapDatumName = "NAD27 CONUS";
-    im.datumKnown = DatumFromText(im.g.DatumText, MapDatumName);
+    Calibration().MapDatumName = "NAD27 CONUS";
+    im.datumKnown = DatumFromText(im.g.DatumText, Calibration().MapDatumName);
     if (!HasWorldData(im.g)) return ImageNoGeoreference;
     im.boundsKnown = im.g.West + im.g.East + im.g.North + im.g.South != 0;
     if (interactive) {
@@ -440,14 +440,14 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     if (const int result = DecideGrid(im, hemisphere); result != ImageImported) return result;
     const int kind = std::clamp(d.DrgGridKind, 0, GridKindCount - 1);
     if ((kind == UtmGrid || kind == BngGrid || kind == IrishGrid) && app::IsBlank(im.g.ZoneText)) return ImageZoneMissing;
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
 
     if (!ReadImageSize(im.image, im.width, im.height)) return ImageNoGeoreference;
     SetImageCorners(im.width, im.height);
     const double u = im.width == 0 ? 1000 : im.width, v = im.width == 0 ? 1000 : im.height;
     im.g.ZoneText = im.g.ZoneText.substr(0, 2);
 
-    MapProjectionName = GridRows[kind].projectionName;
+    Calibration().MapProjectionName = GridRows[kind].projectionName;
     SetUserGridParameters(kind);
     const bool neatLine = kind == UtmGrid && im.boundsKnown && SetNeatLinePoints(im);
     if (!neatLine && !SetWorldPoints(im, kind, hemisphere, u, v)) return ImageNoGeoreference;
@@ -458,8 +458,10 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     if (!neatLine) {
         // The corners' positions by the new calibration, not what the last map left.
         for (std::size_t i = 1; i <= 4; ++i) {
-            data::MapBorderLat[i] = app::MapPixelToLat(data::MapBorderX[i], data::MapBorderY[i]);
-            data::MapBorderLon[i] = app::MapPixelToLon(data::MapBorderX[i], data::MapBorderY[i]);
+            data::MapFile().MapBorderLat[i] =
+                app::MapPixelToLat(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
+            data::MapFile().MapBorderLon[i] =
+                app::MapPixelToLon(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
         }
     }
 

@@ -203,8 +203,8 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
 void ResetMapStateForImport()
 {
     ResetProjectionParams();
-    data::MapCode.clear();
-    data::MapOpenX = data::MapOpenY = 0;
+    data::MapFile().MapCode.clear();
+    data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     app::TheMapSession().ZoomPercent = 100;
     MapAutoCalOnly = false;
     app::TheMapSession().UseChartPolynomial = false;
@@ -212,9 +212,9 @@ void ResetMapStateForImport()
     app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0;
     app::TheMapSession().ShiftDatumName.clear();
     app::TheSettings().MapMovingMapFlag = "Yes";
-    MapMagVariationText = {"", "", "E"};
+    Calibration().MapMagVariationText = {"", "", "E"};
     ClearCalibrationPoints(MaxCalPoints);
-    data::AttachedFileList.clear();
+    data::MapFile().AttachedFileList.clear();
 }
 
 void SetGridCorners(int width, int height, double west, double north, double east, double south, GridToLatLon toLatLon)
@@ -223,13 +223,14 @@ void SetGridCorners(int width, int height, double west, double north, double eas
     east = std::nearbyint(east), south = std::nearbyint(south);
     const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
     const double es[] = {west, east, east, west}, ns[] = {north, north, south, south};
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t k = i + 1;
-        data::MapBorderX[k] = xs[i];
-        data::MapBorderY[k] = ys[i];
-        toLatLon(es[i], ns[i], app::TheMapSession().SourceDatumIndex, data::MapBorderLat[k], data::MapBorderLon[k]);
-        TCalPoint& p = CalPoints[k];
+        data::MapFile().MapBorderX[k] = xs[i];
+        data::MapFile().MapBorderY[k] = ys[i];
+        toLatLon(es[i], ns[i], app::TheMapSession().SourceDatumIndex, data::MapFile().MapBorderLat[k],
+                 data::MapFile().MapBorderLon[k]);
+        TCalPoint& p = Calibration().CalPoints[k];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);
         p.zone.clear();

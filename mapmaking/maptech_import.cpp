@@ -154,24 +154,25 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
 
     const double lats[] = {h.north / 60.0, h.north / 60.0, h.south / 60.0, h.south / 60.0};
     const double limits[] = {h.west, h.east, h.east, h.west};
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t k = i + 1;
         const double lon = std::min(-limits[i] / 60.0, 180.0);
         std::int32_t x = 0, y = 0;
         library->LL2XY(record, float(lats[i] * 60), float(-lon * 60), x, y);
-        data::MapBorderLat[k] = lats[i];
-        data::MapBorderLon[k] = lon;
-        data::MapBorderX[k] = x;
-        data::MapBorderY[k] = y;
-        CalPoints[k].x = std::to_string(x);
-        CalPoints[k].y = std::to_string(y);
-        SetCalPointLatLon(CalPoints[k], lats[i], lon);
+        data::MapFile().MapBorderLat[k] = lats[i];
+        data::MapFile().MapBorderLon[k] = lon;
+        data::MapFile().MapBorderX[k] = x;
+        data::MapFile().MapBorderY[k] = y;
+        Calibration().CalPoints[k].x = std::to_string(x);
+        Calibration().CalPoints[k].y = std::to_string(y);
+        SetCalPointLatLon(Calibration().CalPoints[k], lats[i], lon);
     }
-    MapDatumName = MaptechDatumName(h.datum);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    MapProjectionName = MaptechProjectionName(h.projection);
-    if (MapProjectionName == "Polyconic (American)") ProjCentralMeridian = -h.polyconicMeridian / 60.0;
+    Calibration().MapDatumName = MaptechDatumName(h.datum);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    Calibration().MapProjectionName = MaptechProjectionName(h.projection);
+    if (Calibration().MapProjectionName == "Polyconic (American)")
+        geodesy::MapProjection().ProjCentralMeridian = -h.polyconicMeridian / 60.0;
     CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
     app::ClearMapObjectLists();

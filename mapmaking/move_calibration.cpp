@@ -21,7 +21,7 @@ CalPixelBackup TakeCalPixelBackup()
 {
     CalPixelBackup backup;
     for (int n = 1; n <= MaxCalPoints; ++n) {
-        const TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+        const TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
         backup[static_cast<std::size_t>(n)] = {p.x, p.y};
     }
     return backup;
@@ -30,7 +30,7 @@ CalPixelBackup TakeCalPixelBackup()
 void RestoreCalPixelBackup(const CalPixelBackup& backup)
 {
     for (int n = 1; n <= MaxCalPoints; ++n) {
-        TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
         std::tie(p.x, p.y) = backup[static_cast<std::size_t>(n)];
     }
     CalculateMapCalibration();
@@ -39,7 +39,7 @@ void RestoreCalPixelBackup(const CalPixelBackup& backup)
 void MoveCalibrationPixels(int dx, int dy)
 {
     for (int n = 1; n <= MaxCalPoints; ++n) {
-        TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
         if (!p.include) continue;
         Shift(p.x, dx);
         Shift(p.y, dy);

@@ -70,20 +70,20 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         const double leftEasting = minimum * 10.0 + 1800000, topNorthing = 7000000 - part.firstRow * 10.0;
 
         ResetMapStateForImport();
-        MapProjectionName = "(NZG) New Zealand grid";
-        MapDatumName = "Geodetic Datum 1949";
+        Calibration().MapProjectionName = "(NZG) New Zealand grid";
+        Calibration().MapDatumName = "Geodetic Datum 1949";
         app::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
         app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(app::TheMapSession().MapImageFileName), 50);
         app::TheMapSession().MapImageWidth = width;
         app::TheMapSession().MapImageHeight = height;
-        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
         SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0, topNorthing - height * 10.0,
                        NzmgCorner);
         CalculateMapCalibration();
         data::ComputeMapScale(0, 0);
         app::ClearMapObjectLists();
-        data::MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) + "," +
-                        std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
+        data::MapFile().MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) +
+                                  "," + std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
         if (data::WriteMapFile(base + part.suffix + ".map")) ++written;
     }
     return written;

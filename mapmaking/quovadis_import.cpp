@@ -151,50 +151,51 @@ void SetCalProjection(const std::string& params, double firstLat)
         if (value != app::ParamUnset) param = value;
     };
     const auto originAndMeridian = [&] {
-        ProjOriginLat = 0;
-        ProjCentralMeridian = -90;
-        take(ProjOriginLat, lat0);
-        take(ProjCentralMeridian, lon0);
+        geodesy::MapProjection().ProjOriginLat = 0;
+        geodesy::MapProjection().ProjCentralMeridian = -90;
+        take(geodesy::MapProjection().ProjOriginLat, lat0);
+        take(geodesy::MapProjection().ProjCentralMeridian, lon0);
     };
     if (word == "proj=utm") {
-        MapProjectionName = "Transverse Mercator";
-        ProjOriginLat = 0;
+        Calibration().MapProjectionName = "Transverse Mercator";
+        geodesy::MapProjection().ProjOriginLat = 0;
         // A UTM text may give its zone instead of its meridian.
         const double zone = CalParamValue("zone", params);
-        ProjCentralMeridian = zone != app::ParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
-        ProjFalseEasting = 500000;
-        ProjFalseNorthing = firstLat < 0 ? 10000000 : 0;
-        ProjScaleFactor = 0.9996;
-        take(ProjOriginLat, lat0);
-        take(ProjCentralMeridian, lon0);
-        take(ProjFalseEasting, x0);
-        take(ProjFalseNorthing, y0);
+        geodesy::MapProjection().ProjCentralMeridian =
+            zone != app::ParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
+        geodesy::MapProjection().ProjFalseEasting = 500000;
+        geodesy::MapProjection().ProjFalseNorthing = firstLat < 0 ? 10000000 : 0;
+        geodesy::MapProjection().ProjScaleFactor = 0.9996;
+        take(geodesy::MapProjection().ProjOriginLat, lat0);
+        take(geodesy::MapProjection().ProjCentralMeridian, lon0);
+        take(geodesy::MapProjection().ProjFalseEasting, x0);
+        take(geodesy::MapProjection().ProjFalseNorthing, y0);
     } else if (word == "proj=lcc" || word == "proj=aea") {
-        MapProjectionName = word == "proj=lcc" ? "Lambert Conformal Conic" : "Albers Equal Area";
+        Calibration().MapProjectionName = word == "proj=lcc" ? "Lambert Conformal Conic" : "Albers Equal Area";
         originAndMeridian();
-        ProjStdParallel1 = CalParamValue("lat_1", params);
-        ProjStdParallel2 = CalParamValue("lat_2", params);
+        geodesy::MapProjection().ProjStdParallel1 = CalParamValue("lat_1", params);
+        geodesy::MapProjection().ProjStdParallel2 = CalParamValue("lat_2", params);
     } else if (word == "proj=merc") {
-        MapProjectionName = "Mercator";
-        ProjCentralMeridian = -90;
-        take(ProjCentralMeridian, lon0);
+        Calibration().MapProjectionName = "Mercator";
+        geodesy::MapProjection().ProjCentralMeridian = -90;
+        take(geodesy::MapProjection().ProjCentralMeridian, lon0);
     } else if (word == "proj=poly" || word == "proj=sinu") {
-        MapProjectionName = word == "proj=poly" ? "Polyconic (American)" : "Sinusoidal";
+        Calibration().MapProjectionName = word == "proj=poly" ? "Polyconic (American)" : "Sinusoidal";
         originAndMeridian();
     } else if (word == "proj=tmerc") {
-        MapProjectionName = "Transverse Mercator";
+        Calibration().MapProjectionName = "Transverse Mercator";
         originAndMeridian();
-        ProjFalseEasting = ProjFalseNorthing = 0;
-        ProjScaleFactor = 1.0;
-        take(ProjFalseEasting, x0);
-        take(ProjFalseNorthing, y0);
+        geodesy::MapProjection().ProjFalseEasting = geodesy::MapProjection().ProjFalseNorthing = 0;
+        geodesy::MapProjection().ProjScaleFactor = 1.0;
+        take(geodesy::MapProjection().ProjFalseEasting, x0);
+        take(geodesy::MapProjection().ProjFalseNorthing, y0);
     } else if (word == "proj=somerc") {
-        MapProjectionName = "(SUI) Swiss Grid";
+        Calibration().MapProjectionName = "(SUI) Swiss Grid";
     } else if (word == "proj=nsper") {
-        MapProjectionName = "Vertical Near-Sided Perspective";
+        Calibration().MapProjectionName = "Vertical Near-Sided Perspective";
         originAndMeridian();
-        ProjHeight = 10000000;
-        take(ProjHeight, h);
+        geodesy::MapProjection().ProjHeight = 10000000;
+        take(geodesy::MapProjection().ProjHeight, h);
     }
 }
 
@@ -204,7 +205,7 @@ void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points,
 {
     const bool south = !cal.utmLetter.empty() && cal.utmLetter[0] >= 'A' && cal.utmLetter[0] <= 'M';
     for (std::size_t i = 0; i < points.size(); ++i) {
-        TCalPoint& p = CalPoints[i + 1];
+        TCalPoint& p = Calibration().CalPoints[i + 1];
         p.x = std::to_string(points[i].x);
         p.y = std::to_string(points[i].y);
         if (utm) {
@@ -222,15 +223,15 @@ void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points,
 // (the points' box when the image cannot be read either).
 void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, bool utm, int width, int height)
 {
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const bool edges = cal.north && cal.south && cal.east && cal.west;
     if (!edges && width > 0 && height > 0) {
         const int xs[] = {0, width, width, 0}, ys[] = {0, 0, height, height};
         for (std::size_t i = 0; i < 4; ++i) {
-            data::MapBorderX[i + 1] = xs[i];
-            data::MapBorderY[i + 1] = ys[i];
-            data::MapBorderLat[i + 1] = app::MapPixelToLat(xs[i], ys[i]);
-            data::MapBorderLon[i + 1] = app::MapPixelToLon(xs[i], ys[i]);
+            data::MapFile().MapBorderX[i + 1] = xs[i];
+            data::MapFile().MapBorderY[i + 1] = ys[i];
+            data::MapFile().MapBorderLat[i + 1] = app::MapPixelToLat(xs[i], ys[i]);
+            data::MapFile().MapBorderLon[i + 1] = app::MapPixelToLon(xs[i], ys[i]);
         }
         return;
     }
@@ -246,10 +247,10 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
     }
     const double lats[] = {north, north, south, south}, lons[] = {west, east, east, west};
     for (std::size_t i = 0; i < 4; ++i) {
-        data::MapBorderLat[i + 1] = lats[i];
-        data::MapBorderLon[i + 1] = lons[i];
-        data::MapBorderX[i + 1] = app::LatLonToMapX(lats[i], lons[i]);
-        data::MapBorderY[i + 1] = app::LatLonToMapY(lats[i], lons[i]);
+        data::MapFile().MapBorderLat[i + 1] = lats[i];
+        data::MapFile().MapBorderLon[i + 1] = lons[i];
+        data::MapFile().MapBorderX[i + 1] = app::LatLonToMapX(lats[i], lons[i]);
+        data::MapFile().MapBorderY[i + 1] = app::LatLonToMapY(lats[i], lons[i]);
     }
 }
 
@@ -371,9 +372,9 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     const bool utm = cal.mode == "utm";
     MapPolyCal = cal.mode == "3x3";
     FillCalPoints(cal, points, utm);
-    MapDatumName = CalDatumName(cal);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
-    MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
+    Calibration().MapDatumName = CalDatumName(cal);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    Calibration().MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
     if (cal.mode == "proj") SetCalProjection(cal.projParams, points[0].lat);
 
     int width = 0, height = 0;
@@ -391,7 +392,8 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
         return MapSetFileNotImported;
     };
     int x1 = 0, y1 = 0;
-    if (!app::TryStrToInt(CalPoints[1].x, x1) || !app::TryStrToInt(CalPoints[1].y, y1) || !CalculateMapCalibration())
+    if (!app::TryStrToInt(Calibration().CalPoints[1].x, x1) || !app::TryStrToInt(Calibration().CalPoints[1].y, y1) ||
+        !CalculateMapCalibration())
         return failed();
     SetCalBorder(cal, points, utm, width, height);
     data::ComputeMapScale(0, 0);

@@ -40,11 +40,11 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
     ResetMapStateForImport();
     app::TheMapSession().MapImageWidth = piece.width;
     app::TheMapSession().MapImageHeight = piece.height;
-    MapProjectionName = "(SG) Swedish Grid";
-    MapDatumName = "RT 90";
+    Calibration().MapProjectionName = "(SG) Swedish Grid";
+    Calibration().MapDatumName = "RT 90";
     app::TheMapSession().MapImageFileName = rikFileName;
     app::TheMapSession().MapName = app::Truncated(mapName, 50);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(MapDatumName);
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
     const double res = map.resolution;
     const double west = piece.columnOffset * res + map.yMin, north = map.xMax - piece.rowOffset * res;
     SetGridCorners(piece.width, piece.height, west, north, west + piece.width * res, north - piece.height * res,
@@ -52,7 +52,7 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
     CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
     app::ClearMapObjectLists();
-    data::MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
+    data::MapFile().MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
     data::WriteMapFile(mapFile);
 }
 

@@ -38,16 +38,18 @@ void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, d
                               const std::string& featureName)
 {
     DistanceToolHooks& hooks = DistanceHooks();
-    PreviousDistanceOrigin = DistanceOrigin;
-    if (DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible()) {
-        const double leg = app::DistanceInUnit("", DistanceOrigin.Lat, DistanceOrigin.Lon, lat, lon);
-        TotalDistance += leg;
-        const double metres = app::DistanceInUnit("meters", DistanceOrigin.Lat, DistanceOrigin.Lon, lat, lon);
+    DistanceTool().PreviousDistanceOrigin = DistanceTool().DistanceOrigin;
+    if (DistanceTool().DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible()) {
+        const double leg =
+            app::DistanceInUnit("", DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon, lat, lon);
+        DistanceTool().TotalDistance += leg;
+        const double metres = app::DistanceInUnit("meters", DistanceTool().DistanceOrigin.Lat,
+                                                  DistanceTool().DistanceOrigin.Lon, lat, lon);
         if (hooks.ShowLeg)
             hooks.ShowLeg(DistanceCaption(kind, number, featureName),
-                          app::FormatFixed(TotalDistance, 10, 3), metres);
+                          app::FormatFixed(DistanceTool().TotalDistance, 10, 3), metres);
     }
-    if (!(hooks.CursorLineAttached && hooks.CursorLineAttached())) DistanceOrigin = {lat, lon};
+    if (!(hooks.CursorLineAttached && hooks.CursorLineAttached())) DistanceTool().DistanceOrigin = {lat, lon};
     // The old line is gone with the next paint; only object clicks redraw at once.
     if (kind != "pos" && hooks.RepaintMap) hooks.RepaintMap();
 }

@@ -30,12 +30,6 @@ inline DistanceToolState& DistanceTool() { return detail::distanceToolState; }
 // Every field back to its start value.
 void ResetDistanceToolState();
 
-// The names the program uses.
-inline auto& DistanceOrigin = detail::distanceToolState.DistanceOrigin;
-inline auto& PreviousDistanceOrigin = detail::distanceToolState.PreviousDistanceOrigin;
-inline auto& TotalDistance = detail::distanceToolState.TotalDistance;
-inline auto& MarkedPosition = detail::distanceToolState.MarkedPosition;
-
 // What the tool asks of the windows; empty hooks do nothing.
 struct DistanceToolHooks {
     std::function<bool()> DistanceDisplayVisible;

@@ -229,13 +229,13 @@ void RunMapClick(const MapClick& click)
     if (click.left && hooks.PickProfilePoint &&
         hooks.PickProfilePoint(app::MapPixelToLat(click.imageX, click.imageY),
                                app::MapPixelToLon(click.imageX, click.imageY))) {
-        SetDistanceBearingOrigin("pos", 0, CursorLatitude, CursorLongitude);
+        SetDistanceBearingOrigin("pos", 0, MapClicks().CursorLatitude, MapClicks().CursorLongitude);
         if (hooks.RepaintOverlays) hooks.RepaintOverlays();
         return;
     }
-    CursorLatitude = app::MapPixelToLat(click.imageX, click.imageY);
-    CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
-    const double lat = CursorLatitude, lon = CursorLongitude;
+    MapClicks().CursorLatitude = app::MapPixelToLat(click.imageX, click.imageY);
+    MapClicks().CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
+    const double lat = MapClicks().CursorLatitude, lon = MapClicks().CursorLongitude;
     // No calibration: nothing is made and nobody is told.
     if (lat == app::NoPosition || lon == app::NoPosition) return;
 
@@ -248,8 +248,8 @@ void RunMapClick(const MapClick& click)
     if (app::TheMapSession().MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
     if (app::TheMapSession().MapToolMode == kToolMark) {
         if (!click.left) return;
-        MarkedPosition = {lat, lon};
-        MeasuredDistance = {lat, lon, 0.0};
+        DistanceTool().MarkedPosition = {lat, lon};
+        MapClicks().MeasuredDistance = {lat, lon, 0.0};
         app::StoreStatus().ProcessMessages();
         if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
         if (hooks.CentreSimulatedScreen) hooks.CentreSimulatedScreen(lat, lon);

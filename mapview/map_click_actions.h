@@ -84,12 +84,6 @@ inline MapClickState& MapClicks() { return detail::mapClickState; }
 // Every field back to its start value.
 void ResetMapClickState();
 
-// The names the program uses.
-inline auto& MeasuredDistance = detail::mapClickState.MeasuredDistance;
-inline auto& CursorLatitude = detail::mapClickState.CursorLatitude;
-inline auto& CursorLongitude = detail::mapClickState.CursorLongitude;
-
-
 // A click inside the image (the caller checked the image bounds).
 void RunMapClick(const MapClick& click);
 

@@ -426,9 +426,9 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
         ++n;
     };
     if (clipToNeatLine) {
-        if (data::MapBorderX[1] == data::NoNeatLineMarker) return;
-        for (int i = 1; i <= std::min(data::MapBorderPointCount, MaxGridClipPoints); ++i)
-            add(data::MapBorderLat[i], data::MapBorderLon[i]);
+        if (data::MapFile().MapBorderX[1] == data::NoNeatLineMarker) return;
+        for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, MaxGridClipPoints); ++i)
+            add(data::MapFile().MapBorderLat[i], data::MapFile().MapBorderLon[i]);
         return;
     }
     const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
@@ -605,7 +605,7 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
     // The calibration: projection, parameters and fit, and for a chart, whose own
     // polynomials keep their state inside the chart reader, where its corners lie.
     const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-    key.Add(mapmaking::MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
+    key.Add(mapmaking::Calibration().MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
             p.ProjFalseEasting, p.ProjFalseNorthing, p.ProjStdParallel1, p.ProjStdParallel2, p.ProjHeight,
             p.ProjSatellite, p.ProjPath, p.MapUtmCentralMeridian);
     const mapmaking::CalibrationFit& f = mapmaking::Calibration().Fit;

@@ -24,7 +24,7 @@ struct GridPoint {
 GridPoint GridOfPixel(int x, int y)
 {
     const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
-    const std::string key = geodesy::ProjectionKey(mapmaking::MapProjectionName);
+    const std::string key = geodesy::ProjectionKey(mapmaking::Calibration().MapProjectionName);
     GridPoint p;
     if (key == "(UTM)") {
         std::string zone;

@@ -62,14 +62,14 @@ struct MapBorder {
 
 bool InsideLoadedMap(double lat, double lon)
 {
-    const int count = std::min(data::MapBorderPointCount, data::MaxNeatLinePoints);
+    const int count = std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints);
     if (count <= 0) return true;
     const auto n = static_cast<std::size_t>(count);
-    return data::PointInPolygon(count, std::span<const double>(data::MapBorderLat.data() + 1, n),
-                                std::span<const double>(data::MapBorderLon.data() + 1, n), lon, lat);
+    return data::PointInPolygon(count, std::span<const double>(data::MapFile().MapBorderLat.data() + 1, n),
+                                std::span<const double>(data::MapFile().MapBorderLon.data() + 1, n), lon, lat);
 }
 
-double LoadedMapScale() { return data::MapMetresPerPixelX * data::MapScaleFactor; }
+double LoadedMapScale() { return data::MapFile().MapMetresPerPixelX * data::MapFile().MapScaleFactor; }
 
 MapSearchFolder MapChangeFolder(const std::string& loadedMap)
 {

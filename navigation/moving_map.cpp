@@ -252,7 +252,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     pane.ProcessMessages();
     gps::Lat = lat;
     gps::Lon = lon;
-    if (host.AttachCursorLine()) mapview::DistanceOrigin = {lat, lon};
+    if (host.AttachCursorLine()) mapview::DistanceTool().DistanceOrigin = {lat, lon};
     if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
     const std::string logging = std::string("[") + (app::TheSettings().AutoLogTrackToFile ? "F" : "") +
@@ -302,10 +302,10 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
 // mouse position again.
 void FollowDistanceLine(MovingMapHost& host)
 {
-    const mapview::LatLon origin = mapview::DistanceOrigin;
+    const mapview::LatLon origin = mapview::DistanceTool().DistanceOrigin;
     if (!app::TheMapSession().CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive())
         return;
-    const mapview::LatLon cursor{mapview::CursorLatitude, mapview::CursorLongitude};
+    const mapview::LatLon cursor{mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude};
     host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
     const mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
     if (hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible())

@@ -254,7 +254,7 @@ std::string PositionToGrid(const std::string& text)
 // Inside the loaded map's outline.
 bool OnLoadedMap(double lat, double lon)
 {
-    return data::PointInPolygon(4, data::MapOutlineLat, data::MapOutlineLon, lon, lat);
+    return data::PointInPolygon(4, data::MapFile().MapOutlineLat, data::MapFile().MapOutlineLon, lon, lat);
 }
 
 void RepaintAndGuideBox()

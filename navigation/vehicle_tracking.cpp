@@ -454,7 +454,7 @@ void FollowActiveVehicle(int slot)
     MapPaneHost& pane = MapPaneHostOf();
     pane.ProcessMessages();
     if (state.AutoMapForVehicle && !data::MapOpening) {
-        if (!data::PointInPolygon(4, data::MapOutlineLat, data::MapOutlineLon, v.Lon, v.Lat)) {
+        if (!data::PointInPolygon(4, data::MapFile().MapOutlineLat, data::MapFile().MapOutlineLon, v.Lon, v.Lat)) {
             if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
                 state.LastVehicleMapSearchTick = Ticks();
                 const MapChangeHooks& change = MapChange();

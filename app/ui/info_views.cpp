@@ -75,8 +75,8 @@ std::vector<ReportRow> InformationRows()
         row("Map Name", TheMapSession().MapName),
         row("Map File Name", TheMapSession().MapFileName),
         row("Map Image Name", TheMapSession().MapImageFileName),
-        row("Map Projection", mapmaking::MapProjectionName),
-        row("Map Mag Variation", MagVariationDetail(mapmaking::MapMagVariationText)),
+        row("Map Projection", mapmaking::Calibration().MapProjectionName),
+        row("Map Mag Variation", MagVariationDetail(mapmaking::Calibration().MapMagVariationText)),
         blank,
         row("Map Datum", mapDatum),
         row("GPS Up/Down Datum", DatumName(TheMapSession().GpsDatumIndex)),
@@ -94,7 +94,7 @@ std::vector<ReportRow> InformationRows()
         blank,
         row("Image Details", "Width : " + std::to_string(TheMapSession().MapImageWidth) + "     Height : " +
                                  std::to_string(TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
-                                 FormatFixed(data::MapMetresPerPixelX, 20, 6)),
+                                 FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)),
     };
 }
 

@@ -122,7 +122,7 @@ public:
     }
     // The renderer recolours at paint time, so the readers read the plain colours.
     images::ColourMode CurrentColourMode() override { return {}; }
-    std::string MapCode() override { return data::MapCode; }
+    std::string MapCode() override { return data::MapFile().MapCode; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
         return app::MapPixelToSwedishGrid(x, y, app::TheMapSession().SourceDatumIndex, northing, easting);

@@ -803,7 +803,8 @@ void TfmMainForm::RegisterCommands()
                 findMaps(mode, lat, lon);
             });
     reg("FindMapatCursor1Click", [findMaps] {
-        findMaps("cu", MapPixelToLat(CursorImageX, CursorImageY), MapPixelToLon(CursorImageX, CursorImageY));
+        findMaps("cu", MapPixelToLat(Startup().CursorImageX, Startup().CursorImageY),
+                 MapPixelToLon(Startup().CursorImageX, Startup().CursorImageY));
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
     reg("FromEnteredPosition1Click", [this, findMaps] {

@@ -173,16 +173,16 @@ void TfmMainForm::FormCreate()
 {
     const int dpi = logicalDpiX();
     TheSettings().ScreenScaleFactor = dpi / 96.0;
-    RegisteredMessageId = 0xC000;  // the program interface's own message code
+    Startup().RegisteredMessageId = 0xC000;  // the program interface's own message code
     MapButtonDown = false;
     ScrollBox1->setEraseBackground(true);
     RightPanel->setFixedWidth(2);
-    ScreenPixelsPerInch = dpi;
+    Startup().ScreenPixelsPerInch = dpi;
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    ScreenBitsPerPixel = screen ? screen->depth() : 24;
-    ScreenPlanes = 1;
-    ScreenColourBits = ScreenBitsPerPixel * ScreenPlanes;
+    Startup().ScreenBitsPerPixel = screen ? screen->depth() : 24;
+    Startup().ScreenPlanes = 1;
+    Startup().ScreenColourBits = Startup().ScreenBitsPerPixel * Startup().ScreenPlanes;
     TheProgramFiles().TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
 
     TheSettings().EventsEnabled = true;
@@ -191,7 +191,7 @@ void TfmMainForm::FormCreate()
     TheSettings().TrackPointCapacity = 1999;
     TheSettings().GpsTrackCount = 1;
     TheSettings().ReservedWaypointRange = {1, 20};
-    CursorImageX = CursorImageY = 0;
+    Startup().CursorImageX = Startup().CursorImageY = 0;
     TheMapSession().MapToolMode = 0;
 
     LoadProgramCursors();
@@ -294,7 +294,7 @@ void TfmMainForm::ActiveFormChanged()
     DrawCursorLine('r', 1, 1, 1, 1);
     const QWindow* active = QGuiApplication::focusWindow();
     const bool mainActive = active && active == windowHandle();
-    if (ScreenColourBits <= 8 || (TheMapSession().CursorLineMode && mainActive)) map1->update();
+    if (Startup().ScreenColourBits <= 8 || (TheMapSession().CursorLineMode && mainActive)) map1->update();
 }
 
 void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2)
@@ -302,7 +302,7 @@ void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat
     if (TheMapSession().UpdatesSuspended || closing_) return;
     if (!TheMapSession().CursorLineMode || !KeysReleased) return;
     if (mode == 'e') {
-        CursorLine = {};
+        Startup().CursorLine = {};
         return;
     }
     if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0)) return;
@@ -312,12 +312,12 @@ void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat
         LatLonToMapPixel(x, y, lat, lon);
         return x != kPixelFailed;
     };
-    if (toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) CursorLineUpward = y2 < y1;
+    if (toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) Startup().CursorLineUpward = y2 < y1;
     // The map window paints the remembered line over the map; erasing is forgetting it.
     if (mode == 'r')
-        CursorLine = {};
+        Startup().CursorLine = {};
     else if (mode == 'd')
-        CursorLine = {lat1, lon1, lat2, lon2};
+        Startup().CursorLine = {lat1, lon1, lat2, lon2};
     map1->update();
 }
 

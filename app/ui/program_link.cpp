@@ -61,7 +61,7 @@ bool StartProgramLink(const std::string& socketPath)
     api.HasClient = [] { return server && server->HasClient(); };
 
     platform::ApiServerHandlers handlers;
-    handlers.Ready = [] { return !StartingUp; };
+    handlers.Ready = [] { return !Startup().StartingUp; };
     handlers.Command = [](int code, const std::string& text) {
         if (navigation::ProgramInterface().RunCommand) navigation::ProgramInterface().RunCommand(code, text);
     };

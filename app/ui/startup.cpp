@@ -189,11 +189,11 @@ TfmMainForm* CreatePermanentWindows(StartupSteps& steps)
 
 std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
 {
-    EffectiveScreenWidth = static_cast<int>(std::trunc(96.0 / pixelsPerInch * screenWidth));
+    Startup().EffectiveScreenWidth = static_cast<int>(std::trunc(96.0 / pixelsPerInch * screenWidth));
     std::vector<std::string> hidden;
-    if (EffectiveScreenWidth < 688) hidden.insert(hidden.end(), {"bIndexMap", "d12"});
-    if (EffectiveScreenWidth < 730) hidden.insert(hidden.end(), {"bNameSearch", "d15"});
-    if (EffectiveScreenWidth < 770) hidden.insert(hidden.end(), {"bKivMC", "d14"});
+    if (Startup().EffectiveScreenWidth < 688) hidden.insert(hidden.end(), {"bIndexMap", "d12"});
+    if (Startup().EffectiveScreenWidth < 730) hidden.insert(hidden.end(), {"bNameSearch", "d15"});
+    if (Startup().EffectiveScreenWidth < 770) hidden.insert(hidden.end(), {"bKivMC", "d14"});
     if (fmMainForm)
         for (const std::string& name : hidden) {
             fmMainForm->SetControlVisible(name, false);
@@ -244,7 +244,7 @@ void ApplyMarkerFiles()
         {"dshift.dat", nullptr, {"N45", "DatumShift1"}},
         {"usemsiplanet.dat", &TheSettings().UseMsiPlanet, {}},
         {"img2kvf.exe", nullptr, {"N38", "RunImg2Kvfprogram1"}},
-        {"showcornermarkers.dat", &ShowCornerMarkers, {}},
+        {"showcornermarkers.dat", &Startup().ShowCornerMarkers, {}},
         {"showcalcornermarkers.dat", &TheSettings().ShowCalCornerMarkers, {}},
         {"lognmea.dat", &TheSettings().LogNmea, {}},
         {"mmscrollmap.dat", &TheSettings().MmScrollMap, {}},
@@ -261,7 +261,7 @@ void ApplyMarkerFiles()
         {"tripmate.dat", &TheSettings().TripmateWakeUp, {}},
         {"showmm.dat", &TheSettings().ShowMmInfo, {}},
         {"showxy.dat", &TheSettings().ShowXyInfo, {}},
-        {"duz.dat", &DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
+        {"duz.dat", &Startup().DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
         {"qmb.dat", nullptr, {"QMBFindMap1", "QMBDrawTrack1"}},
         {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
     };
@@ -280,14 +280,14 @@ void ApplyMarkerFiles()
 
 void ReadCommandLineSwitches(const std::vector<std::string>& params)
 {
-    MmStartSwitch = MmControlSwitch = NavControlSwitch = GpsFixSwitch = false;
+    Startup().MmStartSwitch = Startup().MmControlSwitch = Startup().NavControlSwitch = Startup().GpsFixSwitch = false;
     if (params.empty() || IsBlank(params[0])) return;
     for (const std::string& p : params) {
         const std::string s = UpperCaseText(p);
-        if (s == "/MMSTART") MmStartSwitch = true;
-        if (s == "/MMCONTROL") MmControlSwitch = true;
-        if (s == "/NAVCONTROL") NavControlSwitch = true;
-        if (s == "/GPSFIX") GpsFixSwitch = true;
+        if (s == "/MMSTART") Startup().MmStartSwitch = true;
+        if (s == "/MMCONTROL") Startup().MmControlSwitch = true;
+        if (s == "/NAVCONTROL") Startup().NavControlSwitch = true;
+        if (s == "/GPSFIX") Startup().GpsFixSwitch = true;
     }
 }
 
@@ -365,10 +365,10 @@ void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const
 
 void RunSwitchActions(StartupSteps& steps)
 {
-    if (MmStartSwitch) steps.StartMovingMap(true, 0);
-    if (MmControlSwitch) ShowFormByName("fmMovingMapControl");
-    if (NavControlSwitch) ShowFormByName("fmNavControl");
-    if (GpsFixSwitch) ShowFormByName("fmGPSfix");
+    if (Startup().MmStartSwitch) steps.StartMovingMap(true, 0);
+    if (Startup().MmControlSwitch) ShowFormByName("fmMovingMapControl");
+    if (Startup().NavControlSwitch) ShowFormByName("fmNavControl");
+    if (Startup().GpsFixSwitch) ShowFormByName("fmGPSfix");
 }
 
 namespace {
@@ -398,7 +398,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     InstallFrameHooks();
 
     const std::vector<std::string>& params = start.params;
-    StartingUp = true;
+    Startup().StartingUp = true;
 
     // The program folder, and the user's configuration folder that stands in for it
     // when it cannot be written.
@@ -467,7 +467,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->SetControlVisible("N3D1", true);
     steps.PruneMapFolderIndex();
     geodesy::NtfFranceDatumIndex = steps.FindDatumIndex("NTF France");
-    DuzMode = TheSettings().TiffFullLoad = TheSettings().BsbFullLoad = false;
+    Startup().DuzMode = TheSettings().TiffFullLoad = TheSettings().BsbFullLoad = false;
     ApplyMarkerFiles();
     if (steps.LoadRikEngine()) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
@@ -489,7 +489,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->InstallLoadSubmenu();
 
     WatchForEndOfSession(main);
-    StartingUp = false;
+    Startup().StartingUp = false;
     return main;
 }
 

@@ -422,8 +422,8 @@ void RegisterDisplayCommands(MapPane& pane)
     app::RegisterCommand("ShowCompassatCursor1Click", [&form] {
         const QAction* item = form.Item("ShowCompassatCursor1");
         app::TheMapSession().CompassAtCursor = item && item->isChecked();
-        app::TheMapSession().CompassAtCursorX = app::CursorImageX;
-        app::TheMapSession().CompassAtCursorY = app::CursorImageY;
+        app::TheMapSession().CompassAtCursorX = app::Startup().CursorImageX;
+        app::TheMapSession().CompassAtCursorY = app::Startup().CursorImageY;
         navigation::MovingMapStateOf().NorthAngle =
             app::MapNorthAngle(app::TheMapSession().CompassAtCursorX, app::TheMapSession().CompassAtCursorY);
         form.Map3->update();

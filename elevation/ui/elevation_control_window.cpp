@@ -111,7 +111,7 @@ void TfmElevControl::EndElevationSectionSelect()
 void TfmElevControl::UpdateSectionReadouts()
 {
     const bool km = app::TheSettings().DistanceUnit == "Kilometers";
-    const double perPixel = data::MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
+    const double perPixel = data::MapFile().MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
     ui->cMperPixelCaption->setText(km ? tr("Meters per Pixel") : tr("Feet per Pixel"));
     ui->cMperPixel->SetCaption(platform::ToQString(app::FormatFixed(perPixel, 15, 1)));
     ui->cMperGridCaption->setText(km ? tr("Meters per Grid") : tr("Feet per Grid"));
@@ -153,11 +153,11 @@ void TfmElevControl::SpeedButton2Click()
 {
     PressBoxTool();
     int left = 9999999, top = 9999999, right = -999999, bottom = -999999;
-    for (int i = 1; i <= data::MapBorderPointCount; ++i) {
-        left = std::min(left, data::MapBorderX[std::size_t(i)]);
-        right = std::max(right, data::MapBorderX[std::size_t(i)]);
-        top = std::min(top, data::MapBorderY[std::size_t(i)]);
-        bottom = std::max(bottom, data::MapBorderY[std::size_t(i)]);
+    for (int i = 1; i <= data::MapFile().MapBorderPointCount; ++i) {
+        left = std::min(left, data::MapFile().MapBorderX[std::size_t(i)]);
+        right = std::max(right, data::MapFile().MapBorderX[std::size_t(i)]);
+        top = std::min(top, data::MapFile().MapBorderY[std::size_t(i)]);
+        bottom = std::max(bottom, data::MapFile().MapBorderY[std::size_t(i)]);
     }
     SetElevationSection(left, top, right, bottom);
 }

@@ -89,9 +89,10 @@ std::vector<std::string> MapFileLines()
 
 bool InsideNeatLine(double lat, double lon)
 {
-    const int n = data::MapBorderPointCount;
-    return data::PointInPolygon(n, std::span<const double>(data::MapBorderLat).subspan(1, std::size_t(n)),
-                                std::span<const double>(data::MapBorderLon).subspan(1, std::size_t(n)), lon, lat);
+    const int n = data::MapFile().MapBorderPointCount;
+    return data::PointInPolygon(n, std::span<const double>(data::MapFile().MapBorderLat).subspan(1, std::size_t(n)),
+                                std::span<const double>(data::MapFile().MapBorderLon).subspan(1, std::size_t(n)), lon,
+                                lat);
 }
 
 float GroundMetres(double lat, double lon)
@@ -173,7 +174,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
     in.MapName = app::TheMapSession().MapName;
     in.MapFileName = app::TheMapSession().MapFileName;
     in.MapImageFile = app::TheMapSession().MapImageFileName;
-    in.MapDatumName = mapmaking::MapDatumName;
+    in.MapDatumName = mapmaking::Calibration().MapDatumName;
     in.ImageWidth = app::TheMapSession().MapImageWidth;
     in.ImageHeight = app::TheMapSession().MapImageHeight;
     in.PositionFormat = app::TheMapSession().PositionFormat;

@@ -357,7 +357,7 @@ void TfmCalpanel::xMapDatumComboChange()
 
 void TfmCalpanel::bCnrMarkersClick()
 {
-    if (data::MapBorderPointCount >= 5) {
+    if (data::MapFile().MapBorderPointCount >= 5) {
         platform::ShowMessage(app::ResourceString(
             "This Chart has more than 4 corner markers so it is not possible to set them manually"));
         return;

@@ -114,7 +114,7 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
 {
     const double zoom = context.zoomPercent * 0.01;
     for (int n = 1; n <= MaxCalPoints; ++n) {
-        const TCalPoint& point = CalPoints[static_cast<std::size_t>(n)];
+        const TCalPoint& point = Calibration().CalPoints[static_cast<std::size_t>(n)];
         int px = 0, py = 0;
         if (app::IsBlank(point.x) || app::IsBlank(point.y) || !PixelOf(point.x, point.y, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
@@ -174,9 +174,9 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     for (int n = 1; n <= MaxCalPoints; ++n) {
         const auto i = static_cast<std::size_t>(n);
         const bool onPanel = n <= CalPanelPointCount;
-        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : CalPoints[i].x;
-        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : CalPoints[i].y;
-        const bool included = onPanel ? mode.CalPanel.Points[i].include : CalPoints[i].include;
+        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : Calibration().CalPoints[i].x;
+        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : Calibration().CalPoints[i].y;
+        const bool included = onPanel ? mode.CalPanel.Points[i].include : Calibration().CalPoints[i].include;
         int px = 0, py = 0;
         if (app::IsBlank(xText) || app::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
@@ -187,8 +187,10 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::yellow);
     for (int k = 1; k <= 4; ++k) {
-        const int x = static_cast<int>(data::MapBorderX[static_cast<std::size_t>(k)] * zoom) - context.scrollX;
-        const int y = static_cast<int>(data::MapBorderY[static_cast<std::size_t>(k)] * zoom) - context.scrollY;
+        const int x =
+            static_cast<int>(data::MapFile().MapBorderX[static_cast<std::size_t>(k)] * zoom) - context.scrollX;
+        const int y =
+            static_cast<int>(data::MapFile().MapBorderY[static_cast<std::size_t>(k)] * zoom) - context.scrollY;
         painter.drawRect(x - 6, y - 6, 12, 12);
     }
 }

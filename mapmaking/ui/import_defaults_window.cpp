@@ -30,8 +30,10 @@ using platform::ToQString;
 // The seven map projection parameters the window shares with the user projections.
 std::array<double*, 7> MapProjectionParameters()
 {
-    return {&ProjStdParallel1, &ProjStdParallel2, &ProjCentralMeridian, &ProjOriginLat,
-            &ProjFalseEasting, &ProjFalseNorthing, &ProjScaleFactor};
+    return {&geodesy::MapProjection().ProjStdParallel1,    &geodesy::MapProjection().ProjStdParallel2,
+            &geodesy::MapProjection().ProjCentralMeridian, &geodesy::MapProjection().ProjOriginLat,
+            &geodesy::MapProjection().ProjFalseEasting,    &geodesy::MapProjection().ProjFalseNorthing,
+            &geodesy::MapProjection().ProjScaleFactor};
 }
 std::array<double*, 7> DefaultProjectionParameters(TImportDefaults& d)
 {
@@ -196,20 +198,20 @@ void TfmDRGdefaults::ReadProjectionSetups()
     };
     if (albersSetup_) {
         const CalPanelProjection& a = *albersSetup_;
-        read(ProjStdParallel1, [&] { return CalPanelAngleValue(a.StdParallel1); });
-        read(ProjStdParallel2, [&] { return CalPanelAngleValue(a.StdParallel2); });
-        read(ProjCentralMeridian, [&] { return CalPanelAngleValue(a.CentralMeridian); });
-        read(ProjOriginLat, [&] { return CalPanelAngleValue(a.OriginLat); });
+        read(geodesy::MapProjection().ProjStdParallel1, [&] { return CalPanelAngleValue(a.StdParallel1); });
+        read(geodesy::MapProjection().ProjStdParallel2, [&] { return CalPanelAngleValue(a.StdParallel2); });
+        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return CalPanelAngleValue(a.CentralMeridian); });
+        read(geodesy::MapProjection().ProjOriginLat, [&] { return CalPanelAngleValue(a.OriginLat); });
     }
-    ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
-    ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
+    geodesy::MapProjection().ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
+    geodesy::MapProjection().ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
     if (tmSetup_) {
         const CalPanelProjection& t = *tmSetup_;
-        read(ProjOriginLat, [&] { return CalPanelAngleValue(t.OriginLat); });
-        read(ProjCentralMeridian, [&] { return CalPanelAngleValue(t.CentralMeridian); });
-        read(ProjScaleFactor, [&] { return CalPanelNumberValue(t.ScaleFactor); });
-        read(ProjFalseEasting, [&] { return CalPanelNumberValue(t.FalseEasting); });
-        read(ProjFalseNorthing, [&] { return CalPanelNumberValue(t.FalseNorthing); });
+        read(geodesy::MapProjection().ProjOriginLat, [&] { return CalPanelAngleValue(t.OriginLat); });
+        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return CalPanelAngleValue(t.CentralMeridian); });
+        read(geodesy::MapProjection().ProjScaleFactor, [&] { return CalPanelNumberValue(t.ScaleFactor); });
+        read(geodesy::MapProjection().ProjFalseEasting, [&] { return CalPanelNumberValue(t.FalseEasting); });
+        read(geodesy::MapProjection().ProjFalseNorthing, [&] { return CalPanelNumberValue(t.FalseNorthing); });
     }
 }
 

@@ -92,7 +92,7 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
 void TfmMapAdv::FormShow()
 {
     ListBox1->clear();
-    for (const std::string& file : data::AttachedFileList) ListBox1->addItem(platform::ToQString(file));
+    for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::ToQString(file));
     cbmmIncludeMap->setChecked(app::UpperCaseText(app::TheSettings().MapMovingMapFlag) == "YES");
     cbPolyMapCalibration->setChecked(MapPolyCal);
     const bool chart = ChartWithOwnPolynomial();
@@ -110,7 +110,7 @@ void TfmMapAdv::bAddClick()
 {
     if (app::IsBlank(platform::FromQString(FilenameEdit1->text()))) return;
     ListBox1->addItem(FilenameEdit1->text());
-    data::AttachedFileList.push_back(platform::FromQString(FilenameEdit1->text()));
+    data::MapFile().AttachedFileList.push_back(platform::FromQString(FilenameEdit1->text()));
 }
 
 void TfmMapAdv::bRemoveClick()
@@ -118,7 +118,7 @@ void TfmMapAdv::bRemoveClick()
     for (int row = 0; row < ListBox1->count(); ++row) {
         if (!ListBox1->item(row)->isSelected()) continue;
         delete ListBox1->takeItem(row);
-        data::AttachedFileList.erase(data::AttachedFileList.begin() + row);
+        data::MapFile().AttachedFileList.erase(data::MapFile().AttachedFileList.begin() + row);
         return;
     }
 }

@@ -126,7 +126,7 @@ void TfmQMBfind::bFindClick()
     double lat = found.lat, lon = found.lon;
     geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
-    mapview::MarkedPosition = {lat, lon};
+    mapview::DistanceTool().MarkedPosition = {lat, lon};
     app::StoreMapView().RepaintMap();
     app::StoreOverview().UpdateGuideBox();
 }

@@ -70,7 +70,7 @@ bool ApplyDisplayDatum(int index, const std::string& name)
     app::WriteIniString("Maps", "Display Datum",
                         index == 0 ? app::ResourceString("Datum of Loaded Map")
                                    : std::string(geodesy::DatumTable[app::TheMapSession().DisplayDatumIndex].Name));
-    BuildGridClipPolygon(data::ClipToNeatLine, true);
+    BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     return true;
 }
 

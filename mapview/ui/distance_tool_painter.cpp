@@ -37,9 +37,9 @@ QPoint ToolPixel(const LatLon& pos, bool imagePixels, double zoom, int xOffset, 
 
 void DrawMarkedPositionCross(QPainter& painter, int xOffset, int yOffset, int color)
 {
-    if (!MarkedPosition.IsSet()) return;
-    const QPoint at(app::LatLonToMapX(MarkedPosition.Lat, MarkedPosition.Lon) - xOffset,
-                    app::LatLonToMapY(MarkedPosition.Lat, MarkedPosition.Lon) - yOffset);
+    if (!DistanceTool().MarkedPosition.IsSet()) return;
+    const QPoint at(app::LatLonToMapX(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - xOffset,
+                    app::LatLonToMapY(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - yOffset);
     painter.save();
     Cross(painter, at, color, 3);
     painter.restore();
@@ -53,9 +53,11 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
     int lineColor = app::clRed, crossColor = app::clBlue;
     if (color == kGray) lineColor = crossColor = kGray;
     const bool imagePixels = mode == "print" || mode == "save";
-    const bool hasPrevious = PreviousDistanceOrigin.IsSet(), hasCurrent = DistanceOrigin.IsSet();
-    const QPoint previous = ToolPixel(PreviousDistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
-    const QPoint current = ToolPixel(DistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
+    const bool hasPrevious = DistanceTool().PreviousDistanceOrigin.IsSet(),
+               hasCurrent = DistanceTool().DistanceOrigin.IsSet();
+    const QPoint previous =
+        ToolPixel(DistanceTool().PreviousDistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
+    const QPoint current = ToolPixel(DistanceTool().DistanceOrigin, imagePixels, zoomPercent, xOffset, yOffset);
     painter.save();
     if (hasPrevious && hasCurrent) {
         painter.setPen(QPen(ColorFromTColor(kSilver), 3));
@@ -63,7 +65,8 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
         painter.setPen(QPen(ColorFromTColor(lineColor), 1));
         painter.drawLine(previous, current);
         if (app::TheSettings().ShowLegDetails) {
-            const std::string text = DistanceLabelText(PreviousDistanceOrigin, DistanceOrigin);
+            const std::string text =
+                DistanceLabelText(DistanceTool().PreviousDistanceOrigin, DistanceTool().DistanceOrigin);
             QFont font("Arial");
             font.setBold(true);
             const int width = QFontMetrics(font).horizontalAdvance(platform::ToQString(text));

@@ -224,7 +224,7 @@ void TfmGridConfig::FormCreate()
     cGRfontsize->setValue(o.LabelFontSize);
     Check(cGRlabelShow, o.LabelScreenShow);
     Check(cFormat, o.LabelLast3Digits ? 2 : o.LabelNoMetres ? 1 : 0);
-    cClip2neatLine->setChecked(data::ClipToNeatLine);
+    cClip2neatLine->setChecked(data::MapFile().ClipToNeatLine);
 }
 
 TfmGridConfig::~TfmGridConfig() = default;
@@ -248,8 +248,8 @@ void TfmGridConfig::Changed(QPushButton* save)
 void TfmGridConfig::cClip2neatLineClick()
 {
     if (creating_) return;
-    data::ClipToNeatLine = cClip2neatLine->isChecked();
-    BuildGridClipPolygon(data::ClipToNeatLine, true);
+    data::MapFile().ClipToNeatLine = cClip2neatLine->isChecked();
+    BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     SetUnsaved(BitBtn1, true);
     SetUnsaved(BitBtn2, true);
     RepaintMapOverlay();
@@ -283,7 +283,7 @@ void TfmGridConfig::BitBtn2Click()
 void TfmGridConfig::bDefaultClick()
 {
     WriteGridDefaults(app::TheMapSession().LatLonGridSettings, app::TheMapSession().OtherGridSettings,
-                      data::ClipToNeatLine);
+                      data::MapFile().ClipToNeatLine);
     platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
 }
 

@@ -464,9 +464,9 @@ void TfmIndexMap::PaintBox1Click()
     } release{Busy};
     double lat = 0, lon = 0;
     PositionOf(MouseX, MouseY, lat, lon);
-    const int border = std::clamp(data::MapBorderPointCount, 0, int(data::MapBorderLat.size()) - 1);
-    const std::span<const double> borderLat(data::MapBorderLat.data() + 1, std::size_t(border));
-    const std::span<const double> borderLon(data::MapBorderLon.data() + 1, std::size_t(border));
+    const int border = std::clamp(data::MapFile().MapBorderPointCount, 0, int(data::MapFile().MapBorderLat.size()) - 1);
+    const std::span<const double> borderLat(data::MapFile().MapBorderLat.data() + 1, std::size_t(border));
+    const std::span<const double> borderLon(data::MapFile().MapBorderLon.data() + 1, std::size_t(border));
     if (app::TheMapSession().MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
         data::PointInPolygon(border, borderLat, borderLon, lon, lat)) {
         if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);

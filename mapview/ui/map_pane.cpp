@@ -470,8 +470,8 @@ void MapPane::ShowCursorPosition(int x, int y)
         return;
     }
     double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
-    CursorLatitude = lat;
-    CursorLongitude = lon;
+    MapClicks().CursorLatitude = lat;
+    MapClicks().CursorLongitude = lon;
     if (app::TheMapSession().DisplayDatumIndex != 0)
         geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex, lat, lon);
     SetPanelText(root, "LatDegPanel", app::FormatLatitudeText(lat));
@@ -484,13 +484,15 @@ void MapPane::ShowCursorPosition(int x, int y)
     }
     UpdateDatumPanel();
     // The line from the distance tool's origin to the cursor follows the mouse.
-    if (DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
+    if (DistanceTool().DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
-        mapFrame_.DrawCursorLine('d', DistanceOrigin.Lat, DistanceOrigin.Lon, CursorLatitude, CursorLongitude);
+        mapFrame_.DrawCursorLine('d', DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon,
+                                 MapClicks().CursorLatitude, MapClicks().CursorLongitude);
     const DistanceToolHooks& hooks = DistanceHooks();
-    if (DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
+    if (DistanceTool().DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
         hooks.DistanceDisplayVisible())
-        hooks.ShowDistanceAndBearing(DistanceOrigin, {CursorLatitude, CursorLongitude});
+        hooks.ShowDistanceAndBearing(DistanceTool().DistanceOrigin,
+                                     {MapClicks().CursorLatitude, MapClicks().CursorLongitude});
 }
 
 void MapPane::UpdateDatumPanel()
@@ -539,24 +541,28 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         DragMapMove(*this, at);
     }
     const QPoint image = ImagePixel(p);
-    app::CursorImageX = image.x();
-    app::CursorImageY = image.y();
+    app::Startup().CursorImageX = image.x();
+    app::Startup().CursorImageY = image.y();
     if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
-        elevation->ShowElevationAt(CursorLatitude, CursorLongitude, app::TheMapSession().SourceDatumIndex);
+        elevation->ShowElevationAt(MapClicks().CursorLatitude, MapClicks().CursorLongitude,
+                                   app::TheMapSession().SourceDatumIndex);
     if (CursorZoomWindow)
         if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
     if (app::TheSettings().ShowXyInfo)
         mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (app::TheSettings().ShowMmInfo)
-        mapFrame_.SetStatusText(3, std::to_string(geodesy::LatToLowranceMercator(CursorLatitude)) + "  :  " +
-                                       std::to_string(geodesy::LonToLowranceMercator(CursorLongitude)));
-    if (app::TheMapSession().MapToolMode == kToolMark && (buttons & Qt::LeftButton) && MeasuredDistance.lastLat != 0) {
-        MeasuredDistance.metres += app::DistanceInUnit("meters", MeasuredDistance.lastLat, MeasuredDistance.lastLon,
-                                                       CursorLatitude, CursorLongitude);
-        MeasuredDistance.lastLat = CursorLatitude;
-        MeasuredDistance.lastLon = CursorLongitude;
+        mapFrame_.SetStatusText(3, std::to_string(geodesy::LatToLowranceMercator(MapClicks().CursorLatitude)) +
+                                       "  :  " +
+                                       std::to_string(geodesy::LonToLowranceMercator(MapClicks().CursorLongitude)));
+    if (app::TheMapSession().MapToolMode == kToolMark && (buttons & Qt::LeftButton) &&
+        MapClicks().MeasuredDistance.lastLat != 0) {
+        MapClicks().MeasuredDistance.metres +=
+            app::DistanceInUnit("meters", MapClicks().MeasuredDistance.lastLat, MapClicks().MeasuredDistance.lastLon,
+                                MapClicks().CursorLatitude, MapClicks().CursorLongitude);
+        MapClicks().MeasuredDistance.lastLat = MapClicks().CursorLatitude;
+        MapClicks().MeasuredDistance.lastLon = MapClicks().CursorLongitude;
     }
 }
 
@@ -615,8 +621,8 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     }
     if (app::TheMapSession().MapToolMode == kToolMark && app::TheMapSession().MapLoaded) {
         const double lat = app::MapPixelToLat(image.x(), image.y()), lon = app::MapPixelToLon(image.x(), image.y());
-        MeasuredDistance.lastLat = lat;
-        MeasuredDistance.lastLon = lon;
+        MapClicks().MeasuredDistance.lastLat = lat;
+        MapClicks().MeasuredDistance.lastLon = lon;
         SetDistanceBearingOrigin("mark", 0, lat, lon);
     }
     if ((keys & Qt::ControlModifier) && !(keys & (Qt::AltModifier | Qt::ShiftModifier))) {

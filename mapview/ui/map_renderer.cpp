@@ -256,7 +256,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
 // The remembered line from the distance tool's origin to the cursor: black, one pixel.
 void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 {
-    const app::TCursorLine& line = app::CursorLine;
+    const app::TCursorLine& line = app::Startup().CursorLine;
     if (!app::TheMapSession().CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) ||
         (line.Lat2 == 0 && line.Lon2 == 0))
         return;

@@ -26,12 +26,13 @@ namespace mapview {
 void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffset, int yOffset,
                           double zoomPercent)
 {
-    const double metresPerPixel = data::MapMetresPerPixelX;
+    const double metresPerPixel = data::MapFile().MapMetresPerPixelX;
     if (metresPerPixel == 0) return;
     const bool imagePixels = mode == "print" || mode == "save";
-    const data::PolyPoint outline[4] = {
-        {data::MapOutlineLon[0], data::MapOutlineLat[0]}, {data::MapOutlineLon[1], data::MapOutlineLat[1]},
-        {data::MapOutlineLon[2], data::MapOutlineLat[2]}, {data::MapOutlineLon[3], data::MapOutlineLat[3]}};
+    const data::PolyPoint outline[4] = {{data::MapFile().MapOutlineLon[0], data::MapFile().MapOutlineLat[0]},
+                                        {data::MapFile().MapOutlineLon[1], data::MapFile().MapOutlineLat[1]},
+                                        {data::MapFile().MapOutlineLon[2], data::MapFile().MapOutlineLat[2]},
+                                        {data::MapFile().MapOutlineLon[3], data::MapFile().MapOutlineLat[3]}};
     painter.save();
     painter.setPen(QPen(Qt::red, 1));
     painter.setBrush(QBrush(Qt::blue, Qt::BDiagPattern));

@@ -193,8 +193,9 @@ void TfmMapView::PaintCornerMarkers(QPainter& painter) const
     const double sx = double(app::TheMapSession().MapImageWidth) / size_.width,
                  sy = double(app::TheMapSession().MapImageHeight) / size_.height;
     QPolygonF line;
-    for (int n = 1; n <= std::min(data::MapBorderPointCount, data::MaxNeatLinePoints); ++n)
-        line << QPointF(data::MapBorderX[std::size_t(n)] / sx, data::MapBorderY[std::size_t(n)] / sy);
+    for (int n = 1; n <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++n)
+        line << QPointF(data::MapFile().MapBorderX[std::size_t(n)] / sx,
+                        data::MapFile().MapBorderY[std::size_t(n)] / sy);
     painter.save();
     painter.setPen(QPen(Qt::blue, 2));
     painter.setBrush(Qt::NoBrush);

@@ -43,8 +43,8 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
         if (MarkerPixel(circle.Lat, circle.Lon, x, y)) {
             x -= x0;
             y -= y0;
-            const int d =
-                SearchRadiusPixels(circle.RadiusMetres, data::MapMetresPerPixelX, app::TheMapSession().ZoomPercent);
+            const int d = SearchRadiusPixels(circle.RadiusMetres, data::MapFile().MapMetresPerPixelX,
+                                             app::TheMapSession().ZoomPercent);
             if (circle.Draw && d > 0) {
                 painter.setPen(QPen(Qt::red, 3));
                 painter.setBrush(circle.Hatch ? QBrush(Qt::blue, Qt::FDiagPattern) : QBrush(Qt::NoBrush));

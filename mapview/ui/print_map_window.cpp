@@ -282,7 +282,7 @@ void TfmPrintDRG::bPrintClick()
     scene.mapName = app::TheMapSession().MapName;
     scene.imageWidth = app::TheMapSession().MapImageWidth;
     scene.imageHeight = app::TheMapSession().MapImageHeight;
-    scene.metresPerPixel = data::MapMetresPerPixelX;
+    scene.metresPerPixel = data::MapFile().MapMetresPerPixelX;
     scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, app::TheMapSession().ZoomPercent};
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     scene.pluginLoaded = images::PluginImageLoaded;

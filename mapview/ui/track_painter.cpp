@@ -355,8 +355,8 @@ void DrawTracks(QPainter& painter, const TrackDrawContext& c)
         const auto polygons = DrawTrackPolygons(painter, t.Head, MaxUserTrackPolygonPoints, t.TrackColor,
                                                 t.TrackWidth, t.FillColor, t.FillStyle, c);
         if (c.SetArea)
-            c.SetArea(TrackPolygonArea(polygons, app::TheMapSession().SourceDatumIndex, data::MapMetresPerPixelX,
-                                       data::MapMetresPerPixelY));
+            c.SetArea(TrackPolygonArea(polygons, app::TheMapSession().SourceDatumIndex,
+                                       data::MapFile().MapMetresPerPixelX, data::MapFile().MapMetresPerPixelY));
         painter.restore();
         return;
     }

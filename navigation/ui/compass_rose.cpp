@@ -51,7 +51,7 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
     }
     double variation = place.variation;
     if (variation == 777.0)
-        variation = app::MagneticVariationAt(mapview::CursorLatitude, mapview::CursorLongitude,
+        variation = app::MagneticVariationAt(mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude,
                                              mapmaking::ManualMagneticVariation());
     const double turn = CompassRoseTurn(rose.Direction, place.course, variation, place.northAngle);
     const auto at = [&](int bearing, double d) {

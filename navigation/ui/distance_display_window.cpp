@@ -113,12 +113,12 @@ void TfmDistanceDisplay::ShowLeg(const std::string& caption, const std::string& 
 
 void TfmDistanceDisplay::dTotalDistanceDblClick()
 {
-    mapview::TotalDistance = 0;
+    mapview::DistanceTool().TotalDistance = 0;
     dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(0, 10, 3)));
     if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->Clear();
-    mapview::DistanceOrigin = {};
-    mapview::PreviousDistanceOrigin = {};
-    mapview::MarkedPosition = {};
+    mapview::DistanceTool().DistanceOrigin = {};
+    mapview::DistanceTool().PreviousDistanceOrigin = {};
+    mapview::DistanceTool().MarkedPosition = {};
     if (RepaintMap) RepaintMap();
 }
 
@@ -137,7 +137,7 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
         dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance m")));
     else if (unit == app::ResourceString("Nautical Miles"))
         dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance nm")));
-    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(mapview::TotalDistance, 10, 3)));
+    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(mapview::DistanceTool().TotalDistance, 10, 3)));
     QWidget::showEvent(event);
 }
 

@@ -223,12 +223,12 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
     const int cx = s.MapX - hOff, cy = s.MapY - vOff;
     p.save();
     const app::TRangeRings& rings = app::TheSettings().RangeRings;
-    if (rings.On && data::MapMetresPerPixelX > 0) {
+    if (rings.On && data::MapFile().MapMetresPerPixelX > 0) {
         p.setPen(QPen(app::ColorFromTColor(rings.Color), rings.Width));
         p.setBrush(Qt::NoBrush);
         for (int i = 1; i <= rings.Count; ++i) {
-            const int r =
-                static_cast<int>(std::lround(rings.RadiusMetres / data::MapMetresPerPixelX * zoomPercent * 0.01 * i));
+            const int r = static_cast<int>(
+                std::lround(rings.RadiusMetres / data::MapFile().MapMetresPerPixelX * zoomPercent * 0.01 * i));
             p.drawEllipse(QPoint(cx, cy), r, r);
         }
     }

@@ -281,11 +281,11 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
     EXPECT_DOUBLE_EQ(TheMapSession().UserGridX0, 500000.0);
 
     TheMapSession().MapLoaded = true;
-    mapmaking::ProjOriginLat = -41.0;
-    mapmaking::ProjCentralMeridian = 173.0;
-    mapmaking::ProjScaleFactor = 0.9996;
-    mapmaking::ProjFalseEasting = 1600000.0;
-    mapmaking::ProjFalseNorthing = 10000000.0;
+    geodesy::MapProjection().ProjOriginLat = -41.0;
+    geodesy::MapProjection().ProjCentralMeridian = 173.0;
+    geodesy::MapProjection().ProjScaleFactor = 0.9996;
+    geodesy::MapProjection().ProjFalseEasting = 1600000.0;
+    geodesy::MapProjection().ProjFalseNorthing = 10000000.0;
     Configuration withMap;
     withMap.ReadSettings();
     EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, -41.0);

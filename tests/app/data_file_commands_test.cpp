@@ -37,7 +37,7 @@ protected:
         data::InitTrackLists();
         data::InitPointSetLists();
         // Refitting rewrites calibration point 1; this marks a map that was not refitted.
-        mapmaking::CalPoints[1].x = "untouched";
+        mapmaking::Calibration().CalPoints[1].x = "untouched";
     }
     void TearDown() override
     {
@@ -51,7 +51,7 @@ protected:
             if (handler == c.handler) return c.run();
         FAIL() << "no command " << handler;
     }
-    bool Refitted() const { return mapmaking::CalPoints[1].x != "untouched"; }
+    bool Refitted() const { return mapmaking::Calibration().CalPoints[1].x != "untouched"; }
     static std::string FirstLine(const std::string& bytes) { return bytes.substr(0, bytes.find('\r')); }
 
     static constexpr const char* kWaypointFile =
@@ -113,7 +113,7 @@ TEST_F(DataFileCommandTest, TrackAndPointLoadsRefit)
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_TRUE(Refitted());
 
-    mapmaking::CalPoints[1].x = "untouched";
+    mapmaking::Calibration().CalPoints[1].x = "untouched";
     WriteFile(TempPath("hut.wpt"), kWaypointFile);
     dialogs.AcceptFile(TempPath("hut.wpt"));
     Run("LoadFromWaypointFile1Click");

@@ -191,13 +191,13 @@ TEST_F(ToolModes, SelectionModesAreARadioGroupThatClearTheOtherKindsMarks)
 
 TEST_F(ToolModes, CursorLineMenuPopupKeyUpAndDragLock)
 {
-    CursorLine = {1, 2, 3, 4};
+    Startup().CursorLine = {1, 2, 3, 4};
     host.down["bLine"] = true;
     CursorLineCommand(host);
     EXPECT_TRUE(TheMapSession().CursorLineMode);
     EXPECT_TRUE(host.keysReleased);
-    EXPECT_EQ(CursorLine.Lat1, 0);
-    EXPECT_EQ(CursorLine.Lon2, 0);
+    EXPECT_EQ(Startup().CursorLine.Lat1, 0);
+    EXPECT_EQ(Startup().CursorLine.Lon2, 0);
     EXPECT_TRUE(host.Called("ReleaseToolWindowTools"));
 
     MapMenuPopup(host);

@@ -92,17 +92,17 @@ TEST(Conversions, MapNorthAngle)
     namespace cal = mapmaking;
     TheMapSession().SphericalDistances = true;
     TheMapSession().MapImageKind = "normal";
-    cal::MapProjectionName = "Latitude/Longitude";
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = 10;
-    cal::CalTopNorthing = 50;
-    cal::CalEastingPerPixel = 0.001;
-    cal::CalNorthingPerPixel = -0.001;
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = 10;
+    cal::Calibration().Fit.CalTopNorthing = 50;
+    cal::Calibration().Fit.CalEastingPerPixel = 0.001;
+    cal::Calibration().Fit.CalNorthingPerPixel = -0.001;
     // arccos near 1 limits the bearing formula to a few millionths of a degree.
     EXPECT_NEAR(MapNorthAngle(300, 400), 0, 1e-5);
-    cal::CalNorthingPerPixel = 0.001;  // upside down: map up points south
+    cal::Calibration().Fit.CalNorthingPerPixel = 0.001;  // upside down: map up points south
     EXPECT_NEAR(MapNorthAngle(300, 400), 180, 1e-5);
-    cal::CalibrationFitType = '0';
+    cal::Calibration().Fit.CalibrationFitType = '0';
 }
 
 TEST(Conversions, SavePrompts)

@@ -39,9 +39,9 @@ TEST(BlankMap, NewBlankMapWithoutObjectsIsTheWorld)
     EXPECT_TRUE(app::TheMapSession().BlankMapShown);
     EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
     EXPECT_EQ(app::TheMapSession().MapImageHeight, 1250);
-    EXPECT_EQ(CalPoints[2].x, "2500");
-    EXPECT_EQ(CalPoints[2].y, "1250");
-    EXPECT_EQ(CalPoints[2].latns, "S");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "2500");
+    EXPECT_EQ(Calibration().CalPoints[2].y, "1250");
+    EXPECT_EQ(Calibration().CalPoints[2].latns, "S");
     EXPECT_NEAR(app::MapPixelToLat(0, 0), 90, 1e-9);
     EXPECT_NEAR(app::MapPixelToLon(0, 0), -180, 1e-9);
     EXPECT_NEAR(app::MapPixelToLat(2500, 1250), -90, 1e-9);
@@ -79,7 +79,7 @@ TEST(BlankMap, FitToTheLoadedObjects)
         }
         ScaleBlankMapToData();
         EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395) << c.name;
-        EXPECT_EQ(CalPoints[2].y, "1395") << c.name;
+        EXPECT_EQ(Calibration().CalPoints[2].y, "1395") << c.name;
         EXPECT_NEAR(app::MapPixelToLat(0, 0), c.top, 1e-7) << c.name;
         EXPECT_NEAR(app::MapPixelToLon(0, 0), c.left, 1e-7) << c.name;
         // 1250 rows of latitude are spread over 1395 pixel rows.

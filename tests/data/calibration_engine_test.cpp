@@ -67,7 +67,7 @@ std::string Text(double v, int decimals)
 
 void SetLatLonPoint(int n, int x, int y, double lat, double lon)
 {
-    TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+    TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
     p.x = std::to_string(x);
     p.y = std::to_string(y);
     p.latdeg = std::to_string(static_cast<int>(std::fabs(lat)));
@@ -122,8 +122,8 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
     ResetCalibration();
     c.params();
     MapPolyCal = points >= 7;
-    MapDatumName = geodesy::DatumTable[c.datum].Name;
-    MapProjectionName = c.projection;
+    Calibration().MapDatumName = geodesy::DatumTable[c.datum].Name;
+    Calibration().MapProjectionName = c.projection;
 
     const double h = c.span / 2;
     // Corners first (the three-point fit takes the first three), then centre and edges.
@@ -151,7 +151,7 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
     platform::ScriptedDialogs dialogs;
     CalculateMapCalibration();
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(CalibrationFitType, points == 3 ? '3' : points >= 7 ? '6' : '5');
+    EXPECT_EQ(Calibration().Fit.CalibrationFitType, points == 3 ? '3' : points >= 7 ? '6' : '5');
 
     for (double fy = -0.4; fy <= 0.41; fy += 0.2) {
         for (double fx = -0.4; fx <= 0.41; fx += 0.2) {
@@ -177,11 +177,11 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
 
 void SetTm()
 {
-    ProjOriginLat = 0;
-    ProjCentralMeridian = 23;
-    ProjScaleFactor = 0.9996;
-    ProjFalseEasting = 500000;
-    ProjFalseNorthing = 0;
+    geodesy::MapProjection().ProjOriginLat = 0;
+    geodesy::MapProjection().ProjCentralMeridian = 23;
+    geodesy::MapProjection().ProjScaleFactor = 0.9996;
+    geodesy::MapProjection().ProjFalseEasting = 500000;
+    geodesy::MapProjection().ProjFalseNorthing = 0;
 }
 
 // Tolerance: the calibration pixels are whole pixels, so the fit is off the exact map by
@@ -192,20 +192,20 @@ const std::vector<ProjectionCase>& Cases()
     static const std::vector<ProjectionCase> cases{
         {"Latitude/Longitude", Wgs84, [] {}, "", 47.0, 8.0, 2.0},
         {"Mercator", Wgs84, [] {}, "+proj=merc +ellps=WGS84", 60.0, 24.9, 2.0},
-        {"Transverse Mercator", Wgs84, SetTm, "+proj=tmerc +lat_0=0 +lon_0=23 +k=0.9996 +x_0=500000 +ellps=WGS84",
-         38.0, 23.7, 2.0},
-        {"(UTM) Universal Transverse Mercator", Wgs84, [] {}, "+proj=tmerc +lon_0=9 +k=0.9996 +ellps=WGS84", 48.0,
-         9.5, 2.0},
-        {"(BNG) British National Grid", Osgb, [] {},
-         "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +ellps=airy", 54.0, -2.5, 2.0},
+        {"Transverse Mercator", Wgs84, SetTm, "+proj=tmerc +lat_0=0 +lon_0=23 +k=0.9996 +x_0=500000 +ellps=WGS84", 38.0,
+         23.7, 2.0},
+        {"(UTM) Universal Transverse Mercator", Wgs84, [] {}, "+proj=tmerc +lon_0=9 +k=0.9996 +ellps=WGS84", 48.0, 9.5,
+         2.0},
+        {"(BNG) British National Grid", Osgb, [] {}, "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +ellps=airy",
+         54.0, -2.5, 2.0},
         {"(IG) Irish Grid", Ireland65, [] {}, "+proj=tmerc +lat_0=53.5 +lon_0=-8 +k=1.000035 +ellps=mod_airy", 53.0,
          -7.5, 1.5},
         {"(NZG) New Zealand Grid", Wgs84, [] {},
          "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl", -41.3, 174.8, 1.0},
         {"(SG) Swedish Grid", Rt90, [] {}, "+proj=tmerc +lat_0=0 +lon_0=15.80827778 +k=1 +ellps=bessel", 63.8, 18.1,
          2.0},
-        {"(SUI) Swiss Grid", Ch1903, [] {},
-         "+proj=somerc +lat_0=46.952405555 +lon_0=7.439583333 +k_0=1 +ellps=bessel", 46.8, 8.2, 1.0},
+        {"(SUI) Swiss Grid", Ch1903, [] {}, "+proj=somerc +lat_0=46.952405555 +lon_0=7.439583333 +k_0=1 +ellps=bessel",
+         46.8, 8.2, 1.0},
         {"(I) France Zone I", Ntf, [] {},
          "+proj=lcc +lat_0=49.5 +lon_0=2.33722917 +lat_1=48.5985228 +lat_2=50.3959117 +a=6378249.2 +rf=293.466021",
          49.6, 3.1, 1.0},
@@ -221,66 +221,66 @@ const std::vector<ProjectionCase>& Cases()
          42.0, 9.0, 1.0},
         {"Lambert Conformal Conic", Wgs84,
          [] {
-             ProjStdParallel1 = 33;
-             ProjStdParallel2 = 45;
-             ProjCentralMeridian = -96;
+             geodesy::MapProjection().ProjStdParallel1 = 33;
+             geodesy::MapProjection().ProjStdParallel2 = 45;
+             geodesy::MapProjection().ProjCentralMeridian = -96;
          },
          "+proj=lcc +lat_1=33 +lat_2=45 +lon_0=-96 +lat_0=0 +ellps=WGS84", 40.5, -80.25, 3.0},
         {"(A)Lambert Azimuthal Equal Area", Wgs84,
          [] {
-             ProjOriginLat = 52;
-             ProjCentralMeridian = 10;
+             geodesy::MapProjection().ProjOriginLat = 52;
+             geodesy::MapProjection().ProjCentralMeridian = 10;
          },
          "+proj=laea +lat_0=52 +lon_0=10 +R=6378137", 45.1, 25.7, 3.0},
         {"(EQC) Equidistant Conic", Wgs84,
          [] {
-             ProjStdParallel1 = 40;
-             ProjStdParallel2 = 40;
-             ProjCentralMeridian = 20;
+             geodesy::MapProjection().ProjStdParallel1 = 40;
+             geodesy::MapProjection().ProjStdParallel2 = 40;
+             geodesy::MapProjection().ProjCentralMeridian = 20;
          },
          "+proj=eqdc +lat_1=40 +lat_2=40 +lon_0=20 +lat_0=0 +ellps=WGS84", 55.3, 31.2, 3.0},
-        {"Sinusoidal", Wgs84, [] { ProjCentralMeridian = 15; }, "+proj=sinu +lon_0=15 +ellps=WGS84", -33.9, 18.4,
-         3.0},
-        {"Polyconic (American)", Wgs84, [] { ProjCentralMeridian = -100; },
+        {"Sinusoidal", Wgs84, [] { geodesy::MapProjection().ProjCentralMeridian = 15; },
+         "+proj=sinu +lon_0=15 +ellps=WGS84", -33.9, 18.4, 3.0},
+        {"Polyconic (American)", Wgs84, [] { geodesy::MapProjection().ProjCentralMeridian = -100; },
          "+proj=poly +lat_0=0 +lon_0=-100 +ellps=WGS84", 30.0, -110.0, 3.0},
         {"Albers Equal Area", Wgs84,
          [] {
-             ProjOriginLat = 23;
-             ProjStdParallel1 = 29.5;
-             ProjStdParallel2 = 45.5;
-             ProjCentralMeridian = -96;
+             geodesy::MapProjection().ProjOriginLat = 23;
+             geodesy::MapProjection().ProjStdParallel1 = 29.5;
+             geodesy::MapProjection().ProjStdParallel2 = 45.5;
+             geodesy::MapProjection().ProjCentralMeridian = -96;
          },
          "+proj=aea +lat_0=23 +lat_1=29.5 +lat_2=45.5 +lon_0=-96 +ellps=WGS84", 35.0, -75.0, 3.0},
-        {"Van Der Grinten", Wgs84, [] { ProjCentralMeridian = 0; }, "+proj=vandg +lon_0=0 +R=6378137", 48.8, 2.3,
-         3.0},
+        {"Van Der Grinten", Wgs84, [] { geodesy::MapProjection().ProjCentralMeridian = 0; },
+         "+proj=vandg +lon_0=0 +R=6378137", 48.8, 2.3, 3.0},
         {"Vertical Near-Sided Perspective", Wgs84,
          [] {
-             ProjHeight = 35786000;
-             ProjOriginLat = 0;
-             ProjCentralMeridian = 0;
+             geodesy::MapProjection().ProjHeight = 35786000;
+             geodesy::MapProjection().ProjOriginLat = 0;
+             geodesy::MapProjection().ProjCentralMeridian = 0;
          },
          "+proj=nsper +h=35786000 +lat_0=0 +lon_0=0 +R=6378137", 30.0, 20.0, 3.0},
-        {"(WIV) Wagner IV", Wgs84, [] { ProjCentralMeridian = 0; }, "+proj=wag4 +lon_0=0 +R=6378137", 40.0, 100.0,
-         3.0},
+        {"(WIV) Wagner IV", Wgs84, [] { geodesy::MapProjection().ProjCentralMeridian = 0; },
+         "+proj=wag4 +lon_0=0 +R=6378137", 40.0, 100.0, 3.0},
         {"Bonne", Wgs84,
          [] {
-             ProjOriginLat = 45;
-             ProjCentralMeridian = 5;
+             geodesy::MapProjection().ProjOriginLat = 45;
+             geodesy::MapProjection().ProjCentralMeridian = 5;
          },
          "+proj=bonne +lat_1=45 +lon_0=5 +ellps=WGS84", 50.0, -2.0, 3.0},
         // The two Robinson forms interpolate the same table by different schemes (about
         // 100 m apart here, up to 1 km elsewhere): 3 pixels more of 28 m.
-        {"Robinson", Wgs84, [] { ProjCentralMeridian = 0; }, "+proj=robin +lon_0=0 +R=7408677", 40.0, 100.0, 2.0,
-         3.0},
+        {"Robinson", Wgs84, [] { geodesy::MapProjection().ProjCentralMeridian = 0; }, "+proj=robin +lon_0=0 +R=7408677",
+         40.0, 100.0, 2.0, 3.0},
         {"(MT0) Montana State Plane Zone 2500", Nad83, [] {},
          "+proj=lcc +lat_0=44.25 +lon_0=-109.5 +lat_1=45 +lat_2=49 +ellps=GRS80", 46.6, -112.0, 2.0},
-        {"(ITA1) Italy Grid Zone 1", Intl1924Datum, [] {}, "+proj=tmerc +lon_0=9 +k=0.9996 +ellps=intl", 45.46,
-         9.19, 2.0},
-        {"(ITA2) Italy Grid Zone 2", Intl1924Datum, [] {}, "+proj=tmerc +lon_0=15 +k=0.9996 +ellps=intl", 41.9,
-         12.5, 2.0},
+        {"(ITA1) Italy Grid Zone 1", Intl1924Datum, [] {}, "+proj=tmerc +lon_0=9 +k=0.9996 +ellps=intl", 45.46, 9.19,
+         2.0},
+        {"(ITA2) Italy Grid Zone 2", Intl1924Datum, [] {}, "+proj=tmerc +lon_0=15 +k=0.9996 +ellps=intl", 41.9, 12.5,
+         2.0},
         {"(VICMAP) Victoria", Agd66, [] {}, "+proj=tmerc +lon_0=145 +k=1 +ellps=aust_SA", -37.8, 144.96, 2.0},
-        {"(VICGRID) Victoria", Agd66, [] {},
-         "+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +ellps=aust_SA", -37.8, 144.96, 2.0},
+        {"(VICGRID) Victoria", Agd66, [] {}, "+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +ellps=aust_SA",
+         -37.8, 144.96, 2.0},
     };
     return cases;
 }
@@ -305,14 +305,14 @@ TEST(CalibrationEngine, FitKindFollowsUsablePoints)
                          Case{6, true, '5'}, Case{7, true, '6'}, Case{7, false, '5'}, Case{30, true, '6'}}) {
         ResetCalibration();
         MapPolyCal = c.polyCal;
-        MapDatumName = "WGS 84";
-        MapProjectionName = "Latitude/Longitude";
+        Calibration().MapDatumName = "WGS 84";
+        Calibration().MapProjectionName = "Latitude/Longitude";
         for (int i = 1; i <= c.points; ++i)
             SetLatLonPoint(i, 100 * i + (i % 3) * 37, 50 * i * i % 997 + i, 10 + 0.01 * i + 0.003 * (i % 3),
                            20 + std::fmod(0.013 * i * i, 0.7));
         platform::ScriptedDialogs dialogs;
         CalculateMapCalibration();
-        EXPECT_EQ(CalibrationFitType, c.fit) << c.points << " points";
+        EXPECT_EQ(Calibration().Fit.CalibrationFitType, c.fit) << c.points << " points";
         EXPECT_TRUE(dialogs.asked.empty()) << c.points << " points";
     }
 }
@@ -320,16 +320,16 @@ TEST(CalibrationEngine, FitKindFollowsUsablePoints)
 TEST(CalibrationEngine, TwoPointFitOfTheWorld)
 {
     ResetCalibration();
-    MapDatumName = "WGS 84";
-    MapProjectionName = "Latitude/Longitude";
+    Calibration().MapDatumName = "WGS 84";
+    Calibration().MapProjectionName = "Latitude/Longitude";
     SetLatLonPoint(1, 0, 0, 90, -180);
     SetLatLonPoint(2, 2500, 1250, -90, 180);
     CalculateMapCalibration();
-    EXPECT_EQ(CalibrationFitType, '2');
-    EXPECT_DOUBLE_EQ(CalTopNorthing, 90);
-    EXPECT_DOUBLE_EQ(CalLeftEasting, -180);
-    EXPECT_DOUBLE_EQ(CalNorthingPerPixel, -0.144);
-    EXPECT_DOUBLE_EQ(CalEastingPerPixel, 0.144);
+    EXPECT_EQ(Calibration().Fit.CalibrationFitType, '2');
+    EXPECT_DOUBLE_EQ(Calibration().Fit.CalTopNorthing, 90);
+    EXPECT_DOUBLE_EQ(Calibration().Fit.CalLeftEasting, -180);
+    EXPECT_DOUBLE_EQ(Calibration().Fit.CalNorthingPerPixel, -0.144);
+    EXPECT_DOUBLE_EQ(Calibration().Fit.CalEastingPerPixel, 0.144);
 }
 
 TEST(CalibrationEngine, FailuresShowTheMessageAndLeaveAZeroFit)
@@ -352,33 +352,33 @@ TEST(CalibrationEngine, FailuresShowTheMessageAndLeaveAZeroFit)
          [] {
              SetLatLonPoint(1, 0, 0, 50, 1);
              SetLatLonPoint(2, 100, 100, 49, 2);
-             CalPoints[1].x = "12a";
+             Calibration().CalPoints[1].x = "12a";
          },
          '2'},
     };
     for (const Case& c : cases) {
         ResetCalibration();
-        MapDatumName = "WGS 84";
-        MapProjectionName = "Latitude/Longitude";
-        CalAffineForward.fill(5);
-        CalAffineInverse.fill(5);
-        CalTopNorthing = CalEastingPerPixel = 5;
+        Calibration().MapDatumName = "WGS 84";
+        Calibration().MapProjectionName = "Latitude/Longitude";
+        Calibration().Fit.CalAffineForward.fill(5);
+        Calibration().Fit.CalAffineInverse.fill(5);
+        Calibration().Fit.CalTopNorthing = Calibration().Fit.CalEastingPerPixel = 5;
         c.points();
         platform::ScriptedDialogs dialogs;
         CalculateMapCalibration();
-        EXPECT_EQ(CalibrationFitType, c.fit) << c.name;
+        EXPECT_EQ(Calibration().Fit.CalibrationFitType, c.fit) << c.name;
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.name;
         EXPECT_EQ(dialogs.asked[0].text, CalibrationErrorText) << c.name;
         if (c.fit == '2') {
-            EXPECT_EQ(CalTopNorthing, 0) << c.name;
-            EXPECT_EQ(CalEastingPerPixel, 0) << c.name;
+            EXPECT_EQ(Calibration().Fit.CalTopNorthing, 0) << c.name;
+            EXPECT_EQ(Calibration().Fit.CalEastingPerPixel, 0) << c.name;
             // A zero scale places nothing.
             int x = 0, y = 0;
             app::LatLonToImagePixel(x, y, 50, 1);
             EXPECT_EQ(x, app::kPixelFailed) << c.name;
         } else {
-            for (double v : CalAffineForward) EXPECT_EQ(v, 0) << c.name;
-            for (double v : CalAffineInverse) EXPECT_EQ(v, 0) << c.name;
+            for (double v : Calibration().Fit.CalAffineForward) EXPECT_EQ(v, 0) << c.name;
+            for (double v : Calibration().Fit.CalAffineInverse) EXPECT_EQ(v, 0) << c.name;
         }
     }
 }
@@ -394,20 +394,20 @@ TEST(CalibrationEngine, UtmCentralMeridian)
     for (const Case& c : {Case{"zone of point 1 at 0,0", true, -120, 15}, Case{"first usable 16.2", false, 16.2, 15},
                           Case{"first usable -120", false, -120, -117}}) {
         ResetCalibration();
-        MapDatumName = "WGS 84";
-        MapProjectionName = "(UTM) Universal Transverse Mercator";
+        Calibration().MapDatumName = "WGS 84";
+        Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
         if (c.pointOneAtOrigin) {
-            CalPoints[1].x = CalPoints[1].y = "0";
-            CalPoints[1].zone = "33";
-            CalPoints[1].include = false;
+            Calibration().CalPoints[1].x = Calibration().CalPoints[1].y = "0";
+            Calibration().CalPoints[1].zone = "33";
+            Calibration().CalPoints[1].include = false;
         } else {
-            CalPoints[1].x = "5";  // included but incomplete: skipped
-            CalPoints[1].y = "5";
+            Calibration().CalPoints[1].x = "5";  // included but incomplete: skipped
+            Calibration().CalPoints[1].y = "5";
         }
         SetLatLonPoint(2, 10, 10, 40, c.firstLon);
         SetLatLonPoint(3, 500, 400, 39.5, c.firstLon + 0.5);
         CalculateMapCalibration();
-        EXPECT_EQ(MapUtmCentralMeridian, c.meridian) << c.name;
+        EXPECT_EQ(geodesy::MapProjection().MapUtmCentralMeridian, c.meridian) << c.name;
     }
 }
 
@@ -416,20 +416,20 @@ TEST(CalibrationEngine, PointChoiceRules)
     // Point 1 has a grid position that disagrees with its lat/lon: the lat/lon is used.
     // Point 2 is excluded, point 3 incomplete; points 4 and 5 become usable points 2 and 3.
     ResetCalibration();
-    MapDatumName = "WGS 84";
-    MapProjectionName = "Latitude/Longitude";
+    Calibration().MapDatumName = "WGS 84";
+    Calibration().MapProjectionName = "Latitude/Longitude";
     SetLatLonPoint(1, 0, 0, 50, 10);
-    CalPoints[1].zone = "32U";
-    CalPoints[1].easting = "1";
-    CalPoints[1].northing = "1";
+    Calibration().CalPoints[1].zone = "32U";
+    Calibration().CalPoints[1].easting = "1";
+    Calibration().CalPoints[1].northing = "1";
     SetLatLonPoint(2, 7, 9, 10, 10);
-    CalPoints[2].include = false;
-    CalPoints[3].x = CalPoints[3].y = "3";
-    CalPoints[3].latdeg = "1";
+    Calibration().CalPoints[2].include = false;
+    Calibration().CalPoints[3].x = Calibration().CalPoints[3].y = "3";
+    Calibration().CalPoints[3].latdeg = "1";
     SetLatLonPoint(4, 1000, 0, 50, 11);
     SetLatLonPoint(5, 0, 1000, 49, 10);
     CalculateMapCalibration();
-    ASSERT_EQ(CalibrationFitType, '3');
+    ASSERT_EQ(Calibration().Fit.CalibrationFitType, '3');
     EXPECT_NEAR(app::MapPixelToLon(1000, 1000), 11, 1e-9);
     EXPECT_NEAR(app::MapPixelToLat(1000, 1000), 49, 1e-9);
 }
@@ -439,8 +439,8 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
     // Two BNG points entered by square letters and square coordinates only; the positions
     // of their full references by PROJ must fall on their pixels.
     ResetCalibration();
-    MapDatumName = geodesy::DatumTable[Osgb].Name;
-    MapProjectionName = "(BNG) British National Grid";
+    Calibration().MapDatumName = geodesy::DatumTable[Osgb].Name;
+    Calibration().MapProjectionName = "(BNG) British National Grid";
     const char* bng = "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy";
     struct GridPoint {
         const char* square;
@@ -449,7 +449,7 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
     };
     const GridPoint pts[] = {{"SU", 12000, 34000, 100, 5000}, {"TQ", 45000, 87000, 6000, 200}};
     for (int i = 0; i < 2; ++i) {
-        TCalPoint& p = CalPoints[static_cast<std::size_t>(i + 1)];
+        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(i + 1)];
         p.x = std::to_string(pts[i].x);
         p.y = std::to_string(pts[i].y);
         p.zone = pts[i].square;
@@ -457,7 +457,7 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
         p.northing = Text(pts[i].n, 0);
     }
     CalculateMapCalibration();
-    ASSERT_EQ(CalibrationFitType, '2');
+    ASSERT_EQ(Calibration().Fit.CalibrationFitType, '2');
     // SU is square (4, 1) and TQ (5, 1) of the 100 km grid from the false origin.
     const double full[2][2] = {{400000 + 12000, 100000 + 34000}, {500000 + 45000, 100000 + 87000}};
     for (int i = 0; i < 2; ++i) {
@@ -473,8 +473,8 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
 TEST(CalibrationEngine, TransverseMercatorMapGivesTheUserGrid)
 {
     ResetCalibration();
-    MapDatumName = "WGS 84";
-    MapProjectionName = "Transverse Mercator";
+    Calibration().MapDatumName = "WGS 84";
+    Calibration().MapProjectionName = "Transverse Mercator";
     SetTm();
     SetLatLonPoint(1, 0, 0, 38, 23);
     SetLatLonPoint(2, 100, 100, 37.9, 23.1);

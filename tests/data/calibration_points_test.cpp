@@ -97,9 +97,9 @@ TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
     panel.Points[1].x = "100";
     panel.Points[1].latmin.Text = "30 30";  // minutes and seconds
     ASSERT_TRUE(ApplyCalPanel(panel, error));
-    EXPECT_EQ(ProjScaleFactor, 777);
-    EXPECT_EQ(ProjCentralMeridian, 23.5);
-    EXPECT_EQ(CalPoints[1].latmin, "30.5");
+    EXPECT_EQ(geodesy::MapProjection().ProjScaleFactor, 777);
+    EXPECT_EQ(geodesy::MapProjection().ProjCentralMeridian, 23.5);
+    EXPECT_EQ(Calibration().CalPoints[1].latmin, "30.5");
 
     // A satellite number that is no integer: nothing is taken, not even the points.
     panel.Projection = "Space Oblique Mercator";
@@ -107,13 +107,13 @@ TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
     panel.Points[1].x = "555";
     EXPECT_FALSE(ApplyCalPanel(panel, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(MapProjectionName, "Transverse Mercator");
-    EXPECT_EQ(CalPoints[1].x, "100");
+    EXPECT_EQ(Calibration().MapProjectionName, "Transverse Mercator");
+    EXPECT_EQ(Calibration().CalPoints[1].x, "100");
 
     // A projection without a set-up window leaves the parameters.
     panel.Projection = "Mercator";
     ASSERT_TRUE(ApplyCalPanel(panel, error));
-    EXPECT_EQ(ProjCentralMeridian, 23.5);
+    EXPECT_EQ(geodesy::MapProjection().ProjCentralMeridian, 23.5);
 
     CalPanelModel loaded;
     LoadCalPanelFromMap(loaded);

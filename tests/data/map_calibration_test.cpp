@@ -16,10 +16,10 @@ TEST(MapCalibration, ManualMagneticVariation) {
       {{"", "", "W"}, 777},  // nothing entered
   };
   for (const auto& c : cases) {
-    MapMagVariationText = c.text;
+    Calibration().MapMagVariationText = c.text;
     EXPECT_DOUBLE_EQ(ManualMagneticVariation(), c.expected) << c.text.degrees << " " << c.text.minutes;
   }
-  MapMagVariationText = {};
+  Calibration().MapMagVariationText = {};
 }
 
 }  // namespace

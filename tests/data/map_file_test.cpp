@@ -48,7 +48,7 @@ void FreshState()
     app::ClearMapFeatures();
     app::ClearMapComments();
     ClearAllMapTracks();
-    PreviousMapDatumIndex = -1;
+    MapFile().PreviousMapDatumIndex = -1;
 }
 
 // Metres per pixel along x at the image centre of the golden map, worked out by PROJ:
@@ -83,10 +83,10 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_EQ(app::TheMapSession().MapImageWidth, 4000);
 
     EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
-    EXPECT_EQ(MapCode, "ABC");
-    EXPECT_EQ(cal::CalibrationFitType, '2');
-    EXPECT_FALSE(cal::CalPoints[3].include);
-    EXPECT_EQ(cal::CalPoints[3].zone, "32U");
+    EXPECT_EQ(MapFile().MapCode, "ABC");
+    EXPECT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
+    EXPECT_FALSE(cal::Calibration().CalPoints[3].include);
+    EXPECT_EQ(cal::Calibration().CalPoints[3].zone, "32U");
     EXPECT_EQ(MapFeatureTable[1].Name, "Lake, North");
     EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
     EXPECT_EQ(MapFeatureTable[1].AttachedFile, "notes.txt");
@@ -94,18 +94,18 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_TRUE(window.Called("MF 1"));
     EXPECT_TRUE(window.Called("MC 2"));
     EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
-    EXPECT_EQ(MapOpenX, 1200);
-    EXPECT_FALSE(ClipToNeatLine);
+    EXPECT_EQ(MapFile().MapOpenX, 1200);
+    EXPECT_FALSE(MapFile().ClipToNeatLine);
     EXPECT_EQ(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText, "10 Min");
     EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelLast3Digits);
     // The attached track does not exist: reported, kept in the list.
-    ASSERT_EQ(AttachedFileList.size(), 1u);
+    ASSERT_EQ(MapFile().AttachedFileList.size(), 1u);
     ASSERT_EQ(Asked(dialogs).size(), 1u);
     EXPECT_EQ(Asked(dialogs)[0], "Could not load attached file missing.plt");
 
     // Neat-line positions follow from the two-point fit: lon = 10 + x / 2000, lat = 50 - y / 3000.
-    EXPECT_NEAR(MapBorderLon[2], 11.95, 1e-12);
-    EXPECT_NEAR(MapBorderLat[3], 49.0333333333, 1e-9);
+    EXPECT_NEAR(MapFile().MapBorderLon[2], 11.95, 1e-12);
+    EXPECT_NEAR(MapFile().MapBorderLat[3], 49.0333333333, 1e-9);
 
     std::string golden = ReadFileBytes(path);
     const std::size_t at = golden.find("MM1B,MM1B_PLACEHOLDER");
@@ -148,37 +148,37 @@ TEST(MapFile, OlderFormsAndTableLimits)
     FreshState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
-    MapCode = "kept";
+    MapFile().MapCode = "kept";
     ASSERT_TRUE(ReadMapFile(Fixtures + "old_form.map", ""));
 
-    EXPECT_EQ(cal::MapProjectionName, "(UTM) Universal Transverse Mercator");
-    EXPECT_EQ(MapCode, "kept");  // line 4 with one comma leaves the code
-    EXPECT_EQ(cal::MapDatumName, "European 1950");
-    EXPECT_EQ(cal::MapMagVariationText.hemisphere, "W");
+    EXPECT_EQ(cal::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(MapFile().MapCode, "kept");  // line 4 with one comma leaves the code
+    EXPECT_EQ(cal::Calibration().MapDatumName, "European 1950");
+    EXPECT_EQ(cal::Calibration().MapMagVariationText.hemisphere, "W");
     EXPECT_TRUE(cal::MapPolyCal);  // from the later MCPC line
     // MSF 2: pixels halved, halves to even.
-    EXPECT_EQ(cal::CalPoints[1].x, "200");
-    EXPECT_EQ(cal::CalPoints[1].y, "150");
-    EXPECT_EQ(cal::CalPoints[1].zone, "33U");
-    EXPECT_EQ(cal::CalPoints[1].utmns, "N");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].x, "200");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].y, "150");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].zone, "33U");
+    EXPECT_EQ(cal::Calibration().CalPoints[1].utmns, "N");
     // An all-zero UTM point is no point.
-    EXPECT_EQ(cal::CalPoints[2].x, "");
-    EXPECT_EQ(cal::CalPoints[2].easting, "");
+    EXPECT_EQ(cal::Calibration().CalPoints[2].x, "");
+    EXPECT_EQ(cal::Calibration().CalPoints[2].easting, "");
     // DEG form: numbers as short general texts.
-    EXPECT_EQ(cal::CalPoints[3].latdeg, "47");
-    EXPECT_EQ(cal::CalPoints[3].latmin, "30.123457");
-    EXPECT_EQ(cal::CalPoints[3].longmin, "15.5");
-    EXPECT_EQ(cal::CalPoints[3].longew, "E");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].latdeg, "47");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].latmin, "30.123457");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].longmin, "15.5");
+    EXPECT_EQ(cal::Calibration().CalPoints[3].longew, "E");
     // "EX" is not "ex".
-    EXPECT_TRUE(cal::CalPoints[4].include);
-    EXPECT_FALSE(cal::CalPoints[5].include);
-    EXPECT_EQ(cal::ProjOriginLat, 1);
-    EXPECT_EQ(cal::ProjPath, 10);
+    EXPECT_TRUE(cal::Calibration().CalPoints[4].include);
+    EXPECT_FALSE(cal::Calibration().CalPoints[5].include);
+    EXPECT_EQ(geodesy::MapProjection().ProjOriginLat, 1);
+    EXPECT_EQ(geodesy::MapProjection().ProjPath, 10);
     // The MM1A neat line with the one valid MMPXY on top; the count of 150 was skipped.
-    EXPECT_EQ(MapBorderPointCount, 4);
-    EXPECT_EQ(MapBorderX[2], 200);  // 400 / 2
-    EXPECT_EQ(MapBorderY[2], 30);
-    EXPECT_EQ(MapBorderX[3], 300);
+    EXPECT_EQ(MapFile().MapBorderPointCount, 4);
+    EXPECT_EQ(MapFile().MapBorderX[2], 200);  // 400 / 2
+    EXPECT_EQ(MapFile().MapBorderY[2], 30);
+    EXPECT_EQ(MapFile().MapBorderX[3], 300);
     // Feature 501 does not exist: the lines after it are ordinary lines; the comment's
     // text line keeps its comma.
     EXPECT_FALSE(IsUsedSlot(MapFeatureTable[1]));
@@ -195,18 +195,18 @@ TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
     std::string text = ReadFileBytes(Fixtures + "new_form.map");
     text = text.substr(0, text.find("MMPNUM"));
     folder.Write("no_neat.map", text);
-    MapBorderX[2] = 99999;
-    MapBorderY[3] = -5;
+    MapFile().MapBorderX[2] = 99999;
+    MapFile().MapBorderY[3] = -5;
     ASSERT_TRUE(ReadMapFile(folder.File("no_neat.map"), ""));
     ASSERT_EQ(Asked(dialogs).size(), 2u);  // the missing attached track, then the neat line
     EXPECT_NE(Asked(dialogs)[1].find("This map file is missing information"), std::string::npos);
     // The border is the image's rectangle, not what the previous map left behind.
-    EXPECT_EQ(MapBorderPointCount, 4);
+    EXPECT_EQ(MapFile().MapBorderPointCount, 4);
     const int w = app::TheMapSession().MapImageWidth, h = app::TheMapSession().MapImageHeight;
     const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};
     for (std::size_t i = 1; i <= 4; ++i) {
-        EXPECT_EQ(MapBorderX[i], xs[i]) << i;
-        EXPECT_EQ(MapBorderY[i], ys[i]) << i;
+        EXPECT_EQ(MapFile().MapBorderX[i], xs[i]) << i;
+        EXPECT_EQ(MapFile().MapBorderY[i], ys[i]) << i;
     }
     // Saved again, the map holds the neat line it lacked.
     const std::string saved = FormatMapFile();
@@ -226,7 +226,7 @@ TEST(MapFile, BadPointNumberEndsTheReadButKeepsTheDerivedValues)
     folder.Write("bad.map", text);
     EXPECT_FALSE(ReadMapFile(folder.File("bad.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
-    EXPECT_EQ(MapOutlineLat[0], app::MapPixelToLat(0, 0) + 1);
+    EXPECT_EQ(MapFile().MapOutlineLat[0], app::MapPixelToLat(0, 0) + 1);
 }
 
 TEST(MapFile, AttachedTracksFillAtMost49MapTracksAndAllNamesAreKept)
@@ -248,7 +248,7 @@ TEST(MapFile, AttachedTracksFillAtMost49MapTracksAndAllNamesAreKept)
     folder.Write("tracks.map", text);
     ASSERT_TRUE(ReadMapFile(folder.File("tracks.map"), ""));
     EXPECT_TRUE(Asked(dialogs).empty());
-    EXPECT_EQ(AttachedFileList.size(), 60u);
+    EXPECT_EQ(MapFile().AttachedFileList.size(), 60u);
     EXPECT_EQ(MapTrackTable[49].PointCount, 2);
     EXPECT_EQ(MapTrackTable[50].PointCount, 0);
     const std::string written = FormatMapFile();

@@ -226,10 +226,10 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
         // Saving the blank map must not carry the old position either.
         EXPECT_NE(FormatMapFile().find("MOP,Map Open Position,0,0"), std::string::npos) << blank;
         // Nor the old neat line: the whole image is the map.
-        EXPECT_EQ(MapBorderPointCount, 4) << blank;
-        EXPECT_EQ(MapBorderX[3], app::TheMapSession().MapImageWidth) << blank;
-        EXPECT_EQ(MapBorderY[3], app::TheMapSession().MapImageHeight) << blank;
-        EXPECT_EQ(MapBorderX[4], 0) << blank;
+        EXPECT_EQ(MapFile().MapBorderPointCount, 4) << blank;
+        EXPECT_EQ(MapFile().MapBorderX[3], app::TheMapSession().MapImageWidth) << blank;
+        EXPECT_EQ(MapFile().MapBorderY[3], app::TheMapSession().MapImageHeight) << blank;
+        EXPECT_EQ(MapFile().MapBorderX[4], 0) << blank;
 
         // So features of any map on the world import onto it.
         app::ClearMapFeatures();

@@ -29,22 +29,22 @@ protected:
         TheMapSession().MapImageKind = "normal";
         TheMapSession().UseChartPolynomial = true;
         TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        cal::MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
         images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
     }
     void TearDown() override
     {
         images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
-        cal::CalibrationFitType = '0';
+        cal::Calibration().Fit.CalibrationFitType = '0';
     }
     // A lat/lon map with a per-axis fit.
     static void PerAxis(double left, double top, double perX, double perY)
     {
-        cal::CalibrationFitType = '2';
-        cal::CalLeftEasting = left;
-        cal::CalTopNorthing = top;
-        cal::CalEastingPerPixel = perX;
-        cal::CalNorthingPerPixel = perY;
+        cal::Calibration().Fit.CalibrationFitType = '2';
+        cal::Calibration().Fit.CalLeftEasting = left;
+        cal::Calibration().Fit.CalTopNorthing = top;
+        cal::Calibration().Fit.CalEastingPerPixel = perX;
+        cal::Calibration().Fit.CalNorthingPerPixel = perY;
     }
 };
 
@@ -86,16 +86,16 @@ TEST_F(MapPixel, FailuresGiveSentinels)
 
     // A projection that fails: Albers with its parallels unset.
     PerAxis(0, 0, 1, -1);
-    cal::MapProjectionName = "Albers Equal Area";
-    cal::ProjStdParallel1 = cal::ProjStdParallel2 = 777;
+    cal::Calibration().MapProjectionName = "Albers Equal Area";
+    geodesy::MapProjection().ProjStdParallel1 = geodesy::MapProjection().ProjStdParallel2 = 777;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, kPixelFailed);
     EXPECT_EQ(MapPixelToLat(10, 10), app::NoPosition);
     EXPECT_EQ(MapPixelToLon(10, 10), app::NoPosition);
 
     // No fit loaded: the outputs stay as they were.
-    cal::CalibrationFitType = '0';
-    cal::MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().Fit.CalibrationFitType = '0';
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
     x = y = 7;
     LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 7);
@@ -112,11 +112,11 @@ TEST_F(MapPixel, LongitudeBeyond180IsWrapped)
 // Mercator map with an affine fit: the pixel must follow PROJ's Mercator.
 TEST_F(MapPixel, AffineFitOnAProjection)
 {
-    cal::MapProjectionName = "Mercator";
-    cal::CalibrationFitType = '3';
+    cal::Calibration().MapProjectionName = "Mercator";
+    cal::Calibration().Fit.CalibrationFitType = '3';
     // x = E / 100 + 20, y = -N / 100 + 70000 and its exact inverse.
-    cal::CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
-    cal::CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
+    cal::Calibration().Fit.CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
+    cal::Calibration().Fit.CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
     PJ* pj = proj_create(nullptr, "+proj=merc +ellps=WGS84");
     ASSERT_NE(pj, nullptr);
     PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(12.0), proj_torad(55.0), 0, 0));
@@ -141,10 +141,11 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
         e[i] = 5 + px[i] * 0.002;
         n[i] = 45 - py[i] * 0.0015;
     }
-    ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::CalPolyReverseE, cal::CalPolyReverseN,
-                                         cal::CalPolyForwardX, cal::CalPolyForwardY),
+    ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
+                                         cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
+                                         cal::Calibration().Fit.CalPolyForwardY),
               data::FitOk);
-    cal::CalibrationFitType = '5';
+    cal::Calibration().Fit.CalibrationFitType = '5';
     int x, y;
     LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
     EXPECT_EQ(x, 700);

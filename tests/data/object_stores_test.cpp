@@ -220,33 +220,33 @@ TEST_F(StoreHelpersTest, FileButtonStates)
 
 TEST_F(StoreHelpersTest, CalibrationBackupPutsCornersAndOptionsBack)
 {
-    const auto oldX = data::MapBorderX, oldY = data::MapBorderY;
+    const auto oldX = data::MapFile().MapBorderX, oldY = data::MapFile().MapBorderY;
     const std::string oldFlag = app::TheSettings().MapMovingMapFlag;
-    for (int i = 1; i <= 4; ++i) data::MapBorderX[i] = 10 * i, data::MapBorderY[i] = 20 * i;
-    data::MapBorderX[5] = 555;
+    for (int i = 1; i <= 4; ++i) data::MapFile().MapBorderX[i] = 10 * i, data::MapFile().MapBorderY[i] = 20 * i;
+    data::MapFile().MapBorderX[5] = 555;
     app::TheSettings().MapMovingMapFlag = "Yes";
     mapmaking::MapPolyCal = true;
     mapmaking::MapAutoCalOnly = false;
     app::SaveCalibrationState();
 
-    for (int i = 1; i <= 5; ++i) data::MapBorderX[i] = data::MapBorderY[i] = -1;
+    for (int i = 1; i <= 5; ++i) data::MapFile().MapBorderX[i] = data::MapFile().MapBorderY[i] = -1;
     app::TheSettings().MapMovingMapFlag = "No";
     mapmaking::MapPolyCal = false;
     mapmaking::MapAutoCalOnly = true;
     app::RestoreCalibrationState();
 
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(data::MapBorderX[i], 10 * i);
-        EXPECT_EQ(data::MapBorderY[i], 20 * i);
+        EXPECT_EQ(data::MapFile().MapBorderX[i], 10 * i);
+        EXPECT_EQ(data::MapFile().MapBorderY[i], 20 * i);
     }
-    EXPECT_EQ(data::MapBorderX[5], -1);  // only the four corners are kept
+    EXPECT_EQ(data::MapFile().MapBorderX[5], -1);  // only the four corners are kept
     EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
     EXPECT_TRUE(mapmaking::MapPolyCal);
     EXPECT_FALSE(mapmaking::MapAutoCalOnly);
     mapmaking::MapPolyCal = false;
     mapmaking::MapAutoCalOnly = false;
-    data::MapBorderX = oldX;
-    data::MapBorderY = oldY;
+    data::MapFile().MapBorderX = oldX;
+    data::MapFile().MapBorderY = oldY;
     app::TheSettings().MapMovingMapFlag = oldFlag;
 }
 

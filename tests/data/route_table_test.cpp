@@ -164,11 +164,11 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     // corner points (0, 0) and (2500, 1395).
     EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
     EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
-    const mapmaking::TCalPoint& p1 = mapmaking::CalPoints[1];
+    const mapmaking::TCalPoint& p1 = mapmaking::Calibration().CalPoints[1];
     EXPECT_EQ(p1.x, "0");
     EXPECT_EQ(p1.latdeg, "45");
     EXPECT_EQ(p1.latns, "N");
-    const mapmaking::TCalPoint& p2 = mapmaking::CalPoints[2];
+    const mapmaking::TCalPoint& p2 = mapmaking::Calibration().CalPoints[2];
     EXPECT_EQ(p2.x, "2500");
     EXPECT_EQ(p2.y, "1395");
     EXPECT_EQ(p2.longdeg, "7");
@@ -218,12 +218,12 @@ TEST_F(BlankMapRefitTest, TheStartupWorldMapIsFittedByTheBlankMapsOwnFit)
 
 TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
 {
-    mapmaking::CalPoints[1].x = "untouched";
+    mapmaking::Calibration().CalPoints[1].x = "untouched";
     app::RefitBlankMapToData();  // no positions
     WaypointTable[2].Lat = 1.0;
     app::TheMapSession().BlankMapShown = false;
     app::RefitBlankMapToData();
-    EXPECT_EQ(mapmaking::CalPoints[1].x, "untouched");
+    EXPECT_EQ(mapmaking::Calibration().CalPoints[1].x, "untouched");
 }
 
 }  // namespace

@@ -385,12 +385,12 @@ protected:
         app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         app::TheMapSession().MapImageKind = "normal";
         // A lat/lon map: image pixel (x, y) lies at lon 10 + x / 1000, lat 50 - y / 1000.
-        mapmaking::MapProjectionName = "Latitude/Longitude";
-        mapmaking::CalibrationFitType = '2';
-        mapmaking::CalLeftEasting = 10;
-        mapmaking::CalTopNorthing = 50;
-        mapmaking::CalEastingPerPixel = 0.001;
-        mapmaking::CalNorthingPerPixel = -0.001;
+        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
+        mapmaking::Calibration().Fit.CalibrationFitType = '2';
+        mapmaking::Calibration().Fit.CalLeftEasting = 10;
+        mapmaking::Calibration().Fit.CalTopNorthing = 50;
+        mapmaking::Calibration().Fit.CalEastingPerPixel = 0.001;
+        mapmaking::Calibration().Fit.CalNorthingPerPixel = -0.001;
         data::ClearAllTracks(false);
         data::TrackHooks().RepositionTrackPointControls = [this] { ++repositions; };
     }
@@ -398,7 +398,7 @@ protected:
     {
         data::ClearAllTracks(false);
         data::TrackHooks().RepositionTrackPointControls = nullptr;
-        mapmaking::CalibrationFitType = '0';
+        mapmaking::Calibration().Fit.CalibrationFitType = '0';
         ObjectStoreTest::TearDown();
     }
     static data::TTrackPointRec* Add(int track, double lat, double lon)
@@ -446,7 +446,7 @@ TEST_F(TrackPointEditTest, MovedByScreenPixelsAtTheZoom)
 
 TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
 {
-    mapmaking::CalibrationFitType = '0';
+    mapmaking::Calibration().Fit.CalibrationFitType = '0';
     data::TTrackPointRec* a = Add(1, 49.8, 10.5);
     data::UpdateTrackFileButton(true);
     data::MoveTrackPoints(1, 10, 10, 0);

@@ -74,27 +74,27 @@ TEST_F(ProjectionDispatch, KeysMatchExactlyAndReadTheMapSettings) {
     EXPECT_NEAR(x, 0, 1e-6);
     EXPECT_NEAR(y, 0, 1e-6);
 
-    mapmaking::ProjOriginLat = 0;
-    mapmaking::ProjCentralMeridian = 9;
-    mapmaking::ProjFalseEasting = 500000;
-    mapmaking::ProjFalseNorthing = 0;
-    mapmaking::ProjScaleFactor = 777;
+    geodesy::MapProjection().ProjOriginLat = 0;
+    geodesy::MapProjection().ProjCentralMeridian = 9;
+    geodesy::MapProjection().ProjFalseEasting = 500000;
+    geodesy::MapProjection().ProjFalseNorthing = 0;
+    geodesy::MapProjection().ProjScaleFactor = 777;
     EXPECT_FALSE(ProjectionForward("Trans", x, y, 50, 9, Wgs84));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    mapmaking::ProjScaleFactor = 0.9996;
+    geodesy::MapProjection().ProjScaleFactor = 0.9996;
     ASSERT_TRUE(ProjectionForward("Trans", x, y, 50, 9, Wgs84));
     EXPECT_NEAR(x, 500000, 1e-6);
 
-    mapmaking::MapUtmCentralMeridian = 9;
+    geodesy::MapProjection().MapUtmCentralMeridian = 9;
     ASSERT_TRUE(ProjectionForward("(UTM)", x, y, 50, 9, Wgs84));
     EXPECT_NEAR(x, 0, 1e-6);  // the plane: no false easting
-    mapmaking::MapUtmCentralMeridian = mapmaking::UtmCentralMeridianUnset;
+    geodesy::MapProjection().MapUtmCentralMeridian = mapmaking::UtmCentralMeridianUnset;
     EXPECT_FALSE(ProjectionForward("(UTM)", x, y, 50, 9, Wgs84));
 }
 
 TEST_F(ProjectionDispatch, GridKeysRoundTrip) {
-    mapmaking::MapUtmCentralMeridian = -3;
+    geodesy::MapProjection().MapUtmCentralMeridian = -3;
     struct Case {
         const char* key;
         int datum;

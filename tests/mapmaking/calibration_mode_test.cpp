@@ -233,21 +233,22 @@ TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)
 
 TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
 {
-    data::MapBorderX[1] = 5, data::MapBorderY[1] = 6, data::MapBorderX[3] = 700, data::MapBorderY[3] = 800;
+    data::MapFile().MapBorderX[1] = 5, data::MapFile().MapBorderY[1] = 6, data::MapFile().MapBorderX[3] = 700,
+    data::MapFile().MapBorderY[3] = 800;
     app::TheSettings().MapMovingMapFlag = "No";
     MapPolyCal = true;
     MapAutoCalOnly = false;
     app::TheMapSession().MapImageWidth = 777;  // the checked map's image
     StartCalibrationCheck();
     EXPECT_TRUE(CalibrationMode().CalPanelActive);
-    data::MapBorderX[1] = 50, data::MapBorderY[3] = 9;
+    data::MapFile().MapBorderX[1] = 50, data::MapFile().MapBorderY[3] = 9;
     app::TheSettings().MapMovingMapFlag = "Yes";
     MapPolyCal = false;
     MapAutoCalOnly = true;
     EndMapCalibration();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
-    EXPECT_EQ(data::MapBorderX[1], 5);
-    EXPECT_EQ(data::MapBorderY[3], 800);
+    EXPECT_EQ(data::MapFile().MapBorderX[1], 5);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
     EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "No");
     EXPECT_TRUE(MapPolyCal);
     EXPECT_FALSE(MapAutoCalOnly);
@@ -356,14 +357,14 @@ TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
     app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 3000;
     app::TheMapSession().MapImageFileName = dir.File("scan.png");
     auto place = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
-        TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
         p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",
         p.longew = "E";
     };
     place(1, "0", "0", "48", "9");
     place(2, "4000", "3000", "47", "10");
     place(12, "2000", "1500", "47", "9");
-    MapDatumName = "WGS 84";
+    Calibration().MapDatumName = "WGS 84";
     StartCalibrationCheck();
     EXPECT_EQ(Point(2).x, "4000");
     EXPECT_FALSE(CalibrationMode().NewMapCalibration);
@@ -371,12 +372,12 @@ TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
     dialogs.AcceptFile(dir.File("checked.map"));
     SaveCalibratedMap();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
-    EXPECT_EQ(CalPoints[2].x, "3990");
-    EXPECT_EQ(CalPoints[12].x, "2000");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "3990");
+    EXPECT_EQ(Calibration().CalPoints[12].x, "2000");
     ResetState();
     ASSERT_TRUE(data::ReadMapFile(dir.File("checked.map"), ""));
-    EXPECT_EQ(CalPoints[12].y, "1500");
-    EXPECT_EQ(CalPoints[2].x, "3990");
+    EXPECT_EQ(Calibration().CalPoints[12].y, "1500");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "3990");
     // A check does not change the remembered datum of new calibrations.
     EXPECT_EQ(app::ReadIniString("Maps", "Last Map Datum", "none"), "none");
 }

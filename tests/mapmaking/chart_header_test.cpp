@@ -88,7 +88,7 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_DOUBLE_EQ(h.Wpx[3], -85.0);
     EXPECT_DOUBLE_EQ(h.Cph, 0.5);
 
-    const TCalPoint& p = CalPoints[5];
+    const TCalPoint& p = Calibration().CalPoints[5];
     EXPECT_EQ(p.x, "100");
     EXPECT_EQ(p.y, "200");
     EXPECT_EQ(p.latdeg, "36");
@@ -98,8 +98,8 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_EQ(p.longmin, "45");
     EXPECT_EQ(p.longew, "E");
     // Numbers outside 1..30 and anything after Ctrl-Z change nothing.
-    EXPECT_TRUE(CalPoints[1].x.empty());
-    EXPECT_TRUE(CalPoints[30].x.empty());
+    EXPECT_TRUE(Calibration().CalPoints[1].x.empty());
+    EXPECT_TRUE(Calibration().CalPoints[30].x.empty());
 }
 
 TEST_F(ChartHeader, OutlinePlacesAndTheDateLine)
@@ -138,8 +138,8 @@ TEST_F(ChartHeader, NosChartWithItsGeoFile)
     EXPECT_EQ(h.DatumText, "nad83");  // as written: matches no datum keyword
     EXPECT_EQ(h.Width, 300);
     EXPECT_EQ(h.Height, 200);
-    EXPECT_EQ(CalPoints[1].x, "20");
-    EXPECT_EQ(CalPoints[1].y, "10");
+    EXPECT_EQ(Calibration().CalPoints[1].x, "20");
+    EXPECT_EQ(Calibration().CalPoints[1].y, "10");
     EXPECT_DOUBLE_EQ(h.RefLat[1], 37.75);
     EXPECT_DOUBLE_EQ(h.RefLon[1], -122.5);
     EXPECT_EQ(h.OutlineCount, 2);
@@ -201,8 +201,8 @@ TEST_F(ChartHeader, AgreesWithGdalOnAChartWrittenFromTheFormat)
         double px = 0, py = 0, lon = 0, lat = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), " (%lf,%lf) -> (%lf,%lf", &px, &py, &lon, &lat), 4) << line;
         const std::size_t i = std::size_t(n) + 1;
-        EXPECT_EQ(std::stod(CalPoints[i].x), px);
-        EXPECT_EQ(std::stod(CalPoints[i].y), py);
+        EXPECT_EQ(std::stod(Calibration().CalPoints[i].x), px);
+        EXPECT_EQ(std::stod(Calibration().CalPoints[i].y), py);
         EXPECT_DOUBLE_EQ(h.RefLat[i], lat);
         EXPECT_DOUBLE_EQ(h.RefLon[i], lon);
         ++found;

@@ -93,10 +93,13 @@ TEST_F(ChartImport, ProjectionAndDatumFromTheHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(ImportChartToMap(Chart(c.file, c.knp, c.extra), dir.Path(), false, 0), ChartImported);
-        EXPECT_EQ(MapProjectionName, c.projection);
-        EXPECT_EQ(MapDatumName, c.datum);
-        const double params[] = {ProjOriginLat, ProjCentralMeridian, ProjScaleFactor, ProjFalseEasting,
-                                 ProjFalseNorthing, ProjStdParallel1, ProjStdParallel2};
+        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
+        EXPECT_EQ(Calibration().MapDatumName, c.datum);
+        const double params[] = {
+            geodesy::MapProjection().ProjOriginLat,     geodesy::MapProjection().ProjCentralMeridian,
+            geodesy::MapProjection().ProjScaleFactor,   geodesy::MapProjection().ProjFalseEasting,
+            geodesy::MapProjection().ProjFalseNorthing, geodesy::MapProjection().ProjStdParallel1,
+            geodesy::MapProjection().ProjStdParallel2};
         for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(params[i], c.params[i], 1e-9) << i;
         EXPECT_EQ(app::TheMapSession().MapImageKind, "bsb");
         EXPECT_TRUE(MapAutoCalOnly);
@@ -119,10 +122,10 @@ TEST_F(ChartImport, MapFileNamedAfterTheChart)
     // The map file names the chart as its image and reopens calibrated on the chart's points.
     ASSERT_TRUE(data::ReadMapFile(dir.File("12221_1 - CHESAPEAKE BAY.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.KAP"));
-    EXPECT_EQ(CalPoints[3].x, "1000");
-    EXPECT_EQ(data::MapBorderPointCount, 4);
-    EXPECT_EQ(data::MapBorderX[3], 1000);
-    EXPECT_EQ(data::MapBorderY[3], 800);
+    EXPECT_EQ(Calibration().CalPoints[3].x, "1000");
+    EXPECT_EQ(data::MapFile().MapBorderPointCount, 4);
+    EXPECT_EQ(data::MapFile().MapBorderX[3], 1000);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
 }
 
 TEST_F(ChartImport, OutlineCornersThroughTheNewCalibration)
@@ -130,10 +133,10 @@ TEST_F(ChartImport, OutlineCornersThroughTheNewCalibration)
     const std::string chart = Chart("p.kap", "GD=WGS84,PR=MERCATOR",
                                     "PLY/1,38.0,-76.5\r\nPLY/2,38.0,-76.4\r\nPLY/3,37.9,-76.4\r\n");
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), false, 0), ChartImported);
-    EXPECT_EQ(data::MapBorderPointCount, 3);
-    EXPECT_NEAR(data::MapBorderX[2], 1000, 1);
-    EXPECT_NEAR(data::MapBorderY[2], 0, 1);
-    EXPECT_NEAR(data::MapBorderY[3], 800, 1);
+    EXPECT_EQ(data::MapFile().MapBorderPointCount, 3);
+    EXPECT_NEAR(data::MapFile().MapBorderX[2], 1000, 1);
+    EXPECT_NEAR(data::MapFile().MapBorderY[2], 0, 1);
+    EXPECT_NEAR(data::MapFile().MapBorderY[3], 800, 1);
 }
 
 TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
@@ -144,7 +147,7 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), true, 0), ChartImported);
     EXPECT_EQ(options.shown, 1);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s1.map"), ""));
-    EXPECT_EQ(MapDatumName, "NAD83");
+    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
     EXPECT_TRUE(app::TheMapSession().UseChartPolynomial);
 
     // A datum chosen: positions moved from WGS 84 into it, the polynomials off.
@@ -153,26 +156,26 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     dialogs.AcceptFile(dir.File("s2.map"));
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), true, 0), ChartImported);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s2.map"), ""));
-    EXPECT_EQ(MapDatumName, "European 1950");
+    EXPECT_EQ(Calibration().MapDatumName, "European 1950");
     EXPECT_FALSE(app::TheMapSession().UseChartPolynomial);
     double lat = 37.9, lon = -76.4;
     geodesy::ConvertDatum(geodesy::FindDatumIndex("WGS 84"), ed50, lat, lon);
-    EXPECT_EQ(CalPoints[3].latdeg, app::FormatWholeDegrees(lat));
-    EXPECT_EQ(CalPoints[3].latmin, app::FormatMinutesOnly(lat));
-    EXPECT_EQ(CalPoints[3].longmin, app::FormatMinutesOnly(lon));
-    EXPECT_EQ(CalPoints[3].longew, "W");
+    EXPECT_EQ(Calibration().CalPoints[3].latdeg, app::FormatWholeDegrees(lat));
+    EXPECT_EQ(Calibration().CalPoints[3].latmin, app::FormatMinutesOnly(lat));
+    EXPECT_EQ(Calibration().CalPoints[3].longmin, app::FormatMinutesOnly(lon));
+    EXPECT_EQ(Calibration().CalPoints[3].longew, "W");
 
     // The folder import does not ask: index 0 gives NAD83.
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), false, 0), ChartImported);
     EXPECT_EQ(options.shown, 2);
-    EXPECT_EQ(MapDatumName, "NAD83");
+    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
 
     // A chart with its own shift keeps its datum and carries the shift.
     dialogs.AcceptFile(dir.File("t.map"));
     ASSERT_EQ(ImportChartToMap(Chart("t.kap", "GD=NAD27,PR=MERCATOR", "DTM/1.5,-2.5\r\n"), dir.Path(), true, 0),
               ChartImported);
     EXPECT_EQ(options.shown, 2);
-    EXPECT_EQ(MapDatumName, "NAD27 CONUS");
+    EXPECT_EQ(Calibration().MapDatumName, "NAD27 CONUS");
     EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLatSeconds, 1.5);
     EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLonSeconds, -2.5);
 }

@@ -131,12 +131,12 @@ TEST_F(ImageImport, GeoTiffSheetsAgreeWithGdal)
         EXPECT_TRUE(defaults.shownFor.empty());  // zone and datum known: nothing asked
         const std::string map = dir.File("maps/" + app::ChangeFileExt(c.name, ".map"));
         ExpectAgreesWithGdal(map, image, c.geographic, 0, 1e-5);
-        EXPECT_EQ(MapDatumName, c.datum);
-        EXPECT_EQ(MapProjectionName, "(UTM) Universal Transverse Mercator");
-        EXPECT_EQ(CalPoints[1].utmns, c.hemisphere);
+        EXPECT_EQ(Calibration().MapDatumName, c.datum);
+        EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+        EXPECT_EQ(Calibration().CalPoints[1].utmns, c.hemisphere);
         EXPECT_NE(testing_support::ReadFileBytes(map).find("IWH,Map Image Width/Height,200,150"), std::string::npos);
         // The moving-map corners lie where the new calibration puts the image corners.
-        EXPECT_NEAR(data::MapBorderLat[3], app::MapPixelToLat(200, 150), 1e-6);
+        EXPECT_NEAR(data::MapFile().MapBorderLat[3], app::MapPixelToLat(200, 150), 1e-6);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(ImageImport, WorldFilesNameThePixelCentre)
     ImportDefaults().DrgAskOnce = true;  // as the import commands set it
     ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
     ASSERT_EQ(defaults.shownFor, std::vector<std::string>{"geo.tif"});  // no zone: the defaults are asked
-    EXPECT_EQ(MapProjectionName, "Latitude/Longitude");
+    EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
     ExpectAgreesWithGdal(dir.File("geo.map"), tif, "EPSG:4326", 0.5, 1e-9);
 
     // A PNG with the same world file under a JPEG world file's name.
@@ -162,7 +162,7 @@ TEST_F(ImageImport, WorldFilesNameThePixelCentre)
     ASSERT_TRUE(mapmakingtest::Run("gdal_create -of GTiff -outsize 200 150 -bands 1 " + Quoted(dir.File("rot.tif"))));
     dir.Write("rot.tfw", "0.001\n0.0002\n0.0003\n-0.001\n-122.5\n37.75\n");
     ASSERT_EQ(ImportImageToMap(dir.File("rot.tif"), dir.Path(), false, false), ImageImported);
-    EXPECT_FALSE(CalPoints[3].x.empty());
+    EXPECT_FALSE(Calibration().CalPoints[3].x.empty());
     ASSERT_TRUE(data::ReadMapFile(dir.File("rot.map"), ""));
     for (auto [x, y] : {std::pair{20, 20}, std::pair{150, 100}}) {
         std::istringstream out(mapmakingtest::Capture("echo " + std::to_string(x + 0.5) + " " + std::to_string(y + 0.5) +
@@ -198,16 +198,16 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     ASSERT_TRUE(app::FileExists(map));
     ASSERT_TRUE(data::ReadMapFile(map, ""));
     EXPECT_EQ(app::TheMapSession().MapName, "Palo Alto, CA (24000) (o37122a1)");
-    EXPECT_EQ(MapDatumName, "NAD27 CONUS");
+    EXPECT_EQ(Calibration().MapDatumName, "NAD27 CONUS");
     // Three points on the neat line, at whole pixels: the north-west corner lies about
     // 100 pixels in (the world file names pixel centres), within a pixel of its bounds.
-    EXPECT_FALSE(CalPoints[3].x.empty());
-    EXPECT_NEAR(std::stoi(CalPoints[1].x), 100, 1);
-    EXPECT_NEAR(std::stoi(CalPoints[1].y), 100, 1);
+    EXPECT_FALSE(Calibration().CalPoints[3].x.empty());
+    EXPECT_NEAR(std::stoi(Calibration().CalPoints[1].x), 100, 1);
+    EXPECT_NEAR(std::stoi(Calibration().CalPoints[1].y), 100, 1);
     EXPECT_NEAR(app::MapPixelToLat(100, 100), 37.5, 3e-5);
     EXPECT_NEAR(app::MapPixelToLon(100, 100), -122.125, 3e-5);
-    EXPECT_NEAR(data::MapBorderLat[4], 37.496, 1e-6);
-    EXPECT_NEAR(data::MapBorderLon[4], -122.125, 1e-6);
+    EXPECT_NEAR(data::MapFile().MapBorderLat[4], 37.496, 1e-6);
+    EXPECT_NEAR(data::MapFile().MapBorderLon[4], -122.125, 1e-6);
 
     // Without its bounds the same sheet is placed by its world file.
     std::string noBounds = fgd;
@@ -215,7 +215,7 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     dir.Write("o37122a1.fgd", noBounds);
     ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
     ExpectAgreesWithGdal(map, tif, "EPSG:4267", 0.5, 1e-5);
-    EXPECT_TRUE(CalPoints[3].x.empty());
+    EXPECT_TRUE(Calibration().CalPoints[3].x.empty());
 }
 
 TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)
@@ -232,10 +232,10 @@ TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)
     // With a zone: a negative northing is a southern sheet without its false northing.
     dir.Write("utm.met", "LONGITUDE_OF_CENTRAL_MERIDIAN = 147\nHORIZONTAL_DATUM_NAME = WGS84\n");
     ASSERT_EQ(ImportImageToMap(dir.File("utm.jpg"), dir.Path(), false, true), ImageImported);
-    EXPECT_EQ(CalPoints[1].zone, "55");
-    EXPECT_EQ(CalPoints[1].utmns, "S");
-    EXPECT_EQ(CalPoints[1].northing, "9000000");
-    EXPECT_EQ(CalPoints[2].northing, "8998000");  // the 1000 x 1000 span of an image of unknown size
+    EXPECT_EQ(Calibration().CalPoints[1].zone, "55");
+    EXPECT_EQ(Calibration().CalPoints[1].utmns, "S");
+    EXPECT_EQ(Calibration().CalPoints[1].northing, "9000000");
+    EXPECT_EQ(Calibration().CalPoints[2].northing, "8998000");  // the 1000 x 1000 span of an image of unknown size
 
     images::InstallEcwBackend(nullptr, true);
     dir.Write("a.ecw", "x");
@@ -309,11 +309,11 @@ TEST_F(ImageImport, EcwFileInformation)
     for (auto [projection, zone] : {std::pair{"NUTM11", "11"}, std::pair{"MGA54", "54"}, std::pair{"xAMG56", "56"}}) {
         ecw.projection = projection;
         ASSERT_EQ(ImportImageToMap(dir.File("a.ecw"), dir.Path(), false, true), ImageImported) << projection;
-        EXPECT_EQ(CalPoints[1].zone, zone);
-        EXPECT_EQ(CalPoints[1].easting, "350000");
-        EXPECT_EQ(CalPoints[2].x, "400");
-        EXPECT_EQ(CalPoints[2].northing, "3797000");
-        EXPECT_EQ(MapDatumName, "NAD83");
+        EXPECT_EQ(Calibration().CalPoints[1].zone, zone);
+        EXPECT_EQ(Calibration().CalPoints[1].easting, "350000");
+        EXPECT_EQ(Calibration().CalPoints[2].x, "400");
+        EXPECT_EQ(Calibration().CalPoints[2].northing, "3797000");
+        EXPECT_EQ(Calibration().MapDatumName, "NAD83");
     }
 }
 

@@ -219,20 +219,20 @@ TEST_F(LibraryImports, EcwProjectionsDatumsAndPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(data::ReadMapFile(dir.File("maps/" + app::ChangeFileExt(c.file, ".map")), ""));
-        EXPECT_EQ(MapDatumName, c.datum);
-        EXPECT_EQ(MapProjectionName, "(UTM) Universal Transverse Mercator");
-        EXPECT_EQ(CalPoints[2].x, "4000");
-        EXPECT_EQ(CalPoints[2].easting, "440000");
-        EXPECT_EQ(CalPoints[2].northing, "4970000");
-        EXPECT_EQ(CalPoints[2].zone, c.zone);
-        EXPECT_EQ(CalPoints[2].utmns, c.hemisphere);
+        EXPECT_EQ(Calibration().MapDatumName, c.datum);
+        EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+        EXPECT_EQ(Calibration().CalPoints[2].x, "4000");
+        EXPECT_EQ(Calibration().CalPoints[2].easting, "440000");
+        EXPECT_EQ(Calibration().CalPoints[2].northing, "4970000");
+        EXPECT_EQ(Calibration().CalPoints[2].zone, c.zone);
+        EXPECT_EQ(Calibration().CalPoints[2].utmns, c.hemisphere);
     }
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/SC5012.map"), ""));
-    EXPECT_EQ(MapProjectionName, "Latitude/Longitude");
-    EXPECT_EQ(CalPoints[2].x, "1000");  // 1000 pixels in, whatever the image size
-    EXPECT_EQ(CalPoints[2].latdeg, "34");
-    EXPECT_EQ(CalPoints[2].latns, "S");
-    EXPECT_EQ(CalPoints[2].longdeg, "151");
+    EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "1000");  // 1000 pixels in, whatever the image size
+    EXPECT_EQ(Calibration().CalPoints[2].latdeg, "34");
+    EXPECT_EQ(Calibration().CalPoints[2].latns, "S");
+    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "151");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/area1.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapImageFileName, "ecwp://server/layers/area1.ecw");
 
@@ -279,24 +279,24 @@ TEST_F(LibraryImports, MaptechChartsAtTheirCorners)
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/CHART1 - Harbour Entrance (12345).map"), ""));
     EXPECT_EQ(app::TheMapSession().MapName, "Harbour Entrance (12345)");
     EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/CHART1.RML"));
-    EXPECT_EQ(MapDatumName, "European 1979");
-    EXPECT_EQ(MapProjectionName, "Polyconic (American)");
-    EXPECT_DOUBLE_EQ(ProjCentralMeridian, -75);
+    EXPECT_EQ(Calibration().MapDatumName, "European 1979");
+    EXPECT_EQ(Calibration().MapProjectionName, "Polyconic (American)");
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, -75);
     // Corners (north, west), (north, east), (south, east), (south, west) at 10 pixels a minute.
     const char* pixels[][2] = {{"0", "0"}, {"300", "0"}, {"300", "300"}, {"0", "300"}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(CalPoints[i + 1].x, pixels[i][0]);
-        EXPECT_EQ(CalPoints[i + 1].y, pixels[i][1]);
+        EXPECT_EQ(Calibration().CalPoints[i + 1].x, pixels[i][0]);
+        EXPECT_EQ(Calibration().CalPoints[i + 1].y, pixels[i][1]);
     }
-    EXPECT_EQ(CalPoints[2].longdeg, "75");
-    EXPECT_EQ(CalPoints[2].longew, "W");
+    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "75");
+    EXPECT_EQ(Calibration().CalPoints[2].longew, "W");
 
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/A B - Bay Sound   Inlet (7).map"), ""));
-    EXPECT_EQ(MapDatumName, "WGS 84");
-    EXPECT_EQ(MapProjectionName, "Mercator");
+    EXPECT_EQ(Calibration().MapDatumName, "WGS 84");
+    EXPECT_EQ(Calibration().MapProjectionName, "Mercator");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/X HDR - Dateline (8).map"), ""));
-    EXPECT_EQ(CalPoints[2].longdeg, "180");  // beyond 180 east: 180
-    EXPECT_EQ(MapDatumName, "NAD83");
+    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "180");  // beyond 180 east: 180
+    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
 
     // Without the library: its message before anything else, nothing written.
     InstallLibraries(false);

@@ -16,7 +16,7 @@ protected:
         app::InitGlobals();
         ResetState();
         auto set = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
-            TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+            TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
             p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",
             p.longew = "E";
         };
@@ -24,7 +24,7 @@ protected:
         set(2, "1000", "1000", "47", "10");
         set(3, "500", "", "47", "9");  // no row: its column moves, the blank stays
         set(4, "300", "300", "47", "9");
-        CalPoints[4].include = false;  // excluded: never moves
+        Calibration().CalPoints[4].include = false;  // excluded: never moves
     }
 };
 
@@ -33,19 +33,19 @@ TEST_F(MoveCalibrationTest, IncludedNonBlankPixelsMoveAndTheImageSlides)
     const CalPixelBackup opening = TakeCalPixelBackup();
     for (int i = 0; i < 3; ++i) MoveCalibrationPixels(5, 0);
     MoveCalibrationPixels(0, -2);
-    EXPECT_EQ(CalPoints[1].x, "15");
-    EXPECT_EQ(CalPoints[1].y, "-2");
-    EXPECT_EQ(CalPoints[2].x, "1015");
-    EXPECT_EQ(CalPoints[3].x, "515");
-    EXPECT_EQ(CalPoints[3].y, "");
-    EXPECT_EQ(CalPoints[4].x, "300");
+    EXPECT_EQ(Calibration().CalPoints[1].x, "15");
+    EXPECT_EQ(Calibration().CalPoints[1].y, "-2");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "1015");
+    EXPECT_EQ(Calibration().CalPoints[3].x, "515");
+    EXPECT_EQ(Calibration().CalPoints[3].y, "");
+    EXPECT_EQ(Calibration().CalPoints[4].x, "300");
     // 48 N 9 E now lies 15 pixels right and 2 up of the image's corner.
     EXPECT_NEAR(app::MapPixelToLat(15, -2), 48.0, 1e-9);
     EXPECT_NEAR(app::MapPixelToLon(15, -2), 9.0, 1e-9);
 
     RestoreCalPixelBackup(opening);
-    EXPECT_EQ(CalPoints[1].x, "0");
-    EXPECT_EQ(CalPoints[2].y, "1000");
+    EXPECT_EQ(Calibration().CalPoints[1].x, "0");
+    EXPECT_EQ(Calibration().CalPoints[2].y, "1000");
     EXPECT_NEAR(app::MapPixelToLon(0, 0), 9.0, 1e-9);
 }
 

@@ -68,10 +68,10 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
                              Part{"maps/NZ260 Sth Island (middle).map", "NZ260-S,2500000,500,5885000,39000", 500}}) {
         SCOPED_TRACE(part.file);
         ASSERT_TRUE(data::ReadMapFile(dir.File(part.file), ""));
-        EXPECT_EQ(data::MapCode, part.code);
+        EXPECT_EQ(data::MapFile().MapCode, part.code);
         EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("NZ260.NZT"));
         EXPECT_EQ(app::TheMapSession().MapName, "NZ260.NZT");
-        EXPECT_EQ(MapDatumName, "Geodetic Datum 1949");
+        EXPECT_EQ(Calibration().MapDatumName, "Geodetic Datum 1949");
 
         // Pixels are 10 m from the map code's top-left corner.
         const double e0 = std::atof(part.code + 8);
@@ -98,9 +98,9 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
     dialogs.messageAnswers = {platform::ModalResult::Ok};
     EXPECT_EQ(RunMapSetImport(*FindMapSetImportMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps")).imported, 3);
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (bottom).map"), ""));
-    EXPECT_EQ(data::MapCode, "NZ260-S,2550000,500,5695000,39000");
+    EXPECT_EQ(data::MapFile().MapCode, "NZ260-S,2550000,500,5695000,39000");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (middle).map"), ""));
-    EXPECT_EQ(data::MapCode, "NZ260-S,2500000,5500,5885000,39000");
+    EXPECT_EQ(data::MapFile().MapCode, "NZ260-S,2500000,5500,5885000,39000");
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(QuoVadisImport, LatLonLayoutsAgreeWithTheImageDefinition)
         }
         ASSERT_TRUE(ImportAndRead(cal.Text()));
         EXPECT_EQ(MapPolyCal, std::string(layout.mode) == "3x3");
-        EXPECT_EQ(MapProjectionName, "Latitude/Longitude");
+        EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
         for (const Pixel& p : Probes) EXPECT_LE(PixelError(p, at(p), metresX, metresY), 0.5) << p.x << "," << p.y;
     }
 
@@ -141,8 +141,8 @@ TEST_F(QuoVadisImport, LatLonLayoutsAgreeWithTheImageDefinition)
     for (int i = 0; i < 5; ++i) cal.Point(i + 1, own[i]).Position(i + 1, at(own[i]).lat, at(own[i]).lon);
     cal.Point(6, {50, 50}).Position(6, 0, 0).Point(7, {10, 10}).Position(7, 47, 11);
     ASSERT_TRUE(ImportAndRead(cal.Text()));
-    EXPECT_EQ(CalPoints[5].x, "3800");
-    EXPECT_EQ(CalPoints[6].x, "");
+    EXPECT_EQ(Calibration().CalPoints[5].x, "3800");
+    EXPECT_EQ(Calibration().CalPoints[6].x, "");
     for (const Pixel& p : Probes) EXPECT_LE(PixelError(p, at(p), metresX, metresY), 0.5) << p.x << "," << p.y;
 }
 
@@ -175,7 +175,7 @@ TEST_F(QuoVadisImport, ProjectedMapsAgreeWithProj)
         cal.Key("proj_mode", "proj").Key("projparams", c.params).Key("datum1", "WGS 84");
         for (int i = 0; i < 3; ++i) cal.Point(i + 1, points[i]).Position(i + 1, given[i].lat, given[i].lon);
         ASSERT_TRUE(ImportAndRead(cal.Text()));
-        EXPECT_EQ(MapProjectionName, c.projection);
+        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
         for (std::size_t i = 0; i < Probes.size(); ++i)
             EXPECT_LE(PixelError(Probes[i], expected[i], 10, 10), 0.5) << Probes[i].x << "," << Probes[i].y;
     }
@@ -206,10 +206,10 @@ TEST_F(QuoVadisImport, ProjectionParametersByFirstWord)
         cal.Point(3, {0, 1000}).Position(3, 9.9, -90.1);
         dir.Write("p.cal", cal.Text());
         ASSERT_EQ(ImportCalFile(dir.File("p.cal"), dir.Path()), MapSetFileImported);
-        EXPECT_EQ(MapProjectionName, c.projection);
-        EXPECT_DOUBLE_EQ(ProjOriginLat, c.originLat);
-        EXPECT_DOUBLE_EQ(ProjCentralMeridian, c.meridian);
-        EXPECT_DOUBLE_EQ(ProjHeight, c.height);
+        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
+        EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjOriginLat, c.originLat);
+        EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, c.meridian);
+        EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjHeight, c.height);
     }
 }
 
@@ -226,9 +226,9 @@ TEST_F(QuoVadisImport, UtmGridOfNorthingsAndEastings)
         for (double east : eastings) cal.Point(n++, {int((east - e0) / 10), int((n0 - north) / 10)});
     for (int i = 0; i < 3; ++i) cal.Position(i + 1, northings[i], eastings[i]);
     ASSERT_TRUE(ImportAndRead(cal.Text()));
-    EXPECT_EQ(MapProjectionName, "(UTM) Universal Transverse Mercator");
-    EXPECT_EQ(CalPoints[9].easting, "440000");
-    EXPECT_EQ(CalPoints[9].utmns, "N");
+    EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(Calibration().CalPoints[9].easting, "440000");
+    EXPECT_EQ(Calibration().CalPoints[9].utmns, "N");
     const std::vector<LatLon> expected = ProjInverse("+proj=utm +zone=33", e0, n0, Probes);
     ASSERT_EQ(expected.size(), Probes.size());
     for (std::size_t i = 0; i < Probes.size(); ++i) EXPECT_LE(PixelError(Probes[i], expected[i], 10, 10), 0.5);
@@ -280,7 +280,7 @@ TEST_F(QuoVadisImport, KeyReaderRules)
                                "c2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\n"
                                "c4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
         ASSERT_EQ(ImportCalFile(dir.File("d.cal"), ""), MapSetFileImported);
-        EXPECT_EQ(MapDatumName, d.datum);
+        EXPECT_EQ(Calibration().MapDatumName, d.datum);
     }
     EXPECT_TRUE(app::FileExists(dir.File("d.map")));  // blank map folder: the program folder
 }
@@ -326,8 +326,8 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/a/b/x.map"), ""));
     EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/a/b/x.jpg"));
     EXPECT_EQ(app::TheMapSession().MapName, "x.jpg");
-    EXPECT_EQ(data::MapBorderX[3], 100);
-    EXPECT_EQ(data::MapBorderY[3], 100);
+    EXPECT_EQ(data::MapFile().MapBorderX[3], 100);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 100);
 
     // No map folder: nothing is walked.
     dialogs.asked.clear();

@@ -55,12 +55,12 @@ protected:
     // A lat/lon map: pixel (x, y) at lon = left + x * step, lat = top - y * step.
     static void LatLonMap(double left, double top, double step)
     {
-        cal::MapProjectionName = "Latitude/Longitude";
-        cal::CalibrationFitType = '2';
-        cal::CalLeftEasting = left;
-        cal::CalTopNorthing = top;
-        cal::CalEastingPerPixel = step;
-        cal::CalNorthingPerPixel = -step;
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().Fit.CalibrationFitType = '2';
+        cal::Calibration().Fit.CalLeftEasting = left;
+        cal::Calibration().Fit.CalTopNorthing = top;
+        cal::Calibration().Fit.CalEastingPerPixel = step;
+        cal::Calibration().Fit.CalNorthingPerPixel = -step;
         BuildGridClipPolygon(false, true);
     }
     FixedMeasure measure;
@@ -104,13 +104,13 @@ TEST_F(MapGrids, UtmLinesOnLatLonMapAgreeWithProj)
 TEST_F(MapGrids, LatLonLinesOnUtmMapAgreeWithProj)
 {
     // A "(UTM)" map: the TM plane without false easting, 50 m pixels, zone 32.
-    cal::MapProjectionName = "(UTM)";
+    cal::Calibration().MapProjectionName = "(UTM)";
     geodesy::MapProjection().MapUtmCentralMeridian = 9;
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = -40000;
-    cal::CalTopNorthing = 5350000;
-    cal::CalEastingPerPixel = 50;
-    cal::CalNorthingPerPixel = -50;
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = -40000;
+    cal::Calibration().Fit.CalTopNorthing = 5350000;
+    cal::Calibration().Fit.CalEastingPerPixel = 50;
+    cal::Calibration().Fit.CalNorthingPerPixel = -50;
     BuildGridClipPolygon(false, true);
     app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
@@ -201,7 +201,7 @@ TEST_F(MapGrids, NothingWithoutIntervalsOrNeatLine)
     g.GridOn = false;
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());
     g.GridOn = true;
-    data::MapBorderX[1] = data::NoNeatLineMarker;
+    data::MapFile().MapBorderX[1] = data::NoNeatLineMarker;
     BuildGridClipPolygon(true, true);
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());
 }
@@ -210,13 +210,13 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
 {
     LatLonMap(8.6, 48.4, 0.0004);
     // A neat line 200 px inside the image edges.
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, 200, 1800, 1800, 200}, ys[] = {0, 200, 200, 1800, 1800};
     for (int i = 1; i <= 4; ++i) {
-        data::MapBorderX[i] = xs[i];
-        data::MapBorderY[i] = ys[i];
-        data::MapBorderLon[i] = 8.6 + xs[i] * 0.0004;
-        data::MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
+        data::MapFile().MapBorderX[i] = xs[i];
+        data::MapFile().MapBorderY[i] = ys[i];
+        data::MapFile().MapBorderLon[i] = 8.6 + xs[i] * 0.0004;
+        data::MapFile().MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
     }
     BuildGridClipPolygon(true, true);
     app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;

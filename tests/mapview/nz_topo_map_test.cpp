@@ -182,12 +182,12 @@ TEST(NzSheetPositions, AgreeWithProjsNzmg)
     const double left = 2400000, top = 5600000;  // one metre a pixel, on the South Island
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
-    cal::MapDatumName = "Geodetic Datum 1949";
-    cal::MapProjectionName = "(NZG) New Zealand Grid";
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::MapDatumName);
+    cal::Calibration().MapDatumName = "Geodetic Datum 1949";
+    cal::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
+    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::Calibration().MapDatumName);
     app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
     auto set = [](int n, int x, int y, double e, double north) {
-        auto& p = cal::CalPoints[std::size_t(n)];
+        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.easting = std::to_string(e), p.northing = std::to_string(north);
     };

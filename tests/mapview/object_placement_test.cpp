@@ -170,7 +170,7 @@ protected:
     void TearDown() override
     {
         for (auto* p : points) delete p;
-        mapmaking::CalibrationFitType = '0';
+        mapmaking::Calibration().Fit.CalibrationFitType = '0';
         app::TheMapSession().ZoomPercent = 100;
     }
     data::TTrackPointRec* Chain(const std::vector<std::pair<double, double>>& latLon, std::vector<int> starts = {})
@@ -233,12 +233,12 @@ TEST_F(TrackPolygons, AreaAcrossZonesUsesFullResolutionPixelsAtAnyZoom)
 {
     // Per-axis calibration: 1000 pixels per degree east, 800 per degree south from 50 N 10 E.
     namespace cal = mapmaking;
-    cal::MapProjectionName = "Latitude/Longitude";
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = 10;
-    cal::CalTopNorthing = 50;
-    cal::CalEastingPerPixel = 0.001;
-    cal::CalNorthingPerPixel = -0.00125;
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = 10;
+    cal::Calibration().Fit.CalTopNorthing = 50;
+    cal::Calibration().Fit.CalEastingPerPixel = 0.001;
+    cal::Calibration().Fit.CalNorthingPerPixel = -0.00125;
     app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     app::TheMapSession().MapImageKind = "normal";
     // 11.95 .. 12.05 E crosses the zone 32/33 boundary: 100 x 80 image pixels.
@@ -267,8 +267,8 @@ TEST(DistanceTool, CaptionsByKind)
 
 TEST(DistanceTool, OriginsLegsAndAttachedLine)
 {
-    DistanceOrigin = PreviousDistanceOrigin = {};
-    TotalDistance = 0;
+    DistanceTool().DistanceOrigin = DistanceTool().PreviousDistanceOrigin = {};
+    DistanceTool().TotalDistance = 0;
     app::TheMapSession().SphericalDistances = true;
     app::TheSettings().DistanceUnit = "Nautical Miles";
     bool visible = true, attached = false;
@@ -283,15 +283,15 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
     EXPECT_TRUE(caption.empty());  // no leg from nothing
     SetDistanceBearingOrigin("ev", 2, 0, 2);
     EXPECT_EQ(caption, "Distance & Bearing from Event 2");
-    EXPECT_NEAR(TotalDistance, 60, 1e-9);  // one degree on the equator
+    EXPECT_NEAR(DistanceTool().TotalDistance, 60, 1e-9);  // one degree on the equator
     EXPECT_NEAR(legMetres, 111120, 1e-6);
-    EXPECT_EQ(PreviousDistanceOrigin.Lon, 1);
+    EXPECT_EQ(DistanceTool().PreviousDistanceOrigin.Lon, 1);
     // With the cursor line attached, legs are measured from the same origin.
     attached = true;
     SetDistanceBearingOrigin("ev", 3, 0, 3);
     SetDistanceBearingOrigin("ev", 3, 0, 3);
-    EXPECT_NEAR(TotalDistance, 60 + 60 + 60, 1e-9);
-    EXPECT_EQ(DistanceOrigin.Lon, 2);
+    EXPECT_NEAR(DistanceTool().TotalDistance, 60 + 60 + 60, 1e-9);
+    EXPECT_EQ(DistanceTool().DistanceOrigin.Lon, 2);
     // Label: distance, then the true bearing.
     app::TheSettings().BearingUnit = "True";
     EXPECT_EQ(DistanceLabelText({0, 0}, {0, 1}), " 60.00  90.0\xB0 Tr ");

@@ -48,12 +48,12 @@ void CalibrateSwedishMap()
     namespace cal = mapmaking;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
-    cal::MapDatumName = "RT 90";
-    cal::MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().MapDatumName = "RT 90";
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
     app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("RT 90");
     app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 2000;
     auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
-        auto& p = cal::CalPoints[std::size_t(n)];
+        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";

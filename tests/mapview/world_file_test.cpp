@@ -38,7 +38,7 @@ protected:
         app::ResetAllState();
         app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = kSize;
-        cal::MapProjectionName = "(UTM)";
+        cal::Calibration().MapProjectionName = "(UTM)";
         geodesy::MapProjection().MapUtmCentralMeridian = 9;
         fs::create_directories(dir);
         app::TheMapSession().MapImageFileName = (dir / "map.tif").string();
@@ -108,11 +108,11 @@ protected:
 
 TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
 {
-    cal::CalibrationFitType = '2';
-    cal::CalLeftEasting = kE0;
-    cal::CalTopNorthing = kN0;
-    cal::CalEastingPerPixel = kPixel;
-    cal::CalNorthingPerPixel = -kPixel;
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalLeftEasting = kE0;
+    cal::Calibration().Fit.CalTopNorthing = kN0;
+    cal::Calibration().Fit.CalEastingPerPixel = kPixel;
+    cal::Calibration().Fit.CalNorthingPerPixel = -kPixel;
     CheckAgainstGdal([](double i, double j) { return std::pair{500000 + kE0 + kPixel * i, kN0 - kPixel * j}; });
 
     // Six plain decimal numbers on CR LF lines, as every world-file reader takes them.
@@ -140,10 +140,10 @@ TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
     app::TheMapSession().MapImageWidth = 1200, app::TheMapSession().MapImageHeight = 900;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
-    cal::MapDatumName = "WGS 84";
-    cal::MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().MapDatumName = "WGS 84";
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
     auto set = [](int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg) {
-        auto& p = cal::CalPoints[std::size_t(n)];
+        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = latMin, p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "W";
@@ -151,7 +151,7 @@ TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
     set(1, 0, 0, "45", "36", "30");
     set(2, 1200, 900, "45", "0", "29");
     ASSERT_TRUE(cal::CalculateMapCalibration());
-    ASSERT_EQ(cal::CalibrationFitType, '2');
+    ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
     ASSERT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
 
     const std::vector<std::pair<double, double>> pixels = {{0, 0}, {1199, 0}, {0, 899}, {1199, 899}};
@@ -175,9 +175,9 @@ TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
 {
     // E = E0 + 10 (c x + s y), N = N0 + 10 (s x - c y): 10 degrees of rotation.
     const double c = std::cos(10 * M_PI / 180), s = std::sin(10 * M_PI / 180);
-    cal::CalibrationFitType = '3';
-    cal::CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
-    cal::CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
+    cal::Calibration().Fit.CalibrationFitType = '3';
+    cal::Calibration().Fit.CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
+    cal::Calibration().Fit.CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
                              s / kPixel, -c / kPixel, -(s * kE0 - c * kN0) / kPixel};
     CheckAgainstGdal([&](double i, double j) {
         return std::pair{500000 + kE0 + kPixel * (c * i + s * j), kN0 + kPixel * (s * i - c * j)};
@@ -189,9 +189,9 @@ TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
 
 TEST_F(WorldFile, UnwritableFolderFallsBackToTheProgramFolder)
 {
-    cal::CalibrationFitType = '2';
-    cal::CalEastingPerPixel = kPixel;
-    cal::CalNorthingPerPixel = -kPixel;
+    cal::Calibration().Fit.CalibrationFitType = '2';
+    cal::Calibration().Fit.CalEastingPerPixel = kPixel;
+    cal::Calibration().Fit.CalNorthingPerPixel = -kPixel;
     app::TheMapSession().MapImageFileName = (dir / "missing" / "map.tif").string();
     app::TheProgramFiles().ProgramFolder = dir.string();
     EXPECT_EQ(WriteWorldFile(), (dir / "map.tfw").string());

@@ -96,7 +96,7 @@ protected:
         navigation::InstallMapPaneHost(&map);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap(52, 4, 51, 5, 1000, 1000));
         app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
-        data::MapBorderPointCount = 0;  // no neat line: every position is on the map
+        data::MapFile().MapBorderPointCount = 0;  // no neat line: every position is on the map
         app::TheProgramFiles().ProgramFolder = folder.string();
         app::TheProgramFiles().AutoTrackLogFileName = TempPath("mmTrack.plt");
         app::TheSettings().AutoLogTrackToMap = true;
@@ -413,9 +413,9 @@ TEST_F(MovingMapTest, LinkThatCannotOpenLeavesTheMovingMapOff)
 TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
 {
     // The map's neat line lies around 49..50 N, 10..11 E, away from the fixes.
-    data::MapBorderPointCount = 4;
-    data::MapBorderLat = {0, 50, 50, 49, 49};
-    data::MapBorderLon = {0, 10, 11, 11, 10};
+    data::MapFile().MapBorderPointCount = 4;
+    data::MapFile().MapBorderLat = {0, 50, 50, 49, 49};
+    data::MapFile().MapBorderLon = {0, 10, 11, 11, 10};
     std::vector<std::int64_t> searches;
     navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
         EXPECT_EQ(scale, -777.0);
@@ -434,8 +434,8 @@ TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)
 TEST_F(MovingMapTest, PeriodicCheckPassesTheLoadedMapsScaleAsTheIndexReadsIt)
 {
     // The index multiplies a map file's metres per pixel by its scale factor.
-    data::MapMetresPerPixelX = 12.5;
-    data::MapScaleFactor = 2.0;
+    data::MapFile().MapMetresPerPixelX = 12.5;
+    data::MapFile().MapScaleFactor = 2.0;
     app::TheSettings().AlwaysCheckForNewMap = true;
     app::TheSettings().AlwaysCheckMapInterval = 120;
     std::vector<double> scales;
@@ -593,9 +593,9 @@ TEST_F(MovingMapTest, EachFixDrawsTheDistanceLineAndShowsItsDistanceAgain)
         app::TheMapSession().CursorLineMode = c.lineTool;
         map.active = c.active;
         data::MapOpening = c.opening;
-        mapview::DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
-        mapview::CursorLatitude = 51.7;
-        mapview::CursorLongitude = 4.3;
+        mapview::DistanceTool().DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};
+        mapview::MapClicks().CursorLatitude = 51.7;
+        mapview::MapClicks().CursorLongitude = 4.3;
         displayVisible = c.displayVisible;
         map.distanceLines.clear();
         shown.clear();

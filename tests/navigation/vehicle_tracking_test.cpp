@@ -178,8 +178,8 @@ TEST_F(VehicleTrackingTest, FollowBacksOffMapSearchesOnTheClock)
 {
     // The loaded map covers 49..50 N, 10..11 E; the vehicle is outside.
     ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-    data::MapOutlineLat = {50, 50, 49, 49};
-    data::MapOutlineLon = {10, 11, 11, 10};
+    data::MapFile().MapOutlineLat = {50, 50, 49, 49};
+    data::MapFile().MapOutlineLon = {10, 11, 11, 10};
     std::vector<std::int64_t> searches;
     navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double) {
         searches.push_back(clock.ticks);

@@ -23,10 +23,10 @@ inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, in
     app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
     cal::ClearCalibrationPoints(cal::MaxCalPoints);
     cal::ResetProjectionParams();
-    cal::MapDatumName = "WGS 84";
-    cal::MapProjectionName = "Latitude/Longitude";
+    cal::Calibration().MapDatumName = "WGS 84";
+    cal::Calibration().MapProjectionName = "Latitude/Longitude";
     auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
-        auto& p = cal::CalPoints[std::size_t(n)];
+        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
@@ -34,7 +34,7 @@ inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, in
     set(1, 0, 0, std::to_string(north).c_str(), std::to_string(west).c_str());
     set(2, width, height, std::to_string(south).c_str(), std::to_string(east).c_str());
     cal::CalculateMapCalibration();
-    return cal::CalibrationFitType == '2';
+    return cal::Calibration().Fit.CalibrationFitType == '2';
 }
 
 }  // namespace testsupport

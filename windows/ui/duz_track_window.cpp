@@ -34,8 +34,8 @@ constexpr const char* kSection = "DUZ Track";
 bool InsideLoadedMap(double lat, double lon)
 {
     std::vector<data::PolyPoint> border;
-    for (int i = 1; i <= std::min(data::MapBorderPointCount, data::MaxNeatLinePoints); ++i)
-        border.push_back({data::MapBorderLon[std::size_t(i)], data::MapBorderLat[std::size_t(i)]});
+    for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++i)
+        border.push_back({data::MapFile().MapBorderLon[std::size_t(i)], data::MapFile().MapBorderLat[std::size_t(i)]});
     return !border.empty() && data::PointInPolygonCore({lon, lat}, border);
 }
 

@@ -184,8 +184,9 @@ void TfmNameSearch::RefilterNames()
     filter_.OnMap = ui->cOnMap->isChecked();
     filter_.MapBorder.clear();
     if (app::TheMapSession().MapLoaded)
-        for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i) {
-            double lat = data::MapBorderLat[std::size_t(i)], lon = data::MapBorderLon[std::size_t(i)];
+        for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, 100); ++i) {
+            double lat = data::MapFile().MapBorderLat[std::size_t(i)],
+                   lon = data::MapFile().MapBorderLon[std::size_t(i)];
             geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
             filter_.MapBorder.push_back({lon, lat});
         }
@@ -229,8 +230,8 @@ void TfmNameSearch::PlotPlace(bool alwaysListMaps)
     app::StoreMapView().RepaintMap();
     geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
     std::vector<data::PolyPoint> border;
-    for (int i = 1; i <= std::min(data::MapBorderPointCount, 100); ++i)
-        border.push_back({data::MapBorderLon[std::size_t(i)], data::MapBorderLat[std::size_t(i)]});
+    for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, 100); ++i)
+        border.push_back({data::MapFile().MapBorderLon[std::size_t(i)], data::MapFile().MapBorderLat[std::size_t(i)]});
     const bool onMap =
         app::TheMapSession().MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
     if (onMap && !alwaysListMaps) {

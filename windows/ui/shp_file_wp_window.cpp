@@ -28,7 +28,7 @@ constexpr const char* kSection = "Shape File Import Wp";
 bool OnLoadedMap(double lat, double lon)
 {
     const int x = app::LatLonToMapX(lat, lon), y = app::LatLonToMapY(lat, lon);
-    const double scale = data::MapScaleFactor > 0 ? data::MapScaleFactor : 1.0;
+    const double scale = data::MapFile().MapScaleFactor > 0 ? data::MapFile().MapScaleFactor : 1.0;
     return x >= 0 && y >= 0 && x <= app::TheMapSession().MapImageWidth / scale &&
            y <= app::TheMapSession().MapImageHeight / scale;
 }

@@ -28,7 +28,7 @@ ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
 
 int ToolWindowSize::RolledHeight()
 {
-    const int ppi = app::ScreenPixelsPerInch;
+    const int ppi = app::Startup().ScreenPixelsPerInch;
     return ppi > 96 ? ppi * 88 / 96 - 1 : 88;
 }
 

@@ -100,7 +100,7 @@ TEST_F(DistanceDisplay, NothingIsMeasuredWhileTheDisplayIsHidden)
     form->Button("bDistanceDisplay")->click();
     ASSERT_FALSE(display->isVisible());
     ClickWaypoints({{1, 0.0}, {2, 1.0}});
-    EXPECT_EQ(mapview::TotalDistance, 0.0);
+    EXPECT_EQ(mapview::DistanceTool().TotalDistance, 0.0);
     EXPECT_TRUE(Listed().empty());
 }
 

@@ -22,9 +22,9 @@ class InfoViewsTest : public SettingsFolderTest {
 protected:
     void TearDown() override
     {
-        mapmaking::MapMagVariationText = {};
-        mapmaking::MapProjectionName.clear();
-        data::MapMetresPerPixelX = 0;
+        mapmaking::Calibration().MapMagVariationText = {};
+        mapmaking::Calibration().MapProjectionName.clear();
+        data::MapFile().MapMetresPerPixelX = 0;
         SettingsFolderTest::TearDown();
     }
 };
@@ -46,7 +46,7 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     TheSettings().GpsModel = "eTrex";
     TheMapSession().MapImageWidth = 800;
     TheMapSession().MapImageHeight = 600;
-    data::MapMetresPerPixelX = 2.5;
+    data::MapFile().MapMetresPerPixelX = 2.5;
     std::vector<ReportRow> rows = InformationRows();
     ASSERT_EQ(rows.size(), 21u);
     EXPECT_EQ(rows[0], (ReportRow{"Map Name", "Demo"}));
@@ -57,7 +57,7 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     EXPECT_EQ(Detail(rows, "Image Details"), "Width : 800     Height : 600     Meters/Pixel : 2.500000");
 
     // Minutes only, and the automatic shift datum.
-    mapmaking::MapMagVariationText = {" ", "30", "W"};
+    mapmaking::Calibration().MapMagVariationText = {" ", "30", "W"};
     TheMapSession().SourceDatumIndex = geodesy::UserDatumIndex;
     TheMapSession().ShiftDatumName = "Tokyo";
     TheMapSession().ShiftEllipsoidName = "Bessel 1841";

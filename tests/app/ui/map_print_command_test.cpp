@@ -98,7 +98,7 @@ TEST_F(MapPrintCommandTest, TheMapPrintsToScaleIntoAPdfFile)
     const QImage column = Render(pdf, dpi, middleColumn, 0, 1, page.height() * scale);
     const auto x = Inked(row, true, 0), y = Inked(column, false, 0);
     ASSERT_TRUE(x && y);
-    const double mmPerImagePixel = data::MapMetresPerPixelX * 1000 / 500000;
+    const double mmPerImagePixel = data::MapFile().MapMetresPerPixelX * 1000 / 500000;
     const double mmPerDot = 25.4 / dpi;
     const double width = (x->second - x->first + 1) * mmPerDot, height = (y->second - y->first + 1) * mmPerDot;
     EXPECT_NEAR(width, 1200 * mmPerImagePixel, 0.001 * 1200 * mmPerImagePixel);

@@ -139,16 +139,16 @@ TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
     form->Item("AttachCursorLinetoPosition1")->trigger();
     ASSERT_TRUE(Checked("AttachCursorLinetoPosition1"));
     ASSERT_TRUE(SendFix(45.3, -29.5));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.3, 1e-6);
-    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.5, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.3, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.5, 1e-6);
     ASSERT_TRUE(SendFix(45.2, -29.4));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
 
     // Detached, the line keeps the origin it has.
     form->Item("AttachCursorLinetoPosition1")->trigger();
     ASSERT_TRUE(SendFix(45.1, -29.3));
-    EXPECT_NEAR(mapview::DistanceOrigin.Lat, 45.2, 1e-6);
-    EXPECT_NEAR(mapview::DistanceOrigin.Lon, -29.4, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
+    EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.4, 1e-6);
 }
 
 // The demo image's pixel whose 7 x 7 neighbourhood has one colour (not white), so that the
@@ -198,13 +198,13 @@ TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
     Start();
     const double lat = 45.3, lon = -29.5, course = 84.4;
     // Entered with the map: 10 deg 30' E.
-    mapmaking::MapMagVariationText = {"10", "30", "E"};
+    mapmaking::Calibration().MapMagVariationText = {"10", "30", "E"};
     ASSERT_TRUE(SendFix(lat, lon, course));
     EXPECT_EQ(control->nCourseTxt->text(), "84");
     EXPECT_EQ(control->nMagCoursetxt->text(), "74");
 
     // None entered: the variation model's value at the position.
-    mapmaking::MapMagVariationText = {"", "", "W"};
+    mapmaking::Calibration().MapMagVariationText = {"", "", "W"};
     ASSERT_TRUE(SendFix(lat + 0.01, lon, course));
     const double model = geodesy::GetMagneticVariation(lat + 0.01, lon);
     ASSERT_GT(std::fabs(model), 1.0);  // large enough here to change the read-out
@@ -220,7 +220,7 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
     app::TheSettings().UsePvt = true;
     app::TheSettings().GpsBaudRate = 9600;
     app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-    mapmaking::MapMagVariationText = {"10", "0", "E"};
+    mapmaking::Calibration().MapMagVariationText = {"10", "0", "E"};
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));

@@ -34,7 +34,7 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
         path = Path("Trovimapper");
         ASSERT_TRUE(app::StartProgramLink(path));
         app::InstallClickNotifications(*pane);
-        app::StartingUp = false;
+        app::Startup().StartingUp = false;
         QApplication::clipboard()->setText("untouched");
     }
     void TearDown() override
@@ -188,13 +188,13 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
         navigation::ProgramInterface().SendApiReply(code, "0");
     };
     ApiRawClient client(path, Pump);
-    app::StartingUp = true;
+    app::Startup().StartingUp = true;
     client.Send(1, 160, "");
     auto frames = client.Receive(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].Result(), 0);
     EXPECT_FALSE(navigation::ProgramInterface().HasClient());
-    app::StartingUp = false;
+    app::Startup().StartingUp = false;
     client.Send(1, 160, "");
     frames = client.Receive(2);
     ASSERT_EQ(frames.size(), 2u);

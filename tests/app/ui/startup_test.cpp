@@ -92,10 +92,10 @@ TEST_F(StartupFixture, SwitchesAreWholeParametersWithoutRegardToCase)
     };
     for (const Case& c : cases) {
         app::ReadCommandLineSwitches(c.params);
-        EXPECT_EQ(app::MmStartSwitch, c.mmStart);
-        EXPECT_EQ(app::MmControlSwitch, c.mmControl);
-        EXPECT_EQ(app::NavControlSwitch, c.navControl);
-        EXPECT_EQ(app::GpsFixSwitch, c.gpsFix);
+        EXPECT_EQ(app::Startup().MmStartSwitch, c.mmStart);
+        EXPECT_EQ(app::Startup().MmControlSwitch, c.mmControl);
+        EXPECT_EQ(app::Startup().NavControlSwitch, c.navControl);
+        EXPECT_EQ(app::Startup().GpsFixSwitch, c.gpsFix);
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(StartupFixture, CommandLineFilesLoadFirstOfEachKind)
     app::ReadCommandLineSwitches(params);
     app::OpenStartupMap(steps, params);
     LoadDataFiles(params);
-    EXPECT_FALSE(app::MmStartSwitch);
+    EXPECT_FALSE(app::Startup().MmStartSwitch);
     EXPECT_EQ(steps.Calls(), (std::vector<std::string>{"OpenMap(" + both + ")", "ReadWaypointFile(" + both + ")",
                                                               "ReadTrackFile(1," + x + ",1)"}));
 }
@@ -188,7 +188,7 @@ TEST_F(StartupFixture, ToolbarFitHidesByEffectiveWidth)
     EXPECT_EQ(app::FitToolbar(700, 96), (V{"bNameSearch", "d15", "bKivMC", "d14"}));
     EXPECT_EQ(app::FitToolbar(680, 96), (V{"bIndexMap", "d12", "bNameSearch", "d15", "bKivMC", "d14"}));
     EXPECT_EQ(app::FitToolbar(960, 120), (V{"bKivMC", "d14"}));
-    EXPECT_EQ(app::EffectiveScreenWidth, 768);
+    EXPECT_EQ(app::Startup().EffectiveScreenWidth, 768);
     EXPECT_TRUE(app::FitToolbar(1024, 96).empty());
 }
 
@@ -229,7 +229,7 @@ TEST_F(StartupFixture, MarkerFilesSwitchOptionsOn)
     Touch("img2kvf");  // a companion program without the Windows extension
     app::ApplyMarkerFiles();
     EXPECT_TRUE(app::TheSettings().TiffFullLoad);
-    EXPECT_TRUE(app::DuzMode);
+    EXPECT_TRUE(app::Startup().DuzMode);
     EXPECT_FALSE(app::TheSettings().BsbFullLoad);
     EXPECT_FALSE(app::TheSettings().SelectMapPalette);
     EXPECT_FALSE(app::TheSettings().PaletteTechnique1);

@@ -85,10 +85,10 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     CalibrationMode().CalPanel.Projection = "Transverse Mercator";
     std::string error;
     ASSERT_TRUE(ApplyCalPanel(CalibrationMode().CalPanel, error)) << error;
-    EXPECT_DOUBLE_EQ(ProjCentralMeridian, 9.0);
-    EXPECT_DOUBLE_EQ(ProjFalseEasting, 3500000.0);
-    EXPECT_DOUBLE_EQ(ProjScaleFactor, 1.0);
-    EXPECT_DOUBLE_EQ(ProjOriginLat, 0.0);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, 9.0);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjFalseEasting, 3500000.0);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjScaleFactor, 1.0);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjOriginLat, 0.0);
 
     // A typed hemisphere letter other than the two is not taken.
     auto* hemisphere = tm.findChild<QLineEdit*>("LongEW1");
@@ -134,7 +134,7 @@ protected:
         CalibrationWindowsTest::SetUp();
         app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 1000;
         for (int n : {1, 2}) {
-            TCalPoint& p = CalPoints[static_cast<std::size_t>(n)];
+            TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
             p.x = p.y = n == 1 ? "0" : "1000";
             p.latdeg = n == 1 ? "48" : "47", p.latmin = "0", p.latns = "N";
             p.longdeg = n == 1 ? "9" : "10", p.longmin = "0", p.longew = "E";
@@ -152,14 +152,14 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
         auto* w = new TfmMoveCal;
         w->spDpixel->setValue(5);
         for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
-        EXPECT_EQ(CalPoints[1].x, "15");
+        EXPECT_EQ(Calibration().CalPoints[1].x, "15");
         EXPECT_FALSE(app::TheMapSession().MapFileSaved);
         if (std::string(how) == "Cancel")
             w->findChild<QPushButton*>("bCancel")->click();
         else
             w->close();
-        EXPECT_EQ(CalPoints[1].x, "0");
-        EXPECT_EQ(CalPoints[2].x, "1000");
+        EXPECT_EQ(Calibration().CalPoints[1].x, "0");
+        EXPECT_EQ(Calibration().CalPoints[2].x, "1000");
         EXPECT_FALSE(app::TheMapSession().MapFileSaved);  // as it was at opening
     }
     EXPECT_TRUE(dialogs.asked.empty());
@@ -172,13 +172,13 @@ TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
     w->SpeedButton1->click();  // up: y + 4
     w->findChild<QPushButton*>("bSave1")->click();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Map File Saved with new Calibration"});
-    EXPECT_EQ(CalPoints[1].y, "4");
+    EXPECT_EQ(Calibration().CalPoints[1].y, "4");
     EXPECT_TRUE(app::TheMapSession().MapFileSaved);
     ResetState();
     ASSERT_TRUE(data::ReadMapFile(dir.File("moved.map"), ""));
-    EXPECT_EQ(CalPoints[1].y, "4");
-    EXPECT_EQ(CalPoints[2].y, "1004");
-    EXPECT_EQ(CalPoints[2].x, "1000");
+    EXPECT_EQ(Calibration().CalPoints[1].y, "4");
+    EXPECT_EQ(Calibration().CalPoints[2].y, "1004");
+    EXPECT_EQ(Calibration().CalPoints[2].x, "1000");
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ namespace {
 TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePanel)
 {
     MapAutoCalOnly = true;
-    CalPoints[12].x = "10";
+    Calibration().CalPoints[12].x = "10";
     ResetCalPanel(CalibrationMode().CalPanel);
     TfmCalpanel panel;
     EXPECT_FALSE(panel.caltabs1->widget(1)->isEnabled());

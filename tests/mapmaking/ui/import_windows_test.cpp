@@ -74,10 +74,10 @@ TEST_F(ImportWindows, DefaultsOnFirstUse)
     EXPECT_EQ(Text(w.FalseNorthing), "-4000000.00");
     EXPECT_FALSE(w.cZone->isEnabled());
     // The map's parameters show the user grid defaults while the window is open.
-    EXPECT_DOUBLE_EQ(ProjStdParallel1, 34);
-    EXPECT_DOUBLE_EQ(ProjStdParallel2, 40.5);
-    EXPECT_DOUBLE_EQ(ProjCentralMeridian, -120);
-    EXPECT_DOUBLE_EQ(ProjScaleFactor, 0.9996);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjStdParallel1, 34);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjStdParallel2, 40.5);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, -120);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjScaleFactor, 0.9996);
 }
 
 TEST_F(ImportWindows, CancelKeepsWhatTheUserChanged)
@@ -192,18 +192,18 @@ TEST_F(ImportWindows, ProjectionSetupWindowsEditTheDefaults)
 
 TEST_F(ImportWindows, VectorFileOptionsPutTheMapParametersBack)
 {
-    ProjCentralMeridian = 5;
-    ProjStdParallel1 = 6;
-    ProjFalseNorthing = 7;
+    geodesy::MapProjection().ProjCentralMeridian = 5;
+    geodesy::MapProjection().ProjStdParallel1 = 6;
+    geodesy::MapProjection().ProjFalseNorthing = 7;
     TfmDRGdefaults w;
     ClickWhenShown(w.bOK);
     EXPECT_EQ(w.ShowForVectorFile(0, "/data/roads.shp"), ImportDefaultsOk);
     EXPECT_EQ(platform::FromQString(w.windowTitle()), "Shape File Import/Export Options");
     EXPECT_EQ(platform::FromQString(w.FileName->text()), "File : roads.shp");
     EXPECT_TRUE(w.cAlwaysAsk->isHidden());
-    EXPECT_DOUBLE_EQ(ProjCentralMeridian, 5);
-    EXPECT_DOUBLE_EQ(ProjStdParallel1, 6);
-    EXPECT_DOUBLE_EQ(ProjFalseNorthing, 7);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, 5);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjStdParallel1, 6);
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjFalseNorthing, 7);
 }
 
 TEST_F(ImportWindows, ChartOptionsChooseTheShiftDatum)

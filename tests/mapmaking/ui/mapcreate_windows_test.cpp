@@ -109,7 +109,7 @@ TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTh
     window->bFindClick();
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_NEAR(centredLat, -35.0, 0.1);
-    EXPECT_TRUE(mapview::MarkedPosition.IsSet());
+    EXPECT_TRUE(mapview::DistanceTool().MarkedPosition.IsSet());
     EXPECT_EQ(platform::FromQString(window->MapFile->text()), "/maps/sheet.map");
     window->close();
 }

@@ -36,12 +36,12 @@ protected:
         app::TheMapSession().ZoomPercent = 100;
         app::TheMapSession().LatLonFormat = "dms";
         // A lat/lon map across the zero meridian (drawn three pixels wide) and two UTM zones.
-        cal::MapProjectionName = "Latitude/Longitude";
-        cal::CalibrationFitType = '2';
-        cal::CalLeftEasting = -0.4;
-        cal::CalTopNorthing = 51.6;
-        cal::CalEastingPerPixel = 0.0004;
-        cal::CalNorthingPerPixel = -0.0004;
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().Fit.CalibrationFitType = '2';
+        cal::Calibration().Fit.CalLeftEasting = -0.4;
+        cal::Calibration().Fit.CalTopNorthing = 51.6;
+        cal::Calibration().Fit.CalEastingPerPixel = 0.0004;
+        cal::Calibration().Fit.CalNorthingPerPixel = -0.0004;
         BuildGridClipPolygon(false, false);
         app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
         ll.GridOn = true;
@@ -181,7 +181,7 @@ TEST_F(GridOverlay, KeptGridsFollowWhatTheyDependOn)
          [] { app::TheMapSession().LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
         {"label font", [] { app::TheMapSession().OtherGridSettings.LabelFontSize = 12; }},
         {"position format", [] { app::TheMapSession().PositionFormat = "mgrs"; }},
-        {"calibration", [] { cal::CalLeftEasting = -0.37; }},
+        {"calibration", [] { cal::Calibration().Fit.CalLeftEasting = -0.37; }},
         {"clip polygon", [] { Grids().GridClipCount = 20; }},  // cut along the diagonal
         {"grid off", [] { app::TheMapSession().LatLonGridSettings.GridOn = false; }},
     };

@@ -195,9 +195,9 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
 {
     // 1000 m on a map of 10 m per pixel at 50 %: a radius of 50 map pixels.
     EXPECT_EQ(SearchRadiusPixels(1000, 10, 50), 50);
-    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapMetresPerPixelX;
+    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapFile().MapMetresPerPixelX;
     app::TheMapSession().ZoomPercent = 50;
-    data::MapMetresPerPixelX = 10;
+    data::MapFile().MapMetresPerPixelX = 10;
     data::SearchCircle& circle = data::SearchCircleState();
     circle.Lat = 45.3;
     circle.Lon = -29.5;
@@ -221,7 +221,7 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     ResetPositionMarkers();
     data::ResetSearchCircle();
     app::TheMapSession().ZoomPercent = zoom;
-    data::MapMetresPerPixelX = metres;
+    data::MapFile().MapMetresPerPixelX = metres;
 }
 
 TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
@@ -418,7 +418,7 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     pane->ZoomComboChange();
     const QPointF from(300, 450), to(600, 450);
     const QImage before = form->map1->grab().toImage();
-    DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
+    DistanceTool().DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
     app::TheMapSession().CursorLineMode = true;
     form->KeysReleased = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, to));
@@ -438,16 +438,16 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     // A press on an object makes it the origin and takes the old line away.
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().front())];
     const QPoint onWaypoint = PanePoint(*pane, ExpectedImagePixel(wp.Lat, wp.Lon));
-    EXPECT_NE(app::CursorLine.Lat1, 0.0);
+    EXPECT_NE(app::Startup().CursorLine.Lat1, 0.0);
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, onWaypoint);
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, onWaypoint);
-    EXPECT_EQ(app::CursorLine.Lat1, 0.0);
-    EXPECT_NEAR(DistanceOrigin.Lat, wp.Lat, 1e-9);
+    EXPECT_EQ(app::Startup().CursorLine.Lat1, 0.0);
+    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lat, wp.Lat, 1e-9);
 
     // Turned off, the line goes with the next repaint.
     app::TheMapSession().CursorLineMode = false;
     EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
-    DistanceOrigin = {};
+    DistanceTool().DistanceOrigin = {};
 }
 
 TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)

@@ -54,12 +54,12 @@ protected:
         namespace cal = mapmaking;
         cal::ClearCalibrationPoints(cal::MaxCalPoints);
         cal::ResetProjectionParams();
-        cal::MapDatumName = "WGS 84";
-        cal::MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().MapDatumName = "WGS 84";
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "0", "10", "0");
         SetPoint(2, 1000, 800, "49", "0", "11", "0");
         cal::CalculateMapCalibration();
-        ASSERT_EQ(cal::CalibrationFitType, '2');
+        ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
         View(100, 0, 0);
     }
@@ -73,7 +73,7 @@ protected:
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg,
                          const char* lonMin)
     {
-        auto& p = mapmaking::CalPoints[static_cast<std::size_t>(n)];
+        auto& p = mapmaking::Calibration().CalPoints[static_cast<std::size_t>(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = latMin, p.latns = "N";
         p.longdeg = lonDeg, p.longmin = lonMin, p.longew = "E";
@@ -322,7 +322,7 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
     EXPECT_NEAR(data::WaypointTable[3].Lat, LatOfImageY(430), 1e-9);
     EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
-    EXPECT_NEAR(DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
+    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
     EXPECT_EQ(layer->HitTest(c + QPoint(40, 60)).Slot, 3);
 
     // Dropped outside the map: nothing moves.
@@ -351,7 +351,7 @@ TEST_F(ObjectsLayer, DraggedCommentKeepsItsTopLeftCorner)
 
 TEST_F(ObjectsLayer, BrokenCalibrationReportsOncePerRedraw)
 {
-    mapmaking::CalEastingPerPixel = 0;  // no longer invertible: every placement fails
+    mapmaking::Calibration().Fit.CalEastingPerPixel = 0;  // no longer invertible: every placement fails
     for (int n = 1; n <= 3; ++n) AddWaypoint(n, 49.5, 10.1 * n, 4, 0);
     const std::string text = "Error #2 calculating Waypoint position, possible Map calibration error.";
     auto count = [&] {

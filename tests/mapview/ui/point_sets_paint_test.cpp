@@ -44,12 +44,12 @@ protected:
         namespace cal = mapmaking;
         cal::ClearCalibrationPoints(cal::MaxCalPoints);
         cal::ResetProjectionParams();
-        cal::MapDatumName = "WGS 84";
-        cal::MapProjectionName = "Latitude/Longitude";
+        cal::Calibration().MapDatumName = "WGS 84";
+        cal::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
         SetPoint(2, 1000, 800, "49", "11");
         cal::CalculateMapCalibration();
-        ASSERT_EQ(cal::CalibrationFitType, '2');
+        ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
         View(100, 0, 0);
     }
@@ -63,7 +63,7 @@ protected:
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
-        auto& p = mapmaking::CalPoints[std::size_t(n)];
+        auto& p = mapmaking::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";

@@ -46,12 +46,12 @@ protected:
         app::TheMapSession().ZoomPercent = 100;
         mapmaking::ClearCalibrationPoints(mapmaking::MaxCalPoints);
         mapmaking::ResetProjectionParams();
-        mapmaking::MapDatumName = "WGS 84";
-        mapmaking::MapProjectionName = "Latitude/Longitude";
+        mapmaking::Calibration().MapDatumName = "WGS 84";
+        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
         SetPoint(2, 1000, 800, "49", "11");
         mapmaking::CalculateMapCalibration();
-        ASSERT_EQ(mapmaking::CalibrationFitType, '2');
+        ASSERT_EQ(mapmaking::Calibration().Fit.CalibrationFitType, '2');
         layer.SetViewport({100, 0, 0, 1000, 800});
     }
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
-        auto& p = mapmaking::CalPoints[std::size_t(n)];
+        auto& p = mapmaking::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";

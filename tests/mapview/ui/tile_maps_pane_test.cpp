@@ -31,10 +31,10 @@ protected:
     {
         namespace cal = mapmaking;
         cal::ClearCalibrationPoints(cal::MaxCalPoints);
-        cal::MapDatumName = "Geodetic Datum 1949";
-        cal::MapProjectionName = "(NZG) New Zealand Grid";
+        cal::Calibration().MapDatumName = "Geodetic Datum 1949";
+        cal::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
         auto set = [](int n, int x, int y, int e, int north) {
-            auto& p = cal::CalPoints[std::size_t(n)];
+            auto& p = cal::Calibration().CalPoints[std::size_t(n)];
             p.x = std::to_string(x), p.y = std::to_string(y);
             p.easting = std::to_string(e), p.northing = std::to_string(north);
         };
@@ -43,8 +43,8 @@ protected:
         app::TheMapSession().MapImageFileName = image;
         app::TheMapSession().MapName = "sheet";
         app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
-        data::MapCode = code;
-        data::AttachedFileList.clear();
+        data::MapFile().MapCode = code;
+        data::MapFile().AttachedFileList.clear();
         const std::string map = Path("sheet.map");
         data::WriteMapFile(map);
         return map;

@@ -90,7 +90,7 @@ TEST_F(NavigationOverlays, RingWhenTheCourseIsUnknownAndRangeRingRadii)
 
     navigation::MovingMapStateOf().PointerPolygon.fill({10, 10});  // a pointer of one dot
     app::TheSettings().RangeRings = {true, 2, 0xFF0000, 1, 100.0};               // blue, 100 m apart
-    data::MapMetresPerPixelX = 5;                                  // 20 pixels at 100 %
+    data::MapFile().MapMetresPerPixelX = 5;                                  // 20 pixels at 100 %
     for (const double zoom : {100.0, 50.0}) {
         QImage rings = Canvas(Qt::white);
         DrawPosition(rings, zoom);

@@ -224,9 +224,11 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
     // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
     const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
-    data::MapBorderPointCount = 4;
+    data::MapFile().MapBorderPointCount = 4;
     const double lats[] = {c.Lat - 0.2, c.Lat - 0.2, c.Lat + 0.2, c.Lat + 0.2}, lons[] = {c.Lon - 0.2, c.Lon + 0.2, c.Lon + 0.2, c.Lon - 0.2};
-    for (int i = 0; i < 4; ++i) data::MapBorderLat[std::size_t(i + 1)] = lats[i], data::MapBorderLon[std::size_t(i + 1)] = lons[i];
+    for (int i = 0; i < 4; ++i)
+        data::MapFile().MapBorderLat[std::size_t(i + 1)] = lats[i],
+                                                     data::MapFile().MapBorderLon[std::size_t(i + 1)] = lons[i];
 
     auto* window = new windows::ui::TfmCFStrack;
     window->ui->MapFile->setText(QString::fromStdString(Path("sheet.map")));
@@ -243,7 +245,7 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
     window->close();
     EXPECT_EQ(app::ReadIniInteger("DUZ Track", "Track No", 0), 6);
-    data::MapBorderPointCount = 0;
+    data::MapFile().MapBorderPointCount = 0;
 }
 
 TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
