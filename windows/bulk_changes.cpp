@@ -6,7 +6,7 @@
 #include "data/symbols.h"
 #include "windows/list_hooks.h"
 
-namespace objectlists {
+namespace windows {
 
 bool ChangeWaypoints(const std::vector<int>& numbers, WaypointValue what, int value)
 {
@@ -94,4 +94,4 @@ bool ChangeEvents(const std::vector<int>& numbers, EventValue what, int value)
     return true;
 }
 
-}  // namespace objectlists
+}  // namespace windows

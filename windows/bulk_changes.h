@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 
 enum class WaypointValue {
     Symbol,  // a position in the symbol list
@@ -28,4 +28,4 @@ inline constexpr int NoBulkChange = -1;
 bool ChangeWaypoints(const std::vector<int>& numbers, WaypointValue what, int value);
 bool ChangeEvents(const std::vector<int>& numbers, EventValue what, int value);
 
-}  // namespace objectlists
+}  // namespace windows

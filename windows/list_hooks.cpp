@@ -1,6 +1,6 @@
 #include "windows/list_hooks.h"
 
-namespace objectlists {
+namespace windows {
 namespace {
 IdleListHooks noHooks;
 ListHooks* installed = &noHooks;
@@ -9,4 +9,4 @@ ListHooks* installed = &noHooks;
 ListHooks& TheListHooks() { return *installed; }
 void InstallListHooks(ListHooks* hooks) { installed = hooks ? hooks : &noHooks; }
 
-}  // namespace objectlists
+}  // namespace windows

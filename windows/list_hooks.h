@@ -4,7 +4,7 @@
 
 #include "data/map_object_control.h"
 
-namespace objectlists {
+namespace windows {
 
 class ListHooks {
 public:
@@ -62,4 +62,4 @@ public:
 ListHooks& TheListHooks();
 void InstallListHooks(ListHooks* hooks);  // not owned; nullptr: idle (no other windows)
 
-}  // namespace objectlists
+}  // namespace windows

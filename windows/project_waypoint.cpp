@@ -20,7 +20,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -207,4 +207,4 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     return w.Name;
 }
 
-}  // namespace objectlists
+}  // namespace windows

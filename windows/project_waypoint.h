@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 
 // Great circle from (lat, lon) degrees: distance in nautical miles (1 minute of arc each),
 // true bearing in degrees. Unless spherical, the latitudes are made geocentric with the
@@ -39,4 +39,4 @@ std::string ProjectNewPoint(const ProjectRequest& request);
 // "*Last Trackpoint", then the names of the used waypoints with a name.
 std::vector<std::string> ProjectStartNames();
 
-}  // namespace objectlists
+}  // namespace windows

@@ -3,7 +3,7 @@
 
 #include "data/symbols.h"
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 SymbolNameSource& NameSource()
@@ -32,4 +32,4 @@ std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet)
     return texts;
 }
 
-}  // namespace objectlists
+}  // namespace windows

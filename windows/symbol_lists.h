@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 
 // Number of entries by symbol set ("garmin16" 16, "magellan" 20 ...; an unknown set 28).
 // "garmin" counts the entries the installed name source offers.
@@ -20,4 +20,4 @@ std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet);
 using SymbolNameSource = std::function<std::vector<std::string>(const std::string& symbolSet)>;
 void InstallSymbolNameSource(SymbolNameSource source);
 
-}  // namespace objectlists
+}  // namespace windows

@@ -7,7 +7,7 @@
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 std::string UnitText()
@@ -68,4 +68,4 @@ DistanceTexts WaypointDistanceTexts(int fromRow, int toRow, const std::vector<in
     return t;
 }
 
-}  // namespace objectlists
+}  // namespace windows

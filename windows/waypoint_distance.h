@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 
 struct DistanceTexts {
     std::string GreatCircleDistance, GreatCircleTrue, GreatCircleMagnetic;
@@ -20,4 +20,4 @@ std::vector<int> DistanceTableRows();
 // ("Km", "Miles" or "nm"; an unknown unit gives kilometres without a unit text).
 DistanceTexts WaypointDistanceTexts(int fromRow, int toRow, const std::vector<int>& rows);
 
-}  // namespace objectlists
+}  // namespace windows

@@ -24,7 +24,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131233596;
@@ -258,4 +258,4 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
     return EntryOutcome::Stored;
 }
 
-}  // namespace objectlists
+}  // namespace windows

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace objectlists {
+namespace windows {
 
 // The dialog's field texts. Format "DEG" uses the degree fields, any other format the grid
 // of PositionFormat with Zone (zone, square, MGRS zone and square, or Maidenhead locator),
@@ -41,4 +41,4 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
 // waypoint and its on-map control). Anything but Stored leaves the slot as it was.
 EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, const std::string& format);
 
-}  // namespace objectlists
+}  // namespace windows

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <memory>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 bool IsOneOf(const std::string& code, std::initializer_list<const char*> codes)
@@ -216,4 +216,4 @@ void DeleteListedEvent(int number)
     app::UpdateEventFileButton(false);
 }
 
-}  // namespace objectlists
+}  // namespace windows

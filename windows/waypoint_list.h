@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 
 // "" for no altitude (-777); otherwise the nearest whole foot, or that many feet in
 // metres (again to the nearest whole number) when the altitude unit is "Meters".
@@ -49,4 +49,4 @@ void RunOnWaypointSelection(const std::vector<int>& numbers, const std::function
 void DeleteListedWaypoint(int number);
 void DeleteListedEvent(int number);
 
-}  // namespace objectlists
+}  // namespace windows

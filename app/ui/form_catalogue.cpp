@@ -105,9 +105,9 @@ void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
     RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
-    RegisterFormClass<objectlists::ui::TfmPrintRoute>("fmPrintRoute");
-    RegisterFormClass<objectlists::ui::TfmPrintWp>("fmPrintWp");
-    RegisterFormClass<objectlists::ui::TfmPrintEv>("fmPrintEv");
+    RegisterFormClass<windows::ui::TfmPrintRoute>("fmPrintRoute");
+    RegisterFormClass<windows::ui::TfmPrintWp>("fmPrintWp");
+    RegisterFormClass<windows::ui::TfmPrintEv>("fmPrintEv");
 
     // Map import windows; the importers open their defaults and options through the host.
     RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");
@@ -228,7 +228,7 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(form);
     });
     RegisterFormClass("fmIcons", [] {
-        auto* icons = new objectlists::ui::TfmIcons;
+        auto* icons = new windows::ui::TfmIcons;
         icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
         return static_cast<QWidget*>(icons);
     });
@@ -320,23 +320,23 @@ void RegisterProgramForms()
     RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
 
     // Waypoint and event windows.
-    RegisterFormClass<objectlists::ui::TfmWpView>("fmWpView");
-    RegisterFormClass<objectlists::ui::TfmAddEditWp>("fmAddEditWp");
-    RegisterFormClass<objectlists::ui::TfmEvView>("fmEvView");
-    RegisterFormClass<objectlists::ui::TfmEvProperties>("fmEvProperties");
-    RegisterFormClass<objectlists::ui::TfmMarkControl>("fmMarkControl");
-    RegisterFormClass<objectlists::ui::TfmWpDistance>("fmWpDistance");
-    RegisterFormClass<objectlists::ui::TfmWpProperties>("fmWpProperties");
-    RegisterFormClass<objectlists::ui::TfmMergeEv>("fmMergeEv");
-    RegisterFormClass<objectlists::ui::TfmSelectSymbol>("fmSelectSymbol");
+    RegisterFormClass<windows::ui::TfmWpView>("fmWpView");
+    RegisterFormClass<windows::ui::TfmAddEditWp>("fmAddEditWp");
+    RegisterFormClass<windows::ui::TfmEvView>("fmEvView");
+    RegisterFormClass<windows::ui::TfmEvProperties>("fmEvProperties");
+    RegisterFormClass<windows::ui::TfmMarkControl>("fmMarkControl");
+    RegisterFormClass<windows::ui::TfmWpDistance>("fmWpDistance");
+    RegisterFormClass<windows::ui::TfmWpProperties>("fmWpProperties");
+    RegisterFormClass<windows::ui::TfmMergeEv>("fmMergeEv");
+    RegisterFormClass<windows::ui::TfmSelectSymbol>("fmSelectSymbol");
     RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
     RegisterFormClass<navigation::ui::TfmMultiTrack>("fmMultiTrack");
     RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
-    RegisterFormClass<objectlists::ui::TfmWpAttachments>("fmWpAttachments");
-    RegisterFormClass<objectlists::ui::TfmProjectWp>("fmProjectWp");
-    for (const std::string& name : objectlists::ui::BulkValueFormNames())
-        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new objectlists::ui::TfmChangeValue(name)); });
-    objectlists::ui::InstallObjectPropertyWindows();
+    RegisterFormClass<windows::ui::TfmWpAttachments>("fmWpAttachments");
+    RegisterFormClass<windows::ui::TfmProjectWp>("fmProjectWp");
+    for (const std::string& name : windows::ui::BulkValueFormNames())
+        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new windows::ui::TfmChangeValue(name)); });
+    windows::ui::InstallObjectPropertyWindows();
 
     // Elevation windows and the elevation source behind the map and the lists.
     RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");

@@ -167,7 +167,7 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
     void RefreshWaypointList() override
     {
-        if (auto* list = dynamic_cast<objectlists::ui::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
+        if (auto* list = dynamic_cast<windows::ui::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
             list->RefreshList(false);
     }
     void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
@@ -593,7 +593,7 @@ void TfmMainForm::RegisterWindowCommands()
         OpenFormCommand("fmEvView", true, "Event List");
         if (FormClassRegistered("fmEvView")) ShowEventCount();
     });
-    RegisterCommand("MergeEventsfromGPS1Click", [this] { objectlists::ui::MergeEventsFromGpsCommand(this); });
+    RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::ui::MergeEventsFromGpsCommand(this); });
     RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         dialog.exec();

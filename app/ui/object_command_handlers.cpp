@@ -106,7 +106,7 @@ int SelectModeOn(app::ToolHost& host)
 }
 
 // What the list windows ask of the map window.
-class ListWindowHooks final : public objectlists::ListHooks {
+class ListWindowHooks final : public windows::ListHooks {
 public:
     ListWindowHooks(MapPane& pane, app::ToolHost& host) : pane_(pane), host_(host) {}
     void PositionWaypointControl(int n) override { Placed([&] { pane_.Objects().PositionWaypointControl(n); }); }
@@ -240,7 +240,7 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         app::MarkObjectsInArea(area, SelectModeOn(host));
     };
     auto listHooks = std::make_shared<ListWindowHooks>(pane, host);
-    objectlists::InstallListHooks(listHooks.get());
+    windows::InstallListHooks(listHooks.get());
 
     // "Find Map": the maps at the object's position, titled by its kind.
     app::RegisterCommand("FindMap1Click", [popup] {
@@ -252,7 +252,7 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
     });
     // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
     auto project = [](int waypoint) {
-        auto* window = app::GetForm<objectlists::ui::TfmProjectWp>("fmProjectWp");
+        auto* window = app::GetForm<windows::ui::TfmProjectWp>("fmProjectWp");
         if (!window) return;
         window->SetWaypoint(waypoint);
         window->show();
@@ -285,7 +285,7 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
     });
     QObject::connect(&pane, &QObject::destroyed, [listHooks] {
         app::ObjectMarkHooks() = {};
-        objectlists::InstallListHooks(nullptr);
+        windows::InstallListHooks(nullptr);
     });
 }
 

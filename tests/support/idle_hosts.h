@@ -20,6 +20,6 @@ using IdleStoreStatus = app::IdleStoreStatusHooks;
 
 using IdleNightVisionHost = mapview::IdleNightVisionHost;
 
-using IdleListHooks = objectlists::IdleListHooks;
+using IdleListHooks = windows::IdleListHooks;
 
 }  // namespace testing_support

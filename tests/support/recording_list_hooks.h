@@ -17,8 +17,8 @@ public:
         double lat = 0, lon = 0;
         bool operator==(const Request&) const = default;
     };
-    RecordingListHooks() { objectlists::InstallListHooks(this); }
-    ~RecordingListHooks() override { objectlists::InstallListHooks(nullptr); }
+    RecordingListHooks() { windows::InstallListHooks(this); }
+    ~RecordingListHooks() override { windows::InstallListHooks(nullptr); }
     RecordingListHooks(const RecordingListHooks&) = delete;
     RecordingListHooks& operator=(const RecordingListHooks&) = delete;
 

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 using mapmakingtest::Capture;
@@ -312,4 +312,4 @@ TEST_F(PositionEntry, DistanceTableAgreesWithGeodAndRhumbSolveOnTheSphere)
 }
 
 }  // namespace
-}  // namespace objectlists
+}  // namespace windows

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 TEST(SymbolLists, EachSetOffersItsCountOfEntries)
@@ -31,4 +31,4 @@ TEST(SymbolLists, EachSetOffersItsCountOfEntries)
 }
 
 }  // namespace
-}  // namespace objectlists
+}  // namespace windows

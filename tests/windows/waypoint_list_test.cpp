@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace objectlists {
+namespace windows {
 namespace {
 
 class RecordingListHooks final : public testing_support::IdleListHooks {
@@ -253,4 +253,4 @@ TEST_F(WaypointListEngine, BulkChangesSetTheValueAndBringTheControlsUpToDate)
 }
 
 }  // namespace
-}  // namespace objectlists
+}  // namespace windows

@@ -9,7 +9,7 @@
 
 #include "ui_fmAddEditWp.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 namespace {
 
@@ -193,4 +193,4 @@ void TfmAddEditWp::bCancelClick()
     reject();
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

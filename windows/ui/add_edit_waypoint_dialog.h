@@ -12,11 +12,11 @@ namespace Ui {
 class fmAddEditWp;
 }
 
-namespace objectlists {
+namespace windows {
 struct WaypointEntry;
 }
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmAddEditWp final : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     void bCancelClick();
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -30,7 +30,7 @@
 
 #include "ui_fmEvView.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 namespace {
 
 enum Column { cNumber, cOnMap, cFirst, cSecond };
@@ -359,4 +359,4 @@ void ShowEventPropertiesDialog(int n, QWidget* parent)
     dialog.exec();
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

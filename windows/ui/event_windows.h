@@ -22,7 +22,7 @@ class TFnpComboColorLabel;
 class TRxSpinEditLabel;
 }  // namespace app
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmEvView final : public QDialog {
     Q_OBJECT
@@ -81,4 +81,4 @@ private:
 // The property command of an event on the map: the dialog shown modally for event n.
 void ShowEventPropertiesDialog(int n, QWidget* parent);
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

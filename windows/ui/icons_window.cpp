@@ -3,7 +3,7 @@
 #include "core/ui/color_combo.h"
 #include "windows/ui/list_controls.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 TfmIcons::TfmIcons(QWidget* parent) : QWidget(parent)
 {
@@ -23,4 +23,4 @@ void TfmIcons::FillSymbolLists()
             if (auto* box = window->findChild<app::TImageComboBox*>(combo)) FillSymbolCombo(*box);
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmIcons final : public QWidget {
     Q_OBJECT
@@ -22,4 +22,4 @@ public:
     void FillSymbolLists();
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -15,7 +15,7 @@
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/print_object.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 namespace {
 
@@ -322,4 +322,4 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
     Status("Routes Printed");
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -13,7 +13,7 @@ namespace mapview {
 class TPrintObject;
 }
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 struct ListColumn {
     QString heading;
@@ -46,4 +46,4 @@ QString RouteDistanceHeading(const std::string& distanceUnit);
 // The chosen routes, in the order given, one print job (none when the list is empty).
 void PrintRouteList(mapview::TPrintObject& print, const std::vector<int>& routes, const QString& dateTime);
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -1,5 +1,6 @@
 // The property dialogs of map features and map comments.
 #include "windows/ui/map_object_dialogs.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -37,8 +38,6 @@ namespace windows::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
-std::string S(const QString& s) { return platform::FromQString(s); }
 
 QString CommentFontName(int size) { return size > 7 ? QStringLiteral("Arial") : QStringLiteral("Small Fonts"); }
 
@@ -165,7 +164,7 @@ void TfmMfProperties::FitAttachmentPicture()
 // The picker starts from the current name, so that Cancel keeps it.
 void TfmMfProperties::bSymbolClick()
 {
-    objectlists::ui::TfmSelectSymbol picker(this);
+    windows::ui::TfmSelectSymbol picker(this);
     picker.Result = symbol_;
     picker.Execute();
     symbol_ = picker.Result.substr(0, 30);

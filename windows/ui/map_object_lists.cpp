@@ -1,5 +1,6 @@
 // The map feature and map comment lists.
 #include "windows/ui/map_object_lists.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -27,7 +28,6 @@ namespace windows::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
 
 struct KindTexts {
     const char* form;
@@ -363,7 +363,7 @@ void TfmMapObjectList::bFindMapClick()
     int row = 0;
     double lat = 0, lon = 0;
     if (!SelectedPosition(row, lat, lon)) return;
-    if (!objectlists::TheListHooks().FindMapFor(Texts(kind_).findMapKey, lat, lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor(Texts(kind_).findMapKey, lat, lon)) app::ShowNotAvailable("Find Map");
 }
 
 void TfmMapObjectList::bPlotClick()
@@ -377,7 +377,7 @@ void TfmMapObjectList::bPlotClick()
         return;
     }
     mapview::SetPlottedPosition(lat, lon);
-    if (!objectlists::TheListHooks().CentreMapOn(lat, lon)) app::StoreMapView().RepaintMap();
+    if (!windows::TheListHooks().CentreMapOn(lat, lon)) app::StoreMapView().RepaintMap();
 }
 
 void TfmMapObjectList::RefreshRow(int r)

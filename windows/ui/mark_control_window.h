@@ -6,7 +6,7 @@
 
 class QToolButton;
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmMarkControl final : public QWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

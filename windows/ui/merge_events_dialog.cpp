@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 TfmMergeEv::TfmMergeEv(QWidget* parent) : QDialog(parent)
 {
@@ -79,4 +79,4 @@ void MergeEventsFromGpsCommand(QWidget* parent)
     Merger()(dialog.MergeKey(), dialog.DiscardOption());
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -11,7 +11,7 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmMergeEv final : public QDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ void InstallEventMerger(EventMerger merger);
 // available" while no receiver side merges).
 void MergeEventsFromGpsCommand(QWidget* parent);
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

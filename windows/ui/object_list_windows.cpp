@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 void InstallObjectPropertyWindows()
 {
@@ -16,4 +16,4 @@ void InstallObjectPropertyWindows()
                                   [](int slot) { ShowWaypointPropertiesDialog(slot, QApplication::activeWindow()); });
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

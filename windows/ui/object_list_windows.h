@@ -2,9 +2,9 @@
 // map window, one per object kind they serve.
 #pragma once
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 // Waypoints open "Waypoint Properties", events "Event Properties".
 void InstallObjectPropertyWindows();
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

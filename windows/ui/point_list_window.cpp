@@ -1,5 +1,6 @@
 // The point list window.
 #include "windows/ui/point_list_window.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kSection = "Point List";
 TfmPointList* liveList = nullptr;
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
 
 void Warn(const char* text)
 {
@@ -191,7 +191,7 @@ void TfmPointList::bFindMapClick()
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return Warn("There is no Point Selected");
     const data::PointRecord& p = *Model->Rows()[std::size_t(rows.front())].Point;
-    if (!objectlists::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
 }
 
 // Centres the map on the point without marking it (the marked position is for waypoints,
@@ -202,7 +202,7 @@ void TfmPointList::bGotoClick()
     if (rows.empty()) return Warn("There is no Point Selected");
     const PointListRow& row = Model->Rows()[std::size_t(rows.front())];
     if (!row.OnMap) return Warn("Point is not located on this Map");
-    if (!objectlists::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
+    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
 }
 
 void TfmPointList::bPropertiesClick()

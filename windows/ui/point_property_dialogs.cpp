@@ -1,5 +1,6 @@
 // The point and track point property dialogs.
 #include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 constexpr const char* kTpSection = "Track Point Properties";
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
-std::string S(const QString& s) { return platform::FromQString(s); }
 
 app::TdpnLEdit* Edit(QWidget* owner, const char* name, const QString& caption, int length)
 {

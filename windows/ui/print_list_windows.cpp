@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString& caption, const char* section,
                                              QWidget* parent)
@@ -179,4 +179,4 @@ void TfmPrintEv::Print(mapview::TPrintObject& print, const ObjectListOptions& op
     PrintEventList(print, options, dateTime);
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class ObjectListPrintWindow : public QDialog {
 public:
@@ -61,4 +61,4 @@ protected:
     void Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

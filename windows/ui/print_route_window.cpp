@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 namespace {
 
@@ -110,4 +110,4 @@ void TfmPrintRoute::bPrintClick()
     QApplication::restoreOverrideCursor();
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

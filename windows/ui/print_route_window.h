@@ -8,7 +8,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmPrintRoute : public QDialog {
 public:
@@ -29,4 +29,4 @@ private:
     QPrinter printer_;
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace objectlists::ui {
+namespace windows::ui {
 namespace {
 
 constexpr const char* kSection = "Project Wp";
@@ -114,4 +114,4 @@ void TfmProjectWp::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmProjectWp final : public QWidget {
     Q_OBJECT
@@ -28,4 +28,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

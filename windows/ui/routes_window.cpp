@@ -1,5 +1,6 @@
 // The route editor window.
 #include "windows/ui/routes_window.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -54,7 +55,6 @@ RoutesWindowHost* installedHost = nullptr;
 RoutesWindowHost& Host() { return installedHost ? *installedHost : noHost; }
 TfmRoutes* liveWindow = nullptr;  // the one route editor, for the map's click hook
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
 
 // 12 x 13 white, rows 1..11 in the route colour (a white route stays plain white).
 QIcon RouteColorSwatch(int color)

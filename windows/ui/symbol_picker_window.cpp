@@ -1,6 +1,6 @@
 #include "windows/ui/symbol_picker_window.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 TfmSelectSymbol::TfmSelectSymbol(QWidget* parent) : TPicturePicker(parent, "symbols", 17, 18, "Select Symbol", 550, 360)
 {
@@ -8,4 +8,4 @@ TfmSelectSymbol::TfmSelectSymbol(QWidget* parent) : TPicturePicker(parent, "symb
     setWindowTitle(tr("Select Symbol"));
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -4,7 +4,7 @@
 
 #include "core/ui/picture_picker.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 
 class TfmSelectSymbol final : public app::TPicturePicker {
     Q_OBJECT
@@ -12,4 +12,4 @@ public:
     explicit TfmSelectSymbol(QWidget* parent = nullptr);
 };
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

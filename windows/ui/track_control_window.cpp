@@ -1,5 +1,6 @@
 // The Track Control window.
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -55,7 +56,6 @@ NoTrackControlHost noHost;
 TrackControlHost* installedHost = nullptr;
 TrackControlHost& Host() { return installedHost ? *installedHost : noHost; }
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
 
 // 12 x 13 white; a track with points gets a black outline from (0, 1) to (12, 12) around
 // its colour.

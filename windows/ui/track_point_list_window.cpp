@@ -1,5 +1,6 @@
 // The track point list window.
 #include "windows/ui/track_point_list_window.h"
+#include "windows/ui/list_controls.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kSection = "Track List";
 TfmTrackList* liveList = nullptr;
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
 
 void Warn(const char* text)
 {
@@ -277,7 +277,7 @@ void TfmTrackList::bFindMapClick()
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
     const data::TTrackPointRec& p = *Model->Rows()[std::size_t(rows.front())].Point;
-    if (!objectlists::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
 }
 
 void TfmTrackList::bGotoClick()
@@ -286,7 +286,7 @@ void TfmTrackList::bGotoClick()
     if (rows.empty()) return ShowNoTrackPointSelected();
     const TrackListRow& row = Model->Rows()[std::size_t(rows.front())];
     if (!row.OnMap) return Warn("Track Point is not located on this Map");
-    if (!objectlists::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
+    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
 }
 
 void TfmTrackList::bPropertiesClick()

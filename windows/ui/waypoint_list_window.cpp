@@ -27,7 +27,7 @@
 
 #include "ui_fmWpView.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 namespace {
 
 enum Column { cNumber, cOnMap, cName, cFirst, cSecond, cAlt, cDescription };
@@ -451,4 +451,4 @@ void TfmWpView::BulkChange(const char* form, int what)
         row->setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(data::WaypointTable[NumberOf(*row)].Symbol)));
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

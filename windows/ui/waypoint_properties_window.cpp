@@ -23,7 +23,7 @@
 
 #include "ui_fmWpProperties.h"
 
-namespace objectlists::ui {
+namespace windows::ui {
 namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131233596;
@@ -262,4 +262,4 @@ void ShowWaypointPropertiesDialog(int n, QWidget* parent)
     window.exec();
 }
 
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -43,8 +43,8 @@
 
 namespace {
 
-using objectlists::ui::TfmAddEditWp;
-using objectlists::ui::TfmWpView;
+using windows::ui::TfmAddEditWp;
+using windows::ui::TfmWpView;
 
 const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
 
@@ -69,7 +69,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     }
     void TearDown() override
     {
-        objectlists::ui::SetBulkValueRunner({});
+        windows::ui::SetBulkValueRunner({});
         app::FreeAllForms();
         app::FreeFileDialogs();
         app::ResetAllState();
@@ -130,11 +130,11 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         view.ui->bSortbyName->click();
         // Changed in bulk: every waypoint gets the symbol size 25.
         view.ui->WpView->selectAll();
-        objectlists::ui::SetBulkValueRunner([](objectlists::ui::TfmChangeValue& d) {
+        windows::ui::SetBulkValueRunner([](windows::ui::TfmChangeValue& d) {
             d.Spin->setValue(25);
             d.bChange->click();
         });
-        view.BulkChange("fmChangeSS", static_cast<int>(objectlists::WaypointValue::SymbolSize));
+        view.BulkChange("fmChangeSS", static_cast<int>(windows::WaypointValue::SymbolSize));
         view.close();
     });
     ASSERT_TRUE(app::RunCommand("WaypointList1Click"));
@@ -154,7 +154,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 
     // The Selection Control window puts the waypoint selection mode on.
     ASSERT_TRUE(app::RunCommand("MarkingControl1Click"));
-    auto* control = app::GetForm<objectlists::ui::TfmMarkControl>("fmMarkControl");
+    auto* control = app::GetForm<windows::ui::TfmMarkControl>("fmMarkControl");
     ASSERT_NE(control, nullptr);
     control->bCutWp->click();
     EXPECT_TRUE(form->Item("MarkWaypoints1")->isChecked());
@@ -187,7 +187,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     data::WaypointTable[30].Lat = 45.2;
     data::WaypointTable[30].Lon = -29.6;
     ASSERT_TRUE(app::RunCommand("projectNewWaypoint2Click"));
-    auto* project = app::GetForm<objectlists::ui::TfmProjectWp>("fmProjectWp");
+    auto* project = app::GetForm<windows::ui::TfmProjectWp>("fmProjectWp");
     ASSERT_NE(project, nullptr);
     project->FillProjectWpList();
     project->cWpName->setCurrentText("Start");

@@ -226,7 +226,7 @@ std::vector<std::string> MissingHosts()
              return HostInstalled(navigation::ProgramInterfaceWindowsOf, navigation::InstallProgramInterfaceCommands);
          }},
         {"NmeaInputHost", [] { return HostInstalled(gps::NmeaHost, gps::InstallNmeaInputHost); }},
-        {"ListHooks", [] { return HostInstalled(objectlists::TheListHooks, objectlists::InstallListHooks); }},
+        {"ListHooks", [] { return HostInstalled(windows::TheListHooks, windows::InstallListHooks); }},
         {"CalibrationWindows",
          [] { return HostInstalled(mapmaking::CalibrationWindowHost, mapmaking::InstallCalibrationWindows); }},
         {"ImportWindows", [] { return HostInstalled(mapmaking::ImportWindowHost, mapmaking::InstallImportWindows); }},

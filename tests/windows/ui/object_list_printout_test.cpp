@@ -18,7 +18,7 @@
 
 #include <regex>
 
-namespace objectlists::ui {
+namespace windows::ui {
 namespace {
 
 class ObjectListPrintoutTest : public testing::Test {
@@ -125,4 +125,4 @@ TEST_F(ObjectListPrintoutTest, EventsPrintTwoALine)
 }
 
 }  // namespace
-}  // namespace objectlists::ui
+}  // namespace windows::ui

@@ -87,14 +87,14 @@ TEST_F(ObjectPositionEditTest, EveryPropertyWindowEditsItsPositionInTheEditor)
     const Case cases[] = {
         {"waypoint",
          [] {
-             auto w = std::make_unique<objectlists::ui::TfmWpProperties>();
+             auto w = std::make_unique<windows::ui::TfmWpProperties>();
              w->Fill(4);
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [] { return std::pair{data::WaypointTable[4].Lat, data::WaypointTable[4].Lon}; }},
         {"event",
          [] {
-             auto w = std::make_unique<objectlists::ui::TfmEvProperties>();
+             auto w = std::make_unique<windows::ui::TfmEvProperties>();
              w->Fill(6);
              return std::unique_ptr<QDialog>(std::move(w));
          },
@@ -159,7 +159,7 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     data::WaypointTable[4].Lat = 45, data::WaypointTable[4].Lon = -29;
     data::WaypointTable[4].Date = 45000;
     {
-        objectlists::ui::TfmWpProperties window;
+        windows::ui::TfmWpProperties window;
         window.Fill(4);
         pick();
         window.ui->bEditDate->click();
