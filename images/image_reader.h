@@ -57,8 +57,25 @@ struct ImageFileInfo {
     std::string datum, projection;
 };
 
+// What a kind does beside reading pixels; fixed for the kind.
+struct ReaderTraits {
+    // The kind may go back to its file after opening: the loader notes the file's stamp.
+    bool stampsFile = false;
+    // The opener makes the overview image beside the map file (".mvh" or ".mvt") itself.
+    bool ownOverviewImage = false;
+    // Night vision and dimming reach the pixels as regions and views are read (24-bit
+    // views), so a colour change is a redraw; the other kinds recolour through the
+    // display's palette.
+    bool colourModeOnRead = false;
+    // Its views scroll with the window (a mosaic that is the whole image).
+    bool viewScrolls = false;
+    // The map kind the position code needs ("bsb", "nosgeo"; "normal" for the rest).
+    const char* mapKind = "normal";
+};
+
 class ImageReader {
 public:
+    explicit ImageReader(const ReaderTraits& traits = {}) : traits_(traits) {}
     virtual ~ImageReader() = default;
     virtual ImageKind Kind() const = 0;
 
@@ -70,43 +87,33 @@ public:
     // The image size in display pixels (the open's reduction applied).
     int Width() const { return width_; }
     int Height() const { return height_; }
-    virtual ImageReadMode ReadMode() const { return ImageReadMode::Whole; }
+    virtual ImageReadMode ReadMode() const = 0;
     // The window keeps its bitmap still and redraws it (view readers, the RIK and tile maps).
-    virtual bool NoScroll() const { return ReadMode() == ImageReadMode::View; }
-    // The kind may go back to its file after opening: the loader notes the file's stamp.
-    virtual bool StampsFile() const { return false; }
-    // The map kind the position code needs ("bsb", "nosgeo"; "normal" for the rest).
-    virtual std::string MapKind() const { return "normal"; }
+    bool NoScroll() const { return ReadMode() == ImageReadMode::View && !traits_.viewScrolls; }
+    bool StampsFile() const { return traits_.stampsFile; }
+    std::string MapKind() const { return traits_.mapKind; }
+    bool ColourModeOnRead() const { return traits_.colourModeOnRead && ReadMode() != ImageReadMode::Whole; }
+    bool OwnOverviewImage() const { return traits_.ownOverviewImage; }
 
     // Regions: rows top .. top + height - 1, columns left .. left + width - 1 (width 0: all)
-    // at `scale` image pixels per band pixel into `into` from its first row.
-    virtual bool ReadRegion(Bitmap& /*into*/, int /*top*/, int /*height*/, int /*left*/, int /*width*/,
-                            double /*scale*/, const ColourMode& /*mode*/)
-    {
-        return false;
-    }
+    // at `scale` image pixels per band pixel into `into` from its first row; false when
+    // nothing was read.
+    virtual bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
+                            const ColourMode& mode) = 0;
     // View: redraws the map bitmap for the window's view; false when nothing was drawn.
-    virtual bool DrawView(Bitmap& /*map*/, const ImageViewWindow& /*view*/, const ColourMode& /*mode*/)
-    {
-        return false;
-    }
+    virtual bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) = 0;
     // The zoom percents of the file's pre-scaled levels, level 0 first; empty when none.
-    virtual std::vector<double> Levels() const { return {}; }
-    // Night vision and dimming reach the pixels as they are read (24-bit views), so a
-    // colour change is a redraw; the other kinds recolour through the display's palette.
-    virtual bool ColourModeOnRead() const { return false; }
+    virtual std::vector<double> Levels() const = 0;
     // The whole image reduced by the factor where the kind can reduce (pictures come whole);
     // empty on failure and for the RIK and tile maps, whose openers own their files.
     virtual Bitmap ReadWhole(int reductionFactor) const = 0;
     // The image's own colours (paletted kinds); all black for colour images.
-    virtual Palette Colours() const { return colours_; }
-    virtual ImageFileInfo Info() const { return info_; }
+    Palette Colours() const { return colours_; }
+    ImageFileInfo Info() const { return info_; }
     // What a file of this kind says of itself, read without opening it for display; false
     // when the kind cannot tell or the file cannot be read.
-    virtual bool ReadFileInfo(const std::string& /*fileName*/, ImageFileInfo& /*info*/) const { return false; }
-    // The opener made the overview image beside the map file (".mvh" or ".mvt") itself.
-    virtual bool OwnOverviewImage() const { return false; }
-    virtual void Close() {}
+    virtual bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const = 0;
+    virtual void Close() = 0;
 
 protected:
     // Size, colours and file information taken from a whole display bitmap.
@@ -116,6 +123,9 @@ protected:
     int width_ = 0, height_ = 0;
     Palette colours_{};
     ImageFileInfo info_;
+
+private:
+    ReaderTraits traits_;
 };
 
 // Upper-case extension with its point (".TIF"); empty when the name has none.

@@ -124,6 +124,12 @@ public:
         Bitmap whole;
         return load_(fileName_, reductionFactor, jpeg64_, whole) ? whole : Bitmap{};
     }
+    // A picture is read whole at its open and keeps no file open.
+    ImageReadMode ReadMode() const override { return ImageReadMode::Whole; }
+    bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    void Close() override {}
 
 private:
     ImageKind kind_;
@@ -135,6 +141,7 @@ private:
 // ---- KVF: tiled or row images read band by band
 class KvfReader final : public ImageReader {
 public:
+    KvfReader() : ImageReader({.stampsFile = true}) {}
     ImageKind Kind() const override { return ImageKind::Kvf; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -147,7 +154,9 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return ImageReadMode::Regions; }
-    bool StampsFile() const override { return true; }
+    // Read band by band, never as views; its size is known only once open.
+    bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
     {
         return KvfReadRegion(handle_.get(), into, top, scale, height, left, width);
@@ -174,6 +183,7 @@ private:
 // ---- KVF2: the window's view redrawn from cached tiles
 class Kvf2Reader final : public ImageReader {
 public:
+    Kvf2Reader() : ImageReader({.stampsFile = true, .colourModeOnRead = true}) {}
     ImageKind Kind() const override { return ImageKind::Kvf2; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -186,8 +196,9 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return ImageReadMode::View; }
-    bool StampsFile() const override { return true; }
-    bool ColourModeOnRead() const override { return true; }
+    // Drawn as views only; its size is known only once open.
+    bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
     {
         const double z = view.zoomPercent;
@@ -211,6 +222,7 @@ private:
 // ---- TIFF: paletted and grey images band by band, colour images whole
 class TiffReader final : public ImageReader {
 public:
+    TiffReader() : ImageReader({.stampsFile = true}) {}
     ImageKind Kind() const override { return ImageKind::Tiff; }
     bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
     {
@@ -235,11 +247,13 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return handle_ ? ImageReadMode::Regions : ImageReadMode::Whole; }
-    bool StampsFile() const override { return true; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
     {
         return TiffReadRegion(handle_.get(), into, WholeStep(scale), top, height, left, width);
     }
+    // Read band by band or whole, never as views, and without pre-scaled levels.
+    bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
     Bitmap ReadWhole(int reductionFactor) const override
     {
         bool rgb = false;
@@ -255,7 +269,7 @@ private:
 // ---- BSB and NOS/GEO charts
 class ChartReader final : public ImageReader {
 public:
-    explicit ChartReader(const char* mapKind) : mapKind_(mapKind) {}
+    explicit ChartReader(const char* mapKind) : ImageReader({.stampsFile = true, .mapKind = mapKind}) {}
     ImageKind Kind() const override { return ImageKind::Chart; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -275,8 +289,11 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return handle_ ? ImageReadMode::Regions : ImageReadMode::Whole; }
-    bool StampsFile() const override { return true; }
-    std::string MapKind() const override { return mapKind_; }
+    // Read band by band or whole, never as views, without pre-scaled levels; its size is
+    // known only once open.
+    bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
     {
         return BsbReadRegion(handle_.get(), into, WholeStep(scale), top, height, left, width);
@@ -286,13 +303,13 @@ public:
     void Close() override { BsbClose(handle_); }
 
 private:
-    const char* mapKind_;
     BsbHandle handle_;
 };
 
 // ---- MrSID: the decoder library holds the one open image
 class MrSidReader final : public ImageReader {
 public:
+    MrSidReader() : ImageReader({.stampsFile = true, .colourModeOnRead = true}) {}
     ~MrSidReader() override { MrSidReader::Close(); }
     ImageKind Kind() const override { return ImageKind::MrSid; }
     bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
@@ -328,8 +345,8 @@ public:
             return ImageReadMode::Whole;
         return MrSidImage.viewMode ? ImageReadMode::View : ImageReadMode::Regions;
     }
-    bool StampsFile() const override { return true; }
-    bool ColourModeOnRead() const override { return ReadMode() != ImageReadMode::Whole; }
+    // The decoder library picks its own levels.
+    std::vector<double> Levels() const override { return {}; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
     {
@@ -376,7 +393,10 @@ private:
 // ---- ECW: band by band, or the window's view above 15000 pixels; ".ecwp" names the image
 class EcwReader final : public ImageReader {
 public:
-    explicit EcwReader(bool indirect) : indirect_(indirect) {}
+    explicit EcwReader(bool indirect)
+        : ImageReader({.stampsFile = true, .colourModeOnRead = true}), indirect_(indirect)
+    {
+    }
     ImageKind Kind() const override { return ImageKind::Ecw; }
     bool ReadFileInfo(const std::string& fileName, ImageFileInfo& info) const override
     {
@@ -414,8 +434,8 @@ public:
             return ImageReadMode::Whole;
         return large_ ? ImageReadMode::View : ImageReadMode::Regions;
     }
-    bool StampsFile() const override { return true; }
-    bool ColourModeOnRead() const override { return bool(handle_); }
+    // The decoder library picks its own levels.
+    std::vector<double> Levels() const override { return {}; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
     {
@@ -453,6 +473,8 @@ private:
 // ---- RML and HDR charts: a mosaic whose tiles are drawn as views reach them
 class RmlReader final : public ImageReader {
 public:
+    // The mosaic is the whole image: its views scroll with the window.
+    RmlReader() : ImageReader({.viewScrolls = true}) {}
     ImageKind Kind() const override { return ImageKind::Rml; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -465,7 +487,12 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return ImageReadMode::View; }
-    bool NoScroll() const override { return false; }  // the mosaic is the whole image
+    // Drawn as views of its tiles, which stay closed between them; the mosaic's size is
+    // known only once open.
+    bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
+    void Close() override {}
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
     {
         const double sf = view.zoomScale;
@@ -484,6 +511,7 @@ public:
 // ---- New Zealand topographic sheets: the view drawn from the sheet's tiles
 class NzTopoReader final : public ImageReader {
 public:
+    NzTopoReader() : ImageReader({.ownOverviewImage = true}) {}
     ImageKind Kind() const override { return ImageKind::NzTopo; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -510,7 +538,12 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return ImageReadMode::View; }
-    bool OwnOverviewImage() const override { return true; }
+    // Drawn as views of its tiles, which stay closed between them; the sheet's size comes
+    // from the map's series text.
+    bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
+    void Close() override {}
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
     {
         const double sf = view.zoomScale;
@@ -528,6 +561,7 @@ private:
 // ---- RIK maps: the view rendered by the RIK map engine
 class RikReader final : public ImageReader {
 public:
+    RikReader() : ImageReader({.ownOverviewImage = true}) {}
     ImageKind Kind() const override { return ImageKind::Rik; }
     bool Open(const ImageOpenRequest& request, Bitmap& display) override
     {
@@ -559,7 +593,11 @@ public:
         return true;
     }
     ImageReadMode ReadMode() const override { return ImageReadMode::View; }
-    bool OwnOverviewImage() const override { return true; }
+    // Drawn as views by the map engine, which picks its own scales; the map's size comes
+    // from the engine once the map is selected.
+    bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override
     {
         // The map window's view, or a rectangle at full resolution for printing and saving.

@@ -17,7 +17,7 @@ public:
     // Minutes, UTC minus local time, at the moment of the call.
     virtual int UtcOffsetMinutes() = 0;
     // UTC date-time as days since 30 Dec 1899.
-    virtual double UtcNow() { return Now() + UtcOffsetMinutes() / 1440.0; }
+    virtual double UtcNow() = 0;
     // Pauses the calling thread (only worker threads and fake clocks use it).
     virtual void Sleep(int milliseconds) = 0;
 };
@@ -36,6 +36,7 @@ public:
     std::int64_t TickCount() override { return ticks; }
     double Now() override { return now; }
     int UtcOffsetMinutes() override { return utcOffset; }
+    double UtcNow() override { return now + utcOffset / 1440.0; }
     void Sleep(int milliseconds) override { ticks += milliseconds; now += milliseconds / 86400000.0; }
 };
 

@@ -187,7 +187,7 @@ void WaypointItem::PaintCaption(QPainter& p) const
 // ---- EventItem
 
 EventItem::EventItem(MapObjectsLayer& layer, int slot)
-    : ObjectItem(layer, data::MapObjectKind::Event, slot)
+    : TableObjectItem(layer, data::MapObjectKind::Event, slot)
 {
     SetBounds(QRect(0, 0, 17, 17));
 }
@@ -201,7 +201,7 @@ void EventItem::Paint(QPainter& p) const
 // ---- MapFeatureItem
 
 MapFeatureItem::MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked)
-    : ObjectItem(layer, data::MapObjectKind::MapFeature, slot)
+    : TableObjectItem(layer, data::MapObjectKind::MapFeature, slot)
 {
     draggable_ = !locked;
     SetBounds(QRect(0, 0, 20, 20));
@@ -323,7 +323,7 @@ void MapFeatureItem::Paint(QPainter& p) const
 // ---- MapCommentItem
 
 MapCommentItem::MapCommentItem(MapObjectsLayer& layer, int slot)
-    : ObjectItem(layer, data::MapObjectKind::MapComment, slot)
+    : TableObjectItem(layer, data::MapObjectKind::MapComment, slot)
 {
 }
 
@@ -335,7 +335,7 @@ void MapCommentItem::Paint(QPainter& p) const
 // ---- TrackPointItem and PointItem
 
 TrackPointItem::TrackPointItem(MapObjectsLayer& layer, data::TTrackPointRec* point)
-    : ObjectItem(layer, data::MapObjectKind::TrackPoint, 0), point_(point)
+    : TableObjectItem(layer, data::MapObjectKind::TrackPoint, 0), point_(point)
 {
     SetBounds(QRect(0, 0, 5, 5));
 }
@@ -348,7 +348,7 @@ void TrackPointItem::Paint(QPainter& p) const
 }
 
 PointItem::PointItem(MapObjectsLayer& layer, data::PointRecord* point)
-    : ObjectItem(layer, data::MapObjectKind::Point, 0), point_(point)
+    : TableObjectItem(layer, data::MapObjectKind::Point, 0), point_(point)
 {
     SetBounds(QRect(0, 0, 9, 9));
 }

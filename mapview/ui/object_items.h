@@ -56,18 +56,18 @@ public:
 
     // Painter in map pixels (the layer translates by the scroll position).
     virtual void Paint(QPainter& painter) const = 0;
-    // The caption of a waypoint: painted after every control, hit first.
-    virtual void PaintCaption(QPainter&) const {}
-    virtual bool CaptionContains(QPoint) const { return false; }
+    // The caption (waypoints, vehicles): painted after every control, hit first.
+    virtual void PaintCaption(QPainter& painter) const = 0;
+    virtual bool CaptionContains(QPoint mapPixel) const = 0;
     // Where the caption is drawn, map pixels (empty without one).
-    virtual QRect CaptionArea() const { return {}; }
-    virtual bool Contains(QPoint mapPixel) const { return bounds_.contains(mapPixel); }
+    virtual QRect CaptionArea() const = 0;
+    bool Contains(QPoint mapPixel) const { return bounds_.contains(mapPixel); }
     // Called after the bounds change.
-    virtual void Moved() {}
+    virtual void Moved() = 0;
     // Items of other subsystems place themselves at each zoom and map (pane viewport given).
-    virtual void PlaceSelf(const MapViewport&) {}
+    virtual void PlaceSelf(const MapViewport& viewport) = 0;
     // They answer a double click themselves (no object popup of the main window).
-    virtual void DoubleClicked() {}
+    virtual void DoubleClicked() = 0;
 
 protected:
     MapObjectsLayer& layer_;
@@ -85,6 +85,19 @@ private:
 // transparent colour $C8C7C6), a single black frame, the text centred.
 void PaintBoxLabel(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
                    int foreColor, int backColor, bool wordWrap);
+
+// The items of the object tables other than waypoints: they have no caption, the layer
+// places them, and a double click on them opens the main window's property window.
+class TableObjectItem : public ObjectItem {
+public:
+    using ObjectItem::ObjectItem;
+    void PaintCaption(QPainter&) const override {}
+    bool CaptionContains(QPoint) const override { return false; }
+    QRect CaptionArea() const override { return {}; }
+    void Moved() override {}
+    void PlaceSelf(const MapViewport&) override {}
+    void DoubleClicked() override {}
+};
 
 class WaypointItem final : public ObjectItem {
 public:
@@ -121,6 +134,9 @@ public:
     bool CaptionContains(QPoint mapPixel) const override;
     QRect CaptionArea() const override { return captionVisible_ ? captionBox_ : QRect(); }
     void Moved() override { UpdateCaptionPosition(); }
+    // The layer places waypoints; a double click opens the main window's property window.
+    void PlaceSelf(const MapViewport&) override {}
+    void DoubleClicked() override {}
 
 private:
     void MeasureCaption();
@@ -137,7 +153,7 @@ private:
     mutable SymbolImageCache symbolCache_;
 };
 
-class EventItem final : public ObjectItem {
+class EventItem final : public TableObjectItem {
 public:
     EventItem(MapObjectsLayer& layer, int slot);
     // The cells to fill; the cached image is made again at the next paint.
@@ -166,7 +182,7 @@ enum class TMapFeatureType {
 // Null when the file does not load.
 QImage LoadFeatureSymbol(const std::string& fileName);
 
-class MapFeatureItem final : public ObjectItem {
+class MapFeatureItem final : public TableObjectItem {
 public:
     MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked);
     TMapFeatureType Shape = TMapFeatureType::stCircle2;
@@ -186,7 +202,7 @@ private:
     mutable QImage shown_;  // LoadFeatureSymbol's square
 };
 
-class MapCommentItem final : public ObjectItem {
+class MapCommentItem final : public TableObjectItem {
 public:
     MapCommentItem(MapObjectsLayer& layer, int slot);
     QString Text;
@@ -196,7 +212,7 @@ public:
 };
 
 // The 5 x 5 marker of a selected point of track 1.
-class TrackPointItem final : public ObjectItem {
+class TrackPointItem final : public TableObjectItem {
 public:
     TrackPointItem(MapObjectsLayer& layer, data::TTrackPointRec* point);
     data::TTrackPointRec* TrackPoint() const override { return point_; }
@@ -207,7 +223,7 @@ private:
 };
 
 // The 9 x 9 disc of a point of point set 1.
-class PointItem final : public ObjectItem {
+class PointItem final : public TableObjectItem {
 public:
     PointItem(MapObjectsLayer& layer, data::PointRecord* point);
     data::PointRecord* Point() const override { return point_; }

@@ -116,6 +116,8 @@ public:
         mapview::PaintBoxLabel(painter, CaptionArea(), caption_, captionFont_, 0x000000, captionBack_, false);
     }
     bool CaptionContains(QPoint mapPixel) const override { return CaptionArea().contains(mapPixel); }
+    // The caption is worked out from the bounds at each paint: nothing to follow a move.
+    void Moved() override {}
     void DoubleClicked() override
     {
         TfmMtProperties dialog;

@@ -78,6 +78,12 @@ public:
         b.Row(3)[3 * 4 + 2] = 200;  // one red pixel at (4, 3)
         return b;
     }
+    // Only whole loads are counted.
+    bool ReadRegion(images::Bitmap&, int, int, int, int, double, const images::ColourMode&) override { return false; }
+    bool DrawView(images::Bitmap&, const images::ImageViewWindow&, const images::ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, images::ImageFileInfo&) const override { return false; }
+    void Close() override {}
     mutable int loads = 0, lastReduction = 0;
 };
 

@@ -35,6 +35,11 @@ public:
         return true;
     }
     images::Bitmap ReadWhole(int) const override { return {}; }
+    // Only views are drawn.
+    bool ReadRegion(images::Bitmap&, int, int, int, int, double, const images::ColourMode&) override { return false; }
+    std::vector<double> Levels() const override { return {}; }
+    bool ReadFileInfo(const std::string&, images::ImageFileInfo&) const override { return false; }
+    void Close() override {}
 
 private:
     images::ImageKind kind_;
