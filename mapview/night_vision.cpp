@@ -146,6 +146,8 @@ bool RecolouredLineByLine()
 
 void InstallNightVisionHost(NightVisionHost* newHost) { host = newHost ? newHost : &noHost; }
 
+int WindowIntensity(int mapPercent) { return mapPercent + (100 - mapPercent) / 2; }
+
 void SetNightVisionMode(int mode)
 {
     NightVisionMode = mode;
@@ -179,8 +181,7 @@ void RestoreNormalColours()
 void SetDisplayIntensity(int percent)
 {
     SaveSystemColours();
-    // Window colours dim half as much as the map.
-    const int systemPercent = percent + (100 - percent) / 2;
+    const int systemPercent = WindowIntensity(percent);
     SystemColours colours = savedSystem;
     for (Rgb& c : colours) {
         c = {images::ScaleComponent(c.r, systemPercent), images::ScaleComponent(c.g, systemPercent),

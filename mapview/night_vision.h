@@ -21,6 +21,8 @@ extern const std::array<int, 20> NightSystemColours;
 using SystemColours = std::array<images::Rgb, 20>;
 
 images::ColourMode CurrentColourMode();
+// The intensity of the window colours for a map intensity: they dim half as much.
+int WindowIntensity(int mapPercent);
 bool ColourModeActive();
 // The map's colours are never changed in the bitmap: the renderer applies the one colour
 // mode at paint time, so re-reads, zooms and new maps cannot lose it. An 8-bit bitmap is

@@ -98,8 +98,7 @@ void ApplyColourModeToControls()
 {
     const bool active = ColourModeActive();
     images::ColourMode mode = CurrentColourMode();
-    // Window colours dim half as much as the map.
-    mode.intensity = mode.intensity + (100 - mode.intensity) / 2;
+    mode.intensity = WindowIntensity(mode.intensity);
     for (QWidget* widget : QApplication::allWidgets()) {
         // A style sheet freezes the palette the widget was polished with.
         if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
